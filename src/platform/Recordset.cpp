@@ -1,0 +1,207 @@
+#include "platform/Recordset.h"
+
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+bool Recordset::open(Database& db, const QString& table, const QString& where, const QVariantList& values,
+                     const QString& orderBy) {
+    close();
+    const QString quoted = db.checkedTableName(table);
+    if (quoted.isEmpty()) {
+        m_lastError = QStringLiteral("The data file has no table %1.").arg(table);
+        return false;
+    }
+    m_db = &db;
+    m_table = quoted;
+    m_where = where;
+    m_values = values;
+    m_orderBy = orderBy;
+    m_selectText = QStringLiteral("SELECT rowid, * FROM %1").arg(quoted);
+    if (!where.isEmpty())
+        m_selectText += QStringLiteral(" WHERE ") + where;
+    m_selectText += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
+    if (!load()) {
+        m_db = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool Recordset::requery() { return m_db && load(); }
+
+void Recordset::close() {
+    m_db = nullptr;
+    m_fields.clear();
+    m_rows.clear();
+    m_rowIds.clear();
+    m_current = 0;
+    m_lastModified = -1;
+    m_mode = Mode::None;
+}
+
+bool Recordset::load() {
+    QSqlQuery query = m_db->select(m_selectText, m_values);
+    if (!query.isActive()) {
+        m_lastError = m_db->lastError();
+        return false;
+    }
+    m_fields.clear();
+    m_rows.clear();
+    m_rowIds.clear();
+    const QSqlRecord record = query.record();
+    for (int i = 1; i < record.count(); ++i)
+        m_fields << record.fieldName(i);
+    const int width = m_fields.size();
+    while (query.next()) {
+        m_rowIds << query.value(0).toLongLong();
+        QVector<QVariant> row(width);
+        for (int i = 0; i < width; ++i)
+            row[i] = query.value(i + 1);
+        m_rows << row;
+    }
+    m_current = 0;
+    m_lastModified = -1;
+    m_mode = Mode::None;
+    m_lastError.clear();
+    return true;
+}
+
+void Recordset::moveNext() {
+    if (m_current < m_rows.size())
+        ++m_current;
+}
+
+void Recordset::movePrevious() {
+    if (m_current >= 0)
+        --m_current;
+}
+
+void Recordset::moveTo(int row) { m_current = qBound(-1, row, int(m_rows.size())); }
+
+void Recordset::moveToLastModified() {
+    if (m_lastModified >= 0 && m_lastModified < m_rows.size())
+        m_current = m_lastModified;
+}
+
+int Recordset::fieldIndex(const QString& field) const {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::value(const QString& field) const {
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return {};
+    if (m_mode != Mode::None)
+        return m_buffer[i];
+    if (eof() || bof())
+        return {};
+    return m_rows[m_current][i];
+}
+
+QString Recordset::text(const QString& field) const {
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void Recordset::addNew() {
+    m_mode = Mode::Adding;
+    m_buffer = QVector<QVariant>(m_fields.size());
+    m_changed = QVector<bool>(m_fields.size(), false);
+}
+
+void Recordset::edit() {
+    if (eof() || bof())
+        return;
+    m_mode = Mode::Editing;
+    m_buffer = m_rows[m_current];
+    m_changed = QVector<bool>(m_fields.size(), false);
+}
+
+bool Recordset::setValue(const QString& field, const QVariant& value) {
+    const int i = fieldIndex(field);
+    if (i < 0 || m_mode == Mode::None) {
+        m_lastError = QStringLiteral("No field %1 to set in %2.").arg(field, m_table);
+        return false;
+    }
+    m_buffer[i] = value;
+    m_changed[i] = true;
+    return true;
+}
+
+void Recordset::cancelUpdate() { m_mode = Mode::None; }
+
+bool Recordset::update() {
+    if (!m_db || m_mode == Mode::None)
+        return false;
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_changed[i])
+            continue;
+        names << QLatin1Char('"') + m_fields[i] + QLatin1Char('"');
+        values << m_buffer[i];
+    }
+    if (m_mode == Mode::Adding) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        if (!m_db->exec(sql, values)) {
+            m_lastError = m_db->lastError();
+            return false;
+        }
+        const qint64 rowId = m_db->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        // Read the row back so defaults and automatic numbers show as stored.
+        QSqlQuery query = m_db->select(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table), {rowId});
+        QVector<QVariant> row = m_buffer;
+        if (query.isActive() && query.next())
+            for (int i = 0; i < m_fields.size(); ++i)
+                row[i] = query.value(m_fields[i]);
+        m_rows << row;
+        m_rowIds << rowId;
+        m_lastModified = m_rows.size() - 1;
+    } else {
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& name : names)
+                sets << name + QStringLiteral("=?");
+            values << m_rowIds[m_current];
+            if (!m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_table, sets.join(QLatin1Char(','))),
+                            values)) {
+                m_lastError = m_db->lastError();
+                return false;
+            }
+        }
+        m_rows[m_current] = m_buffer;
+        m_lastModified = m_current;
+    }
+    m_mode = Mode::None;
+    return true;
+}
+
+bool Recordset::remove() {
+    if (!m_db || eof() || bof())
+        return false;
+    if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table), {m_rowIds[m_current]})) {
+        m_lastError = m_db->lastError();
+        return false;
+    }
+    m_rows.removeAt(m_current);
+    m_rowIds.removeAt(m_current);
+    if (m_lastModified == m_current)
+        m_lastModified = -1;
+    else if (m_lastModified > m_current)
+        --m_lastModified;
+    return true;
+}

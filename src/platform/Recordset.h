@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+class Database;
+
+// The rows of one table as a select left them, held in memory, with a current row that moves first/next/last.
+// Changes are written back one row at a time, found by its row id, with bound values. Like the recordsets the
+// windows were designed around, a row added with addNew() + update() is appended at the end and the current row
+// stays where it was (moveToLastModified() goes to it).
+class Recordset {
+public:
+    Recordset() = default;
+
+    // SELECT * FROM table [WHERE where] [ORDER BY orderBy], values bound to the '?' of `where`. The where and
+    // order texts are written by the program; no input is ever pasted into them. Without an order the rows come in
+    // stored (table) order.
+    bool open(Database& db, const QString& table, const QString& where = {}, const QVariantList& values = {},
+              const QString& orderBy = {});
+    // Reads the rows again with the same select.
+    bool requery();
+    void close();
+
+    bool isOpen() const { return m_db != nullptr; }
+    QString table() const { return m_table; }
+    QString selectText() const { return m_selectText; }
+    QString lastError() const { return m_lastError; }
+
+    int recordCount() const { return m_rows.size(); }
+    bool eof() const { return m_current >= m_rows.size() || m_rows.isEmpty(); }
+    bool bof() const { return m_current < 0 || m_rows.isEmpty(); }
+    int absolutePosition() const { return m_current; }
+    void moveFirst() { m_current = 0; }
+    void moveNext();
+    void movePrevious();
+    void moveLast() { m_current = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
+    void moveTo(int row);
+    void moveToLastModified();
+
+    QStringList fieldNames() const { return m_fields; }
+    bool hasField(const QString& field) const { return fieldIndex(field) >= 0; }
+    // Reads a field of the current row (of the row being added, during addNew()). Unknown field or no current row:
+    // an invalid QVariant.
+    QVariant value(const QString& field) const;
+    // A field read as text: a missing (null) value reads as empty text.
+    QString text(const QString& field) const;
+    int integer(const QString& field) const { return value(field).toInt(); }
+    double number(const QString& field) const { return value(field).toDouble(); }
+    bool boolean(const QString& field) const { return value(field).toInt() != 0; }
+
+    void addNew();
+    void edit();
+    // Sets a field of the row being added or edited; false for a field the table does not have.
+    bool setValue(const QString& field, const QVariant& value);
+    // Writes the added or edited row. False (and the row left unwritten) on failure, with lastError().
+    bool update();
+    void cancelUpdate();
+    // Deletes the current row from the table and from the recordset; the current row becomes the next one.
+    bool remove();
+
+private:
+    enum class Mode { None, Adding, Editing };
+    int fieldIndex(const QString& field) const;
+    bool load();
+
+    Database* m_db = nullptr;
+    QString m_table;
+    QString m_where;
+    QVariantList m_values;
+    QString m_orderBy;
+    QString m_selectText;
+    QString m_lastError;
+
+    QStringList m_fields;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<qint64> m_rowIds;
+    int m_current = 0;
+    int m_lastModified = -1;
+
+    Mode m_mode = Mode::None;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_changed;
+};

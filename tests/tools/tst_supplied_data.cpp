@@ -1,0 +1,131 @@
+#include "SuppliedData.h"
+#include "fixtures/SuppliedFiles.h"
+#include "platform/Database.h"
+#include "platform/PasswordHash.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+} // namespace
+
+class TestSuppliedData : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newInstallationHasTheAdministrator() {
+        SuppliedFiles files;
+        QVERIFY2(files.ok(), qPrintable(files.error()));
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        QSqlQuery q = db->select(QStringLiteral("SELECT ProgramUserID, UserName, Password, CreateSystem, "
+                                                "AddEditProgramUsers FROM ProgramUsers"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Administrator"));
+        const QString stored = q.value(2).toString();
+        QVERIFY(!stored.contains(QStringLiteral("lanterns")));
+        QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+        QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), stored));
+        QVERIFY(!PasswordHash::verify(QStringLiteral("Lanterns"), stored));
+        QVERIFY(!PasswordHash::verify(QString(), stored));
+        QCOMPARE(q.value(3).toInt(), -1);
+        QCOMPARE(q.value(4).toInt(), -1);
+        QVERIFY(!q.next());
+    }
+
+    void newInstallationHasTheLockBrands() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Manufacturer")).toInt(), 4);
+        QSqlQuery q = db->select(QStringLiteral("SELECT Bottom0, Bottom9, Top0, Top1, Top9 FROM Manufacturer "
+                                                "WHERE Name = ?"),
+                                 {QStringLiteral("Arrow")});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral(".178"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral(".304"));
+        QCOMPARE(q.value(2).toString(), QStringLiteral(" ")); // no master pin 0: a single blank
+        QCOMPARE(q.value(3).toString(), QStringLiteral(".014"));
+        QCOMPARE(q.value(4).toString(), QStringLiteral(".126"));
+    }
+
+    void settingsAndMapFilesStartEmpty() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto settings = Database::open(files.settingsPath());
+        auto maps = Database::open(files.mapPath());
+        QVERIFY(settings && maps);
+        QCOMPARE(settings->scalar(QStringLiteral("SELECT count(*) FROM SystemInfo")).toInt(), 0);
+        QCOMPARE(maps->scalar(QStringLiteral("SELECT count(*) FROM Map")).toInt(), 0);
+    }
+
+    void existingFilesAreNeverTouched() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        {
+            auto db = Database::open(files.keySystemPath());
+            QVERIFY(db);
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (1, 'Campus')")));
+        }
+        // A map file spelled in other letters counts as present too.
+        QVERIFY(QFile::rename(files.mapPath(), files.folder() + QStringLiteral("/mapsystem.MCY")));
+        const QByteArray before = fileHash(files.keySystemPath());
+
+        const SuppliedData::Outcome again = SuppliedData::createMissing(files.folder(), QStringLiteral("other"));
+        QVERIFY(again.error.isEmpty());
+        QVERIFY(again.created.isEmpty());
+        QCOMPARE(again.kept.size(), 3);
+        QCOMPARE(fileHash(files.keySystemPath()), before);
+        QVERIFY(!QFile::exists(files.mapPath()));
+
+        QString error;
+        QVERIFY(!SuppliedData::createFile(QStringLiteral("KeySystem.cy2"), files.keySystemPath(), QString(), &error));
+        QCOMPARE(fileHash(files.keySystemPath()), before);
+    }
+
+    // The real install step, run twice into one program folder: the second run keeps the user's rows.
+    void reinstallKeepsTheUsersKeySystems() {
+        QTemporaryDir prefix;
+        auto install = [&] {
+            QProcess cmake;
+            cmake.start(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(KEYLOOM_BUILD_DIR),
+                                                  QStringLiteral("--prefix"), prefix.path()});
+            if (!cmake.waitForFinished(120000))
+                return false;
+            if (cmake.exitCode() != 0)
+                qWarning() << cmake.readAllStandardError();
+            return cmake.exitStatus() == QProcess::NormalExit && cmake.exitCode() == 0;
+        };
+        QVERIFY(install());
+        const QString keySystem = prefix.filePath(QStringLiteral("KeySystem.cy2"));
+        QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("Sysinfo.cyx"))));
+        {
+            auto db = Database::open(keySystem);
+            QVERIFY(db);
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (1, 'Campus')")));
+            QVERIFY(db->exec(QStringLiteral("DELETE FROM Manufacturer WHERE Name = 'Dexter'")));
+        }
+        const QByteArray before = fileHash(keySystem);
+        QVERIFY(install());
+        QCOMPARE(fileHash(keySystem), before);
+        auto db = Database::open(keySystem);
+        QVERIFY(db);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = 1")).toString(),
+                 QStringLiteral("Campus"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM Manufacturer")).toInt(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSuppliedData)
+#include "tst_supplied_data.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The database files a new installation ships with: the settings file (no rows yet; the program adds them on its
+// first start), the key-system file (the built-in administrator and the lock brands) and the map file.
+class SuppliedData {
+public:
+    struct Outcome {
+        QStringList created; // file names made now
+        QStringList kept;    // file names that existed and were left untouched
+        QString error;       // empty on success
+    };
+
+    static QStringList fileNames(); // "Sysinfo.cyx", "KeySystem.cy2", "MapSystem.mcy"
+
+    // Makes every supplied file that the folder does not hold yet. A file that exists (in any letter case) is never
+    // touched: it holds the user's key systems.
+    static Outcome createMissing(const QString& folder, const QString& adminPassword);
+
+    // Makes one supplied file at path; fails when path exists. The file appears complete or not at all.
+    static bool createFile(const QString& fileName, const QString& path, const QString& adminPassword,
+                           QString* error);
+};
