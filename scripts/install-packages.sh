@@ -7,7 +7,7 @@ packages=(
     libsodium-dev
     fonts-liberation fontconfig
     poppler-utils
-    libbenchmark-dev
+    libbenchmark-dev libsqlite3-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/PageCellModel.h"
+
+class Database;
+
+// The rows a page change needs, read from the key-system file without reading the whole system: the rows of the
+// page, and the rows anywhere in the system whose cuts are one of the page's master-level keys, in Serial order.
+// Placing these gives the same cells as placing every row of the system, since no other row can reach the page.
+struct PageRowsRead {
+    std::vector<PatternRow> rows; // in Serial order
+    std::vector<KeyDateRow> keyDates;
+    int undecodable = 0; // rows whose stored cuts do not decode (left out)
+    bool ok = false;
+    QString error;
+};
+
+PageRowsRead ReadPageRows(Database& keySystemDB, int systemNumber, int page, const QString& decodedMasterKey,
+                          int numPins);

@@ -1,0 +1,107 @@
+#include "design/CreateKeySystem.h"
+
+#include "common/FixedWidthText.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "platform/BulkInsert.h"
+#include "platform/Database.h"
+
+namespace {
+
+CreateOutcome failure(const QString& message) {
+    CreateOutcome outcome;
+    outcome.message = message;
+    return outcome;
+}
+
+// A text field always holds a value, if only an empty text (a null text would be stored as no value at all).
+QString stored(const QString& text) {
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QString encoded(QString text, bool* ok) {
+    *ok = EncodeText(text);
+    return text;
+}
+
+} // namespace
+
+CreateOutcome CreateKeySystem(Database& keySystemDB, const NewSystemDefinition& definition) {
+    const NewSystemRows layout = BuildNewSystemRows(definition);
+    if (!layout.verdict.accepted) {
+        CreateOutcome outcome;
+        outcome.message = layout.verdict.message;
+        outcome.title = layout.verdict.title;
+        outcome.focusField = layout.verdict.focusField;
+        return outcome;
+    }
+    return WriteNewSystem(keySystemDB, layout);
+}
+
+CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
+    using K = KeySystemTable;
+    using P = PatternsTable;
+    const QString notWritten = QStringLiteral("The key system was not created: %1");
+
+    bool ok = true;
+    const QString masterKey = encoded(layout.system.masterKey, &ok);
+    if (!ok)
+        return failure(notWritten.arg(QStringLiteral("the master key cannot be stored.")));
+
+    Transaction transaction(db);
+    if (!transaction.started())
+        return failure(notWritten.arg(db.lastError()));
+
+    // The number is taken inside the write transaction, so two workstations cannot both take it.
+    const int systemID = qMax(
+        1, db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(K::SystemID, K::Table)).toInt());
+    const bool systemWritten = db.exec(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(K::Table, K::SystemID, K::SystemName, K::Address, K::LockBrand, K::NumberOfPins, K::PinIncrement,
+                 K::SafetyFactor, K::MasterKey, K::Notes)
+            .arg(K::MapFile, K::MapFileID),
+        {systemID, stored(layout.system.systemName), stored(layout.system.address), stored(layout.system.lockBrand),
+         layout.system.numberOfPins, layout.system.pinIncrement, layout.system.safetyFactor, masterKey,
+         stored(layout.system.notes), stored(QString()), layout.system.mapFileID});
+    if (!systemWritten)
+        return failure(notWritten.arg(db.lastError()));
+
+    BulkInsert insert(db, P::Table,
+                      {P::SystemNumber, P::PageNumber, P::Position, P::Serial, P::Cuts, P::Label, P::KeyWay,
+                       P::Department, P::Description, P::AlphaCode, P::Master});
+    if (!insert.isReady())
+        return failure(notWritten.arg(insert.error()));
+
+    const QString label = ClearedLabel();
+    const QString keyWay = ClearedKeyWay();
+    const QString department = ClearedDepartment();
+    const QString description = ClearedDescription();
+    const QString alphaCode = ClearedAlphaCode();
+    for (const NewPatternRow& row : layout.rows) {
+        const QString cuts = encoded(row.cuts, &ok);
+        if (!ok)
+            return failure(notWritten.arg(QStringLiteral("the cuts %1 cannot be stored.").arg(row.cuts)));
+        insert.bind(0, systemID);
+        insert.bind(1, row.pageNumber);
+        insert.bind(2, row.position);
+        insert.bind(3, row.serial);
+        insert.bind(4, cuts);
+        insert.bind(5, label);
+        insert.bind(6, keyWay);
+        insert.bind(7, department);
+        insert.bind(8, description);
+        insert.bind(9, stored(alphaCode));
+        insert.bind(10, row.master ? -1 : 0);
+        if (!insert.insertRow())
+            return failure(notWritten.arg(insert.error()));
+    }
+    if (!transaction.commit())
+        return failure(notWritten.arg(db.lastError()));
+
+    CreateOutcome outcome;
+    outcome.created = true;
+    outcome.systemID = systemID;
+    outcome.patternRows = int(layout.rows.size());
+    return outcome;
+}

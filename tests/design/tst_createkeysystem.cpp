@@ -1,0 +1,150 @@
+#include "common/PageCellModel.h"
+#include "common/TextEncoder.h"
+#include "design/CreateKeySystem.h"
+#include "fixtures/SuppliedFiles.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+NewSystemDefinition definition(const QString& pins, const QString& master) {
+    NewSystemDefinition d;
+    d.permCreateSystem = true;
+    d.systemName = QStringLiteral("North Campus");
+    d.systemAddress = QStringLiteral("1 Main St");
+    d.lockBrand = QStringLiteral("Arrow");
+    d.minimumPin = QStringLiteral("0");
+    d.maximumPin = QStringLiteral("9");
+    d.increment = QStringLiteral("2");
+    d.numberOfPins = pins;
+    d.safetyFactor = QStringLiteral("7");
+    d.masterKey = master;
+    return d;
+}
+
+int count(Database& db, const QString& sql, const QVariantList& values = {}) {
+    return db.scalar(sql, values).toInt();
+}
+
+} // namespace
+
+class TestCreateKeySystem : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createdSystemIsWholeAndConsistent_data() {
+        QTest::addColumn<QString>("pins");
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rows");
+        // Four non-master cuts per position: 4^(pins-3) pages of 104 cells, a page master each, and the levels
+        // above shared by the whole system.
+        QTest::newRow("4 pins") << "4"
+                                << "2468" << 4 << 4 * 104 + 4 + 1;
+        QTest::newRow("5 pins") << "5"
+                                << "24682" << 16 << 16 * 104 + 16 + 4 + 1;
+        QTest::newRow("7 pins") << "7"
+                                << "1357913" << 256 << 256 * 104 + 256 + 64 + 16 + 4 + 1;
+    }
+
+    void createdSystemIsWholeAndConsistent() {
+        QFETCH(QString, pins);
+        QFETCH(QString, master);
+        QFETCH(int, pages);
+        QFETCH(int, rows);
+        SuppliedFiles files;
+        QVERIFY2(files.ok(), qPrintable(files.error()));
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+
+        const CreateOutcome outcome = CreateKeySystem(*db, definition(pins, master));
+        QVERIFY2(outcome.created, qPrintable(outcome.message));
+        QCOMPARE(outcome.systemID, 1);
+        QCOMPARE(outcome.patternRows, rows);
+
+        Recordset system;
+        QVERIFY(system.open(*db, QStringLiteral("KeySystem"), QStringLiteral("SystemID = ?"), {1}));
+        QCOMPARE(system.recordCount(), 1);
+        QCOMPARE(system.text(QStringLiteral("SystemName")), QStringLiteral("North Campus"));
+        QCOMPARE(system.integer(QStringLiteral("NumberOfPins")), pins.toInt());
+        QString storedMaster = system.text(QStringLiteral("MasterKey"));
+        QVERIFY(storedMaster != master);
+        QVERIFY(DecodeText(storedMaster));
+        QCOMPARE(storedMaster, master);
+        QCOMPARE(system.integer(QStringLiteral("MapFileID")), 0);
+
+        Recordset patterns;
+        QVERIFY(patterns.open(*db, QStringLiteral("Patterns"), QStringLiteral("SystemNumber = ?"), {1},
+                              QStringLiteral("Serial")));
+        QCOMPARE(patterns.recordCount(), rows);
+        QCOMPARE(count(*db, QStringLiteral("SELECT max(PageNumber) FROM Patterns")), pages);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(DISTINCT Serial) FROM Patterns")), rows);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM Patterns "
+                                           "GROUP BY PageNumber, Position HAVING count(*) > 1)")),
+                 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns WHERE Position = 0")), pages);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns WHERE Position = 104")), pages);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns WHERE Position = ?"), {101 + pins.toInt()}),
+                 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM AllKeys")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns WHERE Label <> ? OR AlphaCode <> ''"),
+                       {QString(19, QLatin1Char(' '))}),
+                 0);
+
+        // Every page shows its own page key in cell 0 and finds a stored row for each master level above it.
+        const std::vector<PatternRow> stored = ReadPatternRows(patterns);
+        QCOMPARE(int(stored.size()), rows);
+        const int n = pins.toInt();
+        for (int page = 1; page <= pages; ++page) {
+            const PageCells cells = PlacePage(stored, {}, page, master, n, true);
+            QVERIFY2(!cells.pageKey.isEmpty(), qPrintable(QStringLiteral("page %1").arg(page)));
+            for (int level = 104; level <= 101 + n; ++level) {
+                QVERIFY2(!cells[level].isEmpty(), qPrintable(QStringLiteral("page %1 cell %2").arg(page).arg(level)));
+                QCOMPARE(cells[level].tag.left(n), cells.levelKeys[size_t(level - 104)]);
+                QVERIFY(cells[level].master);
+            }
+            QCOMPARE(cells[108 - (7 - n)].tag.left(n), master);
+        }
+    }
+
+    void secondSystemTakesTheNextNumber() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (5, 'Old')")));
+        const CreateOutcome outcome = CreateKeySystem(*db, definition(QStringLiteral("4"), QStringLiteral("2468")));
+        QVERIFY(outcome.created);
+        QCOMPARE(outcome.systemID, 6);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = 6")),
+                 outcome.patternRows);
+    }
+
+    // A refused entry and a write that fails half way both leave the file as it was.
+    void failureWritesNothing() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+
+        NewSystemDefinition shortMaster = definition(QStringLiteral("5"), QStringLiteral("2468"));
+        CreateOutcome refused = CreateKeySystem(*db, shortMaster);
+        QVERIFY(!refused.created);
+        QVERIFY(refused.message.startsWith(QStringLiteral("You need ")));
+
+        QVERIFY(db->exec(QStringLiteral("CREATE TRIGGER FullDisk BEFORE INSERT ON Patterns WHEN NEW.Serial = 1000 "
+                                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END")));
+        const CreateOutcome broken = CreateKeySystem(*db, definition(QStringLiteral("6"), QStringLiteral("246824")));
+        QVERIFY(!broken.created);
+        QVERIFY2(broken.message.contains(QStringLiteral("disk full")), qPrintable(broken.message));
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM KeySystem")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCreateKeySystem)
+#include "tst_createkeysystem.moc"
