@@ -1,0 +1,259 @@
+#include "platform/PagePrinter.h"
+
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMarginsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+// A PDF sheet gets the margins a desk printer leaves unprinted.
+constexpr double PdfMarginInches = 0.25;
+// Rules are one screen pixel wide: a 96th of an inch.
+constexpr double RuleTwips = PagePrinter::TwipsPerInch / 96.0;
+// Positions are kept in fractions of a twip; a column counts as reached within this much.
+constexpr double ColumnTolerance = 1e-6;
+
+QFont defaultFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(10);
+    return font;
+}
+
+} // namespace
+
+PagePrinter::PagePrinter(QPrinter& printer) : m_printer(&printer), m_font(defaultFont()) {}
+
+PagePrinter::PagePrinter(const QString& pdfPath)
+    : m_ownedPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_printer(m_ownedPrinter.get()),
+      m_font(defaultFont()) {
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(pdfPath);
+    setDefaultPage(*m_printer);
+    m_printer->setPageMargins(QMarginsF(PdfMarginInches, PdfMarginInches, PdfMarginInches, PdfMarginInches),
+                              QPageLayout::Inch);
+}
+
+PagePrinter::~PagePrinter() {
+    if (documentOpen())
+        EndDoc();
+}
+
+void PagePrinter::setDefaultPage(QPrinter& printer) {
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+void PagePrinter::setOrientation(QPageLayout::Orientation orientation) {
+    if (!documentOpen())
+        m_printer->setPageOrientation(orientation);
+}
+
+void PagePrinter::setFontName(const QString& name) {
+    m_font.setFamily(name);
+}
+
+void PagePrinter::setFontSize(double points) {
+    if (points > 0)
+        m_font.setPointSizeF(points);
+}
+
+void PagePrinter::setFontBold(bool bold) {
+    m_font.setBold(bold);
+}
+
+void PagePrinter::setFontUnderline(bool underline) {
+    m_font.setUnderline(underline);
+}
+
+void PagePrinter::setForeColor(const QColor& color) {
+    m_color = color;
+}
+
+QColor PagePrinter::packedColor(quint32 packed) {
+    return QColor(int(packed & 0xFF), int((packed >> 8) & 0xFF), int((packed >> 16) & 0xFF));
+}
+
+double PagePrinter::ScaleWidth() const {
+    return m_printer->pageLayout().paintRect(QPageLayout::Point).width() * TwipsPerPoint;
+}
+
+double PagePrinter::ScaleHeight() const {
+    return m_printer->pageLayout().paintRect(QPageLayout::Point).height() * TwipsPerPoint;
+}
+
+double PagePrinter::toDevice(double twips) const {
+    return twips * m_printer->resolution() / TwipsPerInch;
+}
+
+double PagePrinter::fromDevice(double device) const {
+    return device * TwipsPerInch / m_printer->resolution();
+}
+
+double PagePrinter::TextWidth(const QString& text) const {
+    return fromDevice(QFontMetricsF(m_font, m_printer).horizontalAdvance(text));
+}
+
+double PagePrinter::TextHeight(const QString&) const {
+    return fromDevice(QFontMetricsF(m_font, m_printer).height());
+}
+
+bool PagePrinter::documentOpen() const {
+    return m_painter && m_painter->isActive();
+}
+
+bool PagePrinter::startDocument() {
+    if (documentOpen())
+        return true;
+    if (m_failed)
+        return false;
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_printer)) {
+        m_painter.reset();
+        m_failed = true;
+        return false;
+    }
+    m_page = 1;
+    return true;
+}
+
+bool PagePrinter::drawText(const QString& text) {
+    if (!startDocument())
+        return false;
+    if (text.isEmpty())
+        return true;
+    const QFontMetricsF metrics(m_font, m_printer);
+    m_painter->setFont(m_font);
+    m_painter->setPen(m_color);
+    m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
+    m_x += fromDevice(metrics.horizontalAdvance(text));
+    return true;
+}
+
+bool PagePrinter::newLine() {
+    m_x = 0;
+    m_y += TextHeight();
+    return true;
+}
+
+bool PagePrinter::print(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = text.split(lineBreak);
+    for (const QString& line : lines) {
+        if (!printThen(line))
+            return false;
+        newLine();
+    }
+    return true;
+}
+
+bool PagePrinter::printThen(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = text.split(lineBreak);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            newLine();
+        // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper.
+        if (m_y > 0 && m_y + TextHeight() > ScaleHeight() + ColumnTolerance) {
+            if (!NewPage())
+                return false;
+        }
+        if (!drawText(lines[i]))
+            return false;
+    }
+    return true;
+}
+
+void PagePrinter::nextZone() {
+    // Character columns of the font as printed text advances through them (the reports use a monospaced font).
+    const double column = QFontMetricsF(m_font, m_printer).horizontalAdvance(QLatin1Char('0'));
+    if (column <= 0)
+        return;
+    const int columnIndex = int(std::floor(toDevice(m_x) / column + ColumnTolerance)); // 0 for column 1
+    const int nextZoneIndex = (columnIndex / ZoneColumns + 1) * ZoneColumns;
+    m_x = fromDevice(nextZoneIndex * column);
+}
+
+bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double width, double height) {
+    if (!startDocument())
+        return false;
+    if (image.isNull())
+        return true;
+    // A picture's own size follows its resolution; one without any counts at 96 dots per inch.
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
+    if (width < 0)
+        width = image.width() / dpmX * 39.37007874 * TwipsPerInch;
+    if (height < 0)
+        height = image.height() / dpmY * 39.37007874 * TwipsPerInch;
+    m_painter->drawImage(QRectF(toDevice(x), toDevice(y), toDevice(width), toDevice(height)), image);
+    return true;
+}
+
+bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
+    if (!startDocument())
+        return false;
+    QPen pen(m_color);
+    pen.setWidthF(toDevice(RuleTwips));
+    m_painter->setPen(pen);
+    m_painter->drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+    m_x = x2;
+    m_y = y2;
+    return true;
+}
+
+bool PagePrinter::NewPage() {
+    if (!startDocument())
+        return false;
+    if (!m_printer->newPage()) {
+        m_failed = true;
+        return false;
+    }
+    ++m_page;
+    m_x = 0;
+    m_y = 0;
+    return true;
+}
+
+bool PagePrinter::EndDoc() {
+    bool ended = !m_failed;
+    if (documentOpen())
+        ended = m_painter->end() && ended;
+    m_painter.reset();
+    m_page = 0;
+    m_x = 0;
+    m_y = 0;
+    m_failed = false;
+    return ended;
+}
+
+void PagePrinter::KillDoc() {
+    if (documentOpen()) {
+        m_printer->abort();
+        if (m_painter->isActive())
+            m_painter->end();
+        // A file that was being written holds only the cancelled document.
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
+            QFile::remove(m_printer->outputFileName());
+    }
+    m_painter.reset();
+    m_page = 0;
+    m_x = 0;
+    m_y = 0;
+    m_failed = false;
+}
+
+void PagePrinter::reportFailure() {
+    KillDoc();
+    WaitCursor::restoreNormal();
+    Messages::show(QStringLiteral("Check Printer Connection and retry."), QStringLiteral("Printer Not Found"));
+}

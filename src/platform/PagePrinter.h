@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+class QImage;
+class QPainter;
+class QPrinter;
+
+// The page printer: text in twips (1440 per inch) at a current position, a font that stays until it is changed,
+// pictures, rules, new pages, end and cancel of a document. Positions count from the top left corner of the printable
+// part of the sheet. A document starts with its first output; nothing printed, nothing sent.
+//
+// A document that cannot start (no printer, a PDF file that cannot be written) makes the printing calls return false;
+// the caller then cancels and reports it (reportFailure()).
+class PagePrinter {
+public:
+    static constexpr double TwipsPerInch = 1440.0;
+    static constexpr double TwipsPerPoint = 20.0;
+    // A print zone is 14 character columns wide.
+    static constexpr int ZoneColumns = 14;
+
+    // Prints on `printer` (the one chosen with Printer Setup) as it is set up; the printer must outlive this object.
+    explicit PagePrinter(QPrinter& printer);
+    // Prints into a PDF file, Letter paper, portrait, quarter-inch margins. Each document rewrites the file.
+    explicit PagePrinter(const QString& pdfPath);
+    // Ends a document still open, as EndDoc().
+    ~PagePrinter();
+    PagePrinter(const PagePrinter&) = delete;
+    PagePrinter& operator=(const PagePrinter&) = delete;
+
+    // Letter paper in portrait, the program's page unless a print says otherwise.
+    static void setDefaultPage(QPrinter& printer);
+    // Takes effect from the next document.
+    void setOrientation(QPageLayout::Orientation orientation);
+
+    QString FontName() const { return m_font.family(); }
+    void setFontName(const QString& name);
+    double FontSize() const { return m_font.pointSizeF(); }
+    void setFontSize(double points);
+    bool FontBold() const { return m_font.bold(); }
+    void setFontBold(bool bold);
+    bool FontUnderline() const { return m_font.underline(); }
+    void setFontUnderline(bool underline);
+    QColor ForeColor() const { return m_color; }
+    void setForeColor(const QColor& color);
+    // A colour packed with red in the low byte, green in the middle byte and blue in the high byte.
+    static QColor packedColor(quint32 packed);
+
+    double CurrentX() const { return m_x; }
+    void setCurrentX(double twips) { m_x = twips; }
+    double CurrentY() const { return m_y; }
+    void setCurrentY(double twips) { m_y = twips; }
+    // The printable part of the sheet, in twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+
+    // Prints the text at the current position and ends the line: CurrentX goes back to 0 and CurrentY down one line.
+    // A line that would run past the bottom of the sheet goes to the top of a new one. Line breaks in the text
+    // ("\r\n" or "\n") end lines too.
+    bool print(const QString& text = QString());
+    // Prints the text and leaves the line open: the position stays right after the text.
+    bool printThen(const QString& text);
+    // Moves CurrentX to the start of the next print zone (columns 1, 15, 29, ... of the current font).
+    void nextZone();
+
+    double TextWidth(const QString& text) const;
+    // The height of one line of the current font (the line advance of print()).
+    double TextHeight(const QString& text = QString()) const;
+
+    // Paints the picture with its top left corner at (x, y), scaled to width x height twips, or at its own size when
+    // these are not given. The position does not move.
+    bool PaintPicture(const QImage& image, double x, double y, double width = -1, double height = -1);
+    // Draws a rule from (x1, y1) to (x2, y2) in the text colour; the position moves to its end.
+    bool Line(double x1, double y1, double x2, double y2);
+
+    bool NewPage();
+    // Ends the document and sends it. Without any output there is nothing to send.
+    bool EndDoc();
+    // Cancels the document in progress: what was printed since the last EndDoc is discarded.
+    void KillDoc();
+
+    // Cancels the document in progress, restores the normal pointer and tells the operator to check the printer.
+    void reportFailure();
+
+    bool documentOpen() const;
+    // The sheet being printed, from 1 within the document; 0 when no document is open.
+    int page() const { return m_page; }
+    // The document could not start, or the device refused output.
+    bool failed() const { return m_failed; }
+
+private:
+    bool startDocument();
+    bool drawText(const QString& text);
+    bool newLine();
+    double toDevice(double twips) const;
+    double fromDevice(double device) const;
+
+    std::unique_ptr<QPrinter> m_ownedPrinter;
+    QPrinter* m_printer = nullptr;
+    std::unique_ptr<QPainter> m_painter;
+    QFont m_font;
+    QColor m_color = Qt::black;
+    double m_x = 0;
+    double m_y = 0;
+    int m_page = 0;
+    bool m_failed = false;
+};

@@ -1,0 +1,207 @@
+#include "platform/Messages.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Messages::Buttons)
+Q_DECLARE_METATYPE(Messages::Answer)
+
+class TestMessages : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        Messages::setTitleProvider([] { return QStringLiteral("Keyloom II for Acme Locks"); });
+    }
+    void cleanup() { Messages::setTitleProvider(nullptr); }
+
+    void answersInTurnAndRecordsEveryBox() {
+        ScriptedMessages script;
+        script.answer(Messages::Answer::No).answer(Messages::Answer::Cancel);
+
+        QCOMPARE(Messages::show(QStringLiteral("Are you sure you want to delete Smith?"), QString(),
+                                Messages::Buttons::YesNo),
+                 Messages::Answer::No);
+        QCOMPARE(Messages::show(QStringLiteral(" This Key is a Master Level Key!"), QString(),
+                                Messages::Buttons::OkCancel, Messages::Icon::Exclamation),
+                 Messages::Answer::Cancel);
+        QCOMPARE(
+            Messages::show(QStringLiteral("Check Printer Connection and retry."), QStringLiteral("Printer Not Found")),
+            Messages::Answer::Ok);
+
+        QCOMPARE(script.shown().size(), 3);
+        QCOMPARE(script.texts(), QStringList({QStringLiteral("Are you sure you want to delete Smith?"),
+                                              QStringLiteral(" This Key is a Master Level Key!"),
+                                              QStringLiteral("Check Printer Connection and retry.")}));
+        const ShownDialog& second = script.shown().at(1);
+        QCOMPARE(second.title, QStringLiteral("Keyloom II for Acme Locks"));
+        QCOMPARE(second.buttons, Messages::Buttons::OkCancel);
+        QCOMPARE(second.icon, Messages::Icon::Exclamation);
+        QCOMPARE(script.last().title, QStringLiteral("Printer Not Found"));
+        QCOMPARE(script.pending(), 0);
+        QVERIFY(script.mismatches().isEmpty());
+    }
+
+    // The application title changes while the program runs (the company name is entered on the first run), so
+    // it is asked for every box, not kept from the first.
+    void emptyTitleIsTheApplicationTitleOfTheMoment() {
+        QString company = QStringLiteral("Keyloom II for ");
+        Messages::setTitleProvider([&company] { return company; });
+        ScriptedMessages script;
+        Messages::show(QStringLiteral("first"));
+        company = QStringLiteral("Keyloom II for Acme Locks");
+        Messages::show(QStringLiteral("second"));
+        QCOMPARE(script.shown().at(0).title, QStringLiteral("Keyloom II for "));
+        QCOMPARE(script.shown().at(1).title, QStringLiteral("Keyloom II for Acme Locks"));
+    }
+
+    void unscriptedBoxTakesItsDefaultButton_data() {
+        QTest::addColumn<Messages::Buttons>("buttons");
+        QTest::addColumn<Messages::Answer>("answer");
+        QTest::newRow("OK") << Messages::Buttons::Ok << Messages::Answer::Ok;
+        QTest::newRow("OK/Cancel") << Messages::Buttons::OkCancel << Messages::Answer::Ok;
+        QTest::newRow("Yes/No") << Messages::Buttons::YesNo << Messages::Answer::Yes;
+        QTest::newRow("Yes/No/Cancel") << Messages::Buttons::YesNoCancel << Messages::Answer::Yes;
+    }
+    void unscriptedBoxTakesItsDefaultButton() {
+        QFETCH(Messages::Buttons, buttons);
+        QFETCH(Messages::Answer, answer);
+        ScriptedMessages script;
+        QCOMPARE(Messages::show(QStringLiteral("question"), QString(), buttons), answer);
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.last().buttons, buttons);
+    }
+
+    void replyThatDoesNotFitIsReported() {
+        ScriptedMessages script;
+        script.answer(Messages::Answer::Yes).text(QStringLiteral("Maps")).answer(Messages::Answer::No);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Scripted reply")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Scripted reply")));
+        // Yes is no button of an OK box; a text answers no message box.
+        QCOMPARE(Messages::show(QStringLiteral("File Not Found"), QStringLiteral("File Error")), Messages::Answer::Ok);
+        QCOMPARE(Messages::show(QStringLiteral("Save?"), QString(), Messages::Buttons::YesNo), Messages::Answer::Yes);
+        QCOMPARE(script.mismatches().size(), 2);
+        QVERIFY(script.mismatches().at(0).contains(QStringLiteral("File Not Found")));
+        // The replies after them still answer in turn.
+        QCOMPARE(Messages::show(QStringLiteral("Save?"), QString(), Messages::Buttons::YesNo), Messages::Answer::No);
+    }
+
+    void inputBox() {
+        ScriptedMessages script;
+        script.text(QStringLiteral("Floor 2")).cancel().text(QString());
+        bool accepted = false;
+
+        QCOMPARE(Messages::input(QStringLiteral("Type the New Folder Name"), QStringLiteral("Create New Folder"),
+                                 QStringLiteral("Maps"), &accepted),
+                 QStringLiteral("Floor 2"));
+        QVERIFY(accepted);
+        // Cancelled: the empty text of the old input box, told apart from an emptied answer.
+        QCOMPARE(
+            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted),
+            QString());
+        QVERIFY(!accepted);
+        QCOMPARE(
+            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted),
+            QString());
+        QVERIFY(accepted);
+        // Unscripted: OK on the proposed answer.
+        QCOMPARE(
+            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted),
+            QStringLiteral("Maps"));
+        QVERIFY(accepted);
+
+        const ShownDialog first = script.shown().at(0);
+        QCOMPARE(first.kind, ShownDialog::Kind::Input);
+        QCOMPARE(first.text, QStringLiteral("Type the New Folder Name"));
+        QCOMPARE(first.title, QStringLiteral("Create New Folder"));
+        QCOMPARE(first.proposed, QStringLiteral("Maps"));
+        QCOMPARE(script.shown().at(1).title, QStringLiteral("Keyloom II for Acme Locks"));
+    }
+
+    void fileAndFolderDialogs() {
+        ScriptedMessages script;
+        script.text(QStringLiteral("/data/KeySystem.cy2")).cancel();
+        const QString filter = QStringLiteral("Key Databases (*.cy2)|*.cy2");
+        QCOMPARE(Messages::openFile(QStringLiteral("Open"), filter, QStringLiteral("/data")),
+                 QStringLiteral("/data/KeySystem.cy2"));
+        QCOMPARE(Messages::openFile(QStringLiteral("Open"), filter), QString());
+        QCOMPARE(Messages::chooseFolder(QStringLiteral("Select Default Map Folder")), QString());
+        QCOMPARE(script.shown().size(), 3);
+        QCOMPARE(script.shown().at(0).kind, ShownDialog::Kind::OpenFile);
+        QCOMPARE(script.shown().at(0).filter, filter);
+        QCOMPARE(script.shown().at(0).proposed, QStringLiteral("/data"));
+        QCOMPARE(script.shown().at(2).kind, ShownDialog::Kind::Folder);
+        // File dialogs are not message boxes.
+        QVERIFY(script.texts().isEmpty());
+    }
+
+    void printerDialogOffersAndReturnsThePageRange() {
+        QPrinter printer;
+        ScriptedMessages script;
+        script.answer(Messages::Answer::Ok).printer(2, 3, 2).cancel();
+
+        QVERIFY(Messages::choosePrinter(printer, 1, 7));
+        QCOMPARE(printer.printRange(), QPrinter::PageRange);
+        QCOMPARE(printer.fromPage(), 1);
+        QCOMPARE(printer.toPage(), 7);
+
+        printer.setCopyCount(1);
+        QVERIFY(Messages::choosePrinter(printer, 1, 7));
+        QCOMPARE(printer.fromPage(), 2);
+        QCOMPARE(printer.toPage(), 3);
+        QCOMPARE(printer.copyCount(), 2);
+
+        QVERIFY(!Messages::choosePrinter(printer));
+        // Printer Setup offers no range: a range left from an earlier print is not kept.
+        QCOMPARE(printer.printRange(), QPrinter::AllPages);
+        QCOMPARE(script.shown().at(1).kind, ShownDialog::Kind::Printer);
+        QCOMPARE(script.shown().at(1).lastPage, 7);
+    }
+
+    void responderComesOffWithItsGuard() {
+        QVERIFY(!Messages::responder());
+        {
+            ScriptedMessages outer;
+            {
+                ScriptedMessages inner;
+                Messages::show(QStringLiteral("to the inner one"));
+                QCOMPARE(inner.shown().size(), 1);
+            }
+            QCOMPARE(Messages::responder(), &outer);
+            Messages::show(QStringLiteral("to the outer one"));
+            QCOMPARE(outer.texts(), QStringList{QStringLiteral("to the outer one")});
+        }
+        QVERIFY(!Messages::responder());
+    }
+
+    // Without a responder on a headless screen nobody could answer: the box must not wait for ever.
+    void headlessBoxWithoutResponderDoesNotWait() {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("without a responder.*Delete all")));
+        QCOMPARE(Messages::show(QStringLiteral("Delete all?"), QString(), Messages::Buttons::YesNo),
+                 Messages::Answer::Yes);
+    }
+
+    void dialogFilter_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("older form") << "Key Databases (*.cy2)|*.cy2"
+                                    << "Key Databases (*.cy2 *.CY2)";
+        QTest::newRow("several patterns") << "Images (*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif"
+                                          << "Images (*.bmp *.BMP *.jpg *.JPG *.gif *.GIF)";
+        QTest::newRow("two entries") << "Key Databases (*.cy2)|*.cy2|All Files (*.*)|*.*"
+                                     << "Key Databases (*.cy2 *.CY2);;All Files (*.*)";
+        QTest::newRow("dialog form") << "Personnel Database (*.db *.sqlite)"
+                                     << "Personnel Database (*.db *.DB *.sqlite *.SQLITE)";
+        QTest::newRow("description without patterns") << "Maps|*.bmp"
+                                                      << "Maps (*.bmp *.BMP)";
+    }
+    void dialogFilter() {
+        QFETCH(QString, given);
+        QFETCH(QString, expected);
+        QCOMPARE(Messages::dialogFilter(given), expected);
+    }
+};
+
+QTEST_MAIN(TestMessages)
+#include "tst_messages.moc"

@@ -1,0 +1,328 @@
+#include "platform/PagePrinter.h"
+#include "platform/ScriptedMessages.h"
+#include "platform/WaitCursor.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The text of a printed PDF as a reader sees it on paper: `pdftotext -layout`, one page or all ("\f" between pages).
+QString pdfText(const QString& path, int page = 0) {
+    QStringList arguments{QStringLiteral("-layout")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    arguments << path << QStringLiteral("-");
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString pdfTool(const QString& tool, const QString& path) {
+    QProcess process;
+    process.start(tool, {path});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pageCount(const QString& path) {
+    for (const QString& line : pdfTool(QStringLiteral("pdfinfo"), path).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+// The printed line that holds `word`.
+QString lineWith(const QString& text, const QString& word) {
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(word))
+            return line;
+    }
+    return QString();
+}
+
+// A line of 96 numbered columns at the left margin. pdftotext lays a page out on the character grid it finds there;
+// the ruler gives it the grid of 10-point Courier New, and the columns of other texts are read against it.
+void printRuler(PagePrinter& printer) {
+    QString ruler;
+    for (int column = 1; column <= 96; ++column)
+        ruler += column % 10 == 0 ? QChar(u'0' + column / 10 % 10) : column % 5 == 0 ? QChar(u'+') : QChar(u'.');
+    printer.setFontName(QStringLiteral("Courier New"));
+    printer.setFontSize(10);
+    printer.print(ruler);
+}
+
+// The column (from 1) at which `word` stands on its printed line, counted against the ruler.
+int columnOf(const QString& text, const QString& word) {
+    const int origin = lineWith(text, QStringLiteral("....+....1")).indexOf(QLatin1String("....+....1"));
+    const int at = lineWith(text, word).indexOf(word);
+    return origin < 0 || at < 0 ? -1 : at - origin + 1;
+}
+
+} // namespace
+
+class TestPagePrinter : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_pdf = m_dir.filePath(QStringLiteral("%1.pdf").arg(QTest::currentTestFunction()));
+    }
+
+    // Courier New at 10 points is 12 characters to the inch: texts placed by inches land in fixed columns, whatever
+    // the weight or underline of the text before them and the size of the lines above.
+    void textsLandInTheirColumns_data() {
+        QTest::addColumn<bool>("firstBold");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<double>("titleSize");
+        QTest::newRow("plain") << false << false << 0.0;
+        QTest::newRow("bold first item") << true << false << 0.0;
+        QTest::newRow("underlined") << false << true << 0.0;
+        QTest::newRow("below a 15-point title") << false << false << 15.0;
+    }
+    void textsLandInTheirColumns() {
+        QFETCH(bool, firstBold);
+        QFETCH(bool, underline);
+        QFETCH(double, titleSize);
+        {
+            PagePrinter printer(m_pdf);
+            if (titleSize > 0) {
+                printer.setFontBold(true);
+                printer.setFontSize(titleSize);
+                printer.print(QStringLiteral("       Key List Chart"));
+                printer.setFontBold(false);
+            }
+            printRuler(printer);
+            printer.setFontUnderline(underline);
+            printer.setFontBold(firstBold);
+            printer.printThen(QStringLiteral("KEYID"));
+            printer.setFontBold(false);
+            printer.setCurrentX(2 * PagePrinter::TwipsPerInch);
+            printer.printThen(QStringLiteral("CUTS"));
+            printer.setCurrentX(4 * PagePrinter::TwipsPerInch);
+            QVERIFY(printer.print(QStringLiteral("DEPT")));
+            printer.print(QStringLiteral("NEXTLINE"));
+            QVERIFY(printer.EndDoc());
+        }
+        const QString text = pdfText(m_pdf);
+        QVERIFY2(columnOf(text, QStringLiteral("KEYID")) == 1, qPrintable(text));
+        QVERIFY2(columnOf(text, QStringLiteral("CUTS")) == 25, qPrintable(text));
+        QVERIFY2(columnOf(text, QStringLiteral("DEPT")) == 49, qPrintable(text));
+        // print() ended the line: the next text starts at the left margin of the line below.
+        QCOMPARE(columnOf(text, QStringLiteral("NEXTLINE")), 1);
+        QVERIFY(text.indexOf(QLatin1String("NEXTLINE")) > text.indexOf(QLatin1String("DEPT")));
+    }
+
+    void printMovesThePosition() {
+        PagePrinter printer(m_pdf);
+        printer.setFontSize(10);
+        const double line = printer.TextHeight();
+        printer.printThen(QStringLiteral("AB"));
+        QCOMPARE(printer.CurrentX(), printer.TextWidth(QStringLiteral("AB")));
+        QCOMPARE(printer.CurrentY(), 0.0);
+        printer.print(QStringLiteral("CD"));
+        QCOMPARE(printer.CurrentX(), 0.0);
+        QCOMPARE(printer.CurrentY(), line);
+        printer.print();
+        QCOMPARE(printer.CurrentY(), 2 * line);
+        // Line breaks in a text end lines as well.
+        printer.print(QStringLiteral("FIRST\r\nSECOND"));
+        QCOMPARE(printer.CurrentY(), 4 * line);
+        QVERIFY(printer.EndDoc());
+
+        const QString text = pdfText(m_pdf);
+        QVERIFY2(text.contains(QLatin1String("ABCD")), qPrintable(text));
+        QCOMPARE(lineWith(text, QStringLiteral("SECOND")).trimmed(), QStringLiteral("SECOND"));
+    }
+
+    // The named fonts must come out in their metric twins, or every fixed column of the charts moves.
+    void namedFontsKeepTheirWidths() {
+        PagePrinter printer(m_pdf);
+        printer.setFontName(QStringLiteral("Courier New"));
+        printer.setFontSize(10);
+        // Ten characters of 6 points each: 60 points.
+        QVERIFY(qAbs(printer.TextWidth(QStringLiteral("0123456789")) - 60 * PagePrinter::TwipsPerPoint) < 12);
+        QVERIFY(printer.TextHeight() > 10 * PagePrinter::TwipsPerPoint);
+        QVERIFY(printer.TextHeight() < 13 * PagePrinter::TwipsPerPoint);
+        printer.print(QStringLiteral("mono"));
+        printer.setFontBold(true);
+        printer.print(QStringLiteral("mono bold"));
+        printer.setFontBold(false);
+        printer.setFontName(QStringLiteral("Arial"));
+        QVERIFY(printer.TextWidth(QStringLiteral("W")) > 3 * printer.TextWidth(QStringLiteral("i")));
+        printer.print(QStringLiteral("sans"));
+        printer.setFontName(QStringLiteral("Times New Roman"));
+        printer.print(QStringLiteral("serif"));
+        QVERIFY(printer.EndDoc());
+
+        const QString fonts = pdfTool(QStringLiteral("pdffonts"), m_pdf);
+        for (const char* font : {"LiberationMono ", "LiberationMono-Bold", "LiberationSans", "LiberationSerif"})
+            QVERIFY2(fonts.contains(QLatin1String(font)), qPrintable(fonts));
+    }
+
+    void newPageStartsTheNextSheet() {
+        PagePrinter printer(m_pdf);
+        printer.print(QStringLiteral("Page # 1"));
+        QCOMPARE(printer.page(), 1);
+        QVERIFY(printer.NewPage());
+        QCOMPARE(printer.page(), 2);
+        QCOMPARE(printer.CurrentY(), 0.0);
+        printer.print(QStringLiteral("Page # 2"));
+        QVERIFY(printer.EndDoc());
+        QCOMPARE(printer.page(), 0);
+
+        QCOMPARE(pageCount(m_pdf), 2);
+        QVERIFY(pdfText(m_pdf, 1).contains(QLatin1String("Page # 1")));
+        QVERIFY(!pdfText(m_pdf, 1).contains(QLatin1String("Page # 2")));
+        QVERIFY(pdfText(m_pdf, 2).contains(QLatin1String("Page # 2")));
+    }
+
+    // A document that runs past the bottom of a sheet goes on at the top of the next one; no line is lost.
+    void linesPastTheBottomGoOnANewSheet() {
+        PagePrinter printer(m_pdf);
+        printer.setFontSize(10);
+        const int perSheet = int(printer.ScaleHeight() / printer.TextHeight());
+        const int lines = perSheet + 10;
+        for (int i = 1; i <= lines; ++i)
+            printer.print(QStringLiteral("line %1 end").arg(i, 3, 10, QLatin1Char('0')));
+        QCOMPARE(printer.page(), 2);
+        QVERIFY(printer.EndDoc());
+
+        QCOMPARE(pageCount(m_pdf), 2);
+        const QString first = pdfText(m_pdf, 1);
+        const QString second = pdfText(m_pdf, 2);
+        QVERIFY(first.contains(QStringLiteral("line %1 end").arg(perSheet, 3, 10, QLatin1Char('0'))));
+        QVERIFY(second.contains(QStringLiteral("line %1 end").arg(perSheet + 1, 3, 10, QLatin1Char('0'))));
+        QVERIFY(second.contains(QStringLiteral("line %1 end").arg(lines, 3, 10, QLatin1Char('0'))));
+    }
+
+    void printableSheetIsLetter() {
+        PagePrinter printer(m_pdf);
+        // Letter, 8.5 x 11 inches, less a quarter inch all round.
+        QCOMPARE(printer.ScaleWidth(), 8.0 * PagePrinter::TwipsPerInch);
+        QCOMPARE(printer.ScaleHeight(), 10.5 * PagePrinter::TwipsPerInch);
+        printer.setOrientation(QPageLayout::Landscape);
+        QCOMPARE(printer.ScaleWidth(), 10.5 * PagePrinter::TwipsPerInch);
+        printer.print(QStringLiteral("wide"));
+        QVERIFY(printer.EndDoc());
+        QVERIFY(pdfTool(QStringLiteral("pdfinfo"), m_pdf).contains(QLatin1String("792 x 612")));
+    }
+
+    // A print zone is 14 columns: zone starts are columns 1, 15, 29, 43 ...
+    void nextZone_data() {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("from the start") << 1 << 1 << 15;
+        QTest::newRow("two moves from the start") << 1 << 2 << 29;
+        QTest::newRow("inside the second zone") << 23 << 1 << 29;
+        QTest::newRow("on a zone start") << 29 << 1 << 43;
+        QTest::newRow("just after a zone start") << 30 << 1 << 43;
+        QTest::newRow("last column of a zone") << 42 << 1 << 43;
+    }
+    void nextZone() {
+        QFETCH(int, column);
+        QFETCH(int, moves);
+        QFETCH(int, expected);
+        {
+            PagePrinter printer(m_pdf);
+            printRuler(printer);
+            printer.printThen(QString(column - 1, QLatin1Char('x')));
+            for (int i = 0; i < moves; ++i)
+                printer.nextZone();
+            QCOMPARE(printer.CurrentX(), (expected - 1) * printer.TextWidth(QStringLiteral("0")));
+            printer.print(QStringLiteral("HERE"));
+            QVERIFY(printer.EndDoc());
+        }
+        const QString text = pdfText(m_pdf);
+        QVERIFY2(columnOf(text, QStringLiteral("HERE")) == expected, qPrintable(text));
+    }
+
+    void packedColours_data() {
+        QTest::addColumn<quint32>("packed");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << 0x000000u << QColor(Qt::black);
+        QTest::newRow("red") << 0x0000FFu << QColor(Qt::red);
+        QTest::newRow("green") << 0x00FF00u << QColor(Qt::green);
+        QTest::newRow("blue") << 0xFF0000u << QColor(Qt::blue);
+        QTest::newRow("cyan") << 0xFFFF00u << QColor(Qt::cyan);
+        QTest::newRow("yellow") << 0x00FFFFu << QColor(Qt::yellow);
+        QTest::newRow("magenta") << 0xFF00FFu << QColor(Qt::magenta);
+    }
+    void packedColours() {
+        QFETCH(quint32, packed);
+        QFETCH(QColor, colour);
+        QCOMPARE(PagePrinter::packedColor(packed), colour);
+    }
+
+    void pictureDoesNotMoveThePosition() {
+        PagePrinter printer(m_pdf);
+        QImage logo(96, 48, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        printer.print(QStringLiteral("header"));
+        const double y = printer.CurrentY();
+        QVERIFY(printer.PaintPicture(logo, 0, 0));
+        QCOMPARE(printer.CurrentX(), 0.0);
+        QCOMPARE(printer.CurrentY(), y);
+        QVERIFY(printer.EndDoc());
+        QProcess images;
+        images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), m_pdf});
+        images.waitForFinished(30000);
+        const QString list = QString::fromUtf8(images.readAllStandardOutput());
+        QVERIFY2(list.contains(QRegularExpression(QStringLiteral("image\\s+96\\s+48\\s"))), qPrintable(list));
+    }
+
+    // Nothing printed, nothing sent: an ended document without output leaves no file.
+    void endingAnEmptyDocumentSendsNothing() {
+        PagePrinter printer(m_pdf);
+        QVERIFY(printer.EndDoc());
+        QVERIFY(!QFileInfo::exists(m_pdf));
+    }
+
+    void cancelledDocumentIsDiscarded() {
+        PagePrinter printer(m_pdf);
+        printer.print(QStringLiteral("half a chart"));
+        QVERIFY(printer.documentOpen());
+        printer.KillDoc();
+        QVERIFY(!printer.documentOpen());
+        QVERIFY(!QFileInfo::exists(m_pdf));
+        // The printer can start a new document afterwards.
+        QVERIFY(printer.print(QStringLiteral("a whole chart")));
+        QVERIFY(printer.EndDoc());
+        QVERIFY(pdfText(m_pdf).contains(QLatin1String("a whole chart")));
+    }
+
+    void deviceThatCannotStartFailsAndIsReported() {
+        ScriptedMessages script;
+        PagePrinter printer(m_dir.filePath(QStringLiteral("no such folder/chart.pdf")));
+        WaitCursor::show();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+        QVERIFY(!printer.print(QStringLiteral("Key List Chart")));
+        QVERIFY(printer.failed());
+        QVERIFY(!printer.printThen(QStringLiteral("more")));
+        QVERIFY(!printer.NewPage());
+        QVERIFY(!printer.documentOpen());
+
+        printer.reportFailure();
+        QCOMPARE(script.shown().size(), 1);
+        QCOMPARE(script.last().text, QStringLiteral("Check Printer Connection and retry."));
+        QCOMPARE(script.last().title, QStringLiteral("Printer Not Found"));
+        QCOMPARE(script.last().buttons, Messages::Buttons::Ok);
+        QVERIFY(!WaitCursor::showing());
+        QVERIFY(!printer.failed());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_pdf;
+};
+
+QTEST_MAIN(TestPagePrinter)
+#include "tst_pageprinter.moc"
