@@ -1,6 +1,7 @@
 #include "common/SharedState.h"
 #include "platform/FieldNavigation.h"
 #include "platform/Messages.h"
+#include "platform/WindowRegistry.h"
 #include "shell/DataFiles.h"
 
 #include <QApplication>
@@ -10,6 +11,10 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Keyloom II"));
+    // The program ends when its last window unloads, not when Qt sees no visible window (windows hide while
+    // another one works).
+    app.setQuitOnLastWindowClosed(false);
+    QObject::connect(&WindowRegistry::instance(), &WindowRegistry::lastWindowUnloaded, &app, &QCoreApplication::quit);
     Messages::setTitleProvider([] { return Shared().AppTitle; });
     FieldNavigation::install();
 
