@@ -7,6 +7,7 @@
 #include "common/PageRows.h"
 #include "common/TextEncoder.h"
 #include "design/CreateKeySystem.h"
+#include "fixtures/NewSystemDefinitions.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -23,18 +24,7 @@ namespace {
 const QString Master = QStringLiteral("1357913");
 
 NewSystemDefinition fullSevenPinSystem() {
-    NewSystemDefinition d;
-    d.permCreateSystem = true;
-    d.systemName = QStringLiteral("Bench Campus");
-    d.systemAddress = QStringLiteral("1 Bench Road");
-    d.lockBrand = QStringLiteral("Arrow");
-    d.minimumPin = QStringLiteral("0");
-    d.maximumPin = QStringLiteral("9");
-    d.increment = QStringLiteral("2");
-    d.numberOfPins = QStringLiteral("7");
-    d.safetyFactor = QStringLiteral("7");
-    d.masterKey = Master;
-    return d;
+    return StandardSystem(QStringLiteral("7"), Master);
 }
 
 // A supplied key-system file made once; each run works on a fresh copy of it.
@@ -99,9 +89,10 @@ void BM_CreateFloorPlainSqlite(benchmark::State& state) {
         sqlite3_open(path.toUtf8().constData(), &db);
         state.ResumeTiming();
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "INSERT INTO KeySystem (SystemID, SystemName, Address, LockBrand, NumberOfPins, "
-                         "PinIncrement, SafetyFactor, MasterKey, Notes, MapFile, MapFileID) VALUES (1, 'Bench', '', "
-                         "'Arrow', 7, 2, 7, 'x', '', '', 0)",
+        sqlite3_exec(db,
+                     "INSERT INTO KeySystem (SystemID, SystemName, Address, LockBrand, NumberOfPins, "
+                     "PinIncrement, SafetyFactor, MasterKey, Notes, MapFile, MapFileID) VALUES (1, 'Bench', '', "
+                     "'Arrow', 7, 2, 7, 'x', '', '', 0)",
                      nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db,

@@ -52,6 +52,18 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
     if (!transaction.started())
         return failure(notWritten.arg(db.lastError()));
 
+    // The chooser opens a system by its name, the first of equal names winning: a second system of the same name
+    // could never be opened.
+    const QVariant sameName =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(K::Table, K::SystemName),
+                  {stored(layout.system.systemName)});
+    if (sameName.isValid()) {
+        CreateOutcome outcome = failure(
+            QStringLiteral("A key system named %1 exists already. Choose another name.").arg(layout.system.systemName));
+        outcome.focusField = QStringLiteral("txtSystemName");
+        return outcome;
+    }
+
     // The number is taken inside the write transaction, so two workstations cannot both take it.
     const int systemID = qMax(
         1, db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(K::SystemID, K::Table)).toInt());

@@ -1,6 +1,7 @@
 #include "common/PageCellModel.h"
 #include "common/TextEncoder.h"
 #include "design/CreateKeySystem.h"
+#include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/SuppliedFiles.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -11,18 +12,7 @@
 namespace {
 
 NewSystemDefinition definition(const QString& pins, const QString& master) {
-    NewSystemDefinition d;
-    d.permCreateSystem = true;
-    d.systemName = QStringLiteral("North Campus");
-    d.systemAddress = QStringLiteral("1 Main St");
-    d.lockBrand = QStringLiteral("Arrow");
-    d.minimumPin = QStringLiteral("0");
-    d.maximumPin = QStringLiteral("9");
-    d.increment = QStringLiteral("2");
-    d.numberOfPins = pins;
-    d.safetyFactor = QStringLiteral("7");
-    d.masterKey = master;
-    return d;
+    return StandardSystem(pins, master);
 }
 
 int count(Database& db, const QString& sql, const QVariantList& values = {}) {
@@ -121,6 +111,13 @@ private slots:
         QCOMPARE(outcome.systemID, 6);
         QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = 6")),
                  outcome.patternRows);
+
+        // The chooser opens systems by name: a second system of the same name is refused, nothing written.
+        const CreateOutcome again = CreateKeySystem(*db, definition(QStringLiteral("4"), QStringLiteral("2468")));
+        QVERIFY(!again.created);
+        QVERIFY2(again.message.contains(QStringLiteral("North Campus")), qPrintable(again.message));
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM KeySystem")), 2);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns")), outcome.patternRows);
     }
 
     // A refused entry and a write that fails half way both leave the file as it was.

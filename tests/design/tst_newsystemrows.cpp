@@ -1,6 +1,7 @@
 #include "common/PageCellModel.h"
 #include "design/ChangeKeyPreview.h"
 #include "design/NewSystemRows.h"
+#include "fixtures/NewSystemDefinitions.h"
 
 #include <QMap>
 #include <QSet>
@@ -8,31 +9,12 @@
 
 // A 6-pin system that passes every check; each case changes what it needs.
 static NewSystemDefinition Valid() {
-    NewSystemDefinition d;
-    d.permCreateSystem = true;
-    d.systemName = QStringLiteral("North Campus");
-    d.systemAddress = QStringLiteral("1 College Road");
-    d.lockBrand = QStringLiteral("Alpha");
-    d.notes = QStringLiteral("Phase one");
-    d.minimumPin = QStringLiteral("0");
-    d.maximumPin = QStringLiteral("9");
-    d.increment = QStringLiteral("2");
-    d.numberOfPins = QStringLiteral("6");
-    d.safetyFactor = QStringLiteral("7");
-    d.masterKey = QStringLiteral("246824");
-    return d;
+    return StandardSystem(QStringLiteral("6"), QStringLiteral("246824"));
 }
 
 static NewSystemDefinition System(const QString& pins, const QString& minimum, const QString& maximum,
                                   const QString& increment, const QString& safety, const QString& master) {
-    NewSystemDefinition d = Valid();
-    d.numberOfPins = pins;
-    d.minimumPin = minimum;
-    d.maximumPin = maximum;
-    d.increment = increment;
-    d.safetyFactor = safety;
-    d.masterKey = master;
-    return d;
+    return StandardSystem(pins, master, minimum, maximum, increment, safety);
 }
 
 static NewSystemDefinition Changed(const QVariantMap& changes) {

@@ -1,5 +1,6 @@
 #include "common/PageRows.h"
 #include "design/CreateKeySystem.h"
+#include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/SuppliedFiles.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -26,15 +27,8 @@ private slots:
         QVERIFY2(files.ok(), qPrintable(files.error()));
         auto db = Database::open(files.keySystemPath());
         QVERIFY(db);
-        NewSystemDefinition d;
-        d.permCreateSystem = true;
-        d.systemName = QStringLiteral("Annex");
-        d.minimumPin = QStringLiteral("0");
-        d.maximumPin = QStringLiteral("9");
-        d.increment = QStringLiteral("2");
-        d.numberOfPins = QStringLiteral("5");
-        d.safetyFactor = QStringLiteral("4");
-        d.masterKey = QStringLiteral("24682");
+        const NewSystemDefinition d = StandardSystem(QStringLiteral("5"), QStringLiteral("24682"), QStringLiteral("0"),
+                                                     QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("4"));
         const CreateOutcome created = CreateKeySystem(*db, d);
         QVERIFY2(created.created, qPrintable(created.message));
         // A key ID with its date on page 3, and a second row for a cell of page 2 that must win (later serial).
