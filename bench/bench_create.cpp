@@ -2,7 +2,7 @@
 // SQLite, and the work of a page change in that system.
 
 #include "BenchReport.h"
-#include "SuppliedData.h"
+#include "LargeInstallation.h"
 #include "common/PageCellModel.h"
 #include "common/PageRows.h"
 #include "common/TextEncoder.h"
@@ -12,50 +12,31 @@
 #include "platform/Recordset.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <sqlite3.h>
 
 namespace {
 
-const QString Master = QStringLiteral("1357913");
+const QString Master = QString::fromLatin1(LargeInstallation::MasterKey);
 
 NewSystemDefinition fullSevenPinSystem() {
     return StandardSystem(QStringLiteral("7"), Master);
 }
 
-// A supplied key-system file made once; each run works on a fresh copy of it.
-struct Files {
-    QTemporaryDir dir;
-    QString pristine;
-    int copies = 0;
-
-    Files() {
-        pristine = dir.filePath(QStringLiteral("pristine.cy2"));
-        QString error;
-        if (!SuppliedData::createFile(QStringLiteral("KeySystem.cy2"), pristine, QStringLiteral("x"), &error))
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-    }
-    QString freshCopy() {
-        const QString path = dir.filePath(QStringLiteral("copy%1.cy2").arg(++copies));
-        QFile::copy(pristine, path);
-        return path;
-    }
-};
-
-Files& files() {
-    static Files f;
-    return f;
+LargeInstallation& installation() {
+    static LargeInstallation large;
+    if (!large.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(large.error()));
+    return large;
 }
 
 void BM_CreateFullSystem(benchmark::State& state) {
     const NewSystemDefinition definition = fullSevenPinSystem();
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = files().freshCopy();
+        const QString path = installation().freshKeySystemCopy();
         {
             auto db = Database::open(path);
             state.ResumeTiming();
@@ -84,7 +65,7 @@ void BM_CreateFloorPlainSqlite(benchmark::State& state) {
     const QByteArray label(19, ' '), keyWay(8, ' '), department(7, ' '), description(16, ' ');
     for (auto _ : state) {
         state.PauseTiming();
-        const QString path = files().freshCopy();
+        const QString path = installation().freshKeySystemCopy();
         sqlite3* db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         state.ResumeTiming();
@@ -135,47 +116,38 @@ void BM_LayOutFullSystem(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOutFullSystem)->Unit(benchmark::kMillisecond);
 
-// A created full system kept open for the page-change figures.
-struct CreatedSystem {
-    std::unique_ptr<Database> db;
-    int systemID = 0;
-    std::vector<PatternRow> everyRow;
-
-    CreatedSystem() {
-        db = Database::open(files().freshCopy());
-        systemID = CreateKeySystem(*db, fullSevenPinSystem()).systemID;
+// Every decoded row of the installation's system, in Serial order.
+const std::vector<PatternRow>& everyRow() {
+    static const std::vector<PatternRow> rows = [] {
+        auto db = Database::open(installation().keySystemPath());
         Recordset rs;
-        rs.open(*db, QStringLiteral("Patterns"), QStringLiteral("SystemNumber = ?"), {systemID},
+        rs.open(*db, QStringLiteral("Patterns"), QStringLiteral("SystemNumber = ?"), {installation().systemID()},
                 QStringLiteral("Serial"));
-        everyRow = ReadPatternRows(rs);
-    }
-};
-
-CreatedSystem& createdSystem() {
-    static CreatedSystem s;
-    return s;
+        return ReadPatternRows(rs);
+    }();
+    return rows;
 }
 
 // Placing a page's 109 cells from every decoded row of the system.
 void BM_PlacePageFromAllRows(benchmark::State& state) {
-    CreatedSystem& system = createdSystem();
+    const std::vector<PatternRow>& rows = everyRow();
     int page = 0;
     for (auto _ : state) {
-        const PageCells cells = PlacePage(system.everyRow, {}, page % 256 + 1, Master, 7, true);
+        const PageCells cells = PlacePage(rows, {}, page % 256 + 1, Master, 7, true);
         benchmark::DoNotOptimize(cells[104].tag);
         ++page;
     }
-    state.counters["rows"] = double(system.everyRow.size());
+    state.counters["rows"] = double(rows.size());
 }
 BENCHMARK(BM_PlacePageFromAllRows)->Unit(benchmark::kMillisecond);
 
 // A page change as the main page does it: the page's rows and its level rows read from the file, then placed.
 void BM_PageChangeFromFile(benchmark::State& state) {
-    CreatedSystem& system = createdSystem();
+    auto db = Database::open(installation().keySystemPath());
     int page = 0;
     for (auto _ : state) {
         const int shown = page % 256 + 1;
-        const PageRowsRead read = ReadPageRows(*system.db, system.systemID, shown, Master, 7);
+        const PageRowsRead read = ReadPageRows(*db, installation().systemID(), shown, Master, 7);
         const PageCells cells = PlacePage(read.rows, read.keyDates, shown, Master, 7, true);
         benchmark::DoNotOptimize(cells[104].tag);
         ++page;

@@ -26,7 +26,8 @@ public:
     void close();
 
     bool isOpen() const { return m_db != nullptr; }
-    QString table() const { return m_table; }
+    // The table's name as the file spells it.
+    QString table() const { return m_table.mid(1, m_table.size() - 2); }
     QString selectText() const { return m_selectText; }
     QString lastError() const { return m_lastError; }
 
@@ -68,7 +69,7 @@ private:
     bool load();
 
     Database* m_db = nullptr;
-    QString m_table;
+    QString m_table; // quoted, as it goes into SQL
     QString m_where;
     QVariantList m_values;
     QString m_orderBy;
