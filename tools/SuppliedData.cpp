@@ -1,5 +1,6 @@
 #include "SuppliedData.h"
 
+#include "platform/Database.h"
 #include "platform/PasswordHash.h"
 
 #include <QDir>
@@ -120,22 +121,17 @@ bool addLockBrands(QSqlQuery& query, QString* error) {
         return false;
     }
     const QStringList header = csvFields(lines.first().trimmed());
-    QStringList marks;
-    QStringList columns;
-    for (const QString& name : header) {
-        columns << QLatin1Char('"') + name + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    const QString sql = QStringLiteral("INSERT INTO Manufacturer (%1) VALUES (%2)")
-                            .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString sql = Database::insertStatement(QStringLiteral("Manufacturer"), header);
     for (int i = 1; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (line.isEmpty())
             continue;
         const QStringList fields = csvFields(line);
         if (fields.size() != header.size()) {
-            *error = QStringLiteral("Lock brand line %1 has %2 fields, not %3.").arg(i + 1).arg(fields.size()).arg(
-                header.size());
+            *error = QStringLiteral("Lock brand line %1 has %2 fields, not %3.")
+                         .arg(i + 1)
+                         .arg(fields.size())
+                         .arg(header.size());
             return false;
         }
         QVariantList values;

@@ -17,24 +17,20 @@ BulkInsert::BulkInsert(Database& db, const QString& table, const QStringList& co
         return;
     }
     sqlite3* connection = *static_cast<sqlite3* const*>(handle.data());
-    QStringList names;
-    QStringList marks;
-    for (const QString& column : columns) {
-        names << QLatin1Char('"') + column + QLatin1Char('"');
-        marks << QStringLiteral("?");
-    }
-    const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(quotedTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
-                               .toUtf8();
+    const QByteArray sql = Database::insertStatement(quotedTable, columns).toUtf8();
     if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK) {
         m_error = QString::fromUtf8(sqlite3_errmsg(connection));
         m_statement = nullptr;
     }
 }
 
-BulkInsert::~BulkInsert() { sqlite3_finalize(m_statement); }
+BulkInsert::~BulkInsert() {
+    sqlite3_finalize(m_statement);
+}
 
-void BulkInsert::bind(int column, qint64 value) { sqlite3_bind_int64(m_statement, column + 1, value); }
+void BulkInsert::bind(int column, qint64 value) {
+    sqlite3_bind_int64(m_statement, column + 1, value);
+}
 
 void BulkInsert::bind(int column, const QString& text) {
     const QByteArray utf8 = text.toUtf8();

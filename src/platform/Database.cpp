@@ -55,7 +55,9 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error) {
     return result;
 }
 
-QSqlDatabase Database::connection() const { return QSqlDatabase::database(m_connectionName, false); }
+QSqlDatabase Database::connection() const {
+    return QSqlDatabase::database(m_connectionName, false);
+}
 
 bool Database::setError(const QSqlQuery& query) {
     m_lastError = query.lastError().text();
@@ -97,7 +99,9 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
     return {};
 }
 
-QStringList Database::tables() const { return connection().tables(); }
+QStringList Database::tables() const {
+    return connection().tables();
+}
 
 QStringList Database::columns(const QString& table) const {
     QStringList names;
@@ -116,6 +120,19 @@ QString Database::checkedTableName(const QString& table) const {
         if (known.compare(table, Qt::CaseInsensitive) == 0)
             return QLatin1Char('"') + known + QLatin1Char('"');
     return {};
+}
+
+QString Database::insertStatement(const QString& quotedTable, const QStringList& columns) {
+    if (columns.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedTable);
+    QStringList names;
+    QStringList marks;
+    for (const QString& column : columns) {
+        names << QLatin1Char('"') + column + QLatin1Char('"');
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(quotedTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
 bool Database::beginImmediate() {
@@ -143,7 +160,9 @@ bool Database::rollback() {
     return exec(QStringLiteral("ROLLBACK"));
 }
 
-Transaction::Transaction(Database& db) : m_db(db) { m_started = m_db.beginImmediate(); }
+Transaction::Transaction(Database& db) : m_db(db) {
+    m_started = m_db.beginImmediate();
+}
 
 Transaction::~Transaction() {
     if (m_started && !m_done)

@@ -39,6 +39,10 @@ public:
     // Quotes a table or column name after checking it against the file's own names; empty when unknown.
     QString checkedTableName(const QString& table) const;
 
+    // "INSERT INTO table (columns) VALUES (?, ...)" with each column name quoted; `quotedTable` is a name checked
+    // against the file (checkedTableName) or written by the program.
+    static QString insertStatement(const QString& quotedTable, const QStringList& columns);
+
     // Transactions. beginImmediate() takes the write lock at once, so a read-check-write sequence cannot interleave
     // with another workstation's.
     bool beginImmediate();

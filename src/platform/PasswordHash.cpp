@@ -20,8 +20,8 @@ QString PasswordHash::hash(const QString& password) {
         return {};
     QByteArray plain = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()), OpsLimit,
-                                      MemLimit);
+    const int rc =
+        crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()), OpsLimit, MemLimit);
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     if (rc != 0)
         return {};

@@ -29,7 +29,9 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     return true;
 }
 
-bool Recordset::requery() { return m_db && load(); }
+bool Recordset::requery() {
+    return m_db && load();
+}
 
 void Recordset::close() {
     m_db = nullptr;
@@ -78,7 +80,9 @@ void Recordset::movePrevious() {
         --m_current;
 }
 
-void Recordset::moveTo(int row) { m_current = qBound(-1, row, int(m_rows.size())); }
+void Recordset::moveTo(int row) {
+    m_current = qBound(-1, row, int(m_rows.size()));
+}
 
 void Recordset::moveToLastModified() {
     if (m_lastModified >= 0 && m_lastModified < m_rows.size())
@@ -133,7 +137,9 @@ bool Recordset::setValue(const QString& field, const QVariant& value) {
     return true;
 }
 
-void Recordset::cancelUpdate() { m_mode = Mode::None; }
+void Recordset::cancelUpdate() {
+    m_mode = Mode::None;
+}
 
 bool Recordset::update() {
     if (!m_db || m_mode == Mode::None)
@@ -143,20 +149,11 @@ bool Recordset::update() {
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!m_changed[i])
             continue;
-        names << QLatin1Char('"') + m_fields[i] + QLatin1Char('"');
+        names << m_fields[i];
         values << m_buffer[i];
     }
     if (m_mode == Mode::Adding) {
-        QString sql;
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
-        } else {
-            QStringList marks;
-            for (int i = 0; i < names.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(m_table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        }
+        const QString sql = Database::insertStatement(m_table, names);
         if (!m_db->exec(sql, values)) {
             m_lastError = m_db->lastError();
             return false;
@@ -175,7 +172,7 @@ bool Recordset::update() {
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString& name : names)
-                sets << name + QStringLiteral("=?");
+                sets << QLatin1Char('"') + name + QStringLiteral("\"=?");
             values << m_rowIds[m_current];
             if (!m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_table, sets.join(QLatin1Char(','))),
                             values)) {
