@@ -59,7 +59,10 @@ void BM_CreateFloorPlainSqlite(benchmark::State& state) {
     std::vector<QByteArray> cuts;
     for (const NewPatternRow& row : layout.rows) {
         QString text = row.cuts;
-        EncodeText(text);
+        if (!EncodeText(text)) {
+            state.SkipWithError("cuts that cannot be stored");
+            return;
+        }
         cuts.push_back(text.toUtf8());
     }
     const QByteArray label(19, ' '), keyWay(8, ' '), department(7, ' '), description(16, ' ');

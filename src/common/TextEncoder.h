@@ -11,5 +11,5 @@
 // A text that holds a character above code 255, or in which a shifted code would leave 0..255 (a blank at position
 // 33, for example), cannot be stored this way: the function returns false and leaves the text exactly as it was.
 // Printable texts of up to 32 characters always encode.
-bool EncodeText(QString& text);
-bool DecodeText(QString& text);
+[[nodiscard]] bool EncodeText(QString& text);
+[[nodiscard]] bool DecodeText(QString& text);
