@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -172,15 +173,6 @@ bool fillFile(const QString& fileName, const QString& path, const QString& admin
     return ok;
 }
 
-// The file of that name in folder whatever its letter case, or an empty text.
-QString existingFile(const QString& folder, const QString& fileName) {
-    const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::Files))
-        if (entry.compare(fileName, Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
-    return {};
-}
-
 } // namespace
 
 QStringList SuppliedData::fileNames() {
@@ -222,7 +214,7 @@ SuppliedData::Outcome SuppliedData::createMissing(const QString& folder, const Q
         return outcome;
     }
     for (const QString& name : fileNames()) {
-        if (!existingFile(folder, name).isEmpty()) {
+        if (QFileInfo::exists(Paths::dataFile(folder, name))) {
             outcome.kept << name;
             continue;
         }
