@@ -8,23 +8,16 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-static void PreviewSevenPins(benchmark::State& state) {
-    const ChangeKeyPreviewFields fields{"0", "9", "2", "7", "7", "1357913"};
+// The preview of a 7-pin system over depths 0-9 with master 1357913, for the increment text given.
+static void PreviewSevenPins(benchmark::State& state, const char* increment) {
+    const ChangeKeyPreviewFields fields{"0", "9", increment, "7", "7", "1357913"};
     for (auto _ : state) {
         ChangeKeyPreviewResult result = ChangeKeyPreview::Run(fields);
         benchmark::DoNotOptimize(result);
     }
 }
-BENCHMARK(PreviewSevenPins)->Unit(benchmark::kMicrosecond);
-
-static void PreviewSevenPinsManyPages(benchmark::State& state) {
-    const ChangeKeyPreviewFields fields{"0", "9", "1.4", "7", "7", "1357913"};
-    for (auto _ : state) {
-        ChangeKeyPreviewResult result = ChangeKeyPreview::Run(fields);
-        benchmark::DoNotOptimize(result);
-    }
-}
-BENCHMARK(PreviewSevenPinsManyPages)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PreviewSevenPins, Increment2, "2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PreviewSevenPins, Increment1_4, "1.4")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     BenchReport report;
@@ -32,7 +25,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\n");
-    report.printUnder("Change-key preview, 7 pins, 0-9, increment 2", "PreviewSevenPins", 5);
-    report.printUnder("Change-key preview, 7 pins, 0-9, increment 1.4 (6,561 pages)", "PreviewSevenPinsManyPages", 5);
+    report.printUnder("Change-key preview, 7 pins, 0-9, increment 2", "PreviewSevenPins/Increment2", 5);
+    report.printUnder("Change-key preview, 7 pins, 0-9, increment 1.4 (6,561 pages)", "PreviewSevenPins/Increment1_4",
+                      5);
     return 0;
 }
