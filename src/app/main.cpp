@@ -1,32 +1,35 @@
+#include "ProgramWindows.h"
 #include "common/SharedState.h"
 #include "platform/FieldNavigation.h"
+#include "platform/HelpViewer.h"
 #include "platform/Messages.h"
 #include "platform/WindowRegistry.h"
-#include "shell/DataFiles.h"
+#include "shell/InactivityWatch.h"
+#include "shell/ProgramVersion.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QTextStream>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Keyloom II"));
+    app.setApplicationVersion(ProgramVersion::text());
     // The program ends when its last window unloads, not when Qt sees no visible window (windows hide while
     // another one works).
     app.setQuitOnLastWindowClosed(false);
     QObject::connect(&WindowRegistry::instance(), &WindowRegistry::lastWindowUnloaded, &app, &QCoreApplication::quit);
     Messages::setTitleProvider([] { return Shared().AppTitle; });
     FieldNavigation::install();
+    InstallHelpViewer();
+    InactivityWatch::install();
+    RegisterProgramWindows();
 
-    QString error;
-    if (!OpenDataFiles(&error)) {
-        QTextStream(stderr) << error << "\n";
-        // Without a screen nobody could close the box.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            Messages::show(error, QStringLiteral("Keyloom II"), Messages::Buttons::Ok, Messages::Icon::Critical);
-        return 1;
-    }
-    QTextStream(stdout) << "Opened " << QDir::toNativeSeparators(Shared().KeySystemPath) << "\n";
-    Shared().reset();
-    return 0;
+    // The start-up window is the program's entry point; it starts once the event loop runs, so that whatever ends
+    // the program during start-up ends the loop as well.
+    QTimer::singleShot(0, [] {
+        if (!WindowRegistry::instance().show(QStringLiteral("frmStart")) &&
+            WindowRegistry::instance().loadedInOrder().isEmpty())
+            QCoreApplication::exit(1);
+    });
+    return app.exec();
 }

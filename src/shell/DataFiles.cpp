@@ -5,6 +5,9 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 using S = SystemInfoTable;
@@ -13,6 +16,33 @@ bool fail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Opens a data file the program writes to. SQLite would open a file it may not write read-only without a word, and
+// the first save would then fail long after start-up.
+std::unique_ptr<Database> openWritable(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (info.exists() && info.isReadable() && !info.isWritable()) {
+        fail(
+            error,
+            QStringLiteral("The data file %1 is read-only: the program must be able to write to it.").arg(shown(path)));
+        return nullptr;
+    }
+    return Database::open(path, error);
+}
+
+// Opens one of the program's tables; a file without it is not a data file of ours.
+bool openTable(Recordset& rs, Database& db, const QString& table, QString* error) {
+    if (!db.hasTable(table))
+        return fail(error, QStringLiteral("The data file %1 is not a data file of Keyloom II: it has no table %2.")
+                               .arg(shown(db.path()), table));
+    if (!rs.open(db, table))
+        return fail(error, QStringLiteral("The data file %1 cannot be read: %2").arg(shown(db.path()), rs.lastError()));
+    return true;
 }
 
 // Adds a SystemInfo row holding only its NetworkPath.
@@ -28,18 +58,21 @@ bool OpenDataFiles(QString* error) {
     SharedState& shared = Shared();
     const QString folder = Paths::programFolder();
 
-    QString why;
-    shared.SettingsDB = Database::open(Paths::programFile(QStringLiteral("Sysinfo.cyx")), &why);
+    shared.SettingsDB = openWritable(Paths::programFile(QStringLiteral("Sysinfo.cyx")), error);
     if (!shared.SettingsDB)
-        return fail(error, why);
+        return false;
     Recordset& settings = shared.SystemInfoRS;
-    if (!settings.open(*shared.SettingsDB, S::Table))
-        return fail(error, settings.lastError());
+    if (!openTable(settings, *shared.SettingsDB, S::Table, error))
+        return false;
+    const auto writeFailed = [&] {
+        return fail(error, QStringLiteral("The data file %1 cannot be written: %2")
+                               .arg(shown(shared.SettingsDB->path()), settings.lastError()));
+    };
 
     const QString defaultKeySystem = Paths::join(folder, QStringLiteral("\\KeySystem.cy2"));
     if (settings.recordCount() == 0) {
         if (!addSettingsRow(settings, defaultKeySystem) || !addSettingsRow(settings, folder))
-            return fail(error, settings.lastError());
+            return writeFailed();
         shared.KeySystemPath = defaultKeySystem;
         shared.MapFolder = folder;
     } else {
@@ -48,7 +81,7 @@ bool OpenDataFiles(QString* error) {
         settings.moveNext();
         if (settings.eof()) {
             if (!addSettingsRow(settings, folder))
-                return fail(error, settings.lastError());
+                return writeFailed();
             shared.MapFolder = folder;
         } else {
             shared.MapFolder = settings.text(S::NetworkPath);
@@ -56,11 +89,49 @@ bool OpenDataFiles(QString* error) {
     }
     settings.moveFirst();
 
-    shared.KeySystemDB = Database::open(shared.KeySystemPath, &why);
+    if (shared.KeySystemPath.trimmed().isEmpty())
+        return fail(error, QStringLiteral("The settings file %1 names no key-system data file.")
+                               .arg(shown(shared.SettingsDB->path())));
+    shared.KeySystemDB = openWritable(shared.KeySystemPath, error);
     if (!shared.KeySystemDB)
-        return fail(error, why);
+        return false;
     shared.CompanyInfoSQL = QStringLiteral(" SELECT * FROM CompanyInfo ");
-    if (!shared.CompanyInfoRS.open(*shared.KeySystemDB, CompanyInfoTable::Table))
-        return fail(error, shared.CompanyInfoRS.lastError());
+    return openTable(shared.CompanyInfoRS, *shared.KeySystemDB, CompanyInfoTable::Table, error);
+}
+
+bool OpenPersonnelRecords(QString* error) {
+    SharedState& shared = Shared();
+    shared.PersonnelOpen = false;
+    shared.PersonnelRS.close();
+    shared.PersonnelDB.reset();
+
+    Recordset& settings = shared.SystemInfoRS;
+    if (!settings.isOpen() || settings.recordCount() == 0)
+        return true;
+    settings.moveFirst();
+    const bool lookupOn = settings.boolean(S::personel);
+    const QString file = settings.text(S::PersonelFile);
+    const QString table = settings.text(S::PersonelTable);
+    if (!lookupOn)
+        return true;
+
+    if (file.trimmed().isEmpty())
+        return fail(error, QStringLiteral("No personnel file is set."));
+    std::unique_ptr<Database> db = Database::open(file, error);
+    if (!db)
+        return false;
+    // Someone else's records: the program only ever reads them.
+    if (!db->exec(QStringLiteral("PRAGMA query_only = ON")))
+        return fail(
+            error,
+            QStringLiteral("The personnel file %1 cannot be opened read-only: %2").arg(shown(file), db->lastError()));
+    if (table.isEmpty() || !db->hasTable(table))
+        return fail(error, QStringLiteral("The personnel file %1 has no table %2.").arg(shown(file), table));
+    Recordset& records = shared.PersonnelRS;
+    if (!records.open(*db, table))
+        return fail(error,
+                    QStringLiteral("The personnel file %1 cannot be read: %2").arg(shown(file), records.lastError()));
+    shared.PersonnelDB = std::move(db);
+    shared.PersonnelOpen = true;
     return true;
 }

@@ -7,6 +7,13 @@
 // the key-system file that row 1 names, and its company information. The shared state receives SettingsDB,
 // SystemInfoRS, KeySystemPath, MapFolder, KeySystemDB, CompanyInfoRS and CompanyInfoSQL.
 //
-// A file that is missing, locked or not a database is never created or replaced: the result is false and `error`
-// names the file.
+// A file that is missing, locked, read-only, not a database or not one of ours (it lacks the table the program reads)
+// is never created or replaced: the result is false and `error` names the file.
 bool OpenDataFiles(QString* error);
+
+// The external personnel records, when the lookup of SystemInfo row 1 (`personel`) is on: the file that row names
+// (`PersonelFile`) is opened read-only into PersonnelDB, and its table (`PersonelTable`, checked against the file's
+// own tables) into PersonnelRS. PersonnelOpen tells whether that worked. With the lookup off nothing is touched and
+// the result is true; false when the lookup is on and the file or its table could not be opened (`error` says why).
+// Needs OpenDataFiles() first.
+bool OpenPersonnelRecords(QString* error = nullptr);

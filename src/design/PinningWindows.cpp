@@ -1,0 +1,57 @@
+#include "design/PinningWindows.h"
+
+#include "common/SharedState.h"
+#include "design/frmManufacturer.h"
+#include "design/frmPinningChart.h"
+#include "design/frmPinningChartIC.h"
+#include "platform/WaitCursor.h"
+#include "platform/WindowRegistry.h"
+
+namespace {
+
+const QString MainPage = QStringLiteral("frmMain");
+
+// Loads the chart, or fills it anew when it is still loaded from an earlier request.
+PinningChartWindow* computeChart(const QString& name) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (auto* loaded = registry.window<PinningChartWindow>(name)) {
+        loaded->fillChart();
+        return loaded;
+    }
+    return registry.load<PinningChartWindow>(name);
+}
+
+} // namespace
+
+void RegisterPinningWindows() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.registerWindow(QStringLiteral("frmManufacturer"), [] { return new frmManufacturer; });
+    registry.registerWindow(QStringLiteral("frmPinningChart"), [] { return new frmPinningChart; });
+    registry.registerWindow(QStringLiteral("frmPinningChartIC"), [] { return new frmPinningChartIC; });
+}
+
+QWidget* ShowPinningChart() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    SharedState& shared = Shared();
+    QString shown = QStringLiteral("frmPinningChart");
+    shared.MasterLevelKey = false;
+    computeChart(shown);
+    if (shared.MasterLevelKey) {
+        registry.unload(shown);
+        WaitCursor::restoreNormal();
+        return nullptr;
+    }
+    if (shared.ICCoreSystem) {
+        shown = QStringLiteral("frmPinningChartIC");
+        computeChart(shown);
+        if (shared.MasterLevelKey) {
+            registry.unload(shown);
+            WaitCursor::restoreNormal();
+            return nullptr;
+        }
+    }
+    QWidget* chart = registry.show(shown);
+    registry.hide(MainPage);
+    WaitCursor::restoreNormal();
+    return chart;
+}

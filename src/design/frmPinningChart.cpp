@@ -1,0 +1,3 @@
+#include "design/frmPinningChart.h"
+
+frmPinningChart::frmPinningChart() : PinningChartWindow(QStringLiteral("Keyloom II - Pinning Pattern"), false) {}

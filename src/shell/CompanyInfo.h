@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Recordset;
+
+// The company information of the installation: the one row of CompanyInfo in the key-system file, and the values the
+// program derives from it (the title of every message box, the key policy of the key receipts, the report logo).
+struct CompanyDetails {
+    QString name;
+    QString address;
+    QString slogan; // phones or slogan
+    QString memo;
+    QString keyPolicy; // one text, stored in four pieces
+    QString logoPath;
+};
+
+// The longest company name, address, slogan and memo the window takes.
+constexpr int CompanyFieldLength = 50;
+// The key policy: one text of up to 1000 characters, stored as four consecutive pieces of 250.
+constexpr int KeyPolicyLength = 1000;
+constexpr int KeyPolicyPieceLength = 250;
+constexpr int KeyPolicyPieces = 4;
+
+// "Keyloom II for " followed by the company name (nothing trimmed: an empty name leaves the trailing blank).
+QString CompanyAppTitle(const QString& companyName);
+
+// The four pieces KeyPolicy1 to KeyPolicy4 of a key policy: characters 1-250, 251-500, 501-750 and 751-1000; a piece
+// beyond the end of the text is empty and anything past 1000 characters is left out.
+QStringList SplitKeyPolicy(const QString& policy);
+
+// The details in the current row of a CompanyInfo recordset; a missing value reads as empty text.
+CompanyDetails ReadCompanyDetails(const Recordset& rs);
+
+// Sets AppTitle, KeyPolicyText and LogoPath from the details.
+void SetCompanyIdentity(const CompanyDetails& details);
+
+// Reopens the shared CompanyInfoRS with CompanyInfoSQL. With a row: FirstRun becomes false and the identity is taken
+// from the first row; without one it is a first run. False (with `error`) when the table cannot be read.
+bool ReadCompanyIdentity(QString* error = nullptr);
+
+// Writes the details into the one CompanyInfo row (the shared CompanyInfoRS is reopened first): the first row is
+// edited, or the row added when the table has none yet. The key policy (up to 1000 characters) goes into its four
+// pieces. The identity is set only when the row was written; false (with `error`) when it was not.
+bool SaveCompanyDetails(const CompanyDetails& details, QString* error = nullptr);

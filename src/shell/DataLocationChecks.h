@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The checks the data-location settings pass before they are stored. Each returns the message to show the operator,
+// or an empty text when the entry is sound.
+class DataLocationChecks {
+public:
+    // The file exists and is a key-system file of this program (it opens and holds the key-system tables).
+    static QString keySystemFile(const QString& path);
+    // The file opens as a database and holds the named table.
+    static QString personnelFile(const QString& path, const QString& table);
+    // A name for a new folder: one path component, no separator, not "." or "..".
+    static QString newFolderName(const QString& name);
+};

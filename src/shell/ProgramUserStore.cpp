@@ -1,0 +1,143 @@
+#include "shell/ProgramUserStore.h"
+
+#include "common/TableNames.h"
+#include "platform/Database.h"
+#include "platform/PasswordHash.h"
+#include "platform/Recordset.h"
+
+#include <algorithm>
+
+namespace {
+using T = ProgramUsersTable;
+
+bool findRow(Recordset& users, int userId) {
+    for (users.moveFirst(); !users.eof(); users.moveNext()) {
+        if (users.integer(T::ProgramUserID) == userId)
+            return true;
+    }
+    return false;
+}
+
+bool nameTakenByOther(Recordset& users, const QString& name, int userId) {
+    for (users.moveFirst(); !users.eof(); users.moveNext()) {
+        if (users.integer(T::ProgramUserID) != userId && SameUserName(users.text(T::UserName), name))
+            return true;
+    }
+    return false;
+}
+
+int highestIn(Recordset& users) {
+    int highest = 1;
+    for (users.moveFirst(); !users.eof(); users.moveNext())
+        highest = std::max(highest, users.integer(T::ProgramUserID));
+    return highest;
+}
+} // namespace
+
+QString ProgramUserStore::newUserPlaceholder() {
+    return QStringLiteral("Add New User Name");
+}
+
+QList<ProgramUserStore::Entry> ProgramUserStore::users() {
+    QList<Entry> list;
+    Recordset rs;
+    if (!rs.open(m_db, T::Table)) {
+        m_lastError = rs.lastError();
+        return list;
+    }
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        list.append({rs.integer(T::ProgramUserID), rs.text(T::UserName), ProgramUserRights::fromRow(rs)});
+    return list;
+}
+
+std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& userName) {
+    for (const Entry& entry : users()) {
+        if (entry.userName == userName)
+            return entry;
+    }
+    return std::nullopt;
+}
+
+int ProgramUserStore::highestUserID() {
+    int highest = 1;
+    for (const Entry& entry : users())
+        highest = std::max(highest, entry.id);
+    return highest;
+}
+
+ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* savedId) {
+    if (change.password != change.confirmation)
+        return SaveResult::PasswordMismatch;
+    const QString name = change.userName.left(MaximumNameLength);
+    const bool keepPassword = change.password.isEmpty();
+    const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
+
+    // The checks and the write run under the file's write lock, so two workstations cannot both take a name.
+    Transaction transaction(m_db);
+    if (!transaction.started()) {
+        m_lastError = m_db.lastError();
+        return SaveResult::Failed;
+    }
+    Recordset users;
+    if (!users.open(m_db, T::Table)) {
+        m_lastError = users.lastError();
+        return SaveResult::Failed;
+    }
+    const bool existing = findRow(users, change.userId);
+    if (!existing && name == newUserPlaceholder())
+        return SaveResult::PlaceholderName;
+    if (!existing && passwordTooShort)
+        return SaveResult::PasswordTooShort;
+    if (name.trimmed().isEmpty() || nameTakenByOther(users, name, existing ? change.userId : -1))
+        return SaveResult::NameNotUnique;
+    if (existing && !keepPassword && passwordTooShort)
+        return SaveResult::PasswordTooShort;
+
+    QString hash;
+    if (!existing || !keepPassword) {
+        hash = PasswordHash::hash(change.password);
+        if (hash.isEmpty()) {
+            m_lastError = QStringLiteral("The password could not be hashed.");
+            return SaveResult::Failed;
+        }
+    }
+
+    int id = change.userId;
+    if (existing) {
+        findRow(users, change.userId);
+        users.edit();
+    } else {
+        id = highestIn(users) + 1;
+        users.addNew();
+        users.setValue(T::ProgramUserID, id);
+    }
+    users.setValue(T::UserName, name);
+    if (!hash.isEmpty())
+        users.setValue(T::Password, hash);
+    if (id != AdministratorUserID)
+        change.rights.withImpliedRights().writeTo(users);
+    if (!users.update() || !transaction.commit()) {
+        m_lastError = users.lastError().isEmpty() ? m_db.lastError() : users.lastError();
+        return SaveResult::Failed;
+    }
+    if (savedId)
+        *savedId = id;
+    return existing ? SaveResult::Changed : SaveResult::Added;
+}
+
+ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
+    if (userId == AdministratorUserID)
+        return DeleteResult::Protected;
+    Recordset users;
+    if (!users.open(m_db, T::Table)) {
+        m_lastError = users.lastError();
+        return DeleteResult::Failed;
+    }
+    if (!findRow(users, userId))
+        return DeleteResult::NotFound;
+    if (!users.remove()) {
+        m_lastError = users.lastError();
+        return DeleteResult::Failed;
+    }
+    return DeleteResult::Deleted;
+}

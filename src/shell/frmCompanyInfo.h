@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/WindowRegistry.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The company information: name, address, phones or slogan, memo, the key policy printed on key receipts and the
+// logo printed on reports. Opened in the first run (FirstRun true, ReturnToMain false: Save adds the row and the
+// logon window follows; closing it ends the program) or from the main page's menu (ReturnToMain true: Save edits the
+// row, and Save or the close box go back to the main page).
+class frmCompanyInfo : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmCompanyInfo();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLineEdit* txtCompanyName = nullptr;
+    QLineEdit* txtCompanyAddress = nullptr;
+    QLineEdit* txtCompanySlogan = nullptr;
+    QLineEdit* txtCompanyMemo = nullptr;
+    QPlainTextEdit* txtKeyPolicy = nullptr;
+    QLineEdit* txtPicPath = nullptr;
+    QPushButton* cmdBrowse2 = nullptr;
+    QLabel* imgLogo = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdHelp = nullptr;
+
+public slots:
+    void cmdBrowse2_Click();
+    void cmdSave_Click();
+    void cmdHelp_Click();
+
+private:
+    // Shows the picture of `path` in imgLogo; false (and imgLogo empty) when it is no readable picture.
+    bool showLogo(const QString& path);
+    void limitKeyPolicy();
+
+    bool m_handedOver = false;
+};

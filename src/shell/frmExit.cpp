@@ -1,0 +1,87 @@
+#include "shell/frmExit.h"
+
+#include "common/SharedState.h"
+#include "platform/HelpAccess.h"
+#include "platform/WaitCursor.h"
+#include "shell/CloseDown.h"
+#include "shell/LogonPicture.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int HelpContext = 170;
+}
+
+frmExit::frmExit()
+    : Label1(new QLabel(QStringLiteral("Now Exiting Keyloom II"))), Picture1(new QLabel),
+      cmdExit(new QPushButton(QStringLiteral("OK"))), cmdCancel(new QPushButton(QStringLiteral("Cancel"))) {
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    Picture1->setPixmap(LogonPicture(48));
+    QFont bigger = Label1->font();
+    bigger.setPointSize(bigger.pointSize() + 2);
+    bigger.setBold(true);
+    Label1->setFont(bigger);
+    // Enter on either button presses it, also where no form-wide Enter handling is installed.
+    cmdExit->setAutoDefault(true);
+    cmdCancel->setAutoDefault(true);
+
+    auto* message = new QHBoxLayout;
+    message->addWidget(Picture1);
+    message->addSpacing(12);
+    message->addWidget(Label1);
+    message->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdExit);
+    buttons->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(message);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdExit, &QPushButton::clicked, this, &frmExit::cmdExit_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmExit::cmdCancel_Click);
+}
+
+void frmExit::Form_Load() {
+    HelpAccess::setContext(this, HelpContext);
+    setWindowTitle(Shared().AppTitle);
+    PlaceOnFreeScreen(this, 4);
+}
+
+void frmExit::Form_Unload(bool& cancel) {
+    (void)cancel;
+    if (!CloseDown::running())
+        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+}
+
+void frmExit::cmdExit_Click() {
+    WaitCursor::restoreNormal();
+    CloseDown::run();
+}
+
+void frmExit::cmdCancel_Click() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.show(QStringLiteral("frmMain"));
+    registry.hide(objectName());
+    registry.unload(objectName());
+}
+
+void frmExit::keyPressEvent(QKeyEvent* event) {
+    // Enter that reaches the window itself (no button took it) ends the program the one orderly way.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdExit_Click();
+        return;
+    }
+    RegisteredWindow::keyPressEvent(event);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/WindowRegistry.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The data-location settings: where the key-system file lies, the map folder, and the optional external personnel
+// file with its table. Save checks every entry and stores them in the settings file; they take effect at the next
+// start.
+class frmNetwork : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmNetwork();
+
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+    void UpdateLocationControls();
+    void cmdBrowse_Click(int index);
+    void cmdBrowsePer_Click();
+    void cmdHelp_Click();
+    void cmdSave_Click();
+    void cmdExit_Click();
+
+    QGroupBox* Frame1;
+    QRadioButton* optLocal;
+    QRadioButton* optNetwork;
+    QLabel* lblNetPath;
+    QLineEdit* txtNetPath;
+    QPushButton* cmdBrowse[2];
+    QLabel* Label3;
+    QLineEdit* txtMapPath;
+    QLabel* Label2;
+    QGroupBox* Frame2;
+    QRadioButton* optLocalPer;
+    QRadioButton* optNetworkPer;
+    QLabel* lblPersonelFile;
+    QLineEdit* txtPersonelFile;
+    QPushButton* cmdBrowsePer;
+    QLabel* Label1;
+    QLineEdit* txtTable;
+    QPushButton* cmdHelp;
+    QPushButton* cmdSave;
+    QPushButton* cmdExit;
+
+private:
+    void FillFromSettings();
+    // The map folder exists, or is made on the operator's word; false (after saying why) otherwise.
+    bool EnsureMapFolder(const QString& folder);
+    bool StoreSettings(const QString& dataFile, const QString& mapFolder);
+    void refuse(const QString& message, QWidget* field);
+};

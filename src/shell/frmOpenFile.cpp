@@ -1,0 +1,277 @@
+#include "shell/frmOpenFile.h"
+
+#include "common/SharedState.h"
+#include "common/TableNames.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+#include "shell/CloseDown.h"
+#include "shell/KeySystemCatalog.h"
+#include "shell/MapFileLocation.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+constexpr int SystemIDRole = Qt::UserRole;
+const char* const MainPage = "frmMain";
+const char* const NewSystemWindow = "frmCreateFile";
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmOpenFile::frmOpenFile() {
+    setWindowTitle(QStringLiteral("Keyloom II - Open File"));
+
+    Label1 =
+        new QLabel(QStringLiteral("Select the Key System you wish to access   Then click on Open or Delete"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setWordWrap(true);
+    lstSystemFiles = new QListWidget(this);
+    lstSystemFiles->setObjectName(QStringLiteral("lstSystemFiles"));
+    lstSystemFiles->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdOpen = new QPushButton(QStringLiteral("&Open"), this);
+    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
+    cmdNew = new QPushButton(QStringLiteral("&New"), this);
+    cmdNew->setObjectName(QStringLiteral("cmdNew"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    grid->addWidget(lstSystemFiles, 1, 0, 4, 1);
+    grid->addWidget(cmdOpen, 1, 1);
+    grid->addWidget(cmdNew, 2, 1);
+    grid->addWidget(cmdDelete, 3, 1);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(0, 1);
+    setTabOrder(lstSystemFiles, cmdDelete);
+    setTabOrder(cmdDelete, cmdOpen);
+    setTabOrder(cmdOpen, cmdNew);
+    lstSystemFiles->setMinimumSize(300, 200);
+
+    connect(cmdOpen, &QPushButton::clicked, this, &frmOpenFile::OpenKeySystem);
+    connect(cmdNew, &QPushButton::clicked, this, &frmOpenFile::cmdNew_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmOpenFile::cmdDelete_Click);
+    connect(lstSystemFiles, &QListWidget::itemDoubleClicked, this, [this] { OpenKeySystem(); });
+    lstSystemFiles->installEventFilter(this);
+}
+
+void frmOpenFile::Form_Load() {
+    SharedState& shared = Shared();
+    HelpAccess::setContext(this, 430);
+    shared.ChooserHandOver = false;
+    PlaceOnFreeScreen(this, 4);
+
+    cmdNew->setEnabled(shared.PermCreateSystem);
+    cmdDelete->setEnabled(shared.PermCreateSystem);
+    cmdOpen->setEnabled(true);
+
+    if (shared.KeySystemDB) {
+        shared.SystemListSQL = KeySystemTable::Table;
+        shared.SystemListRS.open(*shared.KeySystemDB, KeySystemTable::Table);
+    }
+    if (!FillSystemList()) {
+        // No system yet: the new key-system window takes over.
+        ShowNewSystemWindow();
+        WaitCursor::restoreNormal();
+        return;
+    }
+    shared.CurrentPage = 1;
+}
+
+void frmOpenFile::Form_Activate() {
+    Shared().CurrentPosition = 0;
+}
+
+void frmOpenFile::Form_Unload(bool& cancel) {
+    Q_UNUSED(cancel);
+    // Closed by the operator rather than left for another window: the program ends.
+    if (!Shared().ChooserHandOver && !CloseDown::running())
+        CloseDown::run();
+}
+
+bool frmOpenFile::FillSystemList() {
+    lstSystemFiles->clear();
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return false;
+    QString error;
+    const QVector<KeySystemEntry> systems = ListKeySystems(*shared.KeySystemDB, &error);
+    if (!error.isEmpty())
+        Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Critical);
+    for (const KeySystemEntry& system : systems) {
+        auto* item = new QListWidgetItem(system.name, lstSystemFiles);
+        item->setData(SystemIDRole, system.systemID);
+        // Systems of the same name are told apart by their number and address.
+        QString tip = QStringLiteral("System %1").arg(system.systemID);
+        if (!system.address.trimmed().isEmpty())
+            tip += QStringLiteral(" - ") + system.address.trimmed();
+        item->setToolTip(tip);
+    }
+    if (systems.isEmpty())
+        return false;
+    lstSystemFiles->setCurrentRow(0);
+    return true;
+}
+
+bool frmOpenFile::ShowNewSystemWindow() {
+    Shared().ChooserHandOver = true;
+    if (!WindowRegistry::instance().show(QString::fromLatin1(NewSystemWindow))) {
+        Shared().ChooserHandOver = false;
+        return false;
+    }
+    WindowRegistry::instance().unload(objectName());
+    return true;
+}
+
+int frmOpenFile::SelectedSystemID() const {
+    const QListWidgetItem* item = lstSystemFiles->currentItem();
+    return item && item->isSelected() ? item->data(SystemIDRole).toInt() : -1;
+}
+
+void frmOpenFile::StayOpen() {
+    Shared().ChooserHandOver = false;
+    WindowRegistry::instance().show(objectName());
+}
+
+void frmOpenFile::OpenKeySystem() {
+    const int systemID = SelectedSystemID();
+    if (systemID < 0)
+        return;
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return;
+    WaitCursor wait;
+    shared.ChooserHandOver = true;
+    hide();
+
+    // The chosen entry's own row: two systems may share a name.
+    using K = KeySystemTable;
+    QSqlQuery row = shared.KeySystemDB->select(
+        QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%1\" = ?").arg(K::SystemID, K::MapFileID, K::Table),
+        {systemID});
+    if (!row.isActive() || !row.next()) {
+        const QString name = lstSystemFiles->currentItem()->text();
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("The key system \"%1\" is no longer in the key-system file. It may have been "
+                                      "removed at another workstation.")
+                           .arg(name),
+                       {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        if (!FillSystemList()) {
+            ShowNewSystemWindow();
+            return;
+        }
+        StayOpen();
+        return;
+    }
+    if (systemID == 0) {
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("This key system has no system number and cannot be opened."), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        StayOpen();
+        return;
+    }
+
+    shared.CurrentSystemID = systemID;
+    shared.MapFilePath = MapFileLocation::forFolder(shared.MapFolder);
+    const int mapFileID = row.value(1).toInt();
+    row.finish(); // no read left open on the key-system file while the main page loads
+    shared.MapFileSystemID = QString::number(mapFileID == 0 ? systemID : mapFileID);
+
+    // The system opens without maps when its map file cannot be opened; the main page then has none to show.
+    shared.MapRS.close();
+    shared.MapDB.reset();
+    QString why;
+    shared.MapDB = Database::open(shared.MapFilePath, &why);
+    if (!shared.MapDB) {
+        WaitCursor::restoreNormal();
+        Messages::show(why + QStringLiteral("\nThe key system opens without its maps. The map folder is set under "
+                                            "Edit - Network Settings."),
+                       {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        WaitCursor::show();
+    }
+
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (!registry.show(QString::fromLatin1(MainPage))) {
+        StayOpen();
+        return;
+    }
+    registry.unload(objectName());
+}
+
+void frmOpenFile::cmdNew_Click() {
+    if (!Shared().PermCreateSystem) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    ShowNewSystemWindow();
+}
+
+void frmOpenFile::cmdDelete_Click() {
+    SharedState& shared = Shared();
+    const int systemID = SelectedSystemID();
+    if (!shared.PermCreateSystem || systemID < 0 || !shared.KeySystemDB)
+        return;
+    const QString name = lstSystemFiles->currentItem()->text();
+    if (Messages::show(QStringLiteral("Are you sure you want to delete the key system \"%1\" with all its keys, key "
+                                      "users, doors and maps? This cannot be undone.")
+                           .arg(name),
+                       {}, Messages::Buttons::YesNo, Messages::Icon::Question) != Messages::Answer::Yes)
+        return;
+
+    QStringList mapFiles{MapFileLocation::forFolder(shared.MapFolder)};
+    using K = KeySystemTable;
+    const QString ownMapFile =
+        shared.KeySystemDB
+            ->scalar(
+                QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?").arg(K::MapFile, K::Table, K::SystemID),
+                {systemID})
+            .toString()
+            .trimmed();
+    if (!ownMapFile.isEmpty())
+        mapFiles << ownMapFile;
+
+    QString error;
+    bool deleted = false;
+    {
+        WaitCursor wait;
+        deleted = DeleteKeySystem(*shared.KeySystemDB, systemID, mapFiles, &error);
+    }
+    if (!deleted) {
+        Messages::show(QStringLiteral("The key system \"%1\" was not deleted.\n%2").arg(name, error), {},
+                       Messages::Buttons::Ok, Messages::Icon::Critical);
+        return;
+    }
+    if (shared.CurrentSystemID == systemID)
+        shared.CurrentSystemID = 0;
+    if (shared.SystemListRS.isOpen())
+        shared.SystemListRS.requery();
+    if (!FillSystemList())
+        ShowNewSystemWindow();
+}
+
+bool frmOpenFile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstSystemFiles && event->type() == QEvent::KeyPress && isEnter(static_cast<QKeyEvent*>(event))) {
+        OpenKeySystem();
+        return true;
+    }
+    return RegisteredWindow::eventFilter(watched, event);
+}
+
+void frmOpenFile::keyPressEvent(QKeyEvent* event) {
+    if (isEnter(event)) {
+        OpenKeySystem();
+        return;
+    }
+    RegisteredWindow::keyPressEvent(event);
+}

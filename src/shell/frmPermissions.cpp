@@ -1,0 +1,378 @@
+#include "shell/frmPermissions.h"
+
+#include "common/SharedState.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+#include "shell/CloseDown.h"
+#include "shell/ProgramUserStore.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr int UsersHelp = 450;
+constexpr int RightsHelp = 480;
+constexpr int MaxFieldLength = 50;
+const char* const StarPassword = "QLineEdit { lineedit-password-character: 42; }";
+
+QCheckBox* rightBox(const char* name, const QString& caption) {
+    auto* box = new QCheckBox(caption);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QLineEdit* passwordBox(const char* name) {
+    auto* box = new QLineEdit;
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(MaxFieldLength);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QLatin1String(StarPassword));
+    return box;
+}
+
+QPushButton* button(const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+bool mayEditUsers() {
+    return Shared().PermAddEditProgramUsers;
+}
+} // namespace
+
+frmPermissions::frmPermissions()
+    : Label3(new QLabel(QStringLiteral("Program Users Name"))), cmbUser(new QComboBox),
+      Label1(new QLabel(QStringLiteral("Password"))), txtPassword(passwordBox("txtPassword")),
+      Label2(new QLabel(QStringLiteral("Confirm Password"))), txtConfirmPassword(passwordBox("txtConfirmPassword")),
+      txtUserID(new QLineEdit), ckCS(rightBox("ckCS", QStringLiteral("Create and Delete Key Systems"))),
+      ckRP(rightBox("ckRP", QStringLiteral("Read and Print Key Cuts"))),
+      ckIK(rightBox("ckIK", QStringLiteral("Alter Door && Key  Assignment Information"))),
+      ckAEPU(rightBox("ckAEPU", QStringLiteral("Set Program User Permissions"))),
+      ckAEKU(rightBox("ckAEKU", QStringLiteral("Add-Delete Key Users"))),
+      ckAK(rightBox("ckAK", QStringLiteral("Alter Key System Design Information"))),
+      ckRR(rightBox("ckRR", QStringLiteral("Run Reports"))), cmdAdd(button("cmdAdd", QStringLiteral("&Add"))),
+      cmdSave(button("cmdSave", QStringLiteral("&Save"))), cmdDelete(button("cmdDelete", QStringLiteral("&Delete"))),
+      cmdAutoLog(button("cmdAutoLog", QStringLiteral("Auto &Logoff"))), lblAutoLog(new QLabel),
+      cmdExit(button("cmdExit", QStringLiteral("E&xit"))), cmdHelp(button("cmdHelp", QStringLiteral("&Help"))) {
+    setWindowTitle(QStringLiteral("Keyloom II - User Permissions"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    cmbUser->setObjectName(QStringLiteral("cmbUser"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtUserID->setObjectName(QStringLiteral("txtUserID"));
+    lblAutoLog->setObjectName(QStringLiteral("lblAutoLog"));
+
+    cmbUser->setEditable(true);
+    cmbUser->setInsertPolicy(QComboBox::NoInsert);
+    cmbUser->lineEdit()->setMaxLength(MaxFieldLength);
+    cmbUser->setMinimumWidth(220);
+    txtUserID->hide();
+    Label3->setBuddy(cmbUser);
+    Label1->setBuddy(txtPassword);
+    Label2->setBuddy(txtConfirmPassword);
+    QFont bold = lblAutoLog->font();
+    bold.setBold(true);
+    lblAutoLog->setFont(bold);
+    lblAutoLog->setMinimumWidth(lblAutoLog->fontMetrics().horizontalAdvance(QStringLiteral("OFF")) + 4);
+
+    auto* user = new QFormLayout;
+    user->addRow(Label3, cmbUser);
+    user->addRow(Label1, txtPassword);
+    user->addRow(Label2, txtConfirmPassword);
+
+    auto* rights = new QGroupBox;
+    auto* rightsLayout = new QVBoxLayout(rights);
+    for (QCheckBox* box : rightBoxes())
+        rightsLayout->addWidget(box);
+
+    auto* autoLog = new QHBoxLayout;
+    autoLog->addWidget(cmdAutoLog);
+    autoLog->addWidget(lblAutoLog);
+    autoLog->addStretch();
+
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(cmdAdd, 0, 0);
+    buttons->addWidget(cmdSave, 0, 1);
+    buttons->addWidget(cmdDelete, 0, 2);
+    buttons->addWidget(cmdHelp, 1, 1);
+    buttons->addWidget(cmdExit, 1, 2);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(user);
+    left->addStretch();
+    left->addLayout(autoLog);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left);
+    top->addSpacing(12);
+    top->addWidget(rights);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+    layout->addWidget(txtUserID);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmbUser, qOverload<int>(&QComboBox::activated), this, [this] { cmbUser_Click(); });
+    connect(ckAK, &QCheckBox::clicked, this, &frmPermissions::ckAK_Click);
+    connect(cmdAdd, &QPushButton::clicked, this, &frmPermissions::PrepareNewUser);
+    connect(cmdSave, &QPushButton::clicked, this, &frmPermissions::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPermissions::cmdDelete_Click);
+    connect(cmdAutoLog, &QPushButton::clicked, this, &frmPermissions::cmdAutoLog_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmPermissions::cmdExit_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [] { HelpAccess::showTopic(UsersHelp); });
+}
+
+QList<QCheckBox*> frmPermissions::rightBoxes() const {
+    return {ckCS, ckRP, ckIK, ckAEPU, ckAEKU, ckAK, ckRR};
+}
+
+void frmPermissions::Form_Load() {
+    SkipNewUserPrompt = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{this, txtPassword, txtConfirmPassword, txtUserID, cmbUser, ckAEKU,
+                                                      ckAEPU, ckAK})
+        HelpAccess::setContext(w, UsersHelp);
+    for (QWidget* w : std::initializer_list<QWidget*>{ckRP, ckRR, cmdHelp})
+        HelpAccess::setContext(w, RightsHelp);
+    Shared().ReturnToMain = true;
+    showAutoLog();
+    FillProgramUserList();
+    PrepareNewUser();
+    PlaceOnFreeScreen(this, 4);
+}
+
+void frmPermissions::Form_Unload(bool& cancel) {
+    (void)cancel;
+    if (!CloseDown::running())
+        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+}
+
+void frmPermissions::setUserList(const QStringList& names) {
+    QStringList sorted = names;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    cmbUser->clear();
+    cmbUser->addItems(sorted);
+    // The list is filled; the name box stays empty until a name is picked or typed.
+    cmbUser->setCurrentIndex(-1);
+    cmbUser->setEditText(QString());
+}
+
+void frmPermissions::FillProgramUserList() {
+    WaitCursor wait;
+    HighestProgramUserID = 1;
+    if (!Shared().KeySystemDB) {
+        setUserList({});
+        return;
+    }
+    ProgramUserStore store(*Shared().KeySystemDB);
+    QStringList names;
+    for (const ProgramUserStore::Entry& user : store.users()) {
+        HighestProgramUserID = std::max(HighestProgramUserID, user.id);
+        names << user.userName;
+    }
+    setUserList(names);
+}
+
+void frmPermissions::PrepareNewUser() {
+    if (!mayEditUsers()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    resetRightBoxes();
+    QStringList names;
+    if (Shared().KeySystemDB) {
+        ProgramUserStore store(*Shared().KeySystemDB);
+        for (const ProgramUserStore::Entry& user : store.users()) {
+            HighestProgramUserID = std::max(HighestProgramUserID, user.id);
+            names << user.userName;
+        }
+    }
+    setUserList(names);
+    cmbUser->setEditText(ProgramUserStore::newUserPlaceholder());
+    txtPassword->clear();
+    txtConfirmPassword->clear();
+    txtUserID->setText(QString::number(HighestProgramUserID + 1));
+    if (SkipNewUserPrompt) {
+        SkipNewUserPrompt = false;
+        return;
+    }
+    Messages::show(QStringLiteral("Enter Unique User Name and Set Permissions then click Save"));
+    cmbUser->setFocus();
+    cmbUser->lineEdit()->selectAll();
+    WaitCursor::restoreNormal();
+}
+
+void frmPermissions::cmbUser_Click() {
+    const QString name = cmbUser->currentText();
+    txtPassword->clear();
+    txtConfirmPassword->clear();
+    resetRightBoxes();
+    if (!Shared().KeySystemDB)
+        return;
+    ProgramUserStore store(*Shared().KeySystemDB);
+    const std::optional<ProgramUserStore::Entry> user = store.byName(name);
+    if (!user)
+        return;
+    // The password itself is never shown: left empty, it stays as it is.
+    txtUserID->setText(QString::number(user->id));
+    showRights(user->rights);
+    if (user->id == AdministratorUserID) {
+        for (QCheckBox* box : rightBoxes()) {
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+            box->setEnabled(false);
+        }
+    }
+    WaitCursor::restoreNormal();
+}
+
+void frmPermissions::ckAK_Click() {
+    if (ckAK->isChecked())
+        ckRP->setChecked(true);
+}
+
+void frmPermissions::cmdSave_Click() {
+    if (!mayEditUsers() || !Shared().KeySystemDB) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    ProgramUserStore::Change change;
+    change.userId = txtUserID->text().toInt();
+    change.userName = cmbUser->currentText();
+    change.password = txtPassword->text();
+    change.confirmation = txtConfirmPassword->text();
+    change.rights = checkedRights();
+
+    ProgramUserStore store(*Shared().KeySystemDB);
+    ProgramUserStore::SaveResult result;
+    {
+        WaitCursor wait;
+        result = store.save(change);
+    }
+    using R = ProgramUserStore::SaveResult;
+    switch (result) {
+    case R::PasswordMismatch:
+        Messages::show(QStringLiteral("Password must match ConfirmPassword"));
+        return;
+    case R::PlaceholderName:
+    case R::NameNotUnique:
+        Messages::show(QStringLiteral("You Must enter a Unique User Name"));
+        cmbUser->setFocus();
+        return;
+    case R::PasswordTooShort:
+        Messages::show(QStringLiteral("You Must enter a longer Password for ") + cmbUser->currentText());
+        txtPassword->setFocus();
+        return;
+    case R::Failed:
+        Messages::show(QStringLiteral("The program user could not be saved: ") + store.lastError(), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        return;
+    case R::Changed:
+    case R::Added:
+        clearChoice();
+        return;
+    }
+}
+
+void frmPermissions::cmdDelete_Click() {
+    if (!mayEditUsers() || !Shared().KeySystemDB) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const Messages::Answer answer =
+        Messages::show(QStringLiteral("Are you sure you want to delete ") + cmbUser->currentText() + QLatin1Char('?'),
+                       {}, Messages::Buttons::YesNo);
+    if (answer != Messages::Answer::Yes)
+        return;
+    if (txtPassword->text() != txtConfirmPassword->text()) {
+        Messages::show(QStringLiteral("Password must match ConfirmPassword"));
+        return;
+    }
+    ProgramUserStore store(*Shared().KeySystemDB);
+    using R = ProgramUserStore::DeleteResult;
+    switch (store.remove(txtUserID->text().toInt())) {
+    case R::Protected:
+        Messages::show(QStringLiteral("You Cannot Delete this Account or Change it's Permissions"));
+        return;
+    case R::Failed:
+        Messages::show(QStringLiteral("The program user could not be deleted: ") + store.lastError(), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        return;
+    case R::NotFound:
+        return;
+    case R::Deleted:
+        clearChoice();
+        return;
+    }
+}
+
+void frmPermissions::cmdAutoLog_Click() {
+    Shared().AutoLogoff = !Shared().AutoLogoff;
+    showAutoLog();
+}
+
+void frmPermissions::cmdExit_Click() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.hide(objectName());
+    registry.show(QStringLiteral("frmMain"));
+}
+
+void frmPermissions::showAutoLog() {
+    lblAutoLog->setText(Shared().AutoLogoff ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+ProgramUserRights frmPermissions::checkedRights() const {
+    // A greyed box counts as unchecked.
+    ProgramUserRights r;
+    r.CreateSystem = ckCS->checkState() == Qt::Checked;
+    r.ReadPrintPinning = ckRP->checkState() == Qt::Checked;
+    r.IssueKeys = ckIK->checkState() == Qt::Checked;
+    r.AddEditProgramUsers = ckAEPU->checkState() == Qt::Checked;
+    r.AddEditKeyUsers = ckAEKU->checkState() == Qt::Checked;
+    r.AlterKeyInformation = ckAK->checkState() == Qt::Checked;
+    r.RunReports = ckRR->checkState() == Qt::Checked;
+    return r;
+}
+
+void frmPermissions::showRights(const ProgramUserRights& r) {
+    ckCS->setChecked(r.CreateSystem);
+    ckRP->setChecked(r.ReadPrintPinning);
+    ckIK->setChecked(r.IssueKeys);
+    ckAEPU->setChecked(r.AddEditProgramUsers);
+    ckAEKU->setChecked(r.AddEditKeyUsers);
+    ckAK->setChecked(r.AlterKeyInformation);
+    ckRR->setChecked(r.RunReports);
+}
+
+void frmPermissions::resetRightBoxes() {
+    for (QCheckBox* box : rightBoxes()) {
+        box->setTristate(false);
+        box->setChecked(false);
+        box->setEnabled(true);
+    }
+}
+
+void frmPermissions::clearChoice() {
+    txtPassword->clear();
+    txtConfirmPassword->clear();
+    resetRightBoxes();
+    FillProgramUserList();
+    // The number of no existing user: a further Save without a name picked can only add a new user, never rewrite
+    // the one just saved.
+    txtUserID->setText(QString::number(HighestProgramUserID + 1));
+    WaitCursor::restoreNormal();
+}

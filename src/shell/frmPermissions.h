@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/WindowRegistry.h"
+#include "shell/ProgramUserRights.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The program users and their rights (Edit > Permissions). An operator with the right to set permissions adds,
+// changes and deletes users here; rights saved take effect at the user's next logon. Exit only hides the window, so
+// the next opening finds it as it was left; the close box unloads it.
+//
+// Passwords are never shown: an existing user's password boxes are empty, and left empty the password stays.
+class frmPermissions : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmPermissions();
+
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+    QLabel* Label3;
+    QComboBox* cmbUser;
+    QLabel* Label1;
+    QLineEdit* txtPassword;
+    QLabel* Label2;
+    QLineEdit* txtConfirmPassword;
+    QLineEdit* txtUserID;
+    QCheckBox* ckCS;
+    QCheckBox* ckRP;
+    QCheckBox* ckIK;
+    QCheckBox* ckAEPU;
+    QCheckBox* ckAEKU;
+    QCheckBox* ckAK;
+    QCheckBox* ckRR;
+    QPushButton* cmdAdd;
+    QPushButton* cmdSave;
+    QPushButton* cmdDelete;
+    QPushButton* cmdAutoLog;
+    QLabel* lblAutoLog;
+    QPushButton* cmdExit;
+    QPushButton* cmdHelp;
+
+    void FillProgramUserList();
+    void PrepareNewUser();
+
+private:
+    void cmbUser_Click();
+    void ckAK_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdAutoLog_Click();
+    void cmdExit_Click();
+
+    QList<QCheckBox*> rightBoxes() const;
+    ProgramUserRights checkedRights() const;
+    void showRights(const ProgramUserRights& rights);
+    // Unchecked, enabled check boxes for rights of a user still to be chosen or typed.
+    void resetRightBoxes();
+    void setUserList(const QStringList& names);
+    // After a save or a delete: nothing chosen, so a further Save can only add a new user.
+    void clearChoice();
+    void showAutoLog();
+
+    int HighestProgramUserID = 1;
+    bool SkipNewUserPrompt = false;
+};

@@ -1,0 +1,340 @@
+#include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
+#include "shell/ChooserWindows.h"
+#include "shell/DataLocationChecks.h"
+#include "shell/frmDrive.h"
+#include "shell/frmNetwork.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTreeView>
+#include <QtTest>
+
+namespace {
+
+// A small SQLite file with one table, as an external personnel file.
+QString makePersonnelFile(const QString& folder, const QString& table) {
+    const QString path = QDir(folder).filePath("staff.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "personnel-maker");
+        db.setDatabaseName(path);
+        db.open();
+        QSqlQuery(db).exec(QString("CREATE TABLE %1 (Lastname TEXT, Firstname TEXT, Department TEXT)").arg(table));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("personnel-maker");
+    return path;
+}
+
+struct SettingsRow {
+    QString networkPath;
+    QString personelFile;
+    QString personelTable;
+    bool networked = false;
+    bool personel = false;
+};
+
+QList<SettingsRow> storedSettings(const QString& settingsFile) {
+    auto db = Database::open(settingsFile);
+    QList<SettingsRow> rows;
+    QSqlQuery q = db->select("SELECT NetworkPath, PersonelFile, PersonelTable, Networked, personel FROM SystemInfo "
+                             "ORDER BY rowid");
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toInt() != 0,
+                     q.value(4).toInt() != 0});
+    return rows;
+}
+
+} // namespace
+
+class TestDataLocation : public QObject {
+    Q_OBJECT
+
+    WindowRegistry& registry() { return WindowRegistry::instance(); }
+    frmNetwork* showSettings() { return registry().show<frmNetwork>("frmNetwork"); }
+
+private slots:
+    void initTestCase() { RegisterChooserWindows(); }
+
+    void loadAddsOrRepairsTheMapFolderRow_data() {
+        QTest::addColumn<bool>("onlyRowOne");
+        QTest::newRow("only row 1") << true;
+        QTest::newRow("row 2 names the data file") << false;
+    }
+
+    void loadAddsOrRepairsTheMapFolderRow() {
+        QFETCH(bool, onlyRowOne);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        Database& settings = *Shared().SettingsDB;
+        const QString dataFile = installation.files.keySystemPath();
+        QVERIFY(
+            settings.exec("UPDATE SystemInfo SET Networked = -1 WHERE rowid = (SELECT min(rowid) FROM SystemInfo)"));
+        if (onlyRowOne)
+            QVERIFY(settings.exec("DELETE FROM SystemInfo WHERE rowid <> (SELECT min(rowid) FROM SystemInfo)"));
+        else
+            QVERIFY(settings.exec("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = (SELECT max(rowid) FROM "
+                                  "SystemInfo)",
+                                  {dataFile}));
+        QVERIFY(Shared().SystemInfoRS.requery());
+
+        frmNetwork* window = showSettings();
+        QCOMPARE(window->windowTitle(), QString("Keyloom II - Network Access"));
+        QVERIFY(window->optNetwork->isChecked());
+        QCOMPARE(window->txtNetPath->text(), dataFile);
+        QCOMPARE(window->txtMapPath->text(), installation.files.folder());
+        const QList<SettingsRow> rows = storedSettings(installation.files.settingsPath());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[1].networkPath, installation.files.folder());
+    }
+
+    void optionsEnableTheirFields() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        frmNetwork* window = showSettings();
+        QVERIFY(window->optLocal->isChecked());
+        QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
+
+        window->optNetwork->click();
+        window->txtNetPath->setText("/srv/keys/KeySystem.cy2");
+        for (QWidget* w : std::initializer_list<QWidget*>{window->txtNetPath, window->lblNetPath, window->cmdBrowse[0]})
+            QVERIFY(w->isEnabled());
+        window->optLocal->click();
+        QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
+        for (QWidget* w : std::initializer_list<QWidget*>{window->txtNetPath, window->lblNetPath, window->cmdBrowse[0]})
+            QVERIFY(!w->isEnabled());
+
+        QVERIFY(window->optLocalPer->isChecked());
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{window->txtPersonelFile, window->lblPersonelFile, window->cmdBrowsePer})
+            QVERIFY(!w->isEnabled());
+        QVERIFY(window->txtTable->isEnabled());
+        window->optNetworkPer->click();
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{window->txtPersonelFile, window->lblPersonelFile, window->cmdBrowsePer})
+            QVERIFY(w->isEnabled());
+    }
+
+    void saveStoresCheckedSettings() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        SuppliedFiles shared;
+        QTemporaryDir mapFolder;
+        const QString personnel = makePersonnelFile(mapFolder.path(), "Staff");
+
+        frmNetwork* window = showSettings();
+        window->optNetwork->click();
+        window->txtNetPath->setText(shared.keySystemPath());
+        window->txtMapPath->setText(mapFolder.path());
+        window->optNetworkPer->click();
+        window->txtPersonelFile->setText(personnel);
+        window->txtTable->setText("staff");
+        window->cmdSave->click();
+
+        QCOMPARE(installation.messages.texts(),
+                 QStringList({"The settings are saved. They take effect the next time Keyloom II starts."}));
+        const QList<SettingsRow> rows = storedSettings(installation.files.settingsPath());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].networkPath, shared.keySystemPath());
+        QVERIFY(rows[0].networked);
+        QCOMPARE(rows[0].personelFile, personnel);
+        QCOMPARE(rows[0].personelTable, QString("staff"));
+        QVERIFY(rows[0].personel);
+        QCOMPARE(rows[1].networkPath, mapFolder.path());
+        // Nothing changes for the running program before the next start.
+        QCOMPARE(Shared().KeySystemPath, installation.files.keySystemPath());
+    }
+
+    void saveRefusesBadEntries_data() {
+        QTest::addColumn<QString>("dataFile"); // "ours" is a key-system file of the program
+        QTest::addColumn<QString>("mapFolder");
+        QTest::addColumn<QString>("personnelTable"); // empty: no personnel file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing data file") << "missing.cy2"
+                                           << "."
+                                           << ""
+                                           << "was not found";
+        QTest::newRow("data file not a database") << "notes.cy2"
+                                                  << "."
+                                                  << ""
+                                                  << "is not a readable database";
+        QTest::newRow("database of another program") << "other.cy2"
+                                                     << "."
+                                                     << ""
+                                                     << "is not a Keyloom II key-system file";
+        QTest::newRow("map folder is a file") << "ours"
+                                              << "notes.cy2"
+                                              << ""
+                                              << "is a file, not a folder";
+        QTest::newRow("empty map folder") << "ours"
+                                          << ""
+                                          << ""
+                                          << "Enter the map folder";
+        QTest::newRow("personnel table missing") << "ours"
+                                                 << "."
+                                                 << "Payroll"
+                                                 << "has no table named Payroll";
+    }
+
+    void saveRefusesBadEntries() {
+        QFETCH(QString, dataFile);
+        QFETCH(QString, mapFolder);
+        QFETCH(QString, personnelTable);
+        QFETCH(QString, message);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir scratch;
+        QDir dir(scratch.path());
+        {
+            QFile notes(dir.filePath("notes.cy2"));
+            QVERIFY(notes.open(QIODevice::WriteOnly));
+            notes.write("not a database, just some text that is long enough to be read as a header");
+        }
+        QVERIFY(QFile::copy(makePersonnelFile(scratch.path(), "Staff"), dir.filePath("other.cy2")));
+        const QList<SettingsRow> before = storedSettings(installation.files.settingsPath());
+
+        frmNetwork* window = showSettings();
+        window->optNetwork->click();
+        window->txtNetPath->setText(dataFile == "ours" ? installation.files.keySystemPath() : dir.filePath(dataFile));
+        window->txtMapPath->setText(mapFolder.isEmpty() ? QString() : dir.filePath(mapFolder));
+        if (!personnelTable.isEmpty()) {
+            window->optNetworkPer->click();
+            window->txtPersonelFile->setText(dir.filePath("staff.db"));
+            window->txtTable->setText(personnelTable);
+        }
+        window->cmdSave->click();
+        QCOMPARE(installation.messages.texts().size(), 1);
+        QVERIFY2(installation.messages.texts().first().contains(message),
+                 qPrintable(installation.messages.texts().first()));
+        QCOMPARE(storedSettings(installation.files.settingsPath()).size(), before.size());
+        QCOMPARE(storedSettings(installation.files.settingsPath())[0].networkPath, before[0].networkPath);
+        QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, before[1].networkPath);
+    }
+
+    void aMissingMapFolderIsMadeOnlyWhenConfirmed_data() {
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void aMissingMapFolderIsMadeOnlyWhenConfirmed() {
+        QFETCH(bool, confirmed);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir scratch;
+        const QString folder = QDir(scratch.path()).filePath("Site/Maps");
+        frmNetwork* window = showSettings();
+        window->txtMapPath->setText(folder);
+        installation.messages.answer(confirmed ? Messages::Answer::Yes : Messages::Answer::No);
+        window->cmdSave->click();
+        QVERIFY(installation.messages.texts().first().contains("does not exist. Create it?"));
+        QCOMPARE(QFileInfo(folder).isDir(), confirmed);
+        QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath == folder, confirmed);
+    }
+
+    void aCancelledFileDialogKeepsTheText() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        frmNetwork* window = showSettings();
+        window->optNetwork->click();
+        window->optNetworkPer->click();
+        window->txtNetPath->setText("/srv/keys/KeySystem.cy2");
+        window->txtPersonelFile->setText("/srv/staff.db");
+        installation.messages.cancel().cancel();
+        window->cmdBrowse[0]->click();
+        window->cmdBrowsePer->click();
+        QCOMPARE(window->txtNetPath->text(), QString("/srv/keys/KeySystem.cy2"));
+        QCOMPARE(window->txtPersonelFile->text(), QString("/srv/staff.db"));
+        QCOMPARE(installation.messages.shown()[0].filter, QString("Key Databases (*.cy2)|*.cy2"));
+    }
+
+    void folderChooserMakesAFolderAndHandsItBack() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir scratch;
+        const QString startFolder = QDir::currentPath();
+        QDir::setCurrent(scratch.path());
+        frmNetwork* settings = showSettings();
+        settings->cmdBrowse[1]->click();
+        auto* chooser = registry().window<frmDrive>("frmDrive");
+        QVERIFY(chooser && chooser->isVisible());
+        QVERIFY(!settings->isVisible());
+        QCOMPARE(chooser->windowTitle(), QString("Select Default Map Folder"));
+        QCOMPARE(chooser->ShownFolder(), QDir(scratch.path()).canonicalPath());
+
+        installation.messages.text("Maps");
+        chooser->cmdNew->click();
+        const QString made = QDir(scratch.path()).canonicalPath() + "/Maps";
+        QVERIFY(QFileInfo(made).isDir());
+        QCOMPARE(installation.messages.last().title, QString("Create New Folder"));
+        QCOMPARE(installation.messages.last().text, QString("Type the New Folder Name"));
+        QCOMPARE(installation.messages.last().proposed, QString("Maps"));
+        QCOMPARE(chooser->ShownFolder(), made);
+
+        chooser->cmdOK->click();
+        QVERIFY(!registry().isLoaded("frmDrive"));
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->txtMapPath->text(), made);
+        QDir::setCurrent(startFolder);
+    }
+
+    void folderNameIsOnePathComponent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "Maps 2024" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("blanks") << "   " << false;
+        QTest::newRow("separator") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("self") << "." << false;
+    }
+
+    void folderNameIsOnePathComponent() {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(DataLocationChecks::newFolderName(name).isEmpty(), accepted);
+    }
+
+    void aBadOrExistingFolderNameCreatesNothing() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir scratch;
+        QVERIFY(QDir(scratch.path()).mkdir("Maps"));
+        const QString startFolder = QDir::currentPath();
+        QDir::setCurrent(scratch.path());
+        auto* chooser = registry().show<frmDrive>("frmDrive");
+        installation.messages.text("../Escaped").answer(Messages::Answer::Ok).text("Maps");
+        chooser->cmdNew->click();
+        chooser->cmdNew->click();
+        QDir::setCurrent(startFolder);
+        const QStringList texts = installation.messages.texts();
+        QVERIFY(installation.messages.mismatches().isEmpty());
+        QCOMPARE(texts.size(), 4);
+        QVERIFY2(texts[1].contains("cannot be a folder name"), qPrintable(texts[1]));
+        QVERIFY2(texts[3].contains("already exists"), qPrintable(texts[3]));
+        QVERIFY(!QFileInfo::exists(QDir(scratch.path()).filePath("../Escaped")));
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Maps"}));
+    }
+
+    void helpShowsTheTopicOfTheWindow() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        frmNetwork* window = showSettings();
+        window->cmdHelp->click();
+        QCOMPARE(HelpAccess::lastTopic(), 410);
+        for (QWidget* w : std::initializer_list<QWidget*>{window, window->txtNetPath, window->optLocal,
+                                                          window->optNetwork, window->txtPersonelFile, window->txtTable,
+                                                          window->optNetworkPer, window->cmdHelp})
+            QCOMPARE(HelpAccess::context(w), 410);
+    }
+};
+
+QTEST_MAIN(TestDataLocation)
+#include "tst_datalocation.moc"

@@ -1,0 +1,334 @@
+#include "common/SharedState.h"
+#include "fixtures/OpenedInstallation.h"
+#include "platform/PasswordHash.h"
+#include "shell/LogonWindows.h"
+#include "shell/ProgramUserStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString Placeholder = QStringLiteral("Add New User Name");
+const QString UniqueName = QStringLiteral("You Must enter a Unique User Name");
+const QString LongerPassword = QStringLiteral("You Must enter a longer Password for ");
+const QString Mismatch = QStringLiteral("Password must match ConfirmPassword");
+const QStringList RightBoxes = {"ckCS", "ckRP", "ckIK", "ckAEPU", "ckAEKU", "ckAK", "ckRR"};
+
+// A row of ProgramUsers as stored.
+struct StoredUser {
+    bool exists = false;
+    QString name;
+    QString hash;
+    QList<int> rights; // CreateSystem .. RunReports
+};
+
+StoredUser storedUser(int id) {
+    StoredUser user;
+    QSqlQuery q = Shared().KeySystemDB->select(
+        QStringLiteral("SELECT UserName, Password, CreateSystem, ReadPrintPinning, IssueKeys, AddEditProgramUsers, "
+                       "AddEditKeyUsers, AlterKeyInformation, RunReports FROM ProgramUsers WHERE ProgramUserID = ?"),
+        {id});
+    if (!q.next())
+        return user;
+    user.exists = true;
+    user.name = q.value(0).toString();
+    user.hash = q.value(1).toString();
+    for (int i = 2; i < 9; ++i)
+        user.rights << q.value(i).toInt();
+    return user;
+}
+
+int userCount() {
+    return Shared().KeySystemDB->scalar(QStringLiteral("SELECT COUNT(*) FROM ProgramUsers")).toInt();
+}
+
+} // namespace
+
+class TestProgramUsers : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenedInstallation> m_inst;
+    QWidget* m_window = nullptr;
+
+    template <class T> T* child(const QString& name) {
+        T* found = m_window->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+    QComboBox* users() { return child<QComboBox>(QStringLiteral("cmbUser")); }
+    QLineEdit* password() { return child<QLineEdit>(QStringLiteral("txtPassword")); }
+    QLineEdit* confirmation() { return child<QLineEdit>(QStringLiteral("txtConfirmPassword")); }
+    QCheckBox* box(const QString& name) { return child<QCheckBox>(name); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(QLatin1String(button)), Qt::LeftButton); }
+
+    void open() {
+        m_window = WindowRegistry::instance().show(QStringLiteral("frmPermissions"));
+        QVERIFY(m_window);
+    }
+    void pick(const QString& name) {
+        const int i = users()->findText(name);
+        QVERIFY2(i >= 0, qPrintable(name));
+        users()->setCurrentIndex(i);
+        emit users()->activated(i);
+    }
+    void type(const QString& name, const QString& pass, const QString& confirm) {
+        users()->setEditText(name);
+        password()->setText(pass);
+        confirmation()->setText(confirm);
+    }
+    // Adds a user through the window: name, password and the right boxes to check.
+    void addThroughWindow(const QString& name, const QString& pass, const QStringList& checked = {}) {
+        click("cmdAdd");
+        m_inst->messages.clearShown(); // the prompt of Add
+        type(name, pass, pass);
+        for (const QString& right : checked)
+            box(right)->click();
+        click("cmdSave");
+    }
+    int idOf(const QString& name) {
+        return Shared()
+            .KeySystemDB->scalar(QStringLiteral("SELECT ProgramUserID FROM ProgramUsers WHERE UserName = ?"), {name})
+            .toInt();
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterLogonWindows();
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmMain"), [] { return new QWidget; });
+    }
+
+    void init() {
+        m_inst = std::make_unique<OpenedInstallation>();
+        QVERIFY2(m_inst->ok(), qPrintable(m_inst->error()));
+        OpenedInstallation::grantAllRights();
+    }
+
+    void cleanup() { m_inst.reset(); }
+
+    void opensInTheNewUserStateWithoutAPrompt() {
+        ProgramUserStore store(*Shared().KeySystemDB);
+        for (const char* name : {"zoe", "Bob", "alice"})
+            QCOMPARE(store.save({0, QLatin1String(name), "abcd", "abcd", {}}), ProgramUserStore::SaveResult::Added);
+        open();
+        QStringList listed;
+        for (int i = 0; i < users()->count(); ++i)
+            listed << users()->itemText(i);
+        QCOMPARE(listed, QStringList({"Administrator", "alice", "Bob", "zoe"}));
+        QCOMPARE(users()->currentText(), Placeholder);
+        QCOMPARE(child<QLineEdit>(QStringLiteral("txtUserID"))->text(), QStringLiteral("5"));
+        QVERIFY(m_inst->messages.texts().isEmpty());
+        QCOMPARE(Shared().ReturnToMain, true);
+
+        click("cmdAdd");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList{QStringLiteral("Enter Unique User Name and Set Permissions then click Save")});
+        QCOMPARE(users()->lineEdit()->selectedText(), Placeholder);
+    }
+
+    void addsAUserWithAHashedPasswordAndItsRights() {
+        open();
+        // Altering key information brings reading the cuts with it, even when that box is unchecked again.
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"), {"ckIK", "ckAK", "ckRP"});
+        QVERIFY(m_inst->messages.texts().isEmpty());
+        const StoredUser carol = storedUser(2);
+        QVERIFY(carol.exists);
+        QCOMPARE(carol.name, QStringLiteral("Carol"));
+        QVERIFY(!carol.hash.contains(QStringLiteral("tumbler")));
+        QVERIFY(PasswordHash::verify(QStringLiteral("tumbler"), carol.hash));
+        QCOMPARE(carol.rights, QList<int>({0, -1, -1, 0, 0, -1, 0}));
+        // The window is left with nothing chosen and the new name listed.
+        QVERIFY(users()->findText(QStringLiteral("Carol")) >= 0);
+        QCOMPARE(users()->currentText(), QString());
+        QCOMPARE(password()->text(), QString());
+        for (const QString& right : RightBoxes)
+            QVERIFY(!box(right)->isChecked());
+    }
+
+    void refusesANewUserItCannotKeep_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pass");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("confirmation differs") << "Carol"
+                                              << "tumbler"
+                                              << "tumblr" << Mismatch;
+        QTest::newRow("name not typed") << Placeholder << "tumbler"
+                                        << "tumbler" << UniqueName;
+        QTest::newRow("three characters") << "Carol"
+                                          << "abc"
+                                          << "abc" << LongerPassword + "Carol";
+        QTest::newRow("no password") << "Carol"
+                                     << ""
+                                     << "" << LongerPassword + "Carol";
+        QTest::newRow("empty name") << ""
+                                    << "tumbler"
+                                    << "tumbler" << UniqueName;
+        QTest::newRow("blank name") << "   "
+                                    << "tumbler"
+                                    << "tumbler" << UniqueName;
+        QTest::newRow("name taken, other case") << "ADMINISTRATOR"
+                                                << "tumbler"
+                                                << "tumbler" << UniqueName;
+    }
+
+    void refusesANewUserItCannotKeep() {
+        QFETCH(QString, name);
+        QFETCH(QString, pass);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        open();
+        type(name, pass, confirm);
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(), QStringList{message});
+        QCOMPARE(userCount(), 1);
+        QCOMPARE(users()->currentText(), name); // the typing stays for a correction
+    }
+
+    void changesAUserAndKeepsAnUntypedPassword() {
+        open();
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"), {"ckRR"});
+        const QString firstHash = storedUser(2).hash;
+
+        pick(QStringLiteral("Carol"));
+        QCOMPARE(password()->text(), QString()); // never shown
+        QCOMPARE(confirmation()->text(), QString());
+        QVERIFY(box(QStringLiteral("ckRR"))->isChecked());
+        box(QStringLiteral("ckCS"))->click();
+        users()->setEditText(QStringLiteral("Caroline"));
+        click("cmdSave");
+        QVERIFY(m_inst->messages.texts().isEmpty());
+        StoredUser carol = storedUser(2);
+        QCOMPARE(carol.name, QStringLiteral("Caroline"));
+        QCOMPARE(carol.hash, firstHash);
+        QCOMPARE(carol.rights, QList<int>({-1, 0, 0, 0, 0, 0, -1}));
+
+        // A typed password replaces it; one too short is refused.
+        pick(QStringLiteral("Caroline"));
+        type(QStringLiteral("Caroline"), QStringLiteral("abc"), QStringLiteral("abc"));
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(), QStringList{LongerPassword + QStringLiteral("Caroline")});
+        QCOMPARE(storedUser(2).hash, firstHash);
+        type(QStringLiteral("Caroline"), QStringLiteral("driver pin"), QStringLiteral("driver pin"));
+        click("cmdSave");
+        carol = storedUser(2);
+        QVERIFY(PasswordHash::verify(QStringLiteral("driver pin"), carol.hash));
+        QVERIFY(!PasswordHash::verify(QStringLiteral("tumbler"), carol.hash));
+    }
+
+    void aRenameMayNotTakeAnotherUsersName() {
+        open();
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"));
+        pick(QStringLiteral("Carol"));
+        users()->setEditText(QStringLiteral("administrator"));
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(), QStringList{UniqueName});
+        QCOMPARE(storedUser(2).name, QStringLiteral("Carol"));
+        // Its own name in another case is no clash.
+        users()->setEditText(QStringLiteral("CAROL"));
+        click("cmdSave");
+        QCOMPARE(storedUser(2).name, QStringLiteral("CAROL"));
+    }
+
+    void aSecondSaveWithNothingChosenLeavesTheLastUser() {
+        open();
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"), {"ckRR"});
+        pick(QStringLiteral("Carol"));
+        click("cmdSave");
+        const StoredUser before = storedUser(2);
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(), QStringList{LongerPassword});
+        const StoredUser after = storedUser(2);
+        QCOMPARE(after.name, before.name);
+        QCOMPARE(after.hash, before.hash);
+        QCOMPARE(after.rights, before.rights);
+        QCOMPARE(userCount(), 2);
+    }
+
+    void theAdministratorKeepsItsRowAndRights() {
+        open();
+        pick(QStringLiteral("Administrator"));
+        for (const QString& right : RightBoxes) {
+            QCOMPARE(box(right)->checkState(), Qt::PartiallyChecked);
+            QVERIFY(!box(right)->isEnabled());
+        }
+        QCOMPARE(password()->text(), QString());
+
+        // Name and password may change; the rights stay.
+        type(QStringLiteral("Chief"), QStringLiteral("new keys"), QStringLiteral("new keys"));
+        click("cmdSave");
+        const StoredUser admin = storedUser(1);
+        QCOMPARE(admin.name, QStringLiteral("Chief"));
+        QVERIFY(PasswordHash::verify(QStringLiteral("new keys"), admin.hash));
+        QCOMPARE(admin.rights, QList<int>(7, -1));
+        // Through the store too, whatever rights are asked for.
+        ProgramUserStore store(*Shared().KeySystemDB);
+        QCOMPARE(store.save({1, "Chief", "", "", {}}), ProgramUserStore::SaveResult::Changed);
+        QCOMPARE(storedUser(1).rights, QList<int>(7, -1));
+
+        pick(QStringLiteral("Chief"));
+        m_inst->messages.answer(Messages::Answer::Yes);
+        click("cmdDelete");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList({QStringLiteral("Are you sure you want to delete Chief?"),
+                              QStringLiteral("You Cannot Delete this Account or Change it's Permissions")}));
+        QVERIFY(storedUser(1).exists);
+    }
+
+    void deletesAUserOnlyWhenConfirmed() {
+        open();
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"));
+        pick(QStringLiteral("Carol"));
+        m_inst->messages.answer(Messages::Answer::No);
+        click("cmdDelete");
+        QVERIFY(storedUser(2).exists);
+
+        m_inst->messages.answer(Messages::Answer::Yes);
+        click("cmdDelete");
+        QVERIFY(!storedUser(2).exists);
+        QCOMPARE(users()->currentText(), QString());
+        QCOMPARE(users()->findText(QStringLiteral("Carol")), -1);
+        // A new user after a delete never takes the number of a row still there.
+        addThroughWindow(QStringLiteral("Dave"), QStringLiteral("tumbler"));
+        QCOMPARE(idOf(QStringLiteral("Dave")), 2);
+    }
+
+    void withoutTheRightNothingChanges() {
+        Shared().PermAddEditProgramUsers = false;
+        open();
+        type(QStringLiteral("Carol"), QStringLiteral("tumbler"), QStringLiteral("tumbler"));
+        click("cmdSave");
+        pick(QStringLiteral("Administrator"));
+        click("cmdDelete");
+        click("cmdAdd");
+        QVERIFY(m_inst->messages.texts().isEmpty());
+        QCOMPARE(userCount(), 1);
+    }
+
+    void autoLogoffSwitchesForThisLogon() {
+        open();
+        auto* label = child<QLabel>(QStringLiteral("lblAutoLog"));
+        QCOMPARE(label->text(), QStringLiteral("OFF"));
+        click("cmdAutoLog");
+        QCOMPARE(label->text(), QStringLiteral("ON"));
+        QVERIFY(Shared().AutoLogoff);
+        click("cmdAutoLog");
+        QVERIFY(!Shared().AutoLogoff);
+    }
+
+    void exitHidesAndTheMainPageComesBack() {
+        open();
+        click("cmdExit");
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmPermissions")));
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMain"))->isVisible());
+    }
+};
+
+QTEST_MAIN(TestProgramUsers)
+#include "tst_programusers.moc"

@@ -1,0 +1,323 @@
+#include "common/SharedState.h"
+#include "fixtures/SuppliedFiles.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedMessages.h"
+#include "platform/WindowRegistry.h"
+#include "shell/CloseDown.h"
+#include "shell/SplashFrames.h"
+#include "shell/StartupWindows.h"
+#include "shell/frmStart.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString StartWindow = QStringLiteral("frmStart");
+const QString WelcomeWindow = QStringLiteral("frmFirst");
+const QString CompanyWindow = QStringLiteral("frmCompanyInfo");
+const QString LogonWindow = QStringLiteral("frmLogon");
+
+// The folder's files with a digest of each, to show that nothing was made or changed.
+QMap<QString, QByteArray> contents(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(info.absoluteFilePath());
+        if (file.open(QIODevice::ReadOnly))
+            files[info.fileName()] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+    }
+    return files;
+}
+
+QString tooLongPolicy() {
+    QString text;
+    for (int i = 0; text.size() < 1000; ++i)
+        text += QStringLiteral("Rule %1: keys stay on the premises.\n").arg(i);
+    return text.left(1000);
+}
+
+} // namespace
+
+// The program's start as a user meets it: the splash, the data files, and the hand-over to the first-run welcome or
+// to the logon window.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    WindowRegistry& registry() { return WindowRegistry::instance(); }
+
+    // Starts the program in the folder and waits until the start-up window has handed over or the start has ended.
+    void start(const QString& folder) {
+        Paths::setProgramFolder(folder);
+        registry().show(StartWindow);
+        QTRY_VERIFY_WITH_TIMEOUT(!registry().isLoaded(StartWindow), 10000);
+    }
+
+    static int companyRows(const QString& keySystemPath) {
+        auto db = Database::open(keySystemPath);
+        return db->scalar(QStringLiteral("SELECT count(*) FROM CompanyInfo")).toInt();
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterStartupWindows();
+        // The logon window of the program stands in as a plain window: the start only has to bring it up.
+        registry().registerWindow(LogonWindow, [] { return new QWidget; });
+        frmStart::setFrameInterval(0);
+    }
+
+    void cleanup() {
+        registry().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Shared().reset();
+        Paths::resetProgramFolder();
+        frmStart::setFrameInterval(0);
+    }
+
+    void firstRunLeadsThroughWelcomeAndCompanyInfoToLogon() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        ScriptedMessages messages;
+        start(files.folder());
+        QVERIFY(Shared().FirstRun);
+        QVERIFY(registry().window(WelcomeWindow) && registry().window(WelcomeWindow)->isVisible());
+        QVERIFY(!registry().isLoaded(LogonWindow));
+        QWidget* welcome = registry().window(WelcomeWindow);
+        QVERIFY(welcome->findChild<QLabel*>(QStringLiteral("Label1"))
+                    ->text()
+                    .contains(QStringLiteral("\"Administrator\"")));
+
+        // No keeps the welcome up; Yes goes on to the company information.
+        messages.answer(Messages::Answer::No).answer(Messages::Answer::Yes);
+        auto* ok = welcome->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QVERIFY(registry().isLoaded(WelcomeWindow));
+        QVERIFY(!registry().isLoaded(CompanyWindow));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("Did you read the Logon Information?")));
+        QCOMPARE(messages.last().title, QStringLiteral("Read Logon Info"));
+        QCOMPARE(messages.last().buttons, Messages::Buttons::YesNo);
+        QTRY_VERIFY(!registry().isLoaded(WelcomeWindow));
+        QWidget* company = registry().window(CompanyWindow);
+        QVERIFY(company && company->isVisible());
+        QVERIFY(!Shared().ReturnToMain);
+
+        company->findChild<QLineEdit*>(QStringLiteral("txtCompanyName"))->setText(QStringLiteral("Harbour Locks"));
+        const QString policy = tooLongPolicy();
+        company->findChild<QPlainTextEdit*>(QStringLiteral("txtKeyPolicy"))->setPlainText(policy);
+        QTest::mouseClick(company->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+
+        QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
+        QVERIFY(registry().window(LogonWindow) && registry().window(LogonWindow)->isVisible());
+        QCOMPARE(Shared().AppTitle, QStringLiteral("Keyloom II for Harbour Locks"));
+        QCOMPARE(Shared().KeyPolicyText, policy);
+        QSqlQuery row = Shared().KeySystemDB->select(
+            QStringLiteral("SELECT KeyPolicy1, KeyPolicy2, KeyPolicy3, KeyPolicy4, count(*) FROM CompanyInfo"));
+        QVERIFY(row.next());
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(row.value(i).toString(), policy.mid(i * 250, 250));
+        QCOMPARE(row.value(4).toInt(), 1);
+    }
+
+    void laterStartGoesStraightToLogon_data() {
+        QTest::addColumn<QVariant>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("named") << QVariant(QStringLiteral("Harbour Locks"))
+                               << QStringLiteral("Keyloom II for Harbour Locks");
+        QTest::newRow("empty name") << QVariant(QString(QLatin1String(""))) << QStringLiteral("Keyloom II for ");
+        QTest::newRow("no name") << QVariant() << QStringLiteral("Keyloom II for ");
+    }
+
+    void laterStartGoesStraightToLogon() {
+        QFETCH(QVariant, name);
+        QFETCH(QString, title);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        {
+            auto db = Database::open(files.keySystemPath());
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName, KeyPolicy1, KeyPolicy2, KeyPolicy4, "
+                                            "CompanyLogo) VALUES (?, ?, ?, ?, ?)"),
+                             {name, QStringLiteral("Sign for "), QStringLiteral("every key."), QStringLiteral("!"),
+                              QStringLiteral("/srv/logo.bmp")}));
+        }
+        ScriptedMessages messages;
+        start(files.folder());
+        QVERIFY(!Shared().FirstRun);
+        QVERIFY(registry().window(LogonWindow) && registry().window(LogonWindow)->isVisible());
+        QVERIFY(!registry().isLoaded(WelcomeWindow));
+        QCOMPARE(Shared().AppTitle, title);
+        QCOMPARE(Shared().KeyPolicyText, QStringLiteral("Sign for every key.!"));
+        QCOMPARE(Shared().LogoPath, QStringLiteral("/srv/logo.bmp"));
+        QVERIFY(messages.shown().isEmpty());
+    }
+
+    void unusableDataFileIsNamedAndTheProgramEnds_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("replacement"); // empty: the file is missing
+        QTest::newRow("settings missing") << "Sysinfo.cyx" << QByteArray();
+        QTest::newRow("key systems missing") << "KeySystem.cy2" << QByteArray();
+        QTest::newRow("key systems not a database") << "KeySystem.cy2" << QByteArray(4096, 'x');
+        QTest::newRow("settings not ours") << "Sysinfo.cyx" << QByteArray("SQLite format 3");
+    }
+
+    void unusableDataFileIsNamedAndTheProgramEnds() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, replacement);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        const QString path = QDir(files.folder()).filePath(file);
+        QVERIFY(QFile::remove(path));
+        if (!replacement.isEmpty()) {
+            if (replacement.startsWith("SQLite")) {
+                // A database, but someone else's.
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+                other.setDatabaseName(path);
+                QVERIFY(other.open());
+                QSqlQuery(other).exec(QStringLiteral("CREATE TABLE Invoices (Number INTEGER)"));
+                other.close();
+                other = QSqlDatabase();
+                QSqlDatabase::removeDatabase(QStringLiteral("other"));
+            } else {
+                QFile junk(path);
+                QVERIFY(junk.open(QIODevice::WriteOnly));
+                junk.write(replacement);
+            }
+        }
+        const auto before = contents(files.folder());
+        const int closeDowns = CloseDown::count();
+
+        ScriptedMessages messages;
+        start(files.folder());
+        QCOMPARE(messages.shown().size(), 1);
+        QVERIFY2(messages.last().text.contains(QDir::toNativeSeparators(path)), qPrintable(messages.last().text));
+        QVERIFY(messages.last().text.contains(QStringLiteral("start Keyloom II again")));
+        QCOMPARE(CloseDown::count(), closeDowns + 1);
+        QVERIFY(registry().loadedInOrder().isEmpty());
+        QVERIFY(!Shared().SettingsDB && !Shared().KeySystemDB);
+        // No file was made, and the one named was left as it was (the settings file may have gained its rows).
+        const auto after = contents(files.folder());
+        QCOMPARE(after.keys(), before.keys());
+        QCOMPARE(after.value(file), before.value(file));
+    }
+
+    void personnelRecords_data() {
+        QTest::addColumn<bool>("lookup");
+        QTest::addColumn<QString>("file"); // "personnel" is made in the test folder
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("lookup off") << false << "personnel"
+                                    << "Staff" << false;
+        QTest::newRow("file missing") << true << "nowhere.db"
+                                      << "Staff" << false;
+        QTest::newRow("no such table") << true << "personnel"
+                                       << "Staff; DROP TABLE Staff" << false;
+        QTest::newRow("no table named") << true << "personnel"
+                                        << "" << false;
+        QTest::newRow("available") << true << "personnel"
+                                   << "staff" << true;
+    }
+
+    void personnelRecords() {
+        QFETCH(bool, lookup);
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(bool, open);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        const QString personnel = QDir(files.folder()).filePath(QStringLiteral("personnel.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("staff"));
+            db.setDatabaseName(personnel);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Staff (Lastname TEXT, Firstname TEXT, Department TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Staff VALUES ('Ng', 'Ada', 'Works')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("staff"));
+        {
+            auto settings = Database::open(files.settingsPath());
+            QVERIFY(settings->exec(
+                QStringLiteral("INSERT INTO SystemInfo (NetworkPath, PersonelFile, PersonelTable, personel) VALUES "
+                               "(?, ?, ?, ?)"),
+                {files.keySystemPath(), file == QLatin1String("personnel") ? personnel : file, table, lookup}));
+        }
+        const auto before = contents(files.folder());
+
+        ScriptedMessages messages;
+        start(files.folder());
+        QCOMPARE(Shared().PersonnelOpen, open);
+        // The program goes on either way.
+        QVERIFY(registry().isLoaded(WelcomeWindow));
+        if (lookup && !open) {
+            QCOMPARE(messages.texts(),
+                     QStringList{QStringLiteral("External Employee Records Are Not Currently Available")});
+            QCOMPARE(messages.last().title, QStringLiteral("External Lookup"));
+        } else {
+            QVERIFY(messages.shown().isEmpty());
+        }
+        if (open) {
+            QCOMPARE(Shared().PersonnelRS.recordCount(), 1);
+            QCOMPARE(Shared().PersonnelRS.text(QStringLiteral("Lastname")), QStringLiteral("Ng"));
+            // The records are someone else's: nothing the program does can change them.
+            QVERIFY(!Shared().PersonnelDB->exec(QStringLiteral("DELETE FROM Staff")));
+        }
+        Shared().reset();
+        QCOMPARE(contents(files.folder()).value(QStringLiteral("personnel.db")),
+                 before.value(QStringLiteral("personnel.db")));
+    }
+
+    void closingTheSplashEndsTheProgram() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        ScriptedMessages messages;
+        frmStart::setFrameInterval(200);
+        Paths::setProgramFolder(files.folder());
+        const int closeDowns = CloseDown::count();
+        auto* start = registry().show<frmStart>(StartWindow);
+        QVERIFY(start && start->isVisible());
+        // The splash runs on the event loop: the window takes the close box while it plays.
+        QTRY_VERIFY(start->picBrassmoor->isVisible() && start->shownFrame() > FirstSplashFrame);
+        start->close();
+        QCOMPARE(CloseDown::count(), closeDowns + 1);
+        QVERIFY(registry().loadedInOrder().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(registry().loadedInOrder().isEmpty());
+        QVERIFY(!Shared().KeySystemDB);
+    }
+
+    void splashKeepsItsOrderAndPacing() {
+        const QVector<SplashStep> steps = SplashSteps();
+        QList<int> hidden;
+        QList<int> shown;
+        for (const SplashStep& step : steps) {
+            if (step.frame == 0)
+                break;
+            (step.pictureVisible ? shown : hidden) << step.frame;
+        }
+        QCOMPARE(hidden, QList<int>({97, 97, 98, 98, 99, 98, 97, 98}));
+        // The box comes back up on the last picture of the hidden pass, then the animation and the held last picture.
+        QList<int> animation{98};
+        for (int frame = 97; frame <= 185; ++frame)
+            animation << frame;
+        animation << 185;
+        QCOMPARE(shown, animation);
+        // Each picture of the animation stays one interval; the last one is held 2 x 50,000 / 7,500 intervals more.
+        QCOMPARE(steps.last().frame, 0);
+        const double hold = steps.last().wait + steps[steps.size() - 2].wait;
+        QVERIFY(qAbs(hold - 100000.0 / 7500) < 1e-9);
+        double calibration = 0;
+        for (int i = 1; i <= 8; ++i)
+            calibration += steps[i].wait;
+        QVERIFY(calibration > 0 && calibration < 1);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
