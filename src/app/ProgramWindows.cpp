@@ -1,4 +1,4 @@
-#include "ProgramWindows.h"
+#include "app/ProgramWindows.h"
 
 #include "design/NewSystemWindows.h"
 #include "design/PinningWindows.h"

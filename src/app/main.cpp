@@ -1,4 +1,4 @@
-#include "ProgramWindows.h"
+#include "app/ProgramWindows.h"
 #include "common/SharedState.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpViewer.h"

@@ -1,0 +1,99 @@
+#include "app/ProgramWindows.h"
+#include "common/SharedState.h"
+#include "fixtures/SuppliedFiles.h"
+#include "platform/Paths.h"
+#include "platform/ScriptedMessages.h"
+#include "platform/WindowRegistry.h"
+#include "shell/CloseDown.h"
+#include "shell/frmStart.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// A new installation as its first operator meets it: the start, the welcome, the company information, the logon, the
+// first key system and the chooser opening it, and the end of the program.
+class TestProgramPath : public QObject {
+    Q_OBJECT
+
+    WindowRegistry& registry() { return WindowRegistry::instance(); }
+
+    QWidget* shown(const char* name) {
+        QWidget* window = registry().window(QLatin1String(name));
+        return window && window->isVisible() ? window : nullptr;
+    }
+
+    template <class T> T* control(const char* window, const char* name) {
+        QWidget* w = registry().window(QLatin1String(window));
+        return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+    }
+
+    void click(const char* window, const char* name) {
+        auto* button = control<QPushButton>(window, name);
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterProgramWindows();
+        // The main page stands in as a plain window: the path only has to reach it.
+        registry().registerWindow(QStringLiteral("frmMain"), [] { return new QWidget; });
+        frmStart::setFrameInterval(0);
+    }
+
+    void firstOperatorCreatesAndOpensTheFirstSystem() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        ScriptedMessages messages;
+        Paths::setProgramFolder(files.folder());
+
+        registry().show(QStringLiteral("frmStart"));
+        QTRY_VERIFY_WITH_TIMEOUT(shown("frmFirst"), 10000);
+
+        messages.answer(Messages::Answer::Yes); // "Did you read the Logon Information?"
+        click("frmFirst", "Command1");
+        QTRY_VERIFY(shown("frmCompanyInfo"));
+        control<QLineEdit>("frmCompanyInfo", "txtCompanyName")->setText(QStringLiteral("Harbour Locks"));
+        click("frmCompanyInfo", "cmdSave");
+        QTRY_VERIFY(shown("frmLogon"));
+        QCOMPARE(Shared().AppTitle, QStringLiteral("Keyloom II for Harbour Locks"));
+
+        // The logon offers the name only.
+        QCOMPARE(control<QLineEdit>("frmLogon", "txtPassword")->text(), QString());
+        control<QLineEdit>("frmLogon", "txtUserName")->setText(QStringLiteral("administrator"));
+        control<QLineEdit>("frmLogon", "txtPassword")->setText(QString::fromLatin1(SuppliedFiles::AdminPassword));
+        messages.answer(Messages::Answer::No); // "Activate Auto-Logoff Y/N?"
+        click("frmLogon", "cmdLogon");
+        QVERIFY2(messages.pending() == 0, qPrintable(messages.texts().join('\n')));
+        QVERIFY(Shared().PermCreateSystem);
+
+        // With no key system yet, the new-system window comes first.
+        QTRY_VERIFY(shown("frmCreateFile"));
+        control<QLineEdit>("frmCreateFile", "txtSystemName")->setText(QStringLiteral("North Campus"));
+        control<QLineEdit>("frmCreateFile", "txtNumberofPins")->setText(QStringLiteral("5"));
+        control<QLineEdit>("frmCreateFile", "txtMasterKey")->setText(QStringLiteral("24682"));
+        control<QComboBox>("frmCreateFile", "txtLockBrand")->setEditText(QStringLiteral("Arrow"));
+        click("frmCreateFile", "cmdCreate");
+        QVERIFY2(messages.shown().size() == 2, qPrintable(messages.texts().join('\n')));
+
+        // The chooser opened the new system on the main page.
+        QTRY_VERIFY(shown("frmMain"));
+        QCOMPARE(Shared().CurrentSystemID, 1);
+        QVERIFY(!registry().isLoaded(QStringLiteral("frmCreateFile")));
+
+        // Leaving through the exit window closes every window and file.
+        registry().show(QStringLiteral("frmExit"));
+        const int closedBefore = CloseDown::count();
+        click("frmExit", "cmdExit");
+        QCOMPARE(CloseDown::count(), closedBefore + 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(registry().loadedInOrder().isEmpty());
+        QVERIFY(!Shared().KeySystemDB);
+        Paths::resetProgramFolder();
+    }
+};
+
+QTEST_MAIN(TestProgramPath)
+#include "tst_programpath.moc"
