@@ -7,6 +7,7 @@
 #include "design/frmCreateFile.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/WindowDriving.h"
 #include "platform/FieldNavigation.h"
 #include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
@@ -105,21 +106,10 @@ class TestCreateFileWindow : public QObject {
     QLineEdit* edit(const char* name) { return field<QLineEdit>(name); }
     QPushButton* button(const char* name) { return field<QPushButton>(name); }
 
-    QWidget* openWindow() {
-        QWidget* w = WindowRegistry::instance().show(QStringLiteral("frmCreateFile"));
-        if (w) {
-            w->activateWindow();
-            QApplication::setActiveWindow(w);
-            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w);
-        }
-        return w;
-    }
+    QWidget* openWindow() { return WindowDriving::showActive(QStringLiteral("frmCreateFile")); }
 
     // Gives the field the focus as the operator does, so that the window's focus handling runs.
-    void focus(QWidget* widget) {
-        widget->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void focus(QWidget* widget) { WindowDriving::tabInto(widget); }
 
     void enterSystem(const QString& pins, const QString& master, const QString& minimum = QStringLiteral("0"),
                      const QString& maximum = QStringLiteral("9"), const QString& increment = QStringLiteral("2"),

@@ -2,6 +2,7 @@
 #include "design/PinningWindows.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/WindowDriving.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 
@@ -51,18 +52,10 @@ class TestManufacturerWindow : public QObject {
 
     QWidget* openOn(const QString& currentBrand) {
         Shared().CurrentLockBrand = currentBrand;
-        QWidget* w = WindowRegistry::instance().show(Window);
-        if (w) {
-            QApplication::setActiveWindow(w);
-            [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(w);
-        }
-        return w;
+        return WindowDriving::showActive(Window);
     }
 
-    void focus(QWidget* widget) {
-        widget->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-    }
+    void focus(QWidget* widget) { WindowDriving::tabInto(widget); }
 
     // Types a brand into the brand field and leaves it for the first size box, as the Tab key does.
     void typeBrand(const QString& name) {
