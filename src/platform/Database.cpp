@@ -25,7 +25,7 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, QString* error) {
+std::unique_ptr<Database> Database::open(const QString& path, QString* error, Access access) {
     auto fail = [&](const QString& text) {
         if (error)
             *error = text;
@@ -42,13 +42,16 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(info.absoluteFilePath());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        if (access == Access::ReadOnly)
+            options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+        db.setConnectOptions(options);
         if (!db.open())
             return fail(QStringLiteral("The data file %1 cannot be opened: %2")
                             .arg(QDir::toNativeSeparators(path), db.lastError().text()));
     }
     // A file that is not a database (or is damaged) fails on its first read.
-    if (!result->exec(QStringLiteral("PRAGMA journal_mode=DELETE")) ||
+    if ((access == Access::ReadWrite && !result->exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) ||
         !result->select(QStringLiteral("SELECT count(*) FROM sqlite_master")).isActive())
         return fail(QStringLiteral("The data file %1 is not a readable database: %2")
                         .arg(QDir::toNativeSeparators(path), result->lastError()));

@@ -16,9 +16,14 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing SQLite file shared and read-write: rollback journal, busy timeout, foreign-key free.
-    // Returns nullptr and sets error (naming the file) when the file is missing, unreadable or not a database.
-    static std::unique_ptr<Database> open(const QString& path, QString* error = nullptr);
+    enum class Access { ReadWrite, ReadOnly };
+
+    // Opens an existing SQLite file shared: read-write with a rollback journal and a busy timeout, or read-only (a
+    // file of someone else's, or one only looked at, which is left exactly as it is: not even its journal mode
+    // changes). Returns nullptr and sets error (naming the file) when the file is missing, unreadable or not a
+    // database.
+    static std::unique_ptr<Database> open(const QString& path, QString* error = nullptr,
+                                          Access access = Access::ReadWrite);
 
     QString path() const { return m_path; }
     QSqlDatabase connection() const;

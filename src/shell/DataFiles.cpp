@@ -117,14 +117,10 @@ bool OpenPersonnelRecords(QString* error) {
 
     if (file.trimmed().isEmpty())
         return fail(error, QStringLiteral("No personnel file is set."));
-    std::unique_ptr<Database> db = Database::open(file, error);
+    // Someone else's records: the program only ever reads them.
+    std::unique_ptr<Database> db = Database::open(file, error, Database::Access::ReadOnly);
     if (!db)
         return false;
-    // Someone else's records: the program only ever reads them.
-    if (!db->exec(QStringLiteral("PRAGMA query_only = ON")))
-        return fail(
-            error,
-            QStringLiteral("The personnel file %1 cannot be opened read-only: %2").arg(shown(file), db->lastError()));
     if (table.isEmpty() || !db->hasTable(table))
         return fail(error, QStringLiteral("The personnel file %1 has no table %2.").arg(shown(file), table));
     Recordset& records = shared.PersonnelRS;

@@ -15,7 +15,7 @@ QString DataLocationChecks::keySystemFile(const QString& path) {
         return QStringLiteral("The key-system file %1 was not found. Copy KeySystem.cy2 to that folder first.")
             .arg(shown);
     QString why;
-    const std::unique_ptr<Database> db = Database::open(path, &why);
+    const std::unique_ptr<Database> db = Database::open(path, &why, Database::Access::ReadOnly);
     if (!db)
         return why;
     for (const QLatin1String table : {KeySystemTable::Table, PatternsTable::Table, AllKeysTable::Table,
@@ -35,7 +35,7 @@ QString DataLocationChecks::personnelFile(const QString& path, const QString& ta
     if (table.trimmed().isEmpty())
         return QStringLiteral("Enter the name of the table that holds the personnel records.");
     QString why;
-    const std::unique_ptr<Database> db = Database::open(path, &why);
+    const std::unique_ptr<Database> db = Database::open(path, &why, Database::Access::ReadOnly);
     if (!db)
         return why;
     if (db->checkedTableName(table.trimmed()).isEmpty())

@@ -43,6 +43,39 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("Sysinfo.cyx")), qPrintable(error));
     }
 
+    void readOnlyOpenLeavesTheFileAsItIs() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("staff.db"));
+        {
+            auto db = Database::open(path);
+            QVERIFY(!db); // never created
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        {
+            // Someone else's file, in write-ahead mode.
+            auto db = Database::open(path);
+            QVERIFY(db);
+            QVERIFY(db->exec(QStringLiteral("PRAGMA journal_mode=WAL")));
+            QVERIFY(db->exec(QStringLiteral("CREATE TABLE Staff (Name TEXT)")));
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO Staff VALUES (?)"), {QStringLiteral("R. Okafor")}));
+        }
+        const QByteArray before = [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QString error;
+        auto db = Database::open(path, &error, Database::Access::ReadOnly);
+        QVERIFY2(db, qPrintable(error));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Name FROM Staff")).toString(), QStringLiteral("R. Okafor"));
+        QVERIFY(!db->exec(QStringLiteral("INSERT INTO Staff VALUES (?)"), {QStringLiteral("intruder")}));
+        QCOMPARE(db->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        db.reset();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+    }
+
     void roundTripKeepsQuotesAndFieldsExact() {
         SuppliedFiles files;
         QVERIFY2(files.ok(), qPrintable(files.error()));
