@@ -33,6 +33,11 @@ void RegisterPinningWindows() {
 QWidget* ShowPinningChart() {
     WindowRegistry& registry = WindowRegistry::instance();
     SharedState& shared = Shared();
+    // Without the right to read pinning no chart is computed or shown, whichever way it is asked for.
+    if (!shared.PermReadPrintPinning) {
+        WaitCursor::restoreNormal();
+        return nullptr;
+    }
     QString shown = QStringLiteral("frmPinningChart");
     shared.MasterLevelKey = false;
     computeChart(shown);

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr int PinSizesHelpContext = 360;
+constexpr int MainPageHelpContext = 300;
 
 QString arrayName(const char* name, int index) {
     return QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(index);
@@ -294,6 +295,11 @@ void frmManufacturer::DeleteBrand() {
 }
 
 void frmManufacturer::cmdHelp_Click() {
+    // Help opens through the main page's help, whose Help button then carries this window's topic.
+    if (QWidget* mainPage = WindowRegistry::instance().window(QStringLiteral("frmMain"))) {
+        if (auto* mainHelp = mainPage->findChild<QWidget*>(QStringLiteral("cmdHelp")))
+            HelpAccess::setContext(mainHelp, MainPageHelpContext);
+    }
     HelpAccess::showContents();
     WaitCursor::restoreNormal();
 }

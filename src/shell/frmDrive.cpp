@@ -1,5 +1,6 @@
 #include "shell/frmDrive.h"
 
+#include "common/SharedState.h"
 #include "platform/Messages.h"
 #include "shell/DataLocationChecks.h"
 
@@ -120,6 +121,7 @@ void frmDrive::cmdNew_Click() {
     bool accepted = false;
     const QString answer = Messages::input(QStringLiteral("Type the New Folder Name"),
                                            QStringLiteral("Create New Folder"), QStringLiteral("Maps"), &accepted);
+    Shared().MsgAnswerText = accepted ? answer : QString();
     if (!accepted)
         return;
     if (const QString problem = DataLocationChecks::newFolderName(answer); !problem.isEmpty()) {

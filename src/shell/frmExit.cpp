@@ -14,8 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int HelpContext = 170;
-}
+constexpr int HelpContext = 260;
+// The window's number once a key has reached it.
+constexpr int KeyHelpContext = 170;
+} // namespace
 
 frmExit::frmExit()
     : Label1(new QLabel(QStringLiteral("Now Exiting Keyloom II"))), Picture1(new QLabel),
@@ -78,6 +80,7 @@ void frmExit::cmdCancel_Click() {
 }
 
 void frmExit::keyPressEvent(QKeyEvent* event) {
+    HelpAccess::setContext(this, KeyHelpContext);
     // Enter that reaches the window itself (no button took it) ends the program the one orderly way.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         cmdExit_Click();

@@ -1,6 +1,7 @@
 #include "shell/frmLogoff.h"
 
 #include "common/SharedState.h"
+#include "platform/HelpAccess.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/ScreenPlacement.h"
@@ -12,6 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+
+namespace {
+constexpr int HelpContext = 260;
+}
 
 frmLogoff::frmLogoff()
     : Label1(new QLabel(QStringLiteral("Keyloom has detected no activity for over Seven Minutes, You will be "
@@ -48,6 +53,7 @@ frmLogoff::frmLogoff()
 }
 
 void frmLogoff::Form_Load() {
+    HelpAccess::setContext(this, HelpContext);
     PlaceOnFreeScreen(this, 2);
     m_countdown = LogoffCountdown();
     // Movements anywhere over the window, whichever control they are over, reach its window-system window.

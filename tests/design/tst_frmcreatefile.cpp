@@ -9,6 +9,7 @@
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
 #include "platform/FieldNavigation.h"
+#include "platform/HelpAccess.h"
 #include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
 
@@ -221,6 +222,67 @@ private slots:
         QCOMPARE(edit("txtMinimumPin")->text(), QStringLiteral("0"));
         edit("txtMinimumPin")->setText(QStringLiteral("-3"));
         QCOMPARE(edit("txtMinimumPin")->text(), QStringLiteral("0"));
+    }
+
+    void fieldsHelpAndLengths_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("help");
+        QTest::addColumn<int>("longest"); // 0: no limit checked
+        QTest::newRow("name") << "txtSystemName" << 550 << 50;
+        QTest::newRow("address") << "txtSystemAddress" << 20 << 50;
+        QTest::newRow("notes") << "txtNotes" << 555 << 250;
+        QTest::newRow("master key") << "txtMasterKey" << 100 << 12;
+        QTest::newRow("brand") << "txtLockBrand" << 300 << 0;
+        QTest::newRow("smallest cut") << "txtMinimumPin" << 400 << 0;
+        QTest::newRow("largest cut") << "txtMaximumPin" << 390 << 0;
+        QTest::newRow("safety factor") << "txtSafetyFactor" << 540 << 0;
+        QTest::newRow("pins") << "txtNumberofPins" << 420 << 0;
+        QTest::newRow("increment") << "txtIncrement" << 200 << 0;
+        QTest::newRow("standard") << "opType0" << 557 << 0;
+        QTest::newRow("angled cut") << "opType1" << 557 << 0;
+        QTest::newRow("IC core") << "opType2" << 557 << 0;
+        QTest::newRow("Help") << "cmdHelp" << 10 << 0;
+    }
+
+    void fieldsHelpAndLengths() {
+        QFETCH(QString, name);
+        QFETCH(int, help);
+        QFETCH(int, longest);
+        QVERIFY(openWindow());
+        QWidget* control = window()->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(HelpAccess::context(control), help);
+        if (longest == 0)
+            return;
+        const QString typed = QString(longest + 5, QLatin1Char('1'));
+        if (auto* notes = qobject_cast<QPlainTextEdit*>(control)) {
+            notes->insertPlainText(typed);
+            QCOMPARE(notes->toPlainText(), typed.left(longest));
+        } else {
+            auto* box = qobject_cast<QLineEdit*>(control);
+            QVERIFY(box);
+            typeInto(box, typed);
+            QCOMPARE(box->text(), typed.left(longest));
+        }
+    }
+
+    // Each type shows its own box; a box hidden by another choice keeps what was typed into it.
+    void typeOptionsShowTheirBoxAndKeepItsText() {
+        QVERIFY(openWindow());
+        field<QRadioButton>("opType2")->click();
+        QVERIFY(edit("txtControlKey")->isVisible());
+        QVERIFY(field<QLabel>("lblControlKey")->isVisible());
+        QVERIFY(edit("txtAngle")->isHidden());
+        edit("txtControlKey")->setText(QStringLiteral("353535"));
+        field<QRadioButton>("opType1")->click();
+        QVERIFY(edit("txtControlKey")->isHidden());
+        QVERIFY(field<QLabel>("lblControlKey")->isHidden());
+        QVERIFY(edit("txtAngle")->isVisible());
+        QVERIFY(field<QLabel>("lblAngle")->isVisible());
+        field<QRadioButton>("opType0")->click();
+        QVERIFY(edit("txtAngle")->isHidden());
+        QVERIFY(edit("txtControlKey")->isHidden());
+        QCOMPARE(edit("txtControlKey")->text(), QStringLiteral("353535"));
     }
 
     void previewFollowsTheMasterKey_data() {

@@ -83,6 +83,12 @@ class TestManufacturerWindow : public QObject {
 private slots:
     void initTestCase() {
         RegisterPinningWindows();
+        // The main page as far as this window uses it: its Help button.
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmMain"), [] {
+            auto* page = new QWidget;
+            (new QPushButton(QStringLiteral("&Help"), page))->setObjectName(QStringLiteral("cmdHelp"));
+            return page;
+        });
         Messages::setTitleProvider([] { return Shared().AppTitle; });
         FieldNavigation::install();
     }
@@ -177,6 +183,16 @@ private slots:
         QCOMPARE(bottom(1)->text(), QStringLiteral(".160"));
         QTest::mouseClick(button("cmdHelp"), Qt::LeftButton);
         QCOMPARE(HelpAccess::lastTopic(), HelpAccess::Contents);
+    }
+
+    // Help shows the help file through the main page, whose Help button is given this window's topic.
+    void helpGoesThroughTheMainPage() {
+        QWidget* mainPage = WindowRegistry::instance().load(QStringLiteral("frmMain"));
+        QVERIFY(mainPage);
+        QVERIFY(openOn(QStringLiteral("Dexter")));
+        QTest::mouseClick(button("cmdHelp"), Qt::LeftButton);
+        QCOMPARE(HelpAccess::lastTopic(), HelpAccess::Contents);
+        QCOMPARE(HelpAccess::context(mainPage->findChild<QPushButton*>(QStringLiteral("cmdHelp"))), 300);
     }
 
     // Sizes typed, the brand field visited again and left unchanged: the typed sizes stay to be saved.

@@ -285,6 +285,13 @@ private slots:
         QCOMPARE(text(chart, "lblCuts"), QString());
         QCOMPARE(texts(chart, "lblBottomPins", 5), QStringLiteral("||||"));
         QCOMPARE(texts(chart, "lblTall", 2), QStringLiteral("|"));
+        WindowRegistry::instance().unload(QStringLiteral("frmPinningChartIC"));
+
+        // Asked for as the main page asks, no chart replaces the main page.
+        QVERIFY(!pin(QStringLiteral("35247 "), QStringLiteral("52468"), 5, false));
+        QVERIFY(mainPage()->isVisible());
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmPinningChart")));
+        QVERIFY(m_install->messages.shown().isEmpty());
     }
 
     void showsNoSizesOfABrandWithoutThem() {

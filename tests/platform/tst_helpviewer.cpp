@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -46,8 +47,9 @@ private slots:
 
     // The numbers the program's windows and controls carry, each with a page of its own.
     void everyContextNumberHasItsPage() {
-        const QList<int> numbers = {10,  40,  50,  85,  100, 110, 120, 150, 160, 170, 180, 190, 210, 260, 280,
-                                    285, 300, 310, 320, 330, 340, 345, 360, 410, 430, 450, 470, 500, 510, 570};
+        const QList<int> numbers = {10,  20,  40,  50,  85,  100, 110, 120, 150, 160, 170, 180, 190, 200,
+                                    210, 260, 280, 285, 300, 310, 320, 330, 340, 345, 360, 390, 400, 410,
+                                    420, 430, 450, 470, 480, 500, 510, 540, 550, 555, 557, 570};
         for (int number : numbers)
             QCOMPARE(HelpViewer::pageFor(number).fileName(), QString("%1.html").arg(number));
     }
@@ -68,6 +70,28 @@ private slots:
             ++count;
         }
         QVERIFY(count > 30);
+    }
+
+    // No page is out of reach: the contents and the index each lead to every page.
+    void contentsAndIndexLinkEveryPage_data() {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("contents") << "contents.html";
+        QTest::newRow("index") << "index.html";
+    }
+
+    void contentsAndIndexLinkEveryPage() {
+        QFETCH(QString, list);
+        HelpViewer::pageFor(0); // registers the pages
+        QFile file(":/help/" + list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QDirIterator pages(":/help");
+        while (pages.hasNext()) {
+            const QString page = QFileInfo(pages.next()).fileName();
+            if (page == list)
+                continue;
+            QVERIFY2(text.contains(QString("href=\"%1\"").arg(page)), qPrintable(list + " misses " + page));
+        }
     }
 
     void f1ShowsTheFocusedControlElseTheWindow_data() {

@@ -1,4 +1,5 @@
 #include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
 #include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
 #include "shell/MapFileLocation.h"
@@ -65,6 +66,15 @@ QStringList listed(const frmOpenFile* chooser) {
     return names;
 }
 
+// The control Tab moves to from `control`.
+QWidget* nextTabStop(QWidget* control) {
+    for (QWidget* w = control->nextInFocusChain(); w && w != control; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(control->window()))
+            return w;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestChooser : public QObject {
@@ -92,6 +102,11 @@ private slots:
         frmOpenFile* chooser = showChooser();
         QVERIFY(chooser);
         QCOMPARE(chooser->windowTitle(), QString("Keyloom II - Open File"));
+        QCOMPARE(HelpAccess::context(chooser), 430);
+        // Tab goes from the list to Delete, Open and New.
+        QCOMPARE(nextTabStop(chooser->lstSystemFiles), chooser->cmdDelete);
+        QCOMPARE(nextTabStop(chooser->cmdDelete), chooser->cmdOpen);
+        QCOMPARE(nextTabStop(chooser->cmdOpen), chooser->cmdNew);
         QCOMPARE(listed(chooser), QStringList({"A", "b", "C"}));
         QCOMPARE(chooser->lstSystemFiles->currentRow(), 0);
         QCOMPARE(Shared().CurrentPage, 1);

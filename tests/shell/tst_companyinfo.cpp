@@ -1,4 +1,5 @@
 #include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
 #include "shell/StartupWindows.h"
@@ -237,6 +238,23 @@ private slots:
 
         click("cmdSave");
         QCOMPARE(storedRow().logo, expected);
+    }
+
+    void helpTopics() {
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        QWidget* window = openFirstRun();
+        QVERIFY(window);
+        QCOMPARE(HelpAccess::context(window), 500);
+        for (const char* name :
+             {"txtCompanyName", "txtCompanyAddress", "txtCompanySlogan", "txtCompanyMemo", "txtKeyPolicy"})
+            QCOMPARE(HelpAccess::context(window->findChild<QWidget*>(QLatin1String(name))), 570);
+        // Help shows the help file itself; its button then answers F1 with the fields' topic.
+        QCOMPARE(HelpAccess::contextFor(field<QPushButton>("cmdHelp")), 500);
+        click("cmdHelp");
+        QCOMPARE(HelpAccess::lastTopic(), int(HelpAccess::Contents));
+        QCOMPARE(HelpAccess::context(field<QPushButton>("cmdHelp")), 570);
+        QVERIFY(window->isVisible());
     }
 
     void closingDuringTheFirstRunEndsTheProgramWithNothingSaved() {

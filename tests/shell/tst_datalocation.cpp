@@ -60,7 +60,10 @@ class TestDataLocation : public QObject {
     frmNetwork* showSettings() { return registry().show<frmNetwork>("frmNetwork"); }
 
 private slots:
-    void initTestCase() { RegisterChooserWindows(); }
+    void initTestCase() {
+        RegisterChooserWindows();
+        registry().registerWindow("frmMain", [] { return new QWidget; });
+    }
 
     void loadAddsOrRepairsTheMapFolderRow_data() {
         QTest::addColumn<bool>("onlyRowOne");
@@ -275,6 +278,7 @@ private slots:
         QCOMPARE(installation.messages.last().title, QString("Create New Folder"));
         QCOMPARE(installation.messages.last().text, QString("Type the New Folder Name"));
         QCOMPARE(installation.messages.last().proposed, QString("Maps"));
+        QCOMPARE(Shared().MsgAnswerText, QString("Maps"));
         QCOMPARE(chooser->ShownFolder(), made);
 
         chooser->cmdOK->click();
@@ -282,6 +286,51 @@ private slots:
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->txtMapPath->text(), made);
         QDir::setCurrent(startFolder);
+    }
+
+    void closingTheFolderChooserReturnsWithoutAFolder() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        frmNetwork* settings = showSettings();
+        const QString mapFolder = settings->txtMapPath->text();
+        settings->cmdBrowse[1]->click();
+        auto* chooser = registry().window<frmDrive>("frmDrive");
+        QVERIFY(chooser && chooser->isVisible());
+        chooser->close();
+        QVERIFY(!registry().isLoaded("frmDrive"));
+        QVERIFY(settings->isVisible());
+        QCOMPARE(settings->txtMapPath->text(), mapFolder);
+    }
+
+    void leavingTheSettingsReturnsToTheMainPageUnsaved_data() {
+        QTest::addColumn<bool>("byExit"); // else by the close box
+        QTest::newRow("Exit") << true;
+        QTest::newRow("close box") << false;
+    }
+
+    void leavingTheSettingsReturnsToTheMainPageUnsaved() {
+        QFETCH(bool, byExit);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        registry().show("frmMain");
+        registry().hide("frmMain");
+        const QList<SettingsRow> before = storedSettings(installation.files.settingsPath());
+        frmNetwork* window = showSettings();
+        window->optNetwork->click();
+        window->txtNetPath->setText("/srv/keys/KeySystem.cy2");
+        window->txtMapPath->setText("/srv/maps");
+        if (byExit)
+            window->cmdExit->click();
+        else
+            window->close();
+        QVERIFY(!registry().isLoaded("frmNetwork"));
+        QVERIFY(registry().window("frmMain")->isVisible());
+        const QList<SettingsRow> after = storedSettings(installation.files.settingsPath());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after[0].networkPath, before[0].networkPath);
+        QCOMPARE(after[0].networked, before[0].networked);
+        QCOMPARE(after[1].networkPath, before[1].networkPath);
+        QVERIFY(installation.messages.shown().isEmpty());
     }
 
     void folderNameIsOnePathComponent_data() {

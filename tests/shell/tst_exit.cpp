@@ -1,5 +1,6 @@
 #include "common/SharedState.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
 #include "shell/CloseDown.h"
 #include "shell/LogonWindows.h"
 
@@ -58,19 +59,22 @@ private slots:
     }
 
     void cancelGoesBackToTheMainPage_data() {
-        QTest::addColumn<bool>("byEnter");
-        QTest::newRow("click") << false;
-        QTest::newRow("Enter on Cancel") << true;
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Enter on Cancel") << "Enter";
+        QTest::newRow("close box") << "close box";
     }
 
     void cancelGoesBackToTheMainPage() {
-        QFETCH(bool, byEnter);
+        QFETCH(QString, way);
         const int closeDowns = CloseDown::count();
-        if (byEnter) {
+        if (way == QLatin1String("Enter")) {
             button("cmdCancel")->setFocus();
             QTest::keyClick(button("cmdCancel"), Qt::Key_Return);
-        } else {
+        } else if (way == QLatin1String("click")) {
             QTest::mouseClick(button("cmdCancel"), Qt::LeftButton);
+        } else {
+            m_exit->close();
         }
         WindowRegistry& registry = WindowRegistry::instance();
         QVERIFY(!registry.isLoaded(QStringLiteral("frmExit")));
@@ -78,6 +82,14 @@ private slots:
         QVERIFY(registry.isLoaded(QStringLiteral("frmLogon")));
         QCOMPARE(CloseDown::count(), closeDowns);
         QVERIFY(Shared().KeySystemDB);
+    }
+
+    void helpTopicChangesOnceAKeyReachesTheWindow() {
+        QCOMPARE(HelpAccess::contextFor(button("cmdExit")), 260);
+        // A key that no button takes goes on to the window.
+        QTest::keyClick(button("cmdCancel"), Qt::Key_A);
+        QCOMPARE(HelpAccess::contextFor(button("cmdExit")), 170);
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmExit")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "common/SharedState.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
 #include "shell/CloseDown.h"
 #include "shell/Inactivity.h"
 #include "shell/InactivityWatch.h"
@@ -91,6 +92,7 @@ private slots:
         mainTimer()->fire();
         QVERIFY(countdown() && countdown()->isVisible());
         QCOMPARE(countdown()->windowTitle(), QStringLiteral("System Inactivity Detected"));
+        QCOMPARE(HelpAccess::context(countdown()), 260);
         QCOMPARE(Shared().InactivityTicks, -4);
         QCOMPARE(countdownTimer()->interval(), 980);
         QCOMPARE(shownTime(), QString()); // empty until its first tick

@@ -1,6 +1,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
 #include "platform/PasswordHash.h"
 #include "shell/CloseDown.h"
 #include "shell/LogonWindows.h"
@@ -74,6 +75,11 @@ private slots:
         QCOMPARE(m_password->text(), QString());
         QCOMPARE(m_password->echoMode(), QLineEdit::Password);
         QCOMPARE(Shared().ReturnToMain, false);
+    }
+
+    void helpTopicOfTheWindowAndItsFields() {
+        for (QWidget* w : {window("frmLogon"), static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_password)})
+            QCOMPARE(HelpAccess::context(w), 310);
     }
 
     void checksNameAndPassword_data() {

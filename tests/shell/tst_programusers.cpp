@@ -1,5 +1,6 @@
 #include "common/SharedState.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/HelpAccess.h"
 #include "platform/PasswordHash.h"
 #include "shell/LogonWindows.h"
 #include "shell/ProgramUserStore.h"
@@ -321,12 +322,52 @@ private slots:
         QVERIFY(!Shared().AutoLogoff);
     }
 
-    void exitHidesAndTheMainPageComesBack() {
+    void helpTopicsOfTheWindowAndItsControls_data() {
+        QTest::addColumn<QString>("control"); // empty: the window itself
+        QTest::addColumn<int>("topic");
+        for (const char* name : {"", "txtPassword", "txtConfirmPassword", "txtUserID", "cmbUser", "ckAEKU", "ckAEPU",
+                                 "ckAK", "ckCS", "ckIK"})
+            QTest::newRow(*name ? name : "window") << QString::fromLatin1(name) << 450;
+        for (const char* name : {"ckRP", "ckRR", "cmdHelp"})
+            QTest::newRow(name) << QString::fromLatin1(name) << 480;
+    }
+
+    void helpTopicsOfTheWindowAndItsControls() {
+        QFETCH(QString, control);
+        QFETCH(int, topic);
         open();
-        click("cmdExit");
-        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmPermissions")));
-        QVERIFY(!m_window->isVisible());
+        QWidget* asked = control.isEmpty() ? m_window : child<QWidget>(control);
+        QCOMPARE(HelpAccess::contextFor(asked), topic);
+        if (control == QLatin1String("cmdHelp")) {
+            click("cmdHelp");
+            QCOMPARE(HelpAccess::lastTopic(), 450);
+        }
+    }
+
+    void leavingShowsTheMainPage_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<QString>("reopened"); // the name box when the window is opened again
+        QTest::newRow("Exit hides") << false << "Carol";
+        QTest::newRow("close box unloads") << true << Placeholder;
+    }
+
+    void leavingShowsTheMainPage() {
+        QFETCH(bool, closeBox);
+        QFETCH(QString, reopened);
+        open();
+        users()->setEditText(QStringLiteral("Carol"));
+        if (closeBox)
+            m_window->close();
+        else
+            click("cmdExit");
+        QCOMPARE(WindowRegistry::instance().isLoaded(QStringLiteral("frmPermissions")), !closeBox);
+        if (!closeBox)
+            QVERIFY(!m_window->isVisible());
         QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMain"))->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        open();
+        QCOMPARE(users()->currentText(), reopened);
+        QVERIFY(m_inst->messages.texts().isEmpty());
     }
 };
 
