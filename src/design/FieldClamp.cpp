@@ -5,26 +5,25 @@
 namespace {
 
 struct Range {
-    double highest;
-    const char* highestText;
-    double lowest;
-    const char* lowestText;
+    int lowest;
+    int highest;
+    int belowLowest; // what a value below the range becomes
 };
 
 Range rangeOf(ClampedField field) {
     switch (field) {
     case ClampedField::MinimumPin:
-        return {4, "4", 1, "0"};
+        return {1, 4, 0};
     case ClampedField::MaximumPin:
-        return {9, "9", 5, "5"};
+        return {5, 9, 5};
     case ClampedField::SafetyFactor:
-        return {9, "9", 2, "2"};
+        return {2, 9, 2};
     case ClampedField::NumberOfPins:
-        return {7, "7", 4, "4"};
+        return {4, 7, 4};
     case ClampedField::Increment:
         break;
     }
-    return {4, "4", 1, "1"};
+    return {1, 4, 1};
 }
 
 } // namespace
@@ -33,9 +32,9 @@ QString ClampedText(ClampedField field, const QString& text) {
     const Range range = rangeOf(field);
     QString kept = text;
     if (NumericValue(kept) > range.highest)
-        kept = QString::fromLatin1(range.highestText);
+        kept = QString::number(range.highest);
     if (NumericValue(kept) < range.lowest)
-        kept = QString::fromLatin1(range.lowestText);
+        kept = QString::number(range.belowLowest);
     return kept;
 }
 

@@ -6,7 +6,8 @@
 class Database;
 
 // The lock brands of the Manufacturer table, as the new-system window lists and adds them. A brand is one name; two
-// names are the same brand when they are equal once both are upper-cased (blanks count, a prefix is not a match).
+// names are the same brand by PinSizeTableService::sameBrand (equal once both are upper-cased: blanks count, a prefix
+// is not a match).
 
 // Which names the brand list offers.
 enum class BrandListing {
@@ -16,8 +17,6 @@ enum class BrandListing {
 
 // The brand names of the table, sorted without regard to letter case.
 QStringList LockBrandNames(Database& keySystemDB, BrandListing listing);
-
-bool SameLockBrand(const QString& a, const QString& b);
 
 bool LockBrandExists(Database& keySystemDB, const QString& brand);
 

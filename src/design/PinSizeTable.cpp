@@ -112,13 +112,8 @@ PinSizeChange PinSizeTableService::save(Database& keySystemDB, const QString& br
         return change;
     }
     const std::vector<qint64> ids = rowsOfBrand(keySystemDB, brand);
-    const QStringList fields = sizeFields();
     if (ids.empty()) {
-        QVariantList values{brand};
-        values << sizeValues(sizes);
-        if (!keySystemDB.exec(
-                Database::insertStatement(QStringLiteral("\"%1\"").arg(M::Table), QStringList{M::Name} + fields),
-                values)) {
+        if (!addRow(keySystemDB, brand, sizes)) {
             change.message = failed(QStringLiteral("saved"), brand, keySystemDB);
             return change;
         }
@@ -126,7 +121,7 @@ PinSizeChange PinSizeTableService::save(Database& keySystemDB, const QString& br
         change.rows = 1;
     } else {
         QStringList assignments;
-        for (const QString& field : fields)
+        for (const QString& field : sizeFields())
             assignments << QStringLiteral("\"%1\" = ?").arg(field);
         const QString sql =
             QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid = ?").arg(M::Table, assignments.join(QLatin1Char(',')));
@@ -148,6 +143,13 @@ PinSizeChange PinSizeTableService::save(Database& keySystemDB, const QString& br
     }
     change.done = true;
     return change;
+}
+
+bool PinSizeTableService::addRow(Database& keySystemDB, const QString& brand, const PinSizeTable& sizes) {
+    QVariantList values{brand};
+    values << sizeValues(sizes);
+    return keySystemDB.exec(
+        Database::insertStatement(QStringLiteral("\"%1\"").arg(M::Table), QStringList{M::Name} + sizeFields()), values);
 }
 
 PinSizeChange PinSizeTableService::remove(Database& keySystemDB, const QString& brand) {

@@ -48,6 +48,10 @@ public:
     // a row gets one. A name that is empty or only blanks is refused.
     static PinSizeChange save(Database& keySystemDB, const QString& brand, const PinSizeTable& sizes);
 
+    // Adds one row for the brand with the sizes, each cut to four characters, within the caller's transaction; the
+    // caller has made sure no row carries the brand yet. False with the reason in keySystemDB.lastError().
+    static bool addRow(Database& keySystemDB, const QString& brand, const PinSizeTable& sizes);
+
     // Deletes every row of the brand.
     static PinSizeChange remove(Database& keySystemDB, const QString& brand);
 

@@ -6,6 +6,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "design/FieldValue.h"
 #include "platform/WindowRegistry.h"
 
 #include <QComboBox>
@@ -36,15 +37,6 @@ QString shownText(const QWidget& window, const char* name) {
     return control->property("text").toString();
 }
 
-// The number a caption starts with, 0 when none.
-int leadingNumber(const QString& text) {
-    const QString trimmed = text.trimmed();
-    int end = 0;
-    while (end < trimmed.size() && trimmed.at(end).isDigit())
-        ++end;
-    return trimmed.left(end).toInt();
-}
-
 QString decoded(QString stored) {
     return DecodeText(stored) ? stored : QString();
 }
@@ -68,7 +60,7 @@ PinningChartKey ChartKeyFromMainPage(const QWidget& mainPage, const SharedState&
     key.keyID = shownText(mainPage, "txtKeyID");
     key.keyWay = shownText(mainPage, "txtKeyway");
     key.cuts = shownText(mainPage, "lblCuts");
-    key.pins = leadingNumber(shownText(mainPage, "lblNumofPins"));
+    key.pins = IntegerValue(shownText(mainPage, "lblNumofPins"));
     if (const QObject* masterCell = mainPage.findChild<QObject*>(QStringLiteral("ChgKey_%1").arg(101 + key.pins)))
         key.masterCuts = masterCell->property("tag").toString();
     key.controlCuts = shared.ControlKeyCuts;

@@ -9,16 +9,15 @@
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -320,16 +319,8 @@ void PinningChartWindow::fillChart() {
             lblDrivePins[j]->setText(chamber.driver);
         }
     }
-    placeOnScreen();
-}
-
-void PinningChartWindow::placeOnScreen() {
-    adjustSize();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect free = screen->availableGeometry();
-    move(free.x() + (free.width() - width()) / 2, free.y() + (free.height() - height()) / 8);
+    // Centred across, an eighth of the free height from the top.
+    PlaceOnFreeScreen(this, 2, 8);
 }
 
 void PinningChartWindow::Form_Unload(bool& cancel) {

@@ -62,7 +62,6 @@ protected:
 private:
     void buildLayout();
     void clearChart();
-    void placeOnScreen();
 
     bool m_interchangeableCore = false;
 };

@@ -38,24 +38,20 @@ QWidget* ShowPinningChart() {
         WaitCursor::restoreNormal();
         return nullptr;
     }
-    QString shown = QStringLiteral("frmPinningChart");
-    shared.MasterLevelKey = false;
-    computeChart(shown);
-    if (shared.MasterLevelKey) {
-        registry.unload(shown);
-        WaitCursor::restoreNormal();
-        return nullptr;
-    }
-    if (shared.ICCoreSystem) {
-        shown = QStringLiteral("frmPinningChartIC");
-        computeChart(shown);
+    // The standard chart first, then for interchangeable cores the IC chart; each may be declined.
+    QStringList charts{QStringLiteral("frmPinningChart")};
+    if (shared.ICCoreSystem)
+        charts << QStringLiteral("frmPinningChartIC");
+    for (const QString& name : charts) {
+        shared.MasterLevelKey = false;
+        computeChart(name);
         if (shared.MasterLevelKey) {
-            registry.unload(shown);
+            registry.unload(name);
             WaitCursor::restoreNormal();
             return nullptr;
         }
     }
-    QWidget* chart = registry.show(shown);
+    QWidget* chart = registry.show(charts.last());
     registry.hide(MainPage);
     WaitCursor::restoreNormal();
     return chart;

@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -294,12 +294,7 @@ void frmCreateFile::Form_Load() {
     HelpAccess::setContext(txtMasterKey, 100);
     HelpAccess::setContext(cmdHelp, 10);
 
-    adjustSize();
-    if (const QScreen* screen = this->screen()) {
-        const QRect free = screen->availableGeometry();
-        move(free.left() + (free.width() - frameGeometry().width()) / 4,
-             free.top() + (free.height() - frameGeometry().height()) / 4);
-    }
+    PlaceOnFreeScreen(this, 4);
     lblAngle->hide();
     txtAngle->hide();
     lblControlKey->hide();

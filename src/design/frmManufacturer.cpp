@@ -7,17 +7,16 @@
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -149,11 +148,11 @@ void frmManufacturer::Form_Load() {
     fillBrandList();
     setBrandText(Shared().CurrentLockBrand);
     showSizesOf(Shared().CurrentLockBrand, false);
-    placeOnScreen();
+    PlaceOnFreeScreen(this, 4);
 }
 
 void frmManufacturer::Form_Activate() {
-    placeOnScreen();
+    PlaceOnFreeScreen(this, 4);
     fillBrandList();
     // Another window may have named another brand meanwhile (the new-system window, the main page). The sizes of the
     // brand already shown stay as the operator left them.
@@ -170,14 +169,6 @@ void frmManufacturer::Form_Unload(bool& cancel) {
     const QString mainPage = QStringLiteral("frmMain");
     if (!CloseDown::running() && registry.isLoaded(mainPage))
         registry.show(mainPage);
-}
-
-void frmManufacturer::placeOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect free = screen->availableGeometry();
-    move(free.x() + free.width() / 4, free.y() + free.height() / 4);
 }
 
 void frmManufacturer::fillBrandList() {

@@ -54,7 +54,6 @@ private:
     PinSizeTable typedSizes() const;
     void sizeEntered(QLineEdit* box);
     void sizeEdited(QLineEdit* box);
-    void placeOnScreen();
 
     QString m_shownBrand; // the brand whose stored sizes the boxes were filled with
     bool m_sizesShown = false;

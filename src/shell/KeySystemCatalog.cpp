@@ -72,7 +72,7 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
         if (path.isEmpty() || !QFileInfo(absolute).isFile() || existingMapFiles.contains(absolute))
             continue;
         QString why;
-        const std::unique_ptr<Database> maps = Database::open(absolute, &why);
+        const std::unique_ptr<Database> maps = Database::open(absolute, &why, Database::Access::ReadOnly);
         if (!maps)
             return fail(error, why);
         if (!maps->hasTable(MapTable::Table))

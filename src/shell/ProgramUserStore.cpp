@@ -58,13 +58,6 @@ std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& u
     return std::nullopt;
 }
 
-int ProgramUserStore::highestUserID() {
-    int highest = 1;
-    for (const Entry& entry : users())
-        highest = std::max(highest, entry.id);
-    return highest;
-}
-
 ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* savedId) {
     if (change.password != change.confirmation)
         return SaveResult::PasswordMismatch;

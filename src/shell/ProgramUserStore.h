@@ -52,8 +52,6 @@ public:
     QList<Entry> users();
     // The first user in table order whose name is exactly `userName` (letter case counts).
     std::optional<Entry> byName(const QString& userName);
-    // The highest user number in the table (1 when it is empty).
-    int highestUserID();
 
     // Saves `change`. `savedId` receives the number of the row written.
     SaveResult save(const Change& change, int* savedId = nullptr);

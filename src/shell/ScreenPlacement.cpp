@@ -4,13 +4,21 @@
 #include <QScreen>
 #include <QWidget>
 
+QPoint FreeScreenPosition(const QRect& free, const QSize& size, int leftDivisor, int topDivisor) {
+    const int left = leftDivisor > 0 ? (free.width() - size.width()) / leftDivisor : 0;
+    const int top = topDivisor > 0 ? (free.height() - size.height()) / topDivisor : 0;
+    return {free.left() + left, free.top() + top};
+}
+
 void PlaceOnFreeScreen(QWidget* window, int divisor) {
+    PlaceOnFreeScreen(window, divisor, divisor);
+}
+
+void PlaceOnFreeScreen(QWidget* window, int leftDivisor, int topDivisor) {
     window->adjustSize();
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen || divisor <= 0)
+    if (!screen || leftDivisor <= 0 || topDivisor <= 0)
         return;
-    const QRect free = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(free.left() + (free.width() - size.width()) / divisor,
-                 free.top() + (free.height() - size.height()) / divisor);
+    window->move(
+        FreeScreenPosition(screen->availableGeometry(), window->frameGeometry().size(), leftDivisor, topDivisor));
 }

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QWidget;
 
-// Places a window on the free part of its screen (without task bars): left = (free width - window width) / divisor,
-// top = (free height - window height) / divisor; 2 centres it, 4 puts it at a quarter. The window takes its
-// layout's size first.
+// Where a window of `size` goes on the free part of a screen (without task bars): left = (free width - window width) /
+// leftDivisor, top = (free height - window height) / topDivisor, from the free area's corner; 2 centres, 4 puts it at a
+// quarter. A divisor of 0 or less keeps the free area's edge.
+QPoint FreeScreenPosition(const QRect& free, const QSize& size, int leftDivisor, int topDivisor);
+
+// Places a window on the free part of its screen by FreeScreenPosition, the same divisor across and down. The window
+// takes its layout's size first.
 void PlaceOnFreeScreen(QWidget* window, int divisor);
+// The same with a divisor of its own across and down.
+void PlaceOnFreeScreen(QWidget* window, int leftDivisor, int topDivisor);

@@ -3,14 +3,13 @@
 #include "platform/HelpAccess.h"
 #include "shell/LogonPicture.h"
 #include "shell/ProgramVersion.h"
+#include "shell/ScreenPlacement.h"
 
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 // The resources of a static library are registered by hand, outside any namespace.
@@ -108,13 +107,8 @@ frmLicense::frmLicense() {
 
 void frmLicense::Form_Load() {
     HelpAccess::setContext(this, 10);
-    // Half the free width from the left, a quarter of the free height from the top.
-    adjustSize();
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect free = screen->availableGeometry();
-        const QSize size = frameGeometry().size();
-        move(free.left() + (free.width() - size.width()) / 2, free.top() + (free.height() - size.height()) / 4);
-    }
+    // Centred across, a quarter of the free height from the top.
+    PlaceOnFreeScreen(this, 2, 4);
 }
 
 void frmLicense::Form_Unload(bool& cancel) {

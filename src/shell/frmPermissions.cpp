@@ -193,15 +193,7 @@ void frmPermissions::PrepareNewUser() {
         return;
     }
     resetRightBoxes();
-    QStringList names;
-    if (Shared().KeySystemDB) {
-        ProgramUserStore store(*Shared().KeySystemDB);
-        for (const ProgramUserStore::Entry& user : store.users()) {
-            HighestProgramUserID = std::max(HighestProgramUserID, user.id);
-            names << user.userName;
-        }
-    }
-    setUserList(names);
+    FillProgramUserList();
     cmbUser->setEditText(ProgramUserStore::newUserPlaceholder());
     txtPassword->clear();
     txtConfirmPassword->clear();
