@@ -8,7 +8,7 @@
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
-#include "shell/CloseDown.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QFrame>
@@ -325,10 +325,7 @@ void PinningChartWindow::fillChart() {
 
 void PinningChartWindow::Form_Unload(bool& cancel) {
     (void)cancel;
-    WindowRegistry& registry = WindowRegistry::instance();
-    const QString mainPage = QStringLiteral("frmMain");
-    if (!CloseDown::running() && registry.isLoaded(mainPage))
-        registry.show(mainPage);
+    ReturnToMainPage();
 }
 
 void PinningChartWindow::cmdOK_Click() {

@@ -6,7 +6,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
-#include "shell/CloseDown.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QComboBox>
@@ -165,10 +165,7 @@ void frmManufacturer::Form_Activate() {
 
 void frmManufacturer::Form_Unload(bool& cancel) {
     (void)cancel;
-    WindowRegistry& registry = WindowRegistry::instance();
-    const QString mainPage = QStringLiteral("frmMain");
-    if (!CloseDown::running() && registry.isLoaded(mainPage))
-        registry.show(mainPage);
+    ReturnToMainPage();
 }
 
 void frmManufacturer::fillBrandList() {

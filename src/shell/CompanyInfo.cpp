@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "platform/Recordset.h"
+#include "shell/DataFiles.h"
 
 namespace {
 
@@ -14,16 +15,6 @@ bool fail(QString* error, const QString& text) {
     if (error)
         *error = text;
     return false;
-}
-
-bool reopen(QString* error) {
-    SharedState& shared = Shared();
-    shared.CompanyInfoSQL = QStringLiteral(" SELECT * FROM CompanyInfo ");
-    if (!shared.KeySystemDB)
-        return fail(error, QStringLiteral("The key-system data file is not open."));
-    if (!shared.CompanyInfoRS.open(*shared.KeySystemDB, C::Table))
-        return fail(error, shared.CompanyInfoRS.lastError());
-    return true;
 }
 
 } // namespace
@@ -59,7 +50,7 @@ void SetCompanyIdentity(const CompanyDetails& details) {
 }
 
 bool ReadCompanyIdentity(QString* error) {
-    if (!reopen(error))
+    if (!OpenCompanyInfo(error))
         return false;
     Recordset& rs = Shared().CompanyInfoRS;
     Shared().FirstRun = rs.recordCount() == 0;
@@ -73,7 +64,7 @@ bool ReadCompanyIdentity(QString* error) {
 bool SaveCompanyDetails(const CompanyDetails& given, QString* error) {
     CompanyDetails details = given;
     details.keyPolicy.truncate(KeyPolicyLength);
-    if (!reopen(error))
+    if (!OpenCompanyInfo(error))
         return false;
     Recordset& rs = Shared().CompanyInfoRS;
     // The table holds one row. Edit it when it is there, even when this run started without it (another workstation

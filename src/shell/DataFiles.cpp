@@ -95,6 +95,13 @@ bool OpenDataFiles(QString* error) {
     shared.KeySystemDB = openWritable(shared.KeySystemPath, error);
     if (!shared.KeySystemDB)
         return false;
+    return OpenCompanyInfo(error);
+}
+
+bool OpenCompanyInfo(QString* error) {
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return fail(error, QStringLiteral("The key-system data file is not open."));
     shared.CompanyInfoSQL = QStringLiteral(" SELECT * FROM CompanyInfo ");
     return openTable(shared.CompanyInfoRS, *shared.KeySystemDB, CompanyInfoTable::Table, error);
 }

@@ -11,6 +11,10 @@
 // is never created or replaced: the result is false and `error` names the file.
 bool OpenDataFiles(QString* error);
 
+// (Re)opens the shared CompanyInfoRS on the open key-system file and sets CompanyInfoSQL, as OpenDataFiles() does
+// last. False (with `error`) when no key-system file is open or it cannot be read.
+bool OpenCompanyInfo(QString* error = nullptr);
+
 // The external personnel records, when the lookup of SystemInfo row 1 (`personel`) is on: the file that row names
 // (`PersonelFile`) is opened read-only into PersonnelDB, and its table (`PersonelTable`, checked against the file's
 // own tables) into PersonnelRS. PersonnelOpen tells whether that worked. With the lookup off nothing is touched and

@@ -5,6 +5,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/LogonPicture.h"
 #include "shell/ProgramVersion.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 #include "shell/SystemInfoTool.h"
 
@@ -77,7 +78,5 @@ void frmAbout::StartSysInfo() {
 
 void frmAbout::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (registry.isLoaded(QStringLiteral("frmMain")))
-        registry.show(QStringLiteral("frmMain"));
+    ReturnToMainPage();
 }

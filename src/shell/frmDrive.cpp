@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "platform/Messages.h"
 #include "shell/DataLocationChecks.h"
+#include "shell/ReturnToWindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -156,7 +157,5 @@ void frmDrive::cmdOK_Click() {
 
 void frmDrive::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (registry.isLoaded(QStringLiteral("frmNetwork")))
-        registry.show(QStringLiteral("frmNetwork"));
+    ReturnToWindow(QStringLiteral("frmNetwork"));
 }

@@ -5,6 +5,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/LogonPicture.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QHBoxLayout>
@@ -63,8 +64,7 @@ void frmExit::Form_Load() {
 
 void frmExit::Form_Unload(bool& cancel) {
     (void)cancel;
-    if (!CloseDown::running())
-        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+    ReturnToMainPage();
 }
 
 void frmExit::cmdExit_Click() {

@@ -99,7 +99,7 @@ void frmFirst::Command1_Click() {
 void frmFirst::Form_Unload(bool& cancel) {
     (void)cancel;
     // Closed without going on: nothing is left to show, the program ends.
-    if (!m_handedOver && !CloseDown::running()) {
+    if (!m_handedOver) {
         m_handedOver = true;
         CloseDown::run();
     }

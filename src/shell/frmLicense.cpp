@@ -3,6 +3,7 @@
 #include "platform/HelpAccess.h"
 #include "shell/LogonPicture.h"
 #include "shell/ProgramVersion.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QFile>
@@ -113,7 +114,5 @@ void frmLicense::Form_Load() {
 
 void frmLicense::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (registry.isLoaded(QStringLiteral("frmMain")))
-        registry.show(QStringLiteral("frmMain"));
+    ReturnToMainPage();
 }

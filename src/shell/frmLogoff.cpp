@@ -4,6 +4,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 #include "shell/TickSource.h"
 
@@ -68,8 +69,7 @@ void frmLogoff::Form_Unload(bool& cancel) {
     Timer1->stop();
     if (QWindow* handle = windowHandle())
         handle->removeEventFilter(this);
-    if (!CloseDown::running())
-        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+    ReturnToMainPage();
 }
 
 void frmLogoff::Timer1_Timer() {

@@ -97,8 +97,7 @@ void frmLogon::Form_Activate() {
 
 void frmLogon::Form_Unload(bool& cancel) {
     (void)cancel;
-    if (!CloseDown::running())
-        CloseDown::run();
+    CloseDown::run();
 }
 
 void frmLogon::cmdExit_Click() {

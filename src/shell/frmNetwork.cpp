@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "shell/DataLocationChecks.h"
+#include "shell/ReturnToWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -311,7 +312,5 @@ void frmNetwork::cmdExit_Click() {
 
 void frmNetwork::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
-    WindowRegistry& registry = WindowRegistry::instance();
-    if (registry.isLoaded(QStringLiteral("frmMain")))
-        registry.show(QStringLiteral("frmMain"));
+    ReturnToMainPage();
 }

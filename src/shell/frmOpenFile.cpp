@@ -96,7 +96,7 @@ void frmOpenFile::Form_Activate() {
 void frmOpenFile::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
     // Closed by the operator rather than left for another window: the program ends.
-    if (!Shared().ChooserHandOver && !CloseDown::running())
+    if (!Shared().ChooserHandOver)
         CloseDown::run();
 }
 

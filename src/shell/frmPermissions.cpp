@@ -4,8 +4,8 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
-#include "shell/CloseDown.h"
 #include "shell/ProgramUserStore.h"
+#include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QCheckBox>
@@ -156,8 +156,7 @@ void frmPermissions::Form_Load() {
 
 void frmPermissions::Form_Unload(bool& cancel) {
     (void)cancel;
-    if (!CloseDown::running())
-        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+    ReturnToMainPage();
 }
 
 void frmPermissions::setUserList(const QStringList& names) {

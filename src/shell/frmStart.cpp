@@ -143,7 +143,7 @@ void frmStart::Form_Unload(bool& cancel) {
     (void)cancel;
     m_timer.stop();
     // Closed before it handed over: the program ends.
-    if (!m_handedOver && !CloseDown::running()) {
+    if (!m_handedOver) {
         m_handedOver = true;
         CloseDown::run();
     }

@@ -70,6 +70,8 @@ private slots:
         m_timer = new InactivityTimer(m_mainPage.get());
         m_timer->start();
         QCOMPARE(m_timer->source()->interval(), 50000);
+        // The main page runs the timer, so it is loaded (hidden behind the countdown when that opens).
+        WindowRegistry::instance().load(QStringLiteral("frmMain"));
     }
 
     void cleanup() {

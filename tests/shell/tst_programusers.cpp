@@ -108,6 +108,8 @@ private slots:
         m_inst = std::make_unique<OpenedInstallation>();
         QVERIFY2(m_inst->ok(), qPrintable(m_inst->error()));
         OpenedInstallation::grantAllRights();
+        // The window is opened from the main page's menu, so the main page is loaded.
+        WindowRegistry::instance().load(QStringLiteral("frmMain"));
     }
 
     void cleanup() { m_inst.reset(); }
