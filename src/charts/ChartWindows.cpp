@@ -1,0 +1,3 @@
+#include "charts/ChartWindows.h"
+
+void RegisterChartWindows() {}

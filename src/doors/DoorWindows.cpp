@@ -1,0 +1,3 @@
+#include "doors/DoorWindows.h"
+
+void RegisterDoorWindows() {}

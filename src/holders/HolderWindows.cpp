@@ -1,0 +1,3 @@
+#include "holders/HolderWindows.h"
+
+void RegisterHolderWindows() {}

@@ -1,0 +1,3 @@
+#include "mainpage/MainPageWindows.h"
+
+void RegisterMainPageWindows() {}

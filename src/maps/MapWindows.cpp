@@ -1,0 +1,3 @@
+#include "maps/MapWindows.h"
+
+void RegisterMapWindows() {}

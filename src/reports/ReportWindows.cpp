@@ -1,0 +1,3 @@
+#include "reports/ReportWindows.h"
+
+void RegisterReportWindows() {}
