@@ -102,6 +102,7 @@ PageCells PlacePage(const std::vector<PatternRow>& rowsInSerialOrder, const std:
         const PatternRow& row = rowsInSerialOrder[static_cast<size_t>(i)];
         PageCell& cell = result[index];
         cell.tag = row.cuts.left(n + 1);
+        cell.filled = true;
         cell.label = PadCut(row.label, CellLabelWidth);
         cell.keyWay = PadCut(row.keyWay, KeyWayWidth);
         cell.description = PadCut(row.description, CellDescriptionWidth);

@@ -81,8 +81,11 @@ struct PageCell {
     double serial = 0;
     bool master = false;
     QString date; // the date the key ID was given
+    // A row of the system fills the cell. The key of cuts 0000000 with a blank mark reads like the empty-cell
+    // marker; this tells it apart.
+    bool filled = false;
 
-    bool isEmpty() const { return IsEmptyCellTag(tag); }
+    bool isEmpty() const { return !filled && IsEmptyCellTag(tag); }
 };
 
 struct PageCells {

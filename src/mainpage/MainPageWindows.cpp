@@ -1,3 +1,9 @@
 #include "mainpage/MainPageWindows.h"
 
-void RegisterMainPageWindows() {}
+#include "mainpage/frmMain.h"
+#include "platform/WindowRegistry.h"
+
+void RegisterMainPageWindows() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.registerWindow(QStringLiteral("frmMain"), [] { return new frmMain; });
+}

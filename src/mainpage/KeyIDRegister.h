@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The register of key IDs in use (AllKeys): one row per key ID of a system, with the cut string it belongs to, the
+// cell where it was last reserved and the date it was given. A key ID belongs to one cut string only. Key IDs are
+// compared as their first 12 characters, blank-padded; cut strings are stored encoded.
+//
+// These functions work inside the caller's transaction (a save opens it with BEGIN IMMEDIATE, so the check and the
+// write of one workstation cannot interleave with another's).
+
+struct KeyIDRequest {
+    int systemNumber = 0;
+    int page = 0;
+    int position = 0;
+    QString keyID;     // as typed (upper case, trailing blanks removed)
+    QString keyWay;    // as typed
+    QString cutString; // decoded: the selected cell's cuts and mark
+    QString today;     // the date text a new key ID gets
+};
+
+enum class RegisterCheck { Free, HeldByThisKey, HeldByOtherKey, Failed };
+
+// Whether the key ID may go to the cut string: free, already this key's, or held by another cut string (any
+// register row of that key ID whose cuts differ over the shorter of the two lengths).
+RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* error = nullptr);
+
+// Records an accepted key ID: a new row when the register has none for it; when its first row (in table order) lies
+// at the request's position, that row takes the request's page, key ID, keyway and cuts and keeps its date; a row
+// recorded from another cell stays as it is.
+bool RecordKeyID(Database& db, const KeyIDRequest& request, QString* error = nullptr);
+
+// Gives every register row of the cut string (all of it, mark included) a new key ID and today's date.
+bool RenameKeyID(Database& db, const KeyIDRequest& request, QString* error = nullptr);
+
+// Deletes every register row whose first `numPins` cuts are those of the cut string, whatever key ID it carries.
+bool ReleaseKeyID(Database& db, int systemNumber, const QString& cutString, int numPins, QString* error = nullptr);
+
+// True when a key ID counts as none: empty, or beginning with a blank.
+bool IsNoKeyID(const QString& keyID);

@@ -1,0 +1,80 @@
+#include "mainpage/KeyLists.h"
+
+#include "common/FixedWidthText.h"
+#include "common/PageCellModel.h"
+
+int KeyIDColumnWidth(const QStringList& labels) {
+    int width = 0;
+    for (const QString& label : labels)
+        width = qMax(width, TrimTrailingBlanks(label).size());
+    return width;
+}
+
+QString KeyIDLineHead(const QString& label, const QString& department, int width) {
+    return PadCut(label, width) + QLatin1Char(' ') + PadCut(department, 6);
+}
+
+QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width) {
+    return KeyIDLineHead(label, department, width) + QStringLiteral("  ") + description;
+}
+
+bool ListsKeyID(const QString& label, int position, const QString& search) {
+    const QString head = label.left(2);
+    if (head.isEmpty() || head == QLatin1String("  ") || position >= FirstUnplacedPosition)
+        return false;
+    return search.isEmpty() || label.left(search.size()).toUpper() == search.toUpper();
+}
+
+bool IsBlankKeyID(const QString& keyID) {
+    return keyID.isEmpty() || (keyID + QStringLiteral("    ")).left(2) == QLatin1String("  ");
+}
+
+QString DoorLine(const QString& doorLabel, const QString& description) {
+    return doorLabel + Blanks(5) + description;
+}
+
+QString DoorLabelOfLine(const QString& line) {
+    const int at = line.indexOf(QLatin1String("  "));
+    return at < 0 ? QString() : line.left(at);
+}
+
+bool SameKeyID(const QString& a, const QString& b) {
+    return TrimTrailingBlanks(a) == TrimTrailingBlanks(b);
+}
+
+bool IsMasterForDoors(int position) {
+    return position >= 79 || (position >= 4 && position % 5 == 4);
+}
+
+QString CutMask(const QString& masterCuts, const QString& systemMaster, int numPins) {
+    QString mask;
+    for (int i = 0; i < numPins; ++i) {
+        const QChar cut = i < masterCuts.size() ? masterCuts.at(i) : QLatin1Char(' ');
+        const bool same = i < systemMaster.size() && systemMaster.at(i) == cut;
+        mask += same ? QLatin1Char('x') : cut;
+    }
+    return mask;
+}
+
+bool FitsCutMask(const QString& mask, const QString& cuts) {
+    for (int i = 0; i < mask.size(); ++i) {
+        if (mask.at(i) == QLatin1Char('x'))
+            continue;
+        if (i >= cuts.size() || cuts.at(i) != mask.at(i))
+            return false;
+    }
+    return true;
+}
+
+QString HolderLine(const QString& unitID, const QString& userID, const QString& lastName, const QString& firstName) {
+    return unitID + QStringLiteral(" - ") + userID + Blanks(3) + lastName + QLatin1Char(' ') + firstName;
+}
+
+QString UserIDOfHolderLine(const QString& line) {
+    QString userID;
+    for (int i = 0; i < 12 && i < line.size(); ++i)
+        if (line.mid(i, 3) == QLatin1String(" - "))
+            userID = line.mid(i + 3, 12);
+    const int blank = userID.left(12).indexOf(QLatin1Char(' '));
+    return blank < 0 ? userID : userID.left(blank);
+}

@@ -1,0 +1,120 @@
+#include "mainpage/KeyRecordSave.h"
+
+#include "common/FixedWidthText.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using P = PatternsTable;
+
+KeySaveOutcome failed(Database& db, const QString& error = {}) {
+    if (db.inTransaction())
+        db.rollback();
+    KeySaveOutcome outcome;
+    outcome.result = KeySaveResult::Failed;
+    outcome.error = error.isEmpty() ? db.lastError() : error;
+    return outcome;
+}
+
+// Writes the key's fields into every Patterns row whose first n cuts are the key's.
+bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared) {
+    QString key = edit.key.cutString.left(edit.numPins);
+    if (!EncodeText(key))
+        return false;
+    QVariantList values;
+    if (cleared)
+        values << ClearedDepartment() << ClearedDescription() << ClearedLabel() << ClearedKeyWay()
+               << ClearedAlphaCode();
+    else
+        values << edit.department.left(DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
+               << KeyWayText(edit.key.keyWay) << edit.key.today;
+    values << edit.key.systemNumber << key << key + QChar(0xDBFF) + QChar(0xDFFF) << edit.numPins << key;
+    return db.exec(
+        QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE %7 = ? AND %8 >= ? "
+                       "AND %8 < ? AND substr(%8, 1, ?) = ?")
+            .arg(P::Table, P::Department, P::Description, P::Label, P::KeyWay, P::AlphaCode, P::SystemNumber, P::Cuts),
+        values);
+}
+
+// Adds a department of two or more characters that the system's list does not hold yet (names compared as 34
+// blank-padded characters, upper case). Sets the stored name in the outcome.
+bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outcome) {
+    using D = DepartmentTable;
+    outcome.storedDepartment = edit.department;
+    if (edit.department.size() < 2)
+        return true;
+    const QString wanted = DepartmentText(edit.department.toUpper());
+    QSqlQuery names =
+        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(D::DepartmentField, D::Table, D::SystemNumber),
+                  {edit.key.systemNumber});
+    if (!names.isActive())
+        return false;
+    while (names.next())
+        if (DepartmentText(names.value(0).toString().toUpper()) == wanted)
+            return true;
+    names.finish();
+    const QString stored = edit.department.toUpper().left(DepartmentWidth);
+    if (!db.exec(Database::insertStatement(D::Table, {D::DepartmentField, D::SystemNumber}),
+                 {stored, edit.key.systemNumber}))
+        return false;
+    outcome.departmentAdded = true;
+    outcome.storedDepartment = stored;
+    return true;
+}
+
+bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, int systemNumber, const QString& keyID) {
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE SystemNumber = ? AND rtrim(%2) = ? LIMIT 1").arg(table, field),
+                {systemNumber, TrimTrailingBlanks(keyID)})
+        .isValid();
+}
+
+} // namespace
+
+KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit) {
+    if (!db.beginImmediate())
+        return failed(db);
+    const bool cleared = IsNoKeyID(edit.key.keyID);
+    QString error;
+    if (!cleared) {
+        const RegisterCheck check = CheckKeyID(db, edit.key, &error);
+        if (check == RegisterCheck::Failed)
+            return failed(db, error);
+        if (check == RegisterCheck::HeldByOtherKey) {
+            db.rollback();
+            KeySaveOutcome refused;
+            refused.result = KeySaveResult::KeyIDTaken;
+            return refused;
+        }
+        if (edit.key.keyID != edit.oldKeyID && !RenameKeyID(db, edit.key, &error))
+            return failed(db, error);
+        if (!RecordKeyID(db, edit.key, &error))
+            return failed(db, error);
+    } else if (!ReleaseKeyID(db, edit.key.systemNumber, edit.key.cutString, edit.numPins, &error)) {
+        return failed(db, error);
+    }
+    if (!writePatternRows(db, edit, cleared))
+        return failed(db);
+    KeySaveOutcome outcome;
+    if (!addDepartment(db, edit, outcome))
+        return failed(db);
+    if (!db.commit())
+        return failed(db);
+    outcome.result = KeySaveResult::Saved;
+    outcome.cleared = cleared;
+    return outcome;
+}
+
+bool KeyIDHasIssuedUnits(Database& db, int systemNumber, const QString& keyID) {
+    using U = UsertoUnitTable;
+    return keyIDCarriedBy(db, U::Table, U::KeyID, systemNumber, keyID);
+}
+
+bool KeyIDHasDoors(Database& db, int systemNumber, const QString& keyID) {
+    using D = DoorsTable;
+    return keyIDCarriedBy(db, D::Table, D::CutsLabel, systemNumber, keyID);
+}

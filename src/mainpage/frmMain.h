@@ -1,0 +1,222 @@
+#pragma once
+
+#include "common/PageCellModel.h"
+#include "mainpage/PageLayouts.h"
+#include "platform/WindowRegistry.h"
+
+#include <QList>
+#include <array>
+
+class ClickablePicture;
+class InactivityTimer;
+class PageCellImage;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+
+// The main page: one page of the open key system (109 cells with their masters and states), the system's data, the
+// record of the selected key (key ID, keyway, department, description) and its saving, the key lists and the menu
+// that leads to every other window. Other windows read and write its controls by object name.
+class frmMain : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+
+    // The page view.
+    void ClearPageCells();
+    void LoadPage();
+    void ShowMasterLevels();
+    // Selects a cell 0..108: saves a pending edit, fills the key panel and redraws every cell's state.
+    void ChgKey_Click(int index);
+    void LayoutPageCompact();
+    void LayoutPageLarge();
+    void Picture1_Click();
+    void scrlPage_Change();
+    void scrlPage_Scroll();
+    void cmdLegend_Click();
+
+    // The key panel.
+    void SaveKeyRecord();
+    void FillDepartmentCombo();
+    // The save guard of commands that leave the key: saves when an edit is pending and the key ID has at least two
+    // characters.
+    Q_INVOKABLE void SaveBeforeLeaving();
+
+    // The key lists.
+    void FillKeyIDList();
+    void FillDoorsOpenedList();
+    void FillKeyHoldersList();
+    void CollapseLists();
+    void lstAllIDs_Click();
+    void lstActiveDoors_Click();
+    void lstKeyUsers_Click();
+
+    // Commands.
+    void cmdPinning_Click();
+    void cmdPrintPage_Click();
+    void cmdExit_Click();
+    void cmdHelp_Click();
+
+    bool recordChanged() const { return RecordChanged; }
+    int iconSet() const { return IconSet; }
+    int cellState(int index) const { return CellState[static_cast<size_t>(index)]; }
+    const PageCells& pageCells() const { return m_cells; }
+
+    // System and page.
+    QLabel* lblSystem;
+    QLabel* lblAddress;
+    QLabel* lblBrand;
+    QLabel* lblSafety;
+    QLabel* lblNumofPins;
+    QLabel* lblIncrement;
+    QLabel* lblNotes;
+    QLabel* lblSysid;
+    QLabel* lblControlKeyLabel;
+    QLabel* lblControlKey;
+    QLabel* lblAngleLabel;
+    QLabel* lblAngle;
+    QLabel* picCY;
+    QLabel* Label41;
+    QLabel* lblCurrentPage;
+    QLabel* Label43;
+    QLabel* lblMaxPage;
+    QScrollBar* scrlPage;
+
+    // Page view.
+    QGroupBox* frmPage;
+    std::array<PageCellImage*, CellCount> ChgKey{};
+    std::array<ClickablePicture*, 2> Picture1{};
+    QGroupBox* frmLegend;
+    QPushButton* cmdLegend;
+
+    // Hierarchy rows: block, line, area, column, page, base, group, system, grand.
+    QLabel* Label37;
+    QLabel* lblBlockMaster;
+    QLabel* lblBlockMasterID;
+    QLabel* lblBlockMasterDesc;
+    QLabel* lblLineMaster;
+    QLabel* lblLineMasterID;
+    QLabel* lblLineMasterDesc;
+    QLabel* lblAreaMaster;
+    QLabel* lblAreaMasterID;
+    QLabel* lblAreaMasterDesc;
+    QLabel* lblColumnMaster;
+    QLabel* lblColumnMasterID;
+    QLabel* lblColumnMasterDesc;
+    QLabel* lblPageMaster;
+    QLabel* lblPageMasterID;
+    QLabel* lblPageMasterDesc;
+    QLabel* lblBaseMaster;
+    QLabel* lblBaseMasterID;
+    QLabel* lblBaseMasterDesc;
+    QLabel* lblGroupMaster;
+    QLabel* lblGroupMasterID;
+    QLabel* lblGroupMasterDesc;
+    QLabel* lblSystemMaster;
+    QLabel* lblSystemMasterID;
+    QLabel* lblSystemMasterDesc;
+    QLabel* lblGrandMaster;
+    QLabel* lblGrandMasterID;
+    QLabel* lblGrandMasterDesc;
+
+    // Key panel.
+    QLineEdit* txtKeyID;
+    QLineEdit* txtKeyway;
+    QComboBox* cmbDepartment;
+    QPlainTextEdit* txtDescription;
+    QLabel* lblCuts;
+    QLabel* lblDate;
+    QLabel* lblSerial;
+
+    // Key lists.
+    QLabel* Label30;
+    QListWidget* lstAllIDs;
+    QListWidget* lstActiveDoors;
+    QListWidget* lstKeyUsers;
+    QListWidget* lstSubs;
+    QLineEdit* txtSearchAll;
+    QLineEdit* txtSearchDoor;
+    QLineEdit* txtSearchUser;
+    QPushButton* cmdKeyList;
+    QPushButton* cmdListDoors;
+    QPushButton* cmdListUsers;
+
+    // Buttons.
+    QPushButton* cmdPinning;
+    QPushButton* cmdPrintPage;
+    QPushButton* cmdHelp;
+    QPushButton* cmdExit;
+
+    // Menu.
+    QMenuBar* menuBar;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void buildSystemArea(QWidget* client);
+    void buildPageView(QWidget* client);
+    void buildHierarchy(QWidget* client);
+    void buildKeyPanel(QWidget* client);
+    void buildLists(QWidget* client);
+    void buildButtons(QWidget* client);
+    void buildMenu();
+    void connectKeyPanel();
+    void connectLists();
+
+    void gateMenu();
+    void SwitchSystem(bool newSystem);
+    void stopInactivityTimer();
+    void expandList(QListWidget* list);
+    bool openSharedRecordsets();
+    void openMaps();
+    void applyLayout(PageLayout layout);
+    // Shows the state of every cell (picture, enabled) and the values other windows read from the cells.
+    void showCells();
+    void showCell(int index);
+    void fillHierarchy(int selected);
+    void restoreRefusedEdit(int index);
+    // Refreshes the shared recordsets a save has changed, before another window or list reads them.
+    void RefreshSharedRows();
+
+    void txtKeyID_Change();
+    void txtKeyway_Change();
+    void cmbDepartment_Change();
+    void txtDescription_Change();
+
+    PageCells m_cells;
+    std::array<int, CellCount> CellState{};
+    int SelectedCell = 0;
+    int IconSet = 0;
+    bool RecordChanged = false;
+    bool KeyIDTyped = false;
+    int KeyIDLength = 0;
+    int KeyIDPreviousLength = 0;
+    bool SwitchingSystem = false;
+    bool m_cellsCleared = false;
+    bool m_sharedRowsStale = false;
+    int m_shownPage = 0;
+    int m_pins = 0;
+    double m_safety = 0;
+    QString m_masterKey;
+    // The cell whose refused key ID left its typed keyway, description and department waiting: only a selection of
+    // that cell on that page puts them back.
+    int m_restorePage = -1;
+    int m_restoreCell = -1;
+    bool m_fillingPanel = false;
+    InactivityTimer* m_inactivity = nullptr;
+};

@@ -1,0 +1,87 @@
+// What the main page does with focus, keys and mouse movement over its fields, lists and page.
+#include "mainpage/frmMain.h"
+
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    SharedState& shared = Shared();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove) {
+        if (watched == frmPage) {
+            shared.MouseActivity = true;
+            shared.InactivityTicks = 0;
+            CollapseLists();
+            shared.ListExpanded = false;
+        } else if (watched->objectName() == QLatin1String("frmMainClient")) {
+            CollapseLists();
+            shared.ListExpanded = false;
+            shared.InactivityTicks = 0;
+        }
+        return RegisteredWindow::eventFilter(watched, event);
+    }
+
+    if (watched == txtKeyID && type == QEvent::KeyPress)
+        KeyIDTyped = true;
+
+    if (type == QEvent::FocusOut) {
+        if (watched == txtKeyID) {
+            const QString normal = TrimTrailingBlanks(txtKeyID->text().toUpper());
+            if (normal != txtKeyID->text())
+                txtKeyID->setText(normal);
+        } else if (watched == txtKeyway) {
+            if (txtKeyway->text() != txtKeyway->text().toUpper())
+                txtKeyway->setText(txtKeyway->text().toUpper());
+        } else if (watched == cmbDepartment) {
+            if (cmbDepartment->currentText() != cmbDepartment->currentText().toUpper())
+                cmbDepartment->setEditText(cmbDepartment->currentText().toUpper());
+        } else if (watched == lstAllIDs || watched == lstActiveDoors || watched == lstKeyUsers) {
+            CollapseLists();
+        } else if (watched == txtSearchAll) {
+            FillKeyIDList();
+        } else if (watched == txtSearchDoor) {
+            FillDoorsOpenedList();
+        } else if (watched == txtSearchUser) {
+            FillKeyHoldersList();
+        }
+    }
+
+    if (type == QEvent::FocusIn) {
+        if (watched == lstAllIDs || watched == lstActiveDoors || watched == lstKeyUsers) {
+            expandList(static_cast<QListWidget*>(watched));
+        } else if (watched == txtDescription) {
+            // The description is selected from its start to its last character that is not a blank or line end.
+            QPointer<QPlainTextEdit> box(txtDescription);
+            QTimer::singleShot(0, this, [box] {
+                if (!box || !box->hasFocus())
+                    return;
+                const QString text = box->toPlainText();
+                int end = text.size();
+                while (end > 0 && (text.at(end - 1) == QLatin1Char(' ') || text.at(end - 1) == QLatin1Char('\n')))
+                    --end;
+                QTextCursor cursor = box->textCursor();
+                cursor.setPosition(0);
+                cursor.setPosition(end, QTextCursor::KeepAnchor);
+                box->setTextCursor(cursor);
+            });
+        }
+    }
+    return RegisteredWindow::eventFilter(watched, event);
+}
+
+void frmMain::mouseMoveEvent(QMouseEvent* event) {
+    SharedState& shared = Shared();
+    CollapseLists();
+    shared.ListExpanded = false;
+    shared.InactivityTicks = 0;
+    RegisteredWindow::mouseMoveEvent(event);
+}

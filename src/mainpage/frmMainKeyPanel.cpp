@@ -1,0 +1,239 @@
+// The key panel of the main page: its fields, the change flag, and the save of the selected key.
+#include "mainpage/frmMain.h"
+
+#include "common/DateForms.h"
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+#include "common/TableNames.h"
+#include "mainpage/KeyDescriptionText.h"
+#include "mainpage/KeyRecordSave.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int DescriptionLimit = 250;
+
+} // namespace
+
+void frmMain::connectKeyPanel() {
+    connect(txtKeyID, &QLineEdit::textChanged, this, &frmMain::txtKeyID_Change);
+    connect(txtKeyway, &QLineEdit::textChanged, this, &frmMain::txtKeyway_Change);
+    connect(cmbDepartment, &QComboBox::editTextChanged, this, &frmMain::cmbDepartment_Change);
+    connect(cmbDepartment, &QComboBox::activated, this, [this] { RecordChanged = true; });
+    connect(txtDescription, &QPlainTextEdit::textChanged, this, &frmMain::txtDescription_Change);
+    for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(txtKeyway),
+                           static_cast<QWidget*>(cmbDepartment), static_cast<QWidget*>(txtDescription)})
+        field->installEventFilter(this);
+}
+
+void frmMain::txtKeyID_Change() {
+    KeyIDPreviousLength = KeyIDLength;
+    if (KeyIDTyped) {
+        RecordChanged = true;
+        KeyIDTyped = false;
+    }
+    KeyIDLength = TrimBlanks(txtKeyID->text()).size();
+    if (KeyIDLength != KeyIDPreviousLength)
+        RecordChanged = true;
+    Shared().InactivityTicks = 0;
+}
+
+void frmMain::txtKeyway_Change() {
+    RecordChanged = true;
+    Shared().InactivityTicks = 0;
+}
+
+void frmMain::cmbDepartment_Change() {
+    RecordChanged = true;
+    Shared().InactivityTicks = 0;
+}
+
+void frmMain::txtDescription_Change() {
+    const QString text = txtDescription->toPlainText();
+    if (text.size() > DescriptionLimit) {
+        const QSignalBlocker block(txtDescription);
+        txtDescription->setPlainText(text.left(DescriptionLimit));
+        QTextCursor end = txtDescription->textCursor();
+        end.movePosition(QTextCursor::End);
+        txtDescription->setTextCursor(end);
+    }
+    RecordChanged = true;
+    Shared().InactivityTicks = 0;
+}
+
+void frmMain::SaveBeforeLeaving() {
+    if (txtKeyID->text().size() > 1 && RecordChanged)
+        SaveKeyRecord();
+    RefreshSharedRows();
+}
+
+void frmMain::RefreshSharedRows() {
+    if (!m_sharedRowsStale)
+        return;
+    SharedState& shared = Shared();
+    WaitCursor wait;
+    for (Recordset* rows : {&shared.PatternsRS, &shared.AllKeysRS, &shared.DepartmentRS})
+        if (rows->isOpen())
+            rows->requery();
+    m_sharedRowsStale = false;
+}
+
+void frmMain::SaveKeyRecord() {
+    SharedState& shared = Shared();
+    txtKeyID->setText(TrimTrailingBlanks(txtKeyID->text().toUpper()));
+    if (!RecordChanged) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    // Without the right to alter key information nothing is asked and nothing is written; the edit stays pending.
+    if (!shared.PermAlterKeyInformation || !shared.KeySystemDB || m_cells[SelectedCell].isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    Database& db = *shared.KeySystemDB;
+    const QString newKeyID = txtKeyID->text();
+    const QString oldKeyID = shared.SelectedItemText;
+    const bool renaming = newKeyID != oldKeyID && !oldKeyID.isEmpty();
+
+    if (renaming && KeyIDHasIssuedUnits(db, shared.CurrentSystemID, oldKeyID)) {
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("There are Key Units Issued for ") + oldKeyID +
+                           QStringLiteral(" - Delete all Key Units before renaming!"),
+                       QStringLiteral("Access Error"));
+        shared.MsgAnswerText = QStringLiteral("OK");
+        txtKeyID->setText(oldKeyID);
+        return;
+    }
+    if (!shared.ShownKeyID.isEmpty() && shared.HadKeyID) {
+        WaitCursor::restoreNormal();
+        const Messages::Answer answer =
+            Messages::show(QStringLiteral("Are you sure you want to save changes to this record?"),
+                           QStringLiteral("Save Changes to Record"), Messages::Buttons::YesNo);
+        shared.MsgAnswer = static_cast<int>(answer);
+        if (answer != Messages::Answer::Yes) {
+            RecordChanged = false;
+            return;
+        }
+    }
+    if (renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID)) {
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("There are Doors Assigned to ") + oldKeyID +
+                           QStringLiteral(" - Delete all Assignments before renaming!"),
+                       QStringLiteral("Access Error"));
+        shared.MsgAnswerText = QStringLiteral("OK");
+        txtKeyID->setText(oldKeyID);
+        return;
+    }
+
+    WaitCursor::show();
+    shared.RestorePanelTexts = false;
+    shared.KeyIDAccepted = true;
+    const int savedCell = SelectedCell;
+    const QString cutString = m_cells[savedCell].tag;
+    KeyRecordEdit edit;
+    edit.key.systemNumber = shared.CurrentSystemID;
+    edit.key.page = shared.CurrentPage;
+    edit.key.position = shared.CurrentPosition;
+    edit.key.keyID = newKeyID;
+    edit.key.keyWay = txtKeyway->text().toUpper();
+    edit.key.cutString = cutString;
+    edit.key.today = TodayShortDate();
+    edit.numPins = m_pins;
+    edit.oldKeyID = oldKeyID;
+    edit.department = cmbDepartment->currentText().toUpper();
+    edit.description = StoredDescription(txtDescription->toPlainText());
+    shared.SavedKeyWayText = txtKeyway->text();
+    shared.SavedDescriptionText = txtDescription->toPlainText();
+    shared.SavedDepartmentText = cmbDepartment->currentText();
+
+    const KeySaveOutcome outcome = SaveKeyRecordRows(db, edit);
+    if (outcome.result == KeySaveResult::Failed) {
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("The key could not be saved; nothing of it was written.\n%1").arg(outcome.error),
+                       QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        return;
+    }
+    if (outcome.result == KeySaveResult::KeyIDTaken) {
+        shared.KeyIDAccepted = false;
+        WaitCursor::restoreNormal();
+        shared.MsgAnswer =
+            static_cast<int>(Messages::show(QStringLiteral("That Key Label is unavailable, Choose another one")));
+        RecordChanged = false;
+        ChgKey_Click(savedCell);
+        {
+            const QSignalBlocker block(scrlPage);
+            scrlPage->setValue(shared.CurrentPage);
+        }
+        shared.RestorePanelTexts = true;
+        m_restoreCell = savedCell;
+        m_restorePage = m_shownPage;
+        WaitCursor::restoreNormal();
+        return;
+    }
+
+    // Every cell of the shown page that holds this key shows the saved record.
+    const QString key = cutString.left(m_pins);
+    for (int i = 0; i < CellCount; ++i) {
+        PageCell& cell = m_cells[i];
+        if (cell.isEmpty() || cell.tag.left(m_pins) != key)
+            continue;
+        if (outcome.cleared) {
+            cell.label = PadCut(QString(), CellLabelWidth);
+            cell.keyWay = Blanks(KeyWayWidth);
+            cell.department = Blanks(DepartmentWidth);
+            cell.description = Blanks(CellDescriptionWidth);
+            cell.date.clear();
+        } else {
+            cell.label = PadCut(newKeyID, CellLabelWidth);
+            cell.keyWay = KeyWayText(edit.key.keyWay);
+            cell.department = PadCut(edit.department, DepartmentWidth);
+            cell.description = PadCut(edit.description, CellDescriptionWidth);
+            if (cell.date.isEmpty())
+                cell.date = edit.key.today;
+        }
+        shared.CellDepartment[static_cast<size_t>(i)] = cell.department;
+        cell.toolTip = CellToolTip(TrimTrailingBlanks(cell.label), cell.tag, TrimTrailingBlanks(cell.description),
+                                   shared.PermReadPrintPinning);
+        showCell(i);
+    }
+    if (newKeyID.startsWith(QLatin1String("  ")))
+        txtKeyID->setText(QStringLiteral("  "));
+    m_sharedRowsStale = true;
+    if (outcome.departmentAdded) {
+        if (shared.DepartmentRS.isOpen())
+            shared.DepartmentRS.requery();
+        cmbDepartment->setEditText(outcome.storedDepartment);
+    }
+    RecordChanged = false;
+    FillDepartmentCombo();
+    WaitCursor::restoreNormal();
+}
+
+void frmMain::FillDepartmentCombo() {
+    SharedState& shared = Shared();
+    WaitCursor wait;
+    const QString typed = cmbDepartment->currentText();
+    {
+        const QSignalBlocker block(cmbDepartment);
+        cmbDepartment->clear();
+        Recordset& departments = shared.DepartmentRS;
+        if (departments.isOpen()) {
+            const int kept = departments.absolutePosition();
+            for (departments.moveFirst(); !departments.eof(); departments.moveNext()) {
+                const QString name = departments.text(DepartmentTable::DepartmentField);
+                if (!name.startsWith(QLatin1String("  ")))
+                    cmbDepartment->addItem(TrimTrailingBlanks(name));
+            }
+            departments.moveTo(kept);
+        }
+        cmbDepartment->setEditText(typed.toUpper());
+    }
+    RecordChanged = false;
+}

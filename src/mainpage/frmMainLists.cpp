@@ -1,0 +1,302 @@
+// The main page's three lists: all key IDs, the doors the selected key opens, and the holders of its units.
+#include "mainpage/KeyLists.h"
+#include "mainpage/PageLayouts.h"
+#include "mainpage/frmMain.h"
+
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "platform/WaitCursor.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
+
+namespace {
+
+void placeList(QListWidget* list, int left, int top, int width, int height) {
+    list->setGeometry(PixelsOfTwips(QRect(left, top, width, height)));
+}
+
+void showNoneWhenEmpty(QListWidget* list) {
+    if (list->count() == 0)
+        list->addItem(QStringLiteral("None"));
+}
+
+// The key IDs of the shared Patterns rows, for the width of the key-ID column.
+QStringList labelsOf(Recordset& patterns) {
+    QStringList labels;
+    labels.reserve(patterns.recordCount());
+    for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext())
+        labels << patterns.text(PatternsTable::Label);
+    return labels;
+}
+
+} // namespace
+
+void frmMain::connectLists() {
+    connect(cmdKeyList, &QPushButton::clicked, this, [this] {
+        Shared().ListExpanded = false;
+        FillKeyIDList();
+    });
+    connect(cmdListDoors, &QPushButton::clicked, this, [this] {
+        Shared().ListExpanded = false;
+        FillDoorsOpenedList();
+    });
+    connect(cmdListUsers, &QPushButton::clicked, this, [this] {
+        Shared().ListExpanded = false;
+        FillKeyHoldersList();
+    });
+    connect(lstAllIDs, &QListWidget::itemClicked, this, &frmMain::lstAllIDs_Click);
+    connect(lstActiveDoors, &QListWidget::itemClicked, this, &frmMain::lstActiveDoors_Click);
+    connect(lstKeyUsers, &QListWidget::itemClicked, this, &frmMain::lstKeyUsers_Click);
+    for (QWidget* watched : {static_cast<QWidget*>(lstAllIDs), static_cast<QWidget*>(lstActiveDoors),
+                             static_cast<QWidget*>(lstKeyUsers), static_cast<QWidget*>(txtSearchAll),
+                             static_cast<QWidget*>(txtSearchDoor), static_cast<QWidget*>(txtSearchUser)})
+        watched->installEventFilter(this);
+}
+
+void frmMain::CollapseLists() {
+    placeList(lstActiveDoors, 120, 3600, 3255, 510);
+    placeList(lstKeyUsers, 120, 4560, 3255, 735);
+    placeList(lstAllIDs, 120, 5760, 3255, 960);
+    lstActiveDoors->show();
+    lstKeyUsers->show();
+    lstAllIDs->show();
+    Label30->setText(QStringLiteral("Doors    "));
+}
+
+void frmMain::expandList(QListWidget* list) {
+    SharedState& shared = Shared();
+    if (shared.ListExpanded)
+        return;
+    if (list == lstActiveDoors) {
+        placeList(lstActiveDoors, 120, 3600, 3255, 3000);
+        lstKeyUsers->hide();
+        lstActiveDoors->show();
+        lstAllIDs->hide();
+        lstActiveDoors->raise();
+        FillDoorsOpenedList();
+    } else if (list == lstAllIDs) {
+        placeList(lstAllIDs, 120, 3600, 8000, 3000);
+        lstKeyUsers->hide();
+        lstActiveDoors->hide();
+        lstAllIDs->show();
+        lstAllIDs->raise();
+        Label30->setText(QStringLiteral("All Key IDs"));
+        FillKeyIDList();
+    } else if (list == lstKeyUsers) {
+        placeList(lstKeyUsers, 120, 3600, 3255, 3000);
+        lstKeyUsers->show();
+        lstActiveDoors->hide();
+        lstAllIDs->hide();
+        lstKeyUsers->raise();
+        Label30->setText(QStringLiteral("Key Users"));
+        FillKeyHoldersList();
+    }
+    shared.ListExpanded = true;
+}
+
+void frmMain::FillKeyIDList() {
+    SharedState& shared = Shared();
+    RefreshSharedRows();
+    WaitCursor wait;
+    lstAllIDs->clear();
+    Recordset& patterns = shared.PatternsRS;
+    if (patterns.isOpen() && patterns.recordCount() > 0) {
+        const int width = KeyIDColumnWidth(labelsOf(patterns));
+        const QString search = txtSearchAll->text();
+        QStringList lines;
+        for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
+            const QString label = patterns.text(PatternsTable::Label);
+            if (ListsKeyID(label, patterns.integer(PatternsTable::Position), search))
+                lines << KeyIDLine(label, patterns.text(PatternsTable::Department),
+                                   patterns.text(PatternsTable::Description), width);
+        }
+        lstAllIDs->addItems(lines);
+        patterns.moveFirst();
+    }
+    WaitCursor::restoreNormal();
+    lstAllIDs->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::FillDoorsOpenedList() {
+    SharedState& shared = Shared();
+    lstActiveDoors->setFocus(Qt::OtherFocusReason);
+    RefreshSharedRows();
+    WaitCursor wait;
+    lstActiveDoors->clear();
+    const int position = shared.CurrentPosition;
+    const bool cellMaster = position >= 0 && position < CellCount && m_cells[position].master;
+    if (!cellMaster && IsBlankKeyID(txtKeyID->text())) {
+        showNoneWhenEmpty(lstActiveDoors);
+        return;
+    }
+    const QString search = txtSearchDoor->text().toUpper();
+    Recordset& doors = shared.DoorsRS;
+    // The doors of the system by the key ID they are keyed to.
+    QHash<QString, QList<int>> doorsByKeyID;
+    if (doors.isOpen())
+        for (doors.moveFirst(); !doors.eof(); doors.moveNext())
+            doorsByKeyID[TrimTrailingBlanks(doors.text(DoorsTable::CutsLabel))] << doors.absolutePosition();
+    QSet<QString> listed;
+    auto addDoorsOf = [&](const QString& keyID) {
+        const auto found = doorsByKeyID.constFind(TrimTrailingBlanks(keyID));
+        if (found == doorsByKeyID.constEnd())
+            return;
+        for (int row : *found) {
+            doors.moveTo(row);
+            const QString label = doors.text(DoorsTable::DoorLabel);
+            if (!search.isEmpty() && !label.toUpper().startsWith(search))
+                continue;
+            const QString line = DoorLine(label, doors.text(DoorsTable::DoorDescription));
+            if (listed.contains(line))
+                continue;
+            listed.insert(line);
+            lstActiveDoors->addItem(line);
+        }
+    };
+
+    if (!IsMasterForDoors(position)) {
+        addDoorsOf(txtKeyID->text());
+    } else {
+        const QString mask = CutMask(m_cells[position].tag, m_cells[101 + m_pins].tag, m_pins);
+        lstSubs->clear();
+        QSet<QString> subs;
+        QStringList subKeyIDs;
+        Recordset& allKeys = shared.AllKeysRS;
+        if (allKeys.isOpen())
+            for (allKeys.moveFirst(); !allKeys.eof(); allKeys.moveNext()) {
+                QString cuts = allKeys.text(AllKeysTable::Cuts);
+                if (!DecodeText(cuts) || !FitsCutMask(mask, cuts))
+                    continue;
+                const QString keyID = allKeys.text(AllKeysTable::KeyID);
+                if (subs.contains(keyID))
+                    continue;
+                subs.insert(keyID);
+                subKeyIDs << keyID;
+            }
+        lstSubs->addItems(subKeyIDs);
+        for (const QString& keyID : subKeyIDs)
+            addDoorsOf(keyID);
+        lstActiveDoors->setFocus(Qt::OtherFocusReason);
+    }
+    showNoneWhenEmpty(lstActiveDoors);
+}
+
+void frmMain::FillKeyHoldersList() {
+    SharedState& shared = Shared();
+    WaitCursor wait;
+    lstKeyUsers->clear();
+    if (IsBlankKeyID(txtKeyID->text())) {
+        showNoneWhenEmpty(lstKeyUsers);
+        return;
+    }
+    // The holders by user ID: the last row of a user ID gives the name.
+    QHash<QString, QString> names;
+    Recordset& users = shared.KeyUsersRS;
+    if (users.isOpen())
+        for (users.moveFirst(); !users.eof(); users.moveNext())
+            names.insert(users.text(KeyUsersTable::UserIDNumber),
+                         users.text(KeyUsersTable::Lastname) + QLatin1Char(' ') + users.text(KeyUsersTable::Firstname));
+    const QString search = txtSearchUser->text().toUpper();
+    Recordset& units = shared.UsertoUnitRS;
+    if (units.isOpen())
+        for (units.moveFirst(); !units.eof(); units.moveNext()) {
+            if (!SameKeyID(units.text(UsertoUnitTable::KeyID), txtKeyID->text()))
+                continue;
+            const QString userID = units.text(UsertoUnitTable::UserID);
+            const QString name = names.value(userID);
+            if (!search.isEmpty() && !name.toUpper().startsWith(search))
+                continue;
+            const int blank = name.indexOf(QLatin1Char(' '));
+            lstKeyUsers->addItem(
+                HolderLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank), name.mid(blank + 1)));
+        }
+    showNoneWhenEmpty(lstKeyUsers);
+    WaitCursor::restoreNormal();
+    lstKeyUsers->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::lstAllIDs_Click() {
+    SharedState& shared = Shared();
+    const QListWidgetItem* item = lstAllIDs->currentItem();
+    if (!item)
+        return;
+    const QString clicked = item->text();
+    RefreshSharedRows();
+    Recordset& patterns = shared.PatternsRS;
+    if (!patterns.isOpen())
+        return;
+    const int width = KeyIDColumnWidth(labelsOf(patterns));
+    const QString head = clicked.left(width + 7);
+    int position = -1;
+    for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
+        if (patterns.integer(PatternsTable::Position) >= FirstUnplacedPosition)
+            continue;
+        if (KeyIDLineHead(patterns.text(PatternsTable::Label), patterns.text(PatternsTable::Department), width) ==
+            head) {
+            shared.CurrentPage = patterns.integer(PatternsTable::PageNumber);
+            position = patterns.integer(PatternsTable::Position);
+            break;
+        }
+    }
+    patterns.moveFirst();
+    if (position < 0)
+        return;
+    const int page = shared.CurrentPage;
+    WaitCursor::show();
+    shared.KeyIDAccepted = true;
+    if (txtKeyID->text().size() > 1 && RecordChanged)
+        SaveKeyRecord();
+    shared.CurrentPage = page;
+    lblCurrentPage->setText(QString::number(page));
+    {
+        const QSignalBlocker block(scrlPage);
+        scrlPage->setValue(page);
+    }
+    if (page != m_shownPage)
+        LoadPage();
+    scrlPage->setEnabled(false);
+    RecordChanged = false;
+    SelectedCell = position;
+    ChgKey_Click(position);
+    shared.CurrentPosition = position;
+    scrlPage->setEnabled(true);
+    WaitCursor::restoreNormal();
+}
+
+void frmMain::lstActiveDoors_Click() {
+    const QListWidgetItem* item = lstActiveDoors->currentItem();
+    WindowRegistry& registry = WindowRegistry::instance();
+    QWidget* doors = registry.show(QStringLiteral("frmDoors"));
+    if (!doors || !item)
+        return;
+    const QString doorLabel = DoorLabelOfLine(item->text());
+    if (doorLabel.isEmpty())
+        return;
+    if (auto* combo = doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel")))
+        combo->setEditText(doorLabel);
+}
+
+void frmMain::lstKeyUsers_Click() {
+    SharedState& shared = Shared();
+    const QListWidgetItem* item = lstKeyUsers->currentItem();
+    if (item)
+        shared.SelectedUnitID = UserIDOfHolderLine(item->text());
+    QWidget* keyUsers = WindowRegistry::instance().show(QStringLiteral("frmKeyUsers"));
+    if (!keyUsers)
+        return;
+    if (auto* search = keyUsers->findChild<QLineEdit*>(QStringLiteral("txtUserSearch")))
+        search->setText(shared.SelectedUnitID);
+    if (auto* holders = keyUsers->findChild<QListWidget*>(QStringLiteral("lstKeyHolders")))
+        if (holders->count() > 0)
+            holders->setCurrentRow(0);
+}

@@ -1,0 +1,104 @@
+// The page view of the main page: its two layouts and their switch, the page scroll bar and the legend.
+#include "mainpage/CellIcons.h"
+#include "mainpage/PageCellImage.h"
+#include "mainpage/frmMain.h"
+
+#include "common/CellStates.h"
+#include "common/SharedState.h"
+#include "platform/WaitCursor.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+void frmMain::applyLayout(PageLayout layout) {
+    frmPage->setGeometry(PixelsOfTwips(PageFrameTwips(layout)));
+    for (int i = 0; i < CellCount; ++i)
+        ChgKey[static_cast<size_t>(i)]->setGeometry(PixelsOfTwips(PageCellTwips(layout, i)));
+    // The large page lies over the rest of the window until it is switched back.
+    if (layout == PageLayout::Large)
+        frmPage->raise();
+    else if (frmLegend->isVisible())
+        frmLegend->raise();
+}
+
+void frmMain::LayoutPageCompact() {
+    applyLayout(PageLayout::Compact);
+    IconSet = 1;
+}
+
+void frmMain::LayoutPageLarge() {
+    applyLayout(PageLayout::Large);
+    IconSet = 0;
+}
+
+void frmMain::Picture1_Click() {
+    if (IconSet == 1) {
+        LayoutPageCompact();
+        IconSet = 0;
+        Picture1[0]->show();
+        Picture1[1]->hide();
+    } else {
+        LayoutPageLarge();
+        IconSet = 1;
+        Picture1[1]->show();
+        Picture1[0]->hide();
+    }
+    ChgKey_Click(Shared().CurrentPosition);
+}
+
+void frmMain::scrlPage_Change() {
+    SharedState& shared = Shared();
+    shared.ListExpanded = false;
+    WaitCursor::show();
+    shared.KeyIDAccepted = true;
+    if (txtKeyID->text().size() > 1 && RecordChanged)
+        SaveKeyRecord();
+    // A refused key ID puts the bar back on the page shown: the page then stays.
+    shared.CurrentPage = scrlPage->value();
+    lblCurrentPage->setText(QString::number(shared.CurrentPage));
+    shared.PageJustLoaded = true;
+    scrlPage->setEnabled(false);
+    LoadPage();
+    RecordChanged = false;
+    ChgKey_Click(SelectedCell);
+    scrlPage->setEnabled(true);
+    WaitCursor::restoreNormal();
+}
+
+void frmMain::scrlPage_Scroll() {
+    SharedState& shared = Shared();
+    shared.ListExpanded = false;
+    shared.CurrentPage = scrlPage->sliderPosition();
+    lblCurrentPage->setText(QString::number(shared.CurrentPage));
+    shared.PageJustLoaded = true;
+}
+
+void frmMain::cmdLegend_Click() {
+    if (frmLegend->isVisible()) {
+        frmLegend->hide();
+        return;
+    }
+    frmLegend->show();
+    frmLegend->raise();
+}
+
+void frmMain::showCell(int index) {
+    PageCellImage* image = ChgKey[static_cast<size_t>(index)];
+    const PageCell& cell = m_cells[index];
+    const int state = CellState[static_cast<size_t>(index)];
+    image->setPixmap(CellIcon(state, IconSet));
+    // An empty cell ignores clicks; a cell that holds a key takes them again.
+    image->setEnabled(state != EmptyCellState);
+    image->setProperty("tag", cell.tag);
+    image->setProperty("CellLabel", cell.label);
+    image->setProperty("CellDescription", cell.description);
+    image->setProperty("CellState", state);
+    image->setToolTip(cell.toolTip);
+}
+
+void frmMain::showCells() {
+    for (int i = 0; i < CellCount; ++i)
+        showCell(i);
+}

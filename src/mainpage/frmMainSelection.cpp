@@ -1,0 +1,136 @@
+// The cell selection of the main page: the key panel filled from the selected cell, the masters above it, and the
+// state and picture of every cell.
+#include "mainpage/frmMain.h"
+
+#include "common/CellStates.h"
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+#include "mainpage/KeyDescriptionText.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+void setHighlighted(QLabel* label, bool highlighted, const QPalette& normal) {
+    QFont font = label->font();
+    font.setBold(highlighted);
+    label->setFont(font);
+    QPalette palette = normal;
+    if (highlighted)
+        palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void frmMain::ChgKey_Click(int index) {
+    if (index < 0 || index >= CellCount)
+        return;
+    SharedState& shared = Shared();
+    if (!shared.PermAlterKeyInformation)
+        RecordChanged = false;
+    WaitCursor::show();
+    // An emptied key-ID box of a key that had a key ID is saved too: it clears the key ID.
+    if (RecordChanged && (!txtKeyID->text().isEmpty() || !shared.SelectedItemText.isEmpty()))
+        SaveKeyRecord();
+
+    shared.CurrentPosition = index;
+    SelectedCell = index;
+    PageCell& cell = m_cells[index];
+
+    m_fillingPanel = true;
+    txtDescription->setPlainText(ShownDescription(TrimTrailingBlanks(cell.description)));
+    cell.department = cell.department.toUpper();
+    shared.CellDepartment[static_cast<size_t>(index)] = cell.department;
+    cmbDepartment->setEditText(TrimTrailingBlanks(cell.department));
+    txtKeyID->setText(TrimTrailingBlanks(cell.label));
+    shared.SelectedItemText = txtKeyID->text();
+    shared.HadKeyID = txtKeyID->text() != Blanks(KeyIDWidth);
+    shared.ShownKeyID = txtKeyID->text();
+    if (shared.PageJustLoaded) {
+        shared.HadKeyID = false;
+        shared.PageJustLoaded = false;
+    }
+    lblSerial->setText(QString::number(cell.serial, 'g', 9));
+    txtKeyway->setText(TrimTrailingBlanks(cell.keyWay));
+    lblDate->setText(QStringLiteral("Date Created: ") + cell.date);
+    if (!txtKeyID->text().isEmpty())
+        shared.FirstRun = false;
+    m_fillingPanel = false;
+    RecordChanged = false;
+
+    lblCuts->setText(shared.PermReadPrintPinning ? cell.tag : QStringLiteral("********"));
+    fillHierarchy(index);
+    CellState = ComputeCellStates(index, m_cells, m_pins, m_safety);
+    showCells();
+
+    txtKeyID->setFocus(Qt::OtherFocusReason);
+    lstActiveDoors->clear();
+    lstKeyUsers->clear();
+
+    if (NeedsSafetyWarning(cell.tag, m_pins, txtKeyID->text())) {
+        WaitCursor::restoreNormal();
+        shared.MsgAnswer = static_cast<int>(
+            Messages::show(QStringLiteral("This Pattern is Not Recomended for use due to Safety Factor Limitation!")));
+    }
+    restoreRefusedEdit(index);
+    WaitCursor::restoreNormal();
+}
+
+void frmMain::restoreRefusedEdit(int index) {
+    SharedState& shared = Shared();
+    if (!shared.RestorePanelTexts)
+        return;
+    // The typed texts of a refused key ID go back only into the record they were typed for.
+    if (index != m_restoreCell || m_shownPage != m_restorePage) {
+        shared.RestorePanelTexts = false;
+        m_restoreCell = m_restorePage = -1;
+        return;
+    }
+    txtKeyway->setText(shared.SavedKeyWayText);
+    txtDescription->setPlainText(ShownDescription(TrimTrailingBlanks(shared.SavedDescriptionText)));
+    cmbDepartment->setEditText(shared.SavedDepartmentText);
+    RecordChanged = true;
+    shared.RestorePanelTexts = false;
+    m_restoreCell = m_restorePage = -1;
+}
+
+void frmMain::fillHierarchy(int selected) {
+    const QList<QLabel*> levelIDs{lblPageMasterID, lblBaseMasterID, lblGroupMasterID, lblSystemMasterID,
+                                  lblGrandMasterID};
+    const QList<QLabel*> levelDescriptions{lblPageMasterDesc, lblBaseMasterDesc, lblGroupMasterDesc,
+                                           lblSystemMasterDesc, lblGrandMasterDesc};
+    for (int level = 0; level < LevelCount; ++level) {
+        const PageCell& cell = m_cells[FirstLevelCell + level];
+        levelIDs[level]->setText(cell.label);
+        levelDescriptions[level]->setText(OneLineDescription(TrimTrailingBlanks(cell.description)));
+    }
+
+    const Hierarchy hierarchy = HierarchyOf(selected);
+    auto showRow = [this](const HierarchyRow& row, QLabel* id, QLabel* description) {
+        const HierarchyTexts texts = TextsOfRow(row, m_cells);
+        id->setText(texts.id);
+        description->setText(OneLineDescription(TrimTrailingBlanks(texts.description)));
+    };
+    showRow(hierarchy.block, lblBlockMasterID, lblBlockMasterDesc);
+    showRow(hierarchy.line, lblLineMasterID, lblLineMasterDesc);
+    showRow(hierarchy.area, lblAreaMasterID, lblAreaMasterDesc);
+    showRow(hierarchy.column, lblColumnMasterID, lblColumnMasterDesc);
+
+    const QPalette normal = Label37->palette();
+    const std::pair<HierarchyLabel, QLabel*> labels[] = {
+        {HierarchyLabel::Block, lblBlockMaster}, {HierarchyLabel::Line, lblLineMaster},
+        {HierarchyLabel::Area, lblAreaMaster},   {HierarchyLabel::Column, lblColumnMaster},
+        {HierarchyLabel::Page, lblPageMaster},   {HierarchyLabel::Base, lblBaseMaster},
+        {HierarchyLabel::Group, lblGroupMaster}, {HierarchyLabel::System, lblSystemMaster},
+        {HierarchyLabel::Grand, lblGrandMaster},
+    };
+    for (const auto& [kind, label] : labels)
+        setHighlighted(label, kind == hierarchy.highlighted, normal);
+}

@@ -1,0 +1,354 @@
+#include "common/FixedWidthText.h"
+#include "common/TextEncoder.h"
+#include "fixtures/OpenedKeySystem.h"
+#include "fixtures/WindowDriving.h"
+#include "mainpage/PageCellImage.h"
+#include "mainpage/frmMain.h"
+#include "platform/FieldNavigation.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QtTest>
+
+// The main page on a system created as a user creates it: the page shown, a cell selected by a click, a key record
+// typed and saved when another cell is clicked.
+class TestMainPage : public QObject {
+    Q_OBJECT
+
+    static frmMain* showMainPage() {
+        return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
+    }
+    static void click(QWidget* widget) {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+    static void typeInto(QWidget* field, const QString& text) {
+        click(field);
+        QTest::keyClicks(field, text);
+    }
+    static void clearByKeys(QLineEdit* field) {
+        click(field);
+        QTest::keyClick(field, Qt::Key_End);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    static QString tagOf(frmMain* page, int cell) {
+        return page->ChgKey[static_cast<size_t>(cell)]->property("tag").toString();
+    }
+    static QString labelOf(Database& db, int system, const QString& tag, int pins) {
+        QString key = tag.left(pins);
+        [[maybe_unused]] const bool encoded = EncodeText(key);
+        return db
+            .scalar(QStringLiteral("SELECT Label FROM Patterns WHERE SystemNumber = ? AND substr(Cuts, 1, ?) = ?"),
+                    {system, pins, key})
+            .toString();
+    }
+
+private slots:
+    void initTestCase() { FieldNavigation::install(); }
+
+    void pageLoadShowsTheSystemAndItsLevels_data() {
+        QTest::addColumn<QString>("pins");
+        QTest::addColumn<QString>("master");
+        QTest::addColumn<int>("levels");
+        QTest::newRow("4 pins") << "4"
+                                << "2468" << 2;
+        QTest::newRow("7 pins") << "7"
+                                << "2468246" << 5;
+    }
+    void pageLoadShowsTheSystemAndItsLevels() {
+        QFETCH(QString, pins);
+        QFETCH(QString, master);
+        QFETCH(int, levels);
+        OpenedKeySystem system(pins, master);
+        QVERIFY(system.created());
+        Shared().ControlKeyCuts = QStringLiteral("999"); // left from a system opened before
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QCOMPARE(page->lblSystem->text(), QStringLiteral("North Campus"));
+        QCOMPARE(page->lblNumofPins->text(), pins);
+        QCOMPARE(Shared().NumPins, pins.toInt());
+        QVERIFY(Shared().ControlKeyCuts.isEmpty());
+        QVERIFY(!page->lblControlKey->isVisible());
+        const int highest = system.db()
+                                .scalar(QStringLiteral("SELECT max(PageNumber) FROM Patterns WHERE SystemNumber = ?"),
+                                        {system.systemID})
+                                .toInt();
+        QCOMPARE(page->lblMaxPage->text(), QString::number(highest));
+        QCOMPARE(page->scrlPage->maximum(), highest);
+        // The top level holds the master key; the levels above it hold nothing.
+        const int top = 101 + pins.toInt();
+        QCOMPARE(tagOf(page, top).left(pins.toInt()), master);
+        for (int level = 104; level <= 108; ++level)
+            QCOMPARE(tagOf(page, level) == EmptyCellTag, level - 104 >= levels);
+        // The first key of a system whose cuts start at depth 0 is 0000000: it is a key like any other.
+        QVERIFY(page->ChgKey[0]->isEnabled());
+        QVERIFY(page->cellState(0) != 15);
+        // The first cell is selected and its cuts shown.
+        QCOMPARE(Shared().CurrentPosition, 0);
+        QCOMPARE(page->lblCuts->text(), tagOf(page, 0));
+        QCOMPARE(page->cellState(0) % 10, 1);
+    }
+
+    void selectionMarksTheRelatedCells_data() {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QList<int>>("subKeys");
+        QTest::addColumn<QList<int>>("above");
+        QTest::addColumn<QList<int>>("below");
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<QString>("blockRow");
+        QTest::newRow("change key 21") << 21 << QList<int>{} << QList<int>{24, 81, 84, 101, 104, 108} << QList<int>{}
+                                       << ""
+                                       << "cell";
+        QTest::newRow("block master 64") << 64 << QList<int>{60, 61, 62, 63} << QList<int>{84, 103, 104} << QList<int>{}
+                                         << "lblBlockMaster"
+                                         << "cell";
+        QTest::newRow("line master 85") << 85 << QList<int>{5, 25, 45, 65} << QList<int>{89, 104} << QList<int>{}
+                                        << "lblLineMaster"
+                                        << "N/A";
+        QTest::newRow("area master 84") << 84 << QList<int>{0, 3, 20, 63} << QList<int>{104, 108}
+                                        << QList<int>{4, 24, 44, 64, 80, 83} << "lblAreaMaster"
+                                        << "N/A";
+        QTest::newRow("column master 102")
+            << 102 << QList<int>{40, 58} << QList<int>{104} << QList<int>{44, 49, 54, 59} << "lblColumnMaster"
+            << "N/A";
+        QTest::newRow("group master 106")
+            << 106 << QList<int>{0, 78} << QList<int>{107, 108} << QList<int>{4, 80, 103, 104, 105} << "lblGroupMaster"
+            << "All for this Page";
+    }
+    void selectionMarksTheRelatedCells() {
+        QFETCH(int, selected);
+        QFETCH(QList<int>, subKeys);
+        QFETCH(QList<int>, above);
+        QFETCH(QList<int>, below);
+        QFETCH(QString, highlighted);
+        QFETCH(QString, blockRow);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QWidget* cell = page->ChgKey[static_cast<size_t>(selected)];
+        QVERIFY(cell->isEnabled());
+        click(cell);
+        QCOMPARE(Shared().CurrentPosition, selected);
+        QCOMPARE(page->cellState(selected) % 10, 1);
+        auto check = [&](const QList<int>& cells, int base) {
+            for (int c : cells) {
+                const int state = page->cellState(c);
+                QVERIFY2(state == 15 || state % 10 == base,
+                         qPrintable(QStringLiteral("cell %1 state %2, wanted base %3").arg(c).arg(state).arg(base)));
+            }
+        };
+        check(subKeys, 2);
+        check(above, 3);
+        check(below, 4);
+        // A cell unrelated to the selection.
+        if (selected != 21)
+            QCOMPARE(page->cellState(21) % 10 == 0 || page->cellState(21) == 15,
+                     !subKeys.contains(21) && selected != 84 && selected != 106);
+        for (QLabel* level : {page->lblBlockMaster, page->lblLineMaster, page->lblAreaMaster, page->lblColumnMaster,
+                              page->lblGroupMaster})
+            QCOMPARE(level->font().bold(), level->objectName() == highlighted);
+        if (blockRow == QLatin1String("cell"))
+            QVERIFY(page->lblBlockMasterID->text() != QLatin1String("N/A"));
+        else
+            QCOMPARE(page->lblBlockMasterID->text(), blockRow);
+    }
+
+    void typedKeyRecordIsSavedWhenAnotherCellIsChosen() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        click(page->ChgKey[0]);
+        const QString tag = tagOf(page, 0);
+        typeInto(page->txtKeyID, QStringLiteral("ab12"));
+        typeInto(page->txtKeyway, QStringLiteral("sc1"));
+        typeInto(page->cmbDepartment->lineEdit(), QStringLiteral("sales office"));
+        typeInto(page->txtDescription, QStringLiteral("Front door"));
+        QVERIFY(page->recordChanged());
+        click(page->ChgKey[1]);
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+        QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("AB12        "));
+        QSqlQuery row = system.db().select(
+            QStringLiteral("SELECT KeyWay, Department, Description FROM Patterns WHERE SystemNumber = ? AND "
+                           "Label = 'AB12        '"),
+            {system.systemID});
+        QVERIFY(row.next());
+        QCOMPARE(row.value(0).toString(), QStringLiteral("SC1     "));
+        QCOMPARE(row.value(1).toString(), QStringLiteral("SALES OFFICE"));
+        QCOMPARE(row.value(2).toString(), QStringLiteral("Front door"));
+        QCOMPARE(system.db()
+                     .scalar(QStringLiteral("SELECT count(*) FROM AllKeys WHERE SystemNumber = ? AND KeyID = "
+                                            "'AB12        '"),
+                             {system.systemID})
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            system.db()
+                .scalar(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {system.systemID})
+                .toString(),
+            QStringLiteral("SALES OFFICE"));
+        // The saved key shows its key-ID picture and label.
+        QCOMPARE(page->cellState(0), 10);
+        QCOMPARE(page->ChgKey[0]->property("CellLabel").toString().trimmed(), QStringLiteral("AB12"));
+
+        // The same key ID on a second key is refused and stored nowhere else.
+        const QString secondTag = tagOf(page, 1);
+        typeInto(page->txtKeyID, QStringLiteral("AB12"));
+        typeInto(page->txtKeyway, QStringLiteral("zz"));
+        click(page->ChgKey[2]);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("That Key Label is unavailable, Choose another one")});
+        QCOMPARE(labelOf(system.db(), system.systemID, secondTag, 7), Blanks(19));
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
+        // The typed keyway never reaches another cell's record.
+        QCOMPARE(Shared().CurrentPosition, 2);
+        QVERIFY(page->txtKeyway->text() != QLatin1String("ZZ"));
+        QVERIFY(!page->recordChanged());
+    }
+
+    void renamingIsRefusedWhileUnitsOrDoorsCarryTheKeyID_data() {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("units") << "INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, "
+                                  "'K1          ', 'K1-1', 'E1')"
+                               << "There are Key Units Issued for K1 - Delete all Key Units before renaming!";
+        QTest::newRow("doors") << "INSERT INTO Doors (SystemNumber, DoorLabel, CutsLabel) VALUES (?, 'D1', "
+                                  "'K1          ')"
+                               << "There are Doors Assigned to K1 - Delete all Assignments before renaming!";
+    }
+    void renamingIsRefusedWhileUnitsOrDoorsCarryTheKeyID() {
+        QFETCH(QString, insert);
+        QFETCH(QString, message);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        const QString tag = tagOf(page, 0);
+        typeInto(page->txtKeyID, QStringLiteral("K1"));
+        click(page->ChgKey[1]);
+        QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("K1          "));
+        QVERIFY(system.db().exec(insert, {system.systemID}));
+
+        click(page->ChgKey[0]);
+        clearByKeys(page->txtKeyID);
+        QTest::keyClicks(page->txtKeyID, QStringLiteral("K2"));
+        system.messages.answer(Messages::Answer::Yes);
+        click(page->ChgKey[1]);
+        QVERIFY2(system.messages.texts().contains(message), qPrintable(system.messages.texts().join('|')));
+        QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("K1          "));
+    }
+
+    void clearingAKeyIDReleasesIt() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        const QString tag = tagOf(page, 0);
+        typeInto(page->txtKeyID, QStringLiteral("GONE1"));
+        click(page->ChgKey[1]);
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
+        click(page->ChgKey[0]);
+        clearByKeys(page->txtKeyID);
+        system.messages.answer(Messages::Answer::Yes);
+        click(page->ChgKey[1]);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("Are you sure you want to save changes to this record?")});
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 0);
+        QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), Blanks(19));
+        QCOMPARE(page->cellState(0) % 10, 0);
+        QVERIFY(page->cellState(0) < 10);
+    }
+
+    void withoutTheRightsNothingIsSavedAndCutsAreHidden() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        Shared().PermAlterKeyInformation = false;
+        Shared().PermReadPrintPinning = false;
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QCOMPARE(page->lblCuts->text(), QStringLiteral("********"));
+        QVERIFY(!page->cmdPinning->isEnabled());
+        typeInto(page->txtKeyID, QStringLiteral("NOPE"));
+        page->SaveBeforeLeaving();
+        click(page->ChgKey[1]);
+        QVERIFY(system.messages.texts().isEmpty());
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 0);
+    }
+
+    void pageChangeKeepsTheCellAndEnablesCellsThatHoldKeys() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        // Page 1 loses the key of cell 5; page 2 keeps its own.
+        QVERIFY(system.db().exec(
+            QStringLiteral("DELETE FROM Patterns WHERE SystemNumber = ? AND PageNumber = 1 AND Position = 5"),
+            {system.systemID}));
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QVERIFY(!page->ChgKey[5]->isEnabled());
+        click(page->ChgKey[3]);
+        typeInto(page->txtKeyID, QStringLiteral("PG1"));
+        // A click on the bar's right arrow.
+        QTest::mouseClick(page->scrlPage, Qt::LeftButton, {},
+                          QPoint(page->scrlPage->width() - 4, page->scrlPage->height() / 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(Shared().CurrentPage, 2);
+        QCOMPARE(page->lblCurrentPage->text(), QStringLiteral("2"));
+        QCOMPARE(Shared().CurrentPosition, 3);
+        QCOMPARE(
+            system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys WHERE KeyID = 'PG1         '")).toInt(), 1);
+        QVERIFY(page->ChgKey[5]->isEnabled());
+        click(page->ChgKey[5]);
+        QCOMPARE(Shared().CurrentPosition, 5);
+    }
+
+    void layoutSwitchAndActivation() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QCOMPARE(page->iconSet(), 0);
+        QCOMPARE(page->ChgKey[0]->size(), QSize(15, 7));
+        click(page->Picture1[0]);
+        QCOMPARE(page->iconSet(), 1);
+        QCOMPARE(page->ChgKey[0]->size(), QSize(30, 14));
+        QVERIFY(page->Picture1[1]->isVisible());
+        QVERIFY(!page->Picture1[0]->isVisible());
+        QCOMPARE(page->frmPage->geometry(), QRect(232, 1, 290, 434));
+        page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-large.png")));
+        click(page->Picture1[1]);
+        QCOMPARE(page->iconSet(), 0);
+        QCOMPARE(page->ChgKey[84]->geometry().topLeft(), QPoint(4, 56));
+        click(page->cmdLegend);
+        QVERIFY(page->frmLegend->isVisible());
+        page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-compact.png")));
+
+        // Back from another window: the cell is selected again, once, in the compact layout.
+        click(page->Picture1[0]);
+        click(page->ChgKey[22]);
+        WindowRegistry::instance().hide(QStringLiteral("frmMain"));
+        Shared().CurrentPosition = 22;
+        QVERIFY(showMainPage());
+        QCOMPARE(page->iconSet(), 0);
+        QCOMPARE(page->cellState(22) % 10, 1);
+    }
+
+    void aSystemWithoutKeysLeavesTheMainPageUnloaded() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(system.db().exec(QStringLiteral("DELETE FROM Patterns")));
+        QVERIFY(!WindowRegistry::instance().show(QStringLiteral("frmMain")));
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("The key system \"North Campus\" holds no keys and cannot be shown.")});
+    }
+};
+
+QTEST_MAIN(TestMainPage)
+#include "tst_frmmain.moc"

@@ -1,0 +1,265 @@
+#include "common/FixedWidthText.h"
+#include "common/TextEncoder.h"
+#include "fixtures/SuppliedFiles.h"
+#include "mainpage/KeyRecordSave.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+// The rows a save of the key panel writes, on a small system of four keys written by hand: the register keeps one
+// cut string per key ID, and a refused key ID changes nothing.
+class TestKeyRecordSave : public QObject {
+    Q_OBJECT
+
+    static constexpr int System = 7;
+    static constexpr int Pins = 5;
+
+    std::unique_ptr<SuppliedFiles> m_files;
+    std::unique_ptr<Database> m_db;
+
+    static QString encoded(QString text) { return EncodeText(text) ? text : QString(); }
+
+    void addPattern(int page, int position, const QString& cuts, int serial) {
+        QVERIFY(
+            m_db->exec(QStringLiteral("INSERT INTO Patterns (SystemNumber, PageNumber, Position, Serial, Cuts, "
+                                      "Label, KeyWay, Department, Description) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                       {System, page, position, serial, encoded(cuts), Blanks(19), Blanks(8), Blanks(7), Blanks(16)}));
+    }
+
+    KeyRecordEdit edit(const QString& cuts, const QString& keyID, int position = 0, int page = 1,
+                       const QString& oldKeyID = {}) {
+        KeyRecordEdit e;
+        e.key.systemNumber = System;
+        e.key.page = page;
+        e.key.position = position;
+        e.key.keyID = keyID;
+        e.key.keyWay = QStringLiteral("SC1");
+        e.key.cutString = cuts;
+        e.key.today = QStringLiteral("03/04/2026");
+        e.numPins = Pins;
+        e.oldKeyID = oldKeyID;
+        e.department = QStringLiteral("SALES OFFICE");
+        e.description = QStringLiteral("Front door\r\nand side door");
+        return e;
+    }
+
+    // The register as "KeyID|decoded cuts|position|date" lines in table order.
+    QStringList registerRows() {
+        QStringList rows;
+        QSqlQuery q = m_db->select(QStringLiteral("SELECT KeyID, Cuts, Position, CustomCuts FROM AllKeys WHERE "
+                                                  "SystemNumber = ? ORDER BY rowid"),
+                                   {System});
+        while (q.next()) {
+            QString cuts = q.value(1).toString();
+            [[maybe_unused]] const bool decoded = DecodeText(cuts);
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(q.value(0).toString(), cuts, q.value(2).toString(), q.value(3).toString());
+        }
+        return rows;
+    }
+
+    QStringList labelsOf(const QString& cuts) {
+        QStringList labels;
+        QSqlQuery q = m_db->select(QStringLiteral("SELECT Label, KeyWay, Department, AlphaCode FROM Patterns WHERE "
+                                                  "SystemNumber = ? AND Cuts = ? ORDER BY rowid"),
+                                   {System, encoded(cuts)});
+        while (q.next())
+            labels << QStringLiteral("%1|%2|%3|%4")
+                          .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                               q.value(3).toString());
+        return labels;
+    }
+
+private slots:
+    void init() {
+        m_files = std::make_unique<SuppliedFiles>();
+        QVERIFY2(m_files->ok(), qPrintable(m_files->error()));
+        m_db = Database::open(m_files->keySystemPath());
+        QVERIFY(m_db);
+        addPattern(1, 0, QStringLiteral("13579 "), 1);
+        addPattern(1, 1, QStringLiteral("13577 "), 2);
+        addPattern(2, 3, QStringLiteral("13579 "), 3); // the same key on another page
+        addPattern(1, 2, QStringLiteral("13575*"), 4);
+    }
+    void cleanup() {
+        m_db.reset();
+        m_files.reset();
+    }
+
+    void savedKeyIDIsWrittenIntoEveryRowOfTheKey() {
+        const KeySaveOutcome saved = SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("AB12")));
+        QCOMPARE(saved.result, KeySaveResult::Saved);
+        const QString row = QStringLiteral("AB12        |SC1     |SALES OFFICE|03/04/2026");
+        QCOMPARE(labelsOf(QStringLiteral("13579 ")), QStringList({row, row}));
+        QCOMPARE(registerRows(), QStringList{QStringLiteral("AB12        |13579 |0|03/04/2026")});
+        QVERIFY(saved.departmentAdded);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {System})
+                     .toString(),
+                 QStringLiteral("SALES OFFICE"));
+        // The other keys are untouched.
+        QCOMPARE(labelsOf(QStringLiteral("13577 ")), QStringList{Blanks(19) + "|" + Blanks(8) + "|" + Blanks(7) + "|"});
+    }
+
+    void registerKeepsOneKeyPerKeyID_data() {
+        QTest::addColumn<QString>("secondCuts");
+        QTest::addColumn<QString>("secondKeyID");
+        QTest::addColumn<int>("secondPosition");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("oldKeyID");
+        QTest::addColumn<QStringList>("registerAfter");
+        const QString first = QStringLiteral("A1          |13579 |0|03/04/2026");
+        QTest::newRow("another key is refused")
+            << "13577 "
+            << "A1" << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
+        QTest::newRow("twelve characters decide")
+            << "13577 "
+            << "A1          X" << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
+        QTest::newRow("same key from another cell: row kept")
+            << "13579 "
+            << "A1" << 3 << int(KeySaveResult::Saved) << "A1" << QStringList{first};
+        QTest::newRow("leading blank: no row") << "13577 "
+                                               << " A1" << 1 << int(KeySaveResult::Saved) << "" << QStringList{first};
+        QTest::newRow("another key ID for another key")
+            << "13577 "
+            << "B2" << 1 << int(KeySaveResult::Saved) << ""
+            << QStringList{first, QStringLiteral("B2          |13577 |1|05/06/2026")};
+    }
+    void registerKeepsOneKeyPerKeyID() {
+        QFETCH(QString, secondCuts);
+        QFETCH(QString, secondKeyID);
+        QFETCH(int, secondPosition);
+        QFETCH(int, result);
+        QFETCH(QString, oldKeyID);
+        QFETCH(QStringList, registerAfter);
+        QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
+                 KeySaveResult::Saved);
+        const QStringList patternsBefore = labelsOf(secondCuts);
+        KeyRecordEdit second = edit(secondCuts, secondKeyID, secondPosition, 1, oldKeyID);
+        second.key.today = QStringLiteral("05/06/2026");
+        const KeySaveOutcome outcome = SaveKeyRecordRows(*m_db, second);
+        QCOMPARE(int(outcome.result), result);
+        QCOMPARE(registerRows(), registerAfter);
+        if (outcome.result == KeySaveResult::KeyIDTaken)
+            QCOMPARE(labelsOf(secondCuts), patternsBefore);
+    }
+
+    void savingAgainFromTheSameCellKeepsTheDate() {
+        QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
+                 KeySaveResult::Saved);
+        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1, QStringLiteral("A1"));
+        again.key.today = QStringLiteral("12/31/2026");
+        again.key.keyWay = QStringLiteral("XK");
+        QCOMPARE(SaveKeyRecordRows(*m_db, again).result, KeySaveResult::Saved);
+        QCOMPARE(registerRows(), QStringList{QStringLiteral("A1          |13579 |0|03/04/2026")});
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT KeyWay FROM AllKeys")).toString(), QStringLiteral("XK      "));
+    }
+
+    void renameMovesTheRegisterRowAndARefusedRenameChangesNothing() {
+        QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
+                 KeySaveResult::Saved);
+        QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13577 "), QStringLiteral("B2"), 1)).result,
+                 KeySaveResult::Saved);
+        const QStringList before = registerRows();
+        // Renaming A1 to the key ID of the other key: refused, the register and the rows stay as they were.
+        const KeySaveOutcome refused =
+            SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("B2"), 0, 1, QStringLiteral("A1")));
+        QCOMPARE(refused.result, KeySaveResult::KeyIDTaken);
+        QCOMPARE(registerRows(), before);
+        QVERIFY(labelsOf(QStringLiteral("13579 ")).first().startsWith(QLatin1String("A1   ")));
+        // Renaming to a free key ID renames the register row and dates it anew.
+        KeyRecordEdit rename = edit(QStringLiteral("13579 "), QStringLiteral("C3"), 0, 1, QStringLiteral("A1"));
+        rename.key.today = QStringLiteral("07/08/2026");
+        QCOMPARE(SaveKeyRecordRows(*m_db, rename).result, KeySaveResult::Saved);
+        QCOMPARE(registerRows(), QStringList({QStringLiteral("C3          |13579 |0|07/08/2026"),
+                                              QStringLiteral("B2          |13577 |1|03/04/2026")}));
+    }
+
+    void clearingAKeyIDBlanksItsRowsAndReleasesEveryRegisterRowOfTheKey() {
+        QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
+                 KeySaveResult::Saved);
+        // A second register row of the same key under another key ID (written elsewhere).
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber) "
+                                          "VALUES (?, 'OLD', ?, 3, 2)"),
+                           {System, encoded(QStringLiteral("13579 "))}));
+        const KeySaveOutcome cleared =
+            SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QString(), 0, 1, QStringLiteral("A1")));
+        QCOMPARE(cleared.result, KeySaveResult::Saved);
+        QVERIFY(cleared.cleared);
+        QVERIFY(registerRows().isEmpty());
+        const QString blank = Blanks(19) + "|" + Blanks(8) + "|" + Blanks(7) + "|";
+        QCOMPARE(labelsOf(QStringLiteral("13579 ")), QStringList({blank, blank}));
+    }
+
+    void departmentIsAddedOnceAndOnlyWithTwoCharacters_data() {
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("new") << "SALES OFFICE" << 1;
+        QTest::newRow("one letter") << "S" << 0;
+        QTest::newRow("already listed, other case and padding") << "ACCOUNTS" << 1;
+    }
+    void departmentIsAddedOnceAndOnlyWithTwoCharacters() {
+        QFETCH(QString, department);
+        QFETCH(int, rows);
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                           {System, QStringLiteral("Accounts   ")}));
+        KeyRecordEdit e = edit(QStringLiteral("13579 "), QStringLiteral("A1"));
+        e.department = department;
+        QCOMPARE(SaveKeyRecordRows(*m_db, e).result, KeySaveResult::Saved);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
+                                             "Department <> 'Accounts   '"),
+                              {System})
+                     .toInt(),
+                 department == QLatin1String("ACCOUNTS") ? 0 : rows);
+        QCOMPARE(labelsOf(QStringLiteral("13579 ")).first().section('|', 2, 2), department);
+    }
+
+    void unitsAndDoorsAreFoundByTheTrimmedKeyID() {
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, "
+                                          "'AA1         ', 'AA1-01', 'EMP1')"),
+                           {System}));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorLabel, CutsLabel) VALUES (?, 'D1', "
+                                          "'AB123456789X')"),
+                           {System}));
+        QVERIFY(KeyIDHasIssuedUnits(*m_db, System, QStringLiteral("AA1")));
+        QVERIFY(!KeyIDHasIssuedUnits(*m_db, System, QStringLiteral("AA12")));
+        QVERIFY(!KeyIDHasIssuedUnits(*m_db, System + 1, QStringLiteral("AA1")));
+        QVERIFY(KeyIDHasDoors(*m_db, System, QStringLiteral("AB123456789X")));
+        QVERIFY(!KeyIDHasDoors(*m_db, System, QStringLiteral("AB12345678")));
+    }
+
+    // Two workstations give one key ID to two keys at the same moment: exactly one of them gets it.
+    void twoWorkstationsReservingOneKeyIDAtOnce() {
+        const QString path = m_files->keySystemPath();
+        m_db.reset();
+        std::atomic<int> ready{0};
+        KeySaveResult results[2] = {KeySaveResult::Failed, KeySaveResult::Failed};
+        const QString cuts[2] = {QStringLiteral("13579 "), QStringLiteral("13577 ")};
+        auto workstation = [&](int which) {
+            auto db = Database::open(path);
+            if (!db)
+                return;
+            ++ready;
+            while (ready.load() < 2)
+                std::this_thread::yield();
+            results[which] = SaveKeyRecordRows(*db, edit(cuts[which], QStringLiteral("SHARED1"), which)).result;
+        };
+        std::thread first(workstation, 0);
+        std::thread second(workstation, 1);
+        first.join();
+        second.join();
+        const int saved = (results[0] == KeySaveResult::Saved) + (results[1] == KeySaveResult::Saved);
+        const int refused = (results[0] == KeySaveResult::KeyIDTaken) + (results[1] == KeySaveResult::KeyIDTaken);
+        QCOMPARE(saved, 1);
+        QCOMPARE(refused, 1);
+        m_db = Database::open(path);
+        QCOMPARE(registerRows().size(), 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE Label = 'SHARED1     '")).toInt(),
+                 results[0] == KeySaveResult::Saved ? 2 : 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyRecordSave)
+#include "tst_keyrecordsave.moc"
