@@ -21,12 +21,14 @@ bool fail(Database& db, QString* error) {
     return false;
 }
 
-// The register rows of a key ID, compared as 12 blank-padded characters, in table order.
+// The register rows of a key ID, compared as 12 blank-padded characters, in table order. The key IDs that begin with
+// the typed one are found on the index; the 12-character comparison then decides.
 QSqlQuery rowsOfKeyID(Database& db, int systemNumber, const QString& keyID) {
-    return db.select(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND substr(%5 || '            ', 1, "
-                                    "12) = ? ORDER BY rowid")
+    const QString start = TrimTrailingBlanks(KeyIDText(keyID));
+    return db.select(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND %5 >= ? AND %5 < ? AND substr(%5 "
+                                    "|| '            ', 1, 12) = ? ORDER BY rowid")
                          .arg(A::Cuts, A::Position, A::Table, A::SystemNumber, A::KeyID),
-                     {systemNumber, KeyIDText(keyID)});
+                     {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF), KeyIDText(keyID)});
 }
 
 bool sameOverShorter(const QString& a, const QString& b) {

@@ -1,0 +1,201 @@
+// The main page on the full 7-pin system with 16,000 key IDs: a page change (the page's cells and levels read and
+// placed, every cell redrawn and the cell selected again) and the save of a key record, each beside its floor, the
+// same rows read or written by plain SQLite.
+#include "BenchReport.h"
+#include "LargeInstallation.h"
+
+#include "common/SharedState.h"
+#include "common/TextEncoder.h"
+#include "mainpage/MainPageWindows.h"
+#include "mainpage/frmMain.h"
+#include "platform/ScriptedMessages.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString Master = QString::fromLatin1(LargeInstallation::MasterKey);
+constexpr int KeyIDCount = 16000;
+
+LargeInstallation& installation() {
+    static LargeInstallation large;
+    return large;
+}
+
+// Gives the first 16,000 change keys of the system a key ID, as the key panel records them.
+void giveKeyIDs(Database& db, int systemID) {
+    QSqlQuery rows = db.select(QStringLiteral("SELECT rowid, Cuts, PageNumber, Position FROM Patterns WHERE "
+                                              "SystemNumber = ? AND Position < 104 AND Position % 5 <> 4 AND Position "
+                                              "< 80 ORDER BY Serial LIMIT ?"),
+                               {systemID, KeyIDCount});
+    struct Key {
+        qint64 rowId;
+        QString cuts;
+        int page;
+        int position;
+    };
+    std::vector<Key> keys;
+    while (rows.next())
+        keys.push_back(
+            {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toInt(), rows.value(3).toInt()});
+    rows.finish();
+    db.beginImmediate();
+    int n = 0;
+    for (const Key& key : keys) {
+        const QString id = QStringLiteral("K%1").arg(++n, 5, 10, QLatin1Char('0')).leftJustified(12);
+        db.exec(QStringLiteral("UPDATE Patterns SET Label = ?, KeyWay = 'A1      ', AlphaCode = '01/02/2026' WHERE "
+                               "rowid = ?"),
+                {id, key.rowId});
+        db.exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, KeyWay, "
+                               "CustomCuts) VALUES (?, ?, ?, ?, ?, 'A1      ', '01/02/2026')"),
+                {systemID, id, key.cuts, key.position, key.page});
+    }
+    db.commit();
+}
+
+// The stored (encoded) cuts of a cell.
+QString storedCutsOf(int page, int position) {
+    auto db = Database::open(installation().keySystemPath());
+    return db
+        ->scalar(QStringLiteral("SELECT Cuts FROM Patterns WHERE SystemNumber = ? AND PageNumber = ? AND "
+                                "Position = ?"),
+                 {installation().systemID(), page, position})
+        .toString();
+}
+
+frmMain* mainPage() {
+    static frmMain* page = [] {
+        SharedState& s = Shared();
+        s.KeySystemDB = Database::open(installation().keySystemPath());
+        giveKeyIDs(*s.KeySystemDB, installation().systemID());
+        s.CurrentSystemID = installation().systemID();
+        s.CurrentPage = 1;
+        s.CurrentPosition = 0;
+        s.MapsUnavailable = true;
+        s.PermAlterKeyInformation = s.PermReadPrintPinning = s.PermRunReports = true;
+        RegisterMainPageWindows();
+        return qobject_cast<frmMain*>(WindowRegistry::instance().show(QStringLiteral("frmMain")));
+    }();
+    return page;
+}
+
+void BM_MainPagePageChange(benchmark::State& state) {
+    ScriptedMessages answers;
+    frmMain* page = mainPage();
+    int shown = 1;
+    for (auto _ : state) {
+        shown = shown % 256 + 1;
+        page->scrlPage->setValue(shown);
+        page->frmPage->repaint();
+    }
+}
+BENCHMARK(BM_MainPagePageChange)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// The floor: the same rows read by plain SQLite (the page's rows, its level rows and its key dates).
+void BM_PageRowsFloorPlainSqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(installation().keySystemPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* pageRows = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rowid, PageNumber, Position, Cuts, Label, KeyWay, Description, Department, Serial, "
+                       "Master FROM Patterns WHERE SystemNumber = ? AND PageNumber = ?",
+                       -1, &pageRows, nullptr);
+    sqlite3_stmt* dates = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT PageNumber, Position, CustomCuts FROM AllKeys WHERE SystemNumber = ? AND PageNumber = ?",
+                       -1, &dates, nullptr);
+    int shown = 1;
+    for (auto _ : state) {
+        shown = shown % 256 + 1;
+        for (sqlite3_stmt* statement : {pageRows, dates}) {
+            sqlite3_bind_int(statement, 1, installation().systemID());
+            sqlite3_bind_int(statement, 2, shown);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 3));
+            sqlite3_reset(statement);
+        }
+    }
+    sqlite3_finalize(pageRows);
+    sqlite3_finalize(dates);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_PageRowsFloorPlainSqlite)->Unit(benchmark::kMillisecond);
+
+// A key saved from the panel under a new key ID (renamed back and forth): the checks, the register and the rows.
+void BM_MainPageKeySave(benchmark::State& state) {
+    ScriptedMessages answers; // the confirmation is answered Yes
+    frmMain* page = mainPage();
+    page->scrlPage->setValue(3);
+    page->ChgKey_Click(21);
+    int n = 0;
+    for (auto _ : state) {
+        page->txtKeyID->setText(++n % 2 == 0 ? QStringLiteral("SAVE1") : QStringLiteral("SAVE22"));
+        page->SaveKeyRecord();
+        state.PauseTiming();
+        page->ChgKey_Click(21);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainPageKeySave)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The floor: the same writes by plain SQLite in one immediate transaction.
+void BM_KeySaveFloorPlainSqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(installation().keySystemPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // The key of the cell the window saves: page 3, cell 21.
+    const QByteArray cuts = storedCutsOf(3, 21).toUtf8();
+    int n = 0;
+    for (auto _ : state) {
+        const QByteArray id = QStringLiteral("FLOOR%1").arg(++n % 2).leftJustified(12).toUtf8();
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rowid FROM AllKeys WHERE SystemNumber = ? AND KeyID = ?", -1, &statement,
+                           nullptr);
+        sqlite3_bind_int(statement, 1, installation().systemID());
+        sqlite3_bind_text(statement, 2, id.constData(), id.size(), SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+        sqlite3_prepare_v2(db, "UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Cuts = ?", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 2, installation().systemID());
+        sqlite3_bind_text(statement, 3, cuts.constData(), cuts.size(), SQLITE_TRANSIENT);
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        sqlite3_prepare_v2(db, "UPDATE AllKeys SET KeyID = ? WHERE SystemNumber = ? AND Cuts = ?", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int(statement, 2, installation().systemID());
+        sqlite3_bind_text(statement, 3, cuts.constData(), cuts.size(), SQLITE_TRANSIENT);
+        sqlite3_step(statement);
+        sqlite3_finalize(statement);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_KeySaveFloorPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    BenchReport report;
+    if (!report.run(argc, argv))
+        return 1;
+    std::printf("\n");
+    report.printUnder("Main page: page change, read, placed and redrawn", "BM_MainPagePageChange", 16);
+    std::printf("  floor (the page's rows read by plain SQLite): %.2f ms\n",
+                report.milliseconds("BM_PageRowsFloorPlainSqlite"));
+    report.printUnder("Main page: key save", "BM_MainPageKeySave", 20);
+    std::printf("  floor (the same writes by plain SQLite): %.2f ms\n",
+                report.milliseconds("BM_KeySaveFloorPlainSqlite"));
+    return 0;
+}
