@@ -8,6 +8,7 @@
 #include "shell/frmStart.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -29,6 +30,16 @@ class TestProgramPath : public QObject {
         return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
     }
 
+    static void clickOn(QWidget* widget) {
+        QVERIFY(widget);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+    static void typeInto(QWidget* field, const QString& text) {
+        clickOn(field);
+        QTest::keyClicks(field, text);
+    }
+
     void click(const char* window, const char* name) {
         auto* button = control<QPushButton>(window, name);
         QVERIFY2(button, name);
@@ -38,8 +49,6 @@ class TestProgramPath : public QObject {
 private slots:
     void initTestCase() {
         RegisterProgramWindows();
-        // The main page stands in as a plain window: the path only has to reach it.
-        registry().registerWindow(QStringLiteral("frmMain"), [] { return new QWidget; });
         frmStart::setFrameInterval(0);
     }
 
@@ -72,8 +81,8 @@ private slots:
         // With no key system yet, the new-system window comes first.
         QTRY_VERIFY(shown("frmCreateFile"));
         control<QLineEdit>("frmCreateFile", "txtSystemName")->setText(QStringLiteral("North Campus"));
-        control<QLineEdit>("frmCreateFile", "txtNumberofPins")->setText(QStringLiteral("5"));
-        control<QLineEdit>("frmCreateFile", "txtMasterKey")->setText(QStringLiteral("24682"));
+        control<QLineEdit>("frmCreateFile", "txtNumberofPins")->setText(QStringLiteral("7"));
+        control<QLineEdit>("frmCreateFile", "txtMasterKey")->setText(QStringLiteral("1357913"));
         control<QComboBox>("frmCreateFile", "txtLockBrand")->setEditText(QStringLiteral("Arrow"));
         click("frmCreateFile", "cmdCreate");
         QVERIFY2(messages.shown().size() == 2, qPrintable(messages.texts().join('\n')));
@@ -82,6 +91,31 @@ private slots:
         QTRY_VERIFY(shown("frmMain"));
         QCOMPARE(Shared().CurrentSystemID, 1);
         QVERIFY(!registry().isLoaded(QStringLiteral("frmCreateFile")));
+        QCOMPARE(control<QLabel>("frmMain", "lblNumofPins")->text(), QStringLiteral("7"));
+
+        // A key given its key ID and keyway: saved, upper case and padded, when another cell is chosen.
+        QWidget* page = registry().window(QStringLiteral("frmMain"));
+        page->activateWindow();
+        QApplication::setActiveWindow(page);
+        clickOn(control<QWidget>("frmMain", "ChgKey_0"));
+        const QString cuts = control<QLabel>("frmMain", "lblCuts")->text();
+        QCOMPARE(cuts, control<QWidget>("frmMain", "ChgKey_0")->property("tag").toString());
+        QCOMPARE(cuts.size(), 8);
+        typeInto(control<QLineEdit>("frmMain", "txtKeyID"), QStringLiteral("ab1"));
+        typeInto(control<QLineEdit>("frmMain", "txtKeyway"), QStringLiteral("k1"));
+        clickOn(control<QWidget>("frmMain", "ChgKey_1"));
+        Database& db = *Shared().KeySystemDB;
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE Label = 'AB1         ' AND KeyWay = "
+                                          "'K1      '"))
+                     .toInt(),
+                 1);
+        // The same key ID on a second key is refused and stored nowhere else.
+        messages.clearShown();
+        typeInto(control<QLineEdit>("frmMain", "txtKeyID"), QStringLiteral("AB1"));
+        clickOn(control<QWidget>("frmMain", "ChgKey_2"));
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("That Key Label is unavailable, Choose another one")});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE Label = 'AB1         '")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
 
         // Leaving through the exit window closes every window and file.
         registry().show(QStringLiteral("frmExit"));
