@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -69,11 +70,23 @@ QString storedCutsOf(int page, int position) {
         .toString();
 }
 
+// Keys 20,000 doors to the key IDs, in turn.
+void keyDoors(Database& db, int systemID) {
+    db.beginImmediate();
+    for (int door = 1; door <= 20000; ++door)
+        db.exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorLabel, DoorDescription, CutsLabel) VALUES (?, ?, "
+                               "?, ?)"),
+                {systemID, QStringLiteral("D%1").arg(door, 5, 10, QLatin1Char('0')), QStringLiteral("Office door"),
+                 QStringLiteral("K%1").arg((door - 1) % KeyIDCount + 1, 5, 10, QLatin1Char('0')).leftJustified(12)});
+    db.commit();
+}
+
 frmMain* mainPage() {
     static frmMain* page = [] {
         SharedState& s = Shared();
         s.KeySystemDB = Database::open(installation().keySystemPath());
         giveKeyIDs(*s.KeySystemDB, installation().systemID());
+        keyDoors(*s.KeySystemDB, installation().systemID());
         s.CurrentSystemID = installation().systemID();
         s.CurrentPage = 1;
         s.CurrentPosition = 0;
@@ -131,14 +144,15 @@ BENCHMARK(BM_PageRowsFloorPlainSqlite)->Unit(benchmark::kMillisecond);
 void BM_MainPageKeySave(benchmark::State& state) {
     ScriptedMessages answers; // the confirmation is answered Yes
     frmMain* page = mainPage();
-    page->scrlPage->setValue(3);
-    page->ChgKey_Click(21);
+    // A key past the 16,000 that carry key IDs: no door is keyed to it.
+    page->scrlPage->setValue(256);
+    page->ChgKey_Click(78);
     int n = 0;
     for (auto _ : state) {
         page->txtKeyID->setText(++n % 2 == 0 ? QStringLiteral("SAVE1") : QStringLiteral("SAVE22"));
         page->SaveKeyRecord();
         state.PauseTiming();
-        page->ChgKey_Click(21);
+        page->ChgKey_Click(78);
         state.ResumeTiming();
     }
 }
@@ -148,8 +162,8 @@ BENCHMARK(BM_MainPageKeySave)->Unit(benchmark::kMillisecond)->Iterations(40);
 void BM_KeySaveFloorPlainSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(installation().keySystemPath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    // The key of the cell the window saves: page 3, cell 21.
-    const QByteArray cuts = storedCutsOf(3, 21).toUtf8();
+    // The key of the cell the window saves: page 256, cell 78.
+    const QByteArray cuts = storedCutsOf(256, 78).toUtf8();
     int n = 0;
     for (auto _ : state) {
         const QByteArray id = QStringLiteral("FLOOR%1").arg(++n % 2).leftJustified(12).toUtf8();
@@ -182,6 +196,49 @@ void BM_KeySaveFloorPlainSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_KeySaveFloorPlainSqlite)->Unit(benchmark::kMillisecond)->Iterations(200);
 
+// The list of every key ID of the system, filled as its List button fills it.
+void BM_MainPageKeyIDList(benchmark::State& state) {
+    frmMain* page = mainPage();
+    for (auto _ : state) {
+        page->FillKeyIDList();
+        benchmark::DoNotOptimize(page->lstAllIDs->count());
+    }
+    state.counters["lines"] = page->lstAllIDs->count();
+}
+BENCHMARK(BM_MainPageKeyIDList)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The doors the grand master opens: every registered key fits its pattern, every door is listed.
+void BM_MainPageGrandMasterDoors(benchmark::State& state) {
+    ScriptedMessages answers;
+    frmMain* page = mainPage();
+    page->ChgKey_Click(108);
+    for (auto _ : state) {
+        page->FillDoorsOpenedList();
+        benchmark::DoNotOptimize(page->lstActiveDoors->count());
+    }
+    state.counters["doors"] = page->lstActiveDoors->count();
+}
+BENCHMARK(BM_MainPageGrandMasterDoors)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The floor of both lists: the key IDs and the doors read by plain SQLite.
+void BM_ListsFloorPlainSqlite(benchmark::State& state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(installation().keySystemPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    for (auto _ : state) {
+        for (const char* sql : {"SELECT Label, Department, Description, Position FROM Patterns WHERE SystemNumber = ?",
+                                "SELECT DoorLabel, DoorDescription, CutsLabel FROM Doors WHERE SystemNumber = ?"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+            sqlite3_bind_int(statement, 1, installation().systemID());
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, 0));
+            sqlite3_finalize(statement);
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_ListsFloorPlainSqlite)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -197,5 +254,9 @@ int main(int argc, char** argv) {
     report.printUnder("Main page: key save", "BM_MainPageKeySave", 20);
     std::printf("  floor (the same writes by plain SQLite): %.2f ms\n",
                 report.milliseconds("BM_KeySaveFloorPlainSqlite"));
+    report.printUnder("Main page: key-ID list filled", "BM_MainPageKeyIDList", 100);
+    report.printUnder("Main page: doors opened by the grand master", "BM_MainPageGrandMasterDoors", 50);
+    std::printf("  floor (the key IDs and the doors read by plain SQLite): %.2f ms\n",
+                report.milliseconds("BM_ListsFloorPlainSqlite"));
     return 0;
 }

@@ -229,6 +229,7 @@ void frmMain::buildLists(QWidget* client) {
         auto* box = named(new QListWidget(client), name);
         box->setFont(courier(9));
         box->setToolTip(tip);
+        box->setUniformItemSizes(true);
         return box;
     };
     lstActiveDoors = list("lstActiveDoors", QStringLiteral("Click a door ID to edit that door info."));

@@ -34,8 +34,9 @@ void showNoneWhenEmpty(QListWidget* list) {
 QStringList labelsOf(Recordset& patterns) {
     QStringList labels;
     labels.reserve(patterns.recordCount());
+    const int label = patterns.columnOf(PatternsTable::Label);
     for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext())
-        labels << patterns.text(PatternsTable::Label);
+        labels << patterns.textAt(label);
     return labels;
 }
 
@@ -113,12 +114,15 @@ void frmMain::FillKeyIDList() {
     if (patterns.isOpen() && patterns.recordCount() > 0) {
         const int width = KeyIDColumnWidth(labelsOf(patterns));
         const QString search = txtSearchAll->text();
+        const int labelColumn = patterns.columnOf(PatternsTable::Label);
+        const int positionColumn = patterns.columnOf(PatternsTable::Position);
+        const int departmentColumn = patterns.columnOf(PatternsTable::Department);
+        const int descriptionColumn = patterns.columnOf(PatternsTable::Description);
         QStringList lines;
         for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
-            const QString label = patterns.text(PatternsTable::Label);
-            if (ListsKeyID(label, patterns.integer(PatternsTable::Position), search))
-                lines << KeyIDLine(label, patterns.text(PatternsTable::Department),
-                                   patterns.text(PatternsTable::Description), width);
+            const QString label = patterns.textAt(labelColumn);
+            if (ListsKeyID(label, patterns.textAt(positionColumn).toInt(), search))
+                lines << KeyIDLine(label, patterns.textAt(departmentColumn), patterns.textAt(descriptionColumn), width);
         }
         lstAllIDs->addItems(lines);
         patterns.moveFirst();
@@ -143,24 +147,28 @@ void frmMain::FillDoorsOpenedList() {
     Recordset& doors = shared.DoorsRS;
     // The doors of the system by the key ID they are keyed to.
     QHash<QString, QList<int>> doorsByKeyID;
+    const int cutsLabelColumn = doors.columnOf(DoorsTable::CutsLabel);
+    const int doorLabelColumn = doors.columnOf(DoorsTable::DoorLabel);
+    const int doorDescriptionColumn = doors.columnOf(DoorsTable::DoorDescription);
     if (doors.isOpen())
         for (doors.moveFirst(); !doors.eof(); doors.moveNext())
-            doorsByKeyID[TrimTrailingBlanks(doors.text(DoorsTable::CutsLabel))] << doors.absolutePosition();
+            doorsByKeyID[TrimTrailingBlanks(doors.textAt(cutsLabelColumn))] << doors.absolutePosition();
     QSet<QString> listed;
+    QStringList lines;
     auto addDoorsOf = [&](const QString& keyID) {
         const auto found = doorsByKeyID.constFind(TrimTrailingBlanks(keyID));
         if (found == doorsByKeyID.constEnd())
             return;
         for (int row : *found) {
             doors.moveTo(row);
-            const QString label = doors.text(DoorsTable::DoorLabel);
+            const QString label = doors.textAt(doorLabelColumn);
             if (!search.isEmpty() && !label.toUpper().startsWith(search))
                 continue;
-            const QString line = DoorLine(label, doors.text(DoorsTable::DoorDescription));
+            const QString line = DoorLine(label, doors.textAt(doorDescriptionColumn));
             if (listed.contains(line))
                 continue;
             listed.insert(line);
-            lstActiveDoors->addItem(line);
+            lines << line;
         }
     };
 
@@ -172,12 +180,14 @@ void frmMain::FillDoorsOpenedList() {
         QSet<QString> subs;
         QStringList subKeyIDs;
         Recordset& allKeys = shared.AllKeysRS;
+        const int cutsColumn = allKeys.columnOf(AllKeysTable::Cuts);
+        const int keyIDColumn = allKeys.columnOf(AllKeysTable::KeyID);
         if (allKeys.isOpen())
             for (allKeys.moveFirst(); !allKeys.eof(); allKeys.moveNext()) {
-                QString cuts = allKeys.text(AllKeysTable::Cuts);
+                QString cuts = allKeys.textAt(cutsColumn);
                 if (!DecodeText(cuts) || !FitsCutMask(mask, cuts))
                     continue;
-                const QString keyID = allKeys.text(AllKeysTable::KeyID);
+                const QString keyID = allKeys.textAt(keyIDColumn);
                 if (subs.contains(keyID))
                     continue;
                 subs.insert(keyID);
@@ -186,8 +196,10 @@ void frmMain::FillDoorsOpenedList() {
         lstSubs->addItems(subKeyIDs);
         for (const QString& keyID : subKeyIDs)
             addDoorsOf(keyID);
-        lstActiveDoors->setFocus(Qt::OtherFocusReason);
     }
+    lstActiveDoors->addItems(lines);
+    if (IsMasterForDoors(position))
+        lstActiveDoors->setFocus(Qt::OtherFocusReason);
     showNoneWhenEmpty(lstActiveDoors);
 }
 

@@ -107,6 +107,13 @@ QVariant Recordset::value(const QString& field) const {
     return m_rows[m_current][i];
 }
 
+QString Recordset::textAt(int column) const {
+    if (column < 0 || column >= m_fields.size() || eof() || bof())
+        return QString();
+    const QVariant& v = m_mode != Mode::None ? m_buffer[column] : m_rows[m_current][column];
+    return v.isNull() ? QString() : v.toString();
+}
+
 QString Recordset::text(const QString& field) const {
     const QVariant v = value(field);
     return v.isNull() ? QString() : v.toString();
