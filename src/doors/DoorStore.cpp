@@ -179,7 +179,7 @@ bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
         return fail(db, error);
     QVariantList values;
     for (const QString& keyID : keyIDs)
-        values << keyID;
+        values << (keyID.isNull() ? QString("") : keyID); // an empty box is an empty text, not a missing one
     if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE %8 = ? AND %9 = ?")
                      .arg(X::Table, X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6, X::SystemNumber,
                           X::DoorID),
