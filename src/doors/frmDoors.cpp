@@ -404,13 +404,12 @@ void frmDoors::FillHardwareCombo() {
         }
     }
     SortListLines(types);
-    const QString shown = cmbHardware->currentText();
     {
         const QSignalBlocker block(cmbHardware);
         cmbHardware->clear();
         cmbHardware->addItems(types);
         cmbHardware->setCurrentIndex(-1);
-        cmbHardware->setEditText(shown);
+        cmbHardware->setEditText(QString());
     }
     CountHardware();
 }

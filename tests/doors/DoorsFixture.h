@@ -38,10 +38,10 @@ inline bool setPatterns(Database& db, int system, const QList<Pattern>& rows) {
         QString cuts = row.cuts + QLatin1Char(' ');
         if (!EncodeText(cuts))
             return false;
-        if (!db.exec(QStringLiteral("INSERT INTO Patterns (SystemNumber, PageNumber, Position, Serial, Cuts, Label, "
-                                    "Description, Master) VALUES (?, 1, ?, ?, ?, ?, ?, ?)"),
-                     {system, position++, row.serial, cuts, KeyIDText(row.label), row.description,
-                      row.master ? -1 : 0}))
+        if (!db.exec(
+                QStringLiteral("INSERT INTO Patterns (SystemNumber, PageNumber, Position, Serial, Cuts, Label, "
+                               "Description, Master) VALUES (?, 1, ?, ?, ?, ?, ?, ?)"),
+                {system, position++, row.serial, cuts, KeyIDText(row.label), row.description, row.master ? -1 : 0}))
             return false;
     }
     return true;

@@ -54,13 +54,11 @@ private slots:
         QTest::newRow("cuts 3, 1 and 5") << "3" << QStringList{QStringLiteral("1"), QStringLiteral("5")} << "1"
                                          << QStringList{QStringLiteral("2       "), QStringLiteral("2       ")};
         QTest::newRow("cuts 0 to 6 give six wafers")
-            << "0"
-            << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                           QStringLiteral("5"), QStringLiteral("6")}
+            << "0" << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                  QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}
             << "0" << QStringList(6, QStringLiteral("1       "));
-        QTest::newRow("an empty box between keys")
-            << "35246 " << QStringList{QString(), QStringLiteral("15246")} << "15246"
-            << QStringList{QStringLiteral("2       ")};
+        QTest::newRow("an empty box between keys") << "35246 " << QStringList{QString(), QStringLiteral("15246")}
+                                                   << "15246" << QStringList{QStringLiteral("2       ")};
     }
     void pinsTheCylinder() {
         QFETCH(QString, master);
@@ -157,11 +155,11 @@ private slots:
     }
 
     void sevenCutsAtSevenPositionsAreAllExamined() {
-        const CylinderPinning pinning = PinCylinder(
-            QStringLiteral("0000000"),
-            keys({QStringLiteral("1111111"), QStringLiteral("2222222"), QStringLiteral("3333333"),
-                  QStringLiteral("4444444"), QStringLiteral("5555555"), QStringLiteral("6666666")}),
-            7);
+        const CylinderPinning pinning =
+            PinCylinder(QStringLiteral("0000000"),
+                        keys({QStringLiteral("1111111"), QStringLiteral("2222222"), QStringLiteral("3333333"),
+                              QStringLiteral("4444444"), QStringLiteral("5555555"), QStringLiteral("6666666")}),
+                        7);
         QCOMPARE(CombinationCount(pinning.accepted), qint64(823543));
         const std::vector<AccessKey> one{key(9, QStringLiteral("X"), QStringLiteral("6543210"), false)};
         const AccessResult result = KeysWithAccess(pinning.accepted, AccessKeyIndex(one, 7));

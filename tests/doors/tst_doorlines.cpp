@@ -47,12 +47,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("same");
-        QTest::newRow("same") << "ABC" << "ABC" << true;
-        QTest::newRow("typed with blanks") << "ABC  " << "ABC" << true;
-        QTest::newRow("stored with blanks") << "ABC" << "ABC  " << true;
-        QTest::newRow("case counts") << "abc" << "ABC" << false;
-        QTest::newRow("leading blank counts") << " ABC" << "ABC" << false;
-        QTest::newRow("longer") << "ABC    X" << "ABC" << false;
+        QTest::newRow("same") << "ABC"
+                              << "ABC" << true;
+        QTest::newRow("typed with blanks") << "ABC  "
+                                           << "ABC" << true;
+        QTest::newRow("stored with blanks") << "ABC"
+                                            << "ABC  " << true;
+        QTest::newRow("case counts") << "abc"
+                                     << "ABC" << false;
+        QTest::newRow("leading blank counts") << " ABC"
+                                              << "ABC" << false;
+        QTest::newRow("longer") << "ABC    X"
+                                << "ABC" << false;
     }
     void saveFindsTheLabelWithTrailingBlanksIgnored() {
         QFETCH(QString, typed);
@@ -79,7 +85,8 @@ private slots:
     void sortedLines() {
         QStringList lines{QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("C")};
         SortListLines(lines);
-        QCOMPARE(lines, (QStringList{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("C")}));
+        QCOMPARE(lines,
+                 (QStringList{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("C")}));
     }
 
     void boxLeftByTheOperator() {

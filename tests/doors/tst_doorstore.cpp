@@ -79,7 +79,8 @@ private slots:
         QFETCH(QStringList, labels);
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
         double sequence = 0;
-        const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, door(typed, QStringLiteral("New")), Today);
+        const DoorSaveOutcome outcome =
+            SaveDoorRecord(*m_db, m_system, sequence, door(typed, QStringLiteral("New")), Today);
         QVERIFY(outcome.error.isEmpty());
         QCOMPARE(outcome.written, written);
         QCOMPARE(outcome.created, created);
@@ -153,9 +154,9 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         m_db = Database::open(m_files->keySystemPath());
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors WHERE SystemNumber = ?"), {m_system}), 50);
-        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(DISTINCT DoorID) FROM Doors WHERE SystemNumber = ?"),
-                       {m_system}),
-                 50);
+        QCOMPARE(
+            count(*m_db, QStringLiteral("SELECT COUNT(DISTINCT DoorID) FROM Doors WHERE SystemNumber = ?"), {m_system}),
+            50);
     }
 
     void deleteTakesTheCrossKeyRowsAlong() {
@@ -163,7 +164,8 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
         const QString id1 = DoorIDText(m_system * 10000 + 1);
         QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, {QStringLiteral("AA1")}, nullptr));
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), {QStringLiteral("AA2")}, nullptr));
+        QVERIFY(
+            SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), {QStringLiteral("AA2")}, nullptr));
         QVERIFY(DeleteDoorRecord(*m_db, m_system, m_system * 10000 + 1, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
