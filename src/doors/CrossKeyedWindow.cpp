@@ -35,6 +35,7 @@ namespace {
 
 constexpr int CrossKeyHelpContext = 110;
 constexpr int BusyRepaintMs = 40;
+constexpr int WindowWidth = 1000;
 const QString DoorsWindow = QStringLiteral("frmDoors");
 const QString Warning = QStringLiteral(
     "WARNING!!!! - The Brassmoor does not recomend Cross-Keying - This feature added by customer request,  All "
@@ -173,15 +174,19 @@ void CrossKeyedWindow::buildLayout() {
     Label7 = newLabel(this, QStringLiteral("Label7"), QStringLiteral("Phantom Keys"));
 
     for (int r = 0; r <= CrossKeyBoxes; ++r) {
-        lblCuts[static_cast<size_t>(r)] = newLabel(this, arrayName("lblCuts", r));
-        lblCuts[static_cast<size_t>(r)]->setFont(fixedFont(10));
+        QLabel* cuts = newLabel(this, arrayName("lblCuts", r));
+        cuts->setFont(fixedFont(10));
+        cuts->setMinimumHeight(cuts->fontMetrics().height());
+        lblCuts[static_cast<size_t>(r)] = cuts;
     }
     lblBottomPins = newLabel(this, QStringLiteral("lblBottomPins"));
     lblBottomPins->setFont(fixedFont(14, true));
+    lblBottomPins->setMinimumHeight(lblBottomPins->fontMetrics().height());
     lblBottomPins->setToolTip(tip("Load these pins first"));
     for (int k = 0; k < WaferRows; ++k) {
         QLabel* row = newLabel(this, arrayName("lblTopPins", k));
         row->setFont(fixedFont(14, true));
+        row->setMinimumHeight(row->fontMetrics().height());
         row->setToolTip(k == 0 ? tip("Load these pins second") : tip("load these pins third."));
         lblTopPins[static_cast<size_t>(k)] = row;
     }
@@ -299,7 +304,7 @@ void CrossKeyedWindow::buildLayout() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(picCY);
-    buttons->addWidget(Label9, 1);
+    buttons->addStretch(1);
     buttons->addWidget(Picture1);
     for (QPushButton* button : {cmdSave, cmdPinning, cmdAccess, cmdPrint, cmdHelp, cmdDone})
         buttons->addWidget(button);
@@ -309,8 +314,11 @@ void CrossKeyedWindow::buildLayout() {
     if (chambers)
         page->addLayout(chambers);
     page->addLayout(results, 1);
+    page->addWidget(Label9);
     page->addLayout(buttons);
-    resize(980, m_interchangeableCore ? 900 : 720);
+    // The warning wraps to the window's width: wide enough for it to take two lines, and tall enough for everything
+    // at that width.
+    setMinimumSize(WindowWidth, page->totalHeightForWidth(WindowWidth));
 }
 
 void CrossKeyedWindow::Form_Load() {
