@@ -477,8 +477,6 @@ void CrossKeyedWindow::setListLines(QListView* list, const QStringList& lines) {
 
 void CrossKeyedWindow::CalculatePinning() {
     SharedState& shared = Shared();
-    if (shared.KeySystemDB)
-        m_keys = ReadSystemKeys(*shared.KeySystemDB, shared.CurrentSystemID);
     shared.MasterCuts = ReadPinningChartKey().masterCuts;
     std::array<QString, CrossKeyBoxes> cuts;
     for (int i = 0; i < CrossKeyBoxes; ++i)
@@ -523,14 +521,15 @@ void CrossKeyedWindow::showPinning() {
 }
 
 void CrossKeyedWindow::CalculateAccess() {
-    const AccessKeyIndex index(m_keys, Shared().NumPins);
+    if (m_index.pins() != Shared().NumPins)
+        m_index = AccessKeyIndex(m_keys, Shared().NumPins);
     int frame = FirstBusyFrame;
     Picture1->setPixmap(BusyFrame(frame));
     Picture1->setVisible(true);
     Picture1->repaint();
     QElapsedTimer shown;
     shown.start();
-    m_access = KeysWithAccess(m_pinning.accepted, index, [&] {
+    m_access = KeysWithAccess(m_pinning.accepted, m_index, [&] {
         frame = NextBusyFrame(frame);
         if (shown.elapsed() >= BusyRepaintMs) {
             Picture1->setPixmap(BusyFrame(frame));

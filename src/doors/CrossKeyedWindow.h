@@ -89,7 +89,8 @@ private:
     void setListLines(QListView* list, const QStringList& lines);
 
     bool m_interchangeableCore = false;
-    std::vector<AccessKey> m_keys; // the system's keys in serial order
+    std::vector<AccessKey> m_keys; // the system's keys in serial order, read when the window loads
+    AccessKeyIndex m_index;        // the same by their cuts, built at the first Access
     CylinderPinning m_pinning;
     bool m_pinned = false;
     AccessResult m_access;

@@ -32,8 +32,32 @@ QString keyFieldList() {
 
 } // namespace
 
+namespace {
+
+// The row of the door in the recordset, made current; false when it does not hold it.
+bool moveToDoor(Recordset& doors, double doorID) {
+    for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
+        if (doors.number(D::DoorID) == doorID)
+            return true;
+    }
+    return false;
+}
+
+// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset.
+bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error) {
+    for (int i = 0; i < names.size(); ++i)
+        doors.setValue(names[i], values[i]);
+    if (doors.update())
+        return true;
+    doors.cancelUpdate();
+    *error = doors.lastError();
+    return false;
+}
+
+} // namespace
+
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
-                               const QDate& today) {
+                               const QDate& today, Recordset* doors) {
     DoorSaveOutcome outcome;
     if (!IsSavableLabel(fields.label))
         return outcome;
@@ -53,20 +77,35 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
     const int crossKeyed = fields.crossKeyed ? BooleanTrue : 0;
+    const QString hardware = fields.hardware.left(HardwareWidth);
+    qint64 sequence = 0;
     if (found.next()) {
         const qint64 rowId = found.value(0).toLongLong();
         outcome.doorID = found.value(1).toDouble();
         const qint64 storedDate = found.value(2).toLongLong();
         const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
         found.finish();
-        if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ? "
-                                    "WHERE rowid = ?")
-                         .arg(D::Table, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed,
-                              D::Sing2, D::Long1),
-                     {fields.description, fields.location, fields.hardware.left(HardwareWidth), fields.hardwareDetails,
-                      crossKeyed, keyedFlag, keyedDate, rowId})) {
-            outcome.error = db.lastError();
-            return outcome;
+        const QStringList names{D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
+                                D::Crosskeyed,      D::Sing2,        D::Long1};
+        const QVariantList values{fields.description, fields.location, hardware, fields.hardwareDetails,
+                                  crossKeyed,         keyedFlag,       keyedDate};
+        if (doors && moveToDoor(*doors, outcome.doorID)) {
+            doors->edit();
+            if (!writeThrough(*doors, names, values, &outcome.error)) {
+                outcome.doorsStale = true;
+                return outcome;
+            }
+        } else {
+            QStringList sets;
+            for (const QString& name : names)
+                sets << QStringLiteral("\"%1\" = ?").arg(name);
+            if (!db.exec(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(D::Table, sets.join(QStringLiteral(", "))),
+                    values + QVariantList{rowId})) {
+                outcome.error = db.lastError();
+                return outcome;
+            }
+            outcome.doorsStale = doors != nullptr;
         }
     } else {
         found.finish();
@@ -74,41 +113,52 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
             db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(D::DoorID, D::Table, D::SystemNumber),
                       {systemID});
         const qint64 highestSequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), systemID);
-        const qint64 sequence = NextDoorSequence(doorSequence, highestSequence);
+        sequence = NextDoorSequence(doorSequence, highestSequence);
         outcome.doorID = DoorIDOf(systemID, sequence);
         outcome.created = true;
-        const QString insert = Database::insertStatement(
-            D::Table, {D::SystemNumber, D::DoorID, D::DoorLabel, D::DoorDescription, D::DoorLocation, D::CutsLabel,
-                       D::Text1, D::Text2, D::Sing1, D::Sing2, D::Crosskeyed, D::LinkMapID});
-        if (!db.exec(insert, {systemID, outcome.doorID, fields.label, fields.description, fields.location,
-                              NewDoorCutsLabel(), fields.hardware.left(HardwareWidth), fields.hardwareDetails,
-                              NewTargetColor, keyedFlag, crossKeyed, 0})) {
+        const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel,  D::DoorDescription,
+                                D::DoorLocation, D::CutsLabel, D::Text1,      D::Text2,
+                                D::Sing1,        D::Sing2,     D::Crosskeyed, D::LinkMapID};
+        const QVariantList values{systemID,        outcome.doorID,     fields.label, fields.description,
+                                  fields.location, NewDoorCutsLabel(), hardware,     fields.hardwareDetails,
+                                  NewTargetColor,  keyedFlag,          crossKeyed,   0};
+        if (doors && doors->isOpen()) {
+            doors->addNew();
+            if (!writeThrough(*doors, names, values, &outcome.error)) {
+                outcome.doorsStale = true;
+                return outcome;
+            }
+        } else if (!db.exec(Database::insertStatement(D::Table, names), values)) {
             outcome.error = db.lastError();
             return outcome;
         }
-        if (!transaction.commit()) {
-            outcome.error = db.lastError();
-            return outcome;
-        }
-        doorSequence = double(sequence);
-        outcome.written = true;
-        return outcome;
     }
     if (!transaction.commit()) {
         outcome.error = db.lastError();
+        outcome.doorsStale = doors != nullptr;
         return outcome;
     }
+    if (outcome.created)
+        doorSequence = double(sequence);
     outcome.written = true;
     return outcome;
 }
 
-bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error) {
+bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
-    if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(D::Table, D::SystemNumber, D::DoorID),
-                 {systemID, doorID}))
+    if (doors && moveToDoor(*doors, doorID)) {
+        if (!doors->remove()) {
+            if (error)
+                *error = doors->lastError();
+            return false;
+        }
+    } else if (!db.exec(
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(D::Table, D::SystemNumber, D::DoorID),
+                   {systemID, doorID})) {
         return fail(db, error);
+    }
     if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
                  {systemID, DoorIDText(doorID)}))
         return fail(db, error);
@@ -118,19 +168,15 @@ bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error)
 }
 
 bool SetDoorKey(Recordset& doors, double doorID, const QString& cutsLabel, QString* error) {
-    for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
-        if (doors.number(D::DoorID) != doorID)
-            continue;
-        doors.edit();
-        doors.setValue(D::CutsLabel, cutsLabel);
-        if (doors.update())
-            return true;
-        doors.cancelUpdate();
-        if (error)
-            *error = doors.lastError();
-        return false;
-    }
-    return true;
+    if (!moveToDoor(doors, doorID))
+        return true;
+    doors.edit();
+    QString failure;
+    if (writeThrough(doors, {D::CutsLabel}, {cutsLabel}, &failure))
+        return true;
+    if (error)
+        *error = failure;
+    return false;
 }
 
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {

@@ -26,21 +26,27 @@ struct DoorSaveOutcome {
     bool written = false;
     bool created = false;
     double doorID = 0;
-    QString error; // a failure of the file; empty when the label was not one to save
+    QString error;           // a failure of the file; empty when the label was not one to save
+    bool doorsStale = false; // the doors recordset given misses the change: read it again
 };
+
+class Recordset;
 
 // Updates the system's door whose label equals the typed one (trailing blanks ignored, case counts), or creates it.
 // An update writes the description, location, hardware, details, cross-key and keyed flags; the keyed date is stamped
 // with `today` when Keyed is ticked and no date is stored yet, and cleared when it is not ticked. A new door gets the
 // sequence one above the larger of `doorSequence` and the system's highest stored one, which `doorSequence` then
 // holds; it is keyed to no key (8 blanks), its hardware cut to 50 characters, its map target cyan, and no keyed date.
+// With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
+// without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
+// so.
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
-                               const QDate& today);
+                               const QDate& today, Recordset* doors = nullptr);
 
-// Deletes the system's door and the cross-key rows kept for it.
-bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error);
+// Deletes the system's door and the cross-key rows kept for it; with `doors` (the shared doors recordset) the door's
+// row goes through it. On failure the recordset is to be read again.
+bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors = nullptr);
 
-class Recordset;
 // Keys the door of `doors` (the shared doors recordset) whose DoorID is `doorID` to the key ID `cutsLabel` (as stored,
 // 12 characters), through the recordset so that every window reading it sees the change. False (with the reason)
 // when the file refused it; true when no such door is listed.

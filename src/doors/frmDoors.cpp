@@ -77,6 +77,9 @@ QComboBox* newCombo(QWidget* parent, const QString& name, const QString& tip) {
     combo->setCompleter(nullptr); // a typed text stays as typed
     combo->setToolTip(tip);
     combo->setMaxVisibleItems(20);
+    // Thousands of doors: the box's width does not follow its lines.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
     return combo;
 }
 
@@ -292,6 +295,7 @@ void frmDoors::Form_Load() {
             m_keyRows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() != 0});
     }
     openDoors();
+    fillKeyList(QString(), true);
     FillDoorFormLists();
     WaitCursor::restoreNormal();
 }
@@ -334,7 +338,6 @@ void frmDoors::FillDoorFormLists() {
         for (QPushButton* button : {cmdAssignTo, cmdRemoveFrom, cmdDelete, cmdSave})
             button->setEnabled(shared.PermIssueKeys);
     }
-    fillKeyList(txtSearchKey->text(), txtSearchKey->text().isEmpty());
 
     QStringList labels;
     std::vector<ListEntry> doors;
@@ -501,8 +504,10 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     fields.hardwareDetails = txtHardwareSpecs->text();
     fields.keyed = ckKeyed->isChecked();
     fields.crossKeyed = ckCrossKeyed->isChecked();
-    const DoorSaveOutcome outcome =
-        SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence, fields, QDate::currentDate());
+    const DoorSaveOutcome outcome = SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence,
+                                                   fields, QDate::currentDate(), &shared.DoorsRS);
+    if (outcome.doorsStale)
+        openDoors();
     if (!outcome.error.isEmpty()) {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error);
@@ -512,7 +517,6 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
         *savedDoorID = outcome.doorID;
     if (!outcome.written)
         return true;
-    openDoors();
     FillDoorFormLists();
     return true;
 }
@@ -548,12 +552,12 @@ void frmDoors::cmdDelete_Click() {
         if (rs.text(D::DoorLabel) != label)
             continue;
         QString error;
-        if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error)) {
+        if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error, &rs)) {
+            openDoors();
             WaitCursor::restoreNormal();
             Messages::show(error);
             return;
         }
-        openDoors();
         FillDoorFormLists();
         FillKeyedDoorsList();
         break;
