@@ -593,7 +593,7 @@ void frmDoors::cmdViewXK_Click() {
     WindowRegistry& registry = WindowRegistry::instance();
     const QString name = shared.ICCoreSystem ? QStringLiteral("frmCrossKeyedIC") : QStringLiteral("frmCrossKeyed");
     registry.unload(name); // each door opens a fresh window
-    hide();
+    WindowRegistry::instance().hide(objectName());
     auto* crossKey = registry.load<CrossKeyedWindow>(name);
     if (crossKey) {
         crossKey->txtDoorLabel->setText(cmbDoorLabel->currentText());
@@ -623,7 +623,7 @@ void frmDoors::cmdAttachMap_Click() {
     shared.DoorCoordX = 0;
     shared.DoorCoordY = 0;
     registry.show(MapWindow);
-    hide();
+    WindowRegistry::instance().hide(objectName());
     WaitCursor::restoreNormal();
 }
 

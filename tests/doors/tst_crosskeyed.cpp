@@ -6,6 +6,7 @@
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
+#include "platform/HelpAccess.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -344,6 +345,13 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("4 Phantom Keys")));
         QVERIFY(text.contains(QStringLiteral("15848")) || text.contains(QStringLiteral("35848")));
         QVERIFY(m_install->messages.shown().size() == 1);
+        // A printer that fails: the document is cancelled and the operator told.
+        WindowPrintTarget::setPdfFile(m_dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
+        click(w->cmdPrint);
+        QCOMPARE(m_install->messages.last().text, QStringLiteral("Check Printer Connection and retry."));
+        QCOMPARE(m_install->messages.last().title, QStringLiteral("Printer Not Found"));
+        WindowPrintTarget::setPdfFile(pdf);
+        QCOMPARE(HelpAccess::context(w), 110);
         // Without the right to run reports nothing prints.
         Shared().PermRunReports = false;
         QFile::remove(pdf);

@@ -5,6 +5,7 @@
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
+#include "platform/HelpAccess.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,6 +137,13 @@ private slots:
                  QStringLiteral("Front door"));
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 2);
         QVERIFY(m_install->messages.shown().isEmpty());
+
+        // Another window writes a label into the box (the main page's door list, the search window): the door loads.
+        doors->cmbDoorLabel->setCurrentText(QStringLiteral("abc"));
+        QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Ground floor"));
+        QCOMPARE(HelpAccess::context(doors), 40);
+        click(doors->cmdHelp);
+        QCOMPARE(HelpAccess::lastTopic(), 150);
 
         // The hardware box takes at most 50 characters.
         typeInto(doors->cmbHardware->lineEdit(), QString(60, QLatin1Char('h')));
@@ -324,7 +332,16 @@ private slots:
         QCOMPARE(Shared().MapDoorLabel, QStringLiteral("D1"));
         QCOMPARE(Shared().MapDoorKeyID, KeyIDText(QStringLiteral("AA1")));
         QCOMPARE(Shared().DoorCoordX, 0.0);
+        QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("Attach &Map"));
         WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+        // A door placed on a map: its map becomes the current one.
+        QVERIFY(db().exec(QStringLiteral("UPDATE Doors SET LinkMapID = 5, Coordx = 120, CoordY = 80")));
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+        doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("View &Map"));
+        QCOMPARE(Shared().CurrentMapID, 5.0);
+        QCOMPARE(Shared().DoorCoordX, 120.0);
         WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
 
         Shared().MapsUnavailable = true;
