@@ -419,7 +419,8 @@ void CrossKeyedWindow::AddKeyToDoor() {
     if (const AccessKey* key = KeyOfKeyID(m_keys, txtKeyID[0]->text())) {
         QString error;
         const double doorID = txtDoorID->text().toDouble();
-        if (doorID != 0 && !SetDoorKey(shared.DoorsRS, doorID, key->label, &error)) {
+        if (doorID != 0 && shared.KeySystemDB &&
+            !SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, key->label, &error)) {
             WaitCursor::restoreNormal();
             Messages::show(error);
         }

@@ -167,9 +167,14 @@ bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error,
     return true;
 }
 
-bool SetDoorKey(Recordset& doors, double doorID, const QString& cutsLabel, QString* error) {
-    if (!moveToDoor(doors, doorID))
-        return true;
+bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error) {
+    if (!moveToDoor(doors, doorID)) {
+        if (db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                        .arg(D::Table, D::CutsLabel, D::SystemNumber, D::DoorID),
+                    {cutsLabel, systemID, doorID}))
+            return true;
+        return fail(db, error);
+    }
     doors.edit();
     QString failure;
     if (writeThrough(doors, {D::CutsLabel}, {cutsLabel}, &failure))

@@ -47,10 +47,10 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
 // row goes through it. On failure the recordset is to be read again.
 bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors = nullptr);
 
-// Keys the door of `doors` (the shared doors recordset) whose DoorID is `doorID` to the key ID `cutsLabel` (as stored,
-// 12 characters), through the recordset so that every window reading it sees the change. False (with the reason)
-// when the file refused it; true when no such door is listed.
-bool SetDoorKey(Recordset& doors, double doorID, const QString& cutsLabel, QString* error);
+// Keys the system's door whose DoorID is `doorID` to the key ID `cutsLabel` (as stored, 12 characters), through
+// `doors` (the shared doors recordset) so that every window reading it sees the change, or in the file when the
+// recordset does not hold the door. False (with the reason) when the file refused it.
+bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error);
 
 // The hardware types of every system with the number of doors of `systemID` carrying each: every distinct
 // non-empty Text1, exact texts (case and blanks count).

@@ -662,8 +662,11 @@ void frmDoors::FillKeyedDoorsList() {
 }
 
 void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
+    SharedState& shared = Shared();
     QString error;
-    if (!SetDoorKey(Shared().DoorsRS, doorID, cutsLabel, &error)) {
+    if (!shared.KeySystemDB)
+        return;
+    if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, cutsLabel, &error)) {
         WaitCursor::restoreNormal();
         Messages::show(error);
     }
