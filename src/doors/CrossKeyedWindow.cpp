@@ -83,7 +83,7 @@ QListView* newResultList(QWidget* parent, const QString& name, const QString& ti
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setFont(fixedFont(9));
     list->setModel(new QStringListModel(list));
-    list->setMinimumSize(250, 150);
+    list->setMinimumSize(250, 90);
     return list;
 }
 
@@ -136,7 +136,7 @@ void CrossKeyedWindow::buildLayout() {
     lstKeyIDs->setToolTip(QStringLiteral("Double Click the desired key."));
     lstKeyIDs->setFont(fixedFont(9));
     lstKeyIDs->setUniformItemSizes(true);
-    lstKeyIDs->setMinimumSize(260, 220);
+    lstKeyIDs->setMinimumSize(260, 120);
     for (int i = 0; i < CrossKeyBoxes; ++i) {
         txtKeyID[static_cast<size_t>(i)] = newBox(this, arrayName("txtKeyID", i + 1), KeyIDWidth);
         txtKeyID[static_cast<size_t>(i)]->setFont(fixedFont(10));
@@ -175,7 +175,7 @@ void CrossKeyedWindow::buildLayout() {
 
     for (int r = 0; r <= CrossKeyBoxes; ++r) {
         QLabel* cuts = newLabel(this, arrayName("lblCuts", r));
-        cuts->setFont(fixedFont(10));
+        cuts->setFont(fixedFont(9));
         cuts->setMinimumHeight(cuts->fontMetrics().height());
         lblCuts[static_cast<size_t>(r)] = cuts;
     }
@@ -185,7 +185,7 @@ void CrossKeyedWindow::buildLayout() {
     lblBottomPins->setToolTip(tip("Load these pins first"));
     for (int k = 0; k < WaferRows; ++k) {
         QLabel* row = newLabel(this, arrayName("lblTopPins", k));
-        row->setFont(fixedFont(14, true));
+        row->setFont(fixedFont(12, true));
         row->setMinimumHeight(row->fontMetrics().height());
         row->setToolTip(k == 0 ? tip("Load these pins second") : tip("load these pins third."));
         lblTopPins[static_cast<size_t>(k)] = row;
@@ -232,7 +232,7 @@ void CrossKeyedWindow::buildLayout() {
 
     // Pinning, right: the cut rows, then the wafer rows above the bottom pins.
     auto* pinning = new QGridLayout;
-    pinning->setVerticalSpacing(2);
+    pinning->setVerticalSpacing(0);
     int row = 0;
     pinning->addWidget(new QLabel(QStringLiteral("Master"), this), row, 0);
     pinning->addWidget(lblCuts[0], row++, 1);
@@ -318,7 +318,7 @@ void CrossKeyedWindow::buildLayout() {
     page->addLayout(buttons);
     // The warning wraps to the window's width: wide enough for it to take two lines, and tall enough for everything
     // at that width.
-    setMinimumSize(WindowWidth, page->totalHeightForWidth(WindowWidth));
+    setMinimumSize(WindowWidth, page->totalMinimumHeightForWidth(WindowWidth));
 }
 
 void CrossKeyedWindow::Form_Load() {

@@ -291,8 +291,13 @@ private slots:
             }
         }
         const QString path = qEnvironmentVariable("DOORS_SHOTS");
-        if (!path.isEmpty())
-            w->grab().save(path + (ic ? QStringLiteral("/frmCrossKeyedIC.png") : QStringLiteral("/frmCrossKeyed.png")));
+        if (!path.isEmpty()) {
+            const QString name = ic ? QStringLiteral("/frmCrossKeyedIC") : QStringLiteral("/frmCrossKeyed");
+            w->grab().save(path + name + QStringLiteral(".png"));
+            w->resize(w->minimumSize());
+            w->grab().save(path + name + QStringLiteral("-small.png"));
+        }
+        QVERIFY(w->minimumHeight() <= 700); // fits a 768-pixel screen with its title bar and task bar
 
         // A key-box change clears what described the other cylinder, in both twins.
         w->txtKeyID[1]->clear();
