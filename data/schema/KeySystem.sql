@@ -140,6 +140,7 @@ CREATE TABLE Doors (
 CREATE INDEX DoorsLabel ON Doors (SystemNumber, DoorLabel);
 CREATE INDEX DoorsCutsLabel ON Doors (SystemNumber, CutsLabel);
 CREATE INDEX DoorsDoorID ON Doors (DoorID);
+CREATE INDEX DoorsHardware ON Doors (Text1, SystemNumber);
 
 CREATE TABLE CrossKeyed (
     SystemNumber INTEGER NOT NULL,

@@ -96,6 +96,11 @@ struct SharedState {
     QString MapDoorLabel;
     QString MapDoorKeyID;
 
+    // Doors and cross-keying.
+    double DoorSequence = 0; // program-wide high-water mark of the door sequence numbers listed or given out
+    int FocusedKeyBox = 0;   // key box (1..6) of a cross-keyed doors window that last had the focus; 0 none
+    QString MasterCuts;      // the top master key's cut text, as the last window that compared against it read it
+
     // Shared recordsets and their select texts.
     Recordset PatternsRS;
     QString PatternsSQL;

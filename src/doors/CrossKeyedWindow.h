@@ -1,0 +1,99 @@
+#pragma once
+
+#include "doors/CrossKeyBoxes.h"
+#include "doors/CylinderPinning.h"
+#include "doors/KeysWithAccess.h"
+#include "platform/WindowRegistry.h"
+
+#include <array>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class QStringListModel;
+
+// What the two cross-keyed doors windows share: the door handed over by the doors window, the change keys of the
+// system, six key boxes, Save, and the two computations: the pinning of the door's cylinder and every key that opens
+// it, phantom keys included. The window of interchangeable cores adds the control and driver pins and the pin sizes of
+// each chamber.
+//
+// The key boxes hold 12-character key IDs. Add To keys the door to the key of box 1 when it is a key of the system.
+// A change of any key box empties the results of the last run, which described another cylinder.
+class CrossKeyedWindow : public RegisteredWindow {
+    Q_OBJECT
+public:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+    QLineEdit* txtDoorLabel = nullptr;
+    QLineEdit* txtDoorLocation = nullptr;
+    QLineEdit* txtDoorDescription = nullptr;
+    QLineEdit* txtDoorID = nullptr;
+    QListWidget* lstKeyIDs = nullptr;
+    std::array<QLineEdit*, CrossKeyBoxes> txtKeyID{}; // boxes 1..6, named txtKeyID_1 .. txtKeyID_6
+    QPushButton* cmdAssignTo = nullptr;
+    QPushButton* cmdRemoveFrom = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdPinning = nullptr;
+    QPushButton* cmdAccess = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QListView* lstChanges = nullptr;
+    QListView* lstMasterSort = nullptr;
+    QListView* lstMasters = nullptr; // the working list behind lstMasterSort, not shown
+    QListView* lstAllCuts = nullptr;
+    QLabel* Label7 = nullptr; // phantom keys caption
+    std::array<QLabel*, 1 + CrossKeyBoxes> lblCuts{};
+    QLabel* lblBottomPins = nullptr;
+    std::array<QLabel*, WaferRows> lblTopPins{};
+    QLabel* Picture1 = nullptr;
+    QLabel* picCY = nullptr;
+    QLabel* Label9 = nullptr;
+
+    // Interchangeable cores only: one label per chamber (0..6).
+    std::array<QLabel*, 7> XlblDrivePins{};
+    std::array<QLabel*, 7> XlblControlPins{};
+    std::array<QLabel*, 7> XlblTopPins{};
+    std::array<QLabel*, 7> XlblTop{};
+    std::array<QLabel*, 7> XlblBottomPins{};
+    std::array<QLabel*, 7> XlblBot{};
+
+    bool interchangeableCore() const { return m_interchangeableCore; }
+    KeyBoxes keyBoxes() const;
+
+public slots:
+    void AddKeyToDoor();
+    void RemoveKeyFromDoor();
+    void cmdSave_Click();
+    void cmdPinning_Click();
+    void cmdAccess_Click();
+    void cmdPrint_Click();
+    void cmdDone_Click();
+    void cmdHelp_Click();
+
+protected:
+    CrossKeyedWindow(const QString& caption, bool interchangeableCore);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildLayout();
+    void loadCrossKeyedRow();
+    void clearResults();
+    void CalculatePinning();
+    void CalculateAccess();
+    void showPinning();
+    void setListLines(QListView* list, const QStringList& lines);
+
+    bool m_interchangeableCore = false;
+    std::vector<AccessKey> m_keys; // the system's keys in serial order, read when the window loads
+    AccessKeyIndex m_index;        // the same by their cuts, built at the first Access
+    CylinderPinning m_pinning;
+    bool m_pinned = false;
+    AccessResult m_access;
+    bool m_accessRun = false;
+    std::vector<CrossKeyChamber> m_chambers;
+};

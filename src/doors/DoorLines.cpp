@@ -1,0 +1,82 @@
+#include "doors/DoorLines.h"
+
+#include "common/FixedWidthText.h"
+
+#include <algorithm>
+#include <cmath>
+
+QString KeyListLine(const QString& label, const QString& description, bool lineBreaksAsBlanks) {
+    QString shown = description;
+    if (lineBreaksAsBlanks)
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+    return PadCut(label, KeyLineLabelWidth) + shown;
+}
+
+bool IsKeyableLabel(const QString& label, bool master) {
+    return !master && !label.isEmpty() && !label.startsWith(QLatin1Char(' '));
+}
+
+QString DoorListLine(const QString& label, const QString& description) {
+    return PadCut(label, DoorLineLabelWidth) + description;
+}
+
+bool IsListedDoorLabel(const QString& label) {
+    return !label.isEmpty() && !label.startsWith(QLatin1String("  "));
+}
+
+bool DoorLabelMatchesSearch(const QString& label, const QString& search) {
+    return label.left(search.size()).compare(search, Qt::CaseInsensitive) == 0;
+}
+
+bool KeyLabelMatchesSearch(const QString& label, const QString& search) {
+    return DoorLabelMatchesSearch(label, search);
+}
+
+QString KeyedCaption(qint64 keyedDate) {
+    if (keyedDate == 0)
+        return QStringLiteral("Keyed");
+    // The number with one leading blank: " yyyymmdd".
+    const QString s = QLatin1Char(' ') + QString::number(keyedDate);
+    return QStringLiteral("Keyed - ") + s.mid(5, 2) + QLatin1Char('/') + s.right(2) + QLatin1Char('/') + s.mid(1, 4);
+}
+
+bool SaveLabelMatches(const QString& typed, const QString& stored) {
+    return TrimTrailingBlanks(typed) == TrimTrailingBlanks(stored);
+}
+
+bool IsSavableLabel(const QString& typed) {
+    return !typed.isEmpty() && typed != QLatin1String(" ");
+}
+
+qint64 DoorSequenceOf(double doorID, int systemID) {
+    return qint64(std::llround(doorID)) - qint64(systemID) * DoorsPerSystem;
+}
+
+double DoorIDOf(int systemID, qint64 sequence) {
+    return double(qint64(systemID) * DoorsPerSystem + sequence);
+}
+
+qint64 NextDoorSequence(double doorSequence, qint64 highestStoredSequence) {
+    return std::max(qint64(std::llround(doorSequence)), highestStoredSequence) + 1;
+}
+
+QString DoorIDText(double doorID) {
+    return QString::number(qint64(std::llround(doorID)));
+}
+
+QString NewDoorCutsLabel() {
+    return Blanks(8);
+}
+
+QString RemovedCutsLabel() {
+    return Blanks(7);
+}
+
+bool ListLineLess(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+void SortListLines(QStringList& lines) {
+    std::stable_sort(lines.begin(), lines.end(), ListLineLess);
+}

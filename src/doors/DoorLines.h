@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text forms of the doors window: the lines of its lists (built from fixed-width columns), the keyed caption and
+// the door numbers. Nothing here reads the database or a window.
+
+// Widths of the list columns.
+constexpr int KeyLineLabelWidth = 12;  // key ID column of a key line
+constexpr int DoorLineLabelWidth = 18; // door label column of a door line
+
+// A line of the key-ID list: the key ID filled or cut to 12 characters, then its description. The full list shows a
+// description's line breaks (CR LF) as two blanks; the search list shows the description as stored.
+QString KeyListLine(const QString& label, const QString& description, bool lineBreaksAsBlanks);
+
+// A key row is listed among the keyable keys when it is no master and its key ID is neither empty nor begins with a
+// blank.
+bool IsKeyableLabel(const QString& label, bool master);
+
+// A line of the all-doors and assigned-doors lists: the label filled or cut to 18 characters, then the description.
+QString DoorListLine(const QString& label, const QString& description);
+
+// A door is listed (label box, all-doors list) unless its label is empty or begins with two blanks.
+bool IsListedDoorLabel(const QString& label);
+
+// The door search: the label begins with the search text, letter case ignored; an empty search lists every door.
+bool DoorLabelMatchesSearch(const QString& label, const QString& search);
+// The key search: the same rule on the key ID.
+bool KeyLabelMatchesSearch(const QString& label, const QString& search);
+
+// The caption of the Keyed box for a stored keyed date (yyyymmdd): "Keyed - mm/dd/yyyy", or "Keyed" for 0.
+QString KeyedCaption(qint64 keyedDate);
+
+// Save finds the stored door whose label equals the typed one with trailing blanks ignored on both; letter case
+// counts.
+bool SaveLabelMatches(const QString& typed, const QString& stored);
+
+// A label Save acts on: anything but an empty text and a single blank.
+bool IsSavableLabel(const QString& typed);
+
+// Door numbers: DoorID = system number x 10000 + sequence.
+constexpr qint64 DoorsPerSystem = 10000;
+qint64 DoorSequenceOf(double doorID, int systemID);
+double DoorIDOf(int systemID, qint64 sequence);
+// A new door's sequence: one above the larger of the program-wide high-water mark and the system's highest stored
+// sequence.
+qint64 NextDoorSequence(double doorSequence, qint64 highestStoredSequence);
+// A DoorID as text: plain digits ("12340001"), never an exponent or decimal form.
+QString DoorIDText(double doorID);
+
+// The empty key of a door: 8 blanks when it is created, 7 blanks when it is taken off its key.
+QString NewDoorCutsLabel();
+QString RemovedCutsLabel();
+
+// The order of the program's sorted lists: alphabetical with letter case ignored, then by case.
+bool ListLineLess(const QString& a, const QString& b);
+void SortListLines(QStringList& lines);

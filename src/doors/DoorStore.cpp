@@ -1,0 +1,286 @@
+#include "doors/DoorStore.h"
+
+#include "common/DateForms.h"
+#include "common/FixedWidthText.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "doors/DoorLines.h"
+#include "doors/KeysWithAccess.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+using D = DoorsTable;
+using X = CrossKeyedTable;
+
+constexpr int HardwareWidth = 50;
+constexpr qint32 NewTargetColor = 0xFFFF00;
+constexpr int BooleanTrue = -1;
+
+bool fail(Database& db, QString* error) {
+    if (error)
+        *error = db.lastError();
+    return false;
+}
+
+QString keyFieldList() {
+    return QStringList{X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6}.join(QLatin1Char(','));
+}
+
+} // namespace
+
+namespace {
+
+// The row of the door in the recordset, made current; false when it does not hold it.
+bool moveToDoor(Recordset& doors, double doorID) {
+    for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
+        if (doors.number(D::DoorID) == doorID)
+            return true;
+    }
+    return false;
+}
+
+// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset.
+bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error) {
+    for (int i = 0; i < names.size(); ++i)
+        doors.setValue(names[i], values[i]);
+    if (doors.update())
+        return true;
+    doors.cancelUpdate();
+    *error = doors.lastError();
+    return false;
+}
+
+} // namespace
+
+DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
+                               const QDate& today, Recordset* doors) {
+    DoorSaveOutcome outcome;
+    if (!IsSavableLabel(fields.label))
+        return outcome;
+    Transaction transaction(db);
+    if (!transaction.started()) {
+        outcome.error = db.lastError();
+        return outcome;
+    }
+    // The first stored door (in table order) whose label is the typed one.
+    QSqlQuery found = db.select(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND rtrim(%5, ' ') = ? "
+                                               "ORDER BY rowid LIMIT 1")
+                                    .arg(D::DoorID, D::Long1, D::Table, D::SystemNumber, D::DoorLabel),
+                                {systemID, TrimTrailingBlanks(fields.label)});
+    if (!found.isActive()) {
+        outcome.error = db.lastError();
+        return outcome;
+    }
+    const int keyedFlag = fields.keyed ? 1 : 0;
+    const int crossKeyed = fields.crossKeyed ? BooleanTrue : 0;
+    const QString hardware = fields.hardware.left(HardwareWidth);
+    qint64 sequence = 0;
+    if (found.next()) {
+        const qint64 rowId = found.value(0).toLongLong();
+        outcome.doorID = found.value(1).toDouble();
+        const qint64 storedDate = found.value(2).toLongLong();
+        const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
+        found.finish();
+        const QStringList names{D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
+                                D::Crosskeyed,      D::Sing2,        D::Long1};
+        const QVariantList values{fields.description, fields.location, hardware, fields.hardwareDetails,
+                                  crossKeyed,         keyedFlag,       keyedDate};
+        if (doors && moveToDoor(*doors, outcome.doorID)) {
+            doors->edit();
+            if (!writeThrough(*doors, names, values, &outcome.error)) {
+                outcome.doorsStale = true;
+                return outcome;
+            }
+        } else {
+            QStringList sets;
+            for (const QString& name : names)
+                sets << QStringLiteral("\"%1\" = ?").arg(name);
+            if (!db.exec(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(D::Table, sets.join(QStringLiteral(", "))),
+                    values + QVariantList{rowId})) {
+                outcome.error = db.lastError();
+                return outcome;
+            }
+            outcome.doorsStale = doors != nullptr;
+        }
+    } else {
+        found.finish();
+        const QVariant highest =
+            db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(D::DoorID, D::Table, D::SystemNumber),
+                      {systemID});
+        const qint64 highestSequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), systemID);
+        sequence = NextDoorSequence(doorSequence, highestSequence);
+        outcome.doorID = DoorIDOf(systemID, sequence);
+        outcome.created = true;
+        const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel,  D::DoorDescription,
+                                D::DoorLocation, D::CutsLabel, D::Text1,      D::Text2,
+                                D::Sing1,        D::Sing2,     D::Crosskeyed, D::LinkMapID};
+        const QVariantList values{systemID,        outcome.doorID,     fields.label, fields.description,
+                                  fields.location, NewDoorCutsLabel(), hardware,     fields.hardwareDetails,
+                                  NewTargetColor,  keyedFlag,          crossKeyed,   0};
+        if (doors && doors->isOpen()) {
+            doors->addNew();
+            if (!writeThrough(*doors, names, values, &outcome.error)) {
+                outcome.doorsStale = true;
+                return outcome;
+            }
+        } else if (!db.exec(Database::insertStatement(D::Table, names), values)) {
+            outcome.error = db.lastError();
+            return outcome;
+        }
+    }
+    if (!transaction.commit()) {
+        outcome.error = db.lastError();
+        outcome.doorsStale = doors != nullptr;
+        return outcome;
+    }
+    if (outcome.created)
+        doorSequence = double(sequence);
+    outcome.written = true;
+    return outcome;
+}
+
+bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors) {
+    Transaction transaction(db);
+    if (!transaction.started())
+        return fail(db, error);
+    if (doors && moveToDoor(*doors, doorID)) {
+        if (!doors->remove()) {
+            if (error)
+                *error = doors->lastError();
+            return false;
+        }
+    } else if (!db.exec(
+                   QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(D::Table, D::SystemNumber, D::DoorID),
+                   {systemID, doorID})) {
+        return fail(db, error);
+    }
+    if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                 {systemID, DoorIDText(doorID)}))
+        return fail(db, error);
+    if (!transaction.commit())
+        return fail(db, error);
+    return true;
+}
+
+bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error) {
+    if (!moveToDoor(doors, doorID)) {
+        if (db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                        .arg(D::Table, D::CutsLabel, D::SystemNumber, D::DoorID),
+                    {cutsLabel, systemID, doorID}))
+            return true;
+        return fail(db, error);
+    }
+    doors.edit();
+    QString failure;
+    if (writeThrough(doors, {D::CutsLabel}, {cutsLabel}, &failure))
+        return true;
+    if (error)
+        *error = failure;
+    return false;
+}
+
+std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
+    std::vector<HardwareType> types;
+    QSqlQuery query = db.select(QStringLiteral("SELECT %1, SUM(%2 = ?) FROM %3 WHERE %1 IS NOT NULL AND %1 <> '' "
+                                               "GROUP BY %1")
+                                    .arg(D::Text1, D::SystemNumber, D::Table),
+                                {systemID});
+    while (query.next())
+        types.push_back({query.value(0).toString(), query.value(1).toInt()});
+    return types;
+}
+
+int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID,
+                   QString* error) {
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(D::Table, D::Text1);
+    QVariantList values{to, from};
+    if (!allSystems) {
+        sql += QStringLiteral(" AND %1 = ?").arg(D::SystemNumber);
+        values << systemID;
+    }
+    if (!db.exec(sql, values)) {
+        fail(db, error);
+        return -1;
+    }
+    return db.scalar(QStringLiteral("SELECT changes()")).toInt();
+}
+
+CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID) {
+    CrossKeyedKeys keys;
+    QSqlQuery query = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY rowid")
+                                    .arg(keyFieldList(), X::Table, X::SystemNumber, X::DoorID),
+                                {systemID, doorID});
+    while (query.next()) {
+        keys.found = true;
+        for (int i = 0; i < 6; ++i)
+            keys.keyIDs[static_cast<size_t>(i)] = query.value(i).toString();
+    }
+    return keys;
+}
+
+bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
+                        QString* error) {
+    Transaction transaction(db);
+    if (!transaction.started())
+        return fail(db, error);
+    QVariantList values;
+    for (const QString& keyID : keyIDs)
+        values << (keyID.isNull() ? QString("") : keyID); // an empty box is an empty text, not a missing one
+    if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE %8 = ? AND %9 = ?")
+                     .arg(X::Table, X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6, X::SystemNumber,
+                          X::DoorID),
+                 values + QVariantList{systemID, doorID}))
+        return fail(db, error);
+    if (db.scalar(QStringLiteral("SELECT changes()")).toInt() == 0) {
+        const QString insert = Database::insertStatement(
+            X::Table, {X::SystemNumber, X::DoorID, X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6});
+        if (!db.exec(insert, QVariantList{systemID, doorID} + values))
+            return fail(db, error);
+    }
+    if (!transaction.commit())
+        return fail(db, error);
+    return true;
+}
+
+std::vector<AccessKey> ReadSystemKeys(Database& db, int systemID) {
+    using P = PatternsTable;
+    std::vector<AccessKey> keys;
+    QSqlQuery query =
+        db.select(QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1, rowid")
+                      .arg(P::Serial, P::Label, P::Description, P::Master, P::Cuts, P::Table, P::SystemNumber),
+                  {systemID});
+    while (query.next()) {
+        AccessKey key;
+        key.serial = query.value(0).toLongLong();
+        key.label = query.value(1).toString();
+        key.description = query.value(2).toString();
+        key.master = query.value(3).toInt() != 0;
+        QString cuts = query.value(4).toString();
+        if (DecodeText(cuts))
+            key.cuts = cuts;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID) {
+    if (TrimBlanks(keyID).isEmpty())
+        return nullptr;
+    const QString wanted = KeyIDText(keyID);
+    const AccessKey* found = nullptr;
+    for (const AccessKey& key : keys) {
+        if (KeyIDText(key.label) == wanted)
+            found = &key;
+    }
+    return found;
+}
+
+QString CutsOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID) {
+    const AccessKey* key = KeyOfKeyID(keys, keyID);
+    return key ? key->cuts : QString();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+class Database;
+
+// The writes of the door windows to the Doors and CrossKeyed tables. Each runs in one transaction that takes the write
+// lock at once, so two workstations never interleave; a failure leaves the file as it was and says why in `error`.
+
+// What the doors window's fields hold for a save.
+struct DoorFields {
+    QString label;
+    QString description;
+    QString location;
+    QString hardware;
+    QString hardwareDetails;
+    bool keyed = false;
+    bool crossKeyed = false;
+};
+
+struct DoorSaveOutcome {
+    bool written = false;
+    bool created = false;
+    double doorID = 0;
+    QString error;           // a failure of the file; empty when the label was not one to save
+    bool doorsStale = false; // the doors recordset given misses the change: read it again
+};
+
+class Recordset;
+
+// Updates the system's door whose label equals the typed one (trailing blanks ignored, case counts), or creates it.
+// An update writes the description, location, hardware, details, cross-key and keyed flags; the keyed date is stamped
+// with `today` when Keyed is ticked and no date is stored yet, and cleared when it is not ticked. A new door gets the
+// sequence one above the larger of `doorSequence` and the system's highest stored one, which `doorSequence` then
+// holds; it is keyed to no key (8 blanks), its hardware cut to 50 characters, its map target cyan, and no keyed date.
+// With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
+// without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
+// so.
+DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
+                               const QDate& today, Recordset* doors = nullptr);
+
+// Deletes the system's door and the cross-key rows kept for it; with `doors` (the shared doors recordset) the door's
+// row goes through it. On failure the recordset is to be read again.
+bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors = nullptr);
+
+// Keys the system's door whose DoorID is `doorID` to the key ID `cutsLabel` (as stored, 12 characters), through
+// `doors` (the shared doors recordset) so that every window reading it sees the change, or in the file when the
+// recordset does not hold the door. False (with the reason) when the file refused it.
+bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error);
+
+// The hardware types of every system with the number of doors of `systemID` carrying each: every distinct
+// non-empty Text1, exact texts (case and blanks count).
+struct HardwareType {
+    QString text;
+    int doorsOfSystem = 0;
+};
+std::vector<HardwareType> HardwareTypes(Database& db, int systemID);
+
+// Replaces the hardware text `from` by `to` on every door carrying exactly `from`, in every system or only in
+// `systemID`. Returns the number of doors changed, or -1 on failure.
+int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID, QString* error);
+
+// The six key IDs kept for a cross-keyed door (the last row read when several carry its DoorID); `found` false when
+// the door has none.
+struct CrossKeyedKeys {
+    bool found = false;
+    std::array<QString, 6> keyIDs;
+};
+CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID);
+
+// Writes the six key IDs into every row kept for the door, or adds one for it.
+bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
+                        QString* error);
+
+struct AccessKey;
+
+// Every key row of the system in serial order, its cuts decoded.
+std::vector<AccessKey> ReadSystemKeys(Database& db, int systemID);
+
+// The decoded cuts of the key whose key ID is `keyID` (compared as 12-character key IDs; a blank one names no key):
+// the last such row read, empty when none.
+QString CutsOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID);
+const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID);

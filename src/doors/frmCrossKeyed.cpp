@@ -1,0 +1,3 @@
+#include "doors/frmCrossKeyed.h"
+
+frmCrossKeyed::frmCrossKeyed() : CrossKeyedWindow(QStringLiteral("Cross Keyed Doors"), false) {}

@@ -1,0 +1,703 @@
+#include "doors/frmDoors.h"
+
+#include "common/DateForms.h"
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+#include "common/TableNames.h"
+#include "doors/CrossKeyedWindow.h"
+#include "doors/DoorLines.h"
+#include "doors/DoorStore.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+#include "shell/ReturnToWindow.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+using D = DoorsTable;
+
+constexpr int DoorsHelpContext = 40;
+constexpr int DoorsHelpTopic = 150;
+constexpr int DoorIDRole = Qt::UserRole;
+constexpr qint32 MapTargetColor = 0xFFFF00;
+const QString MapWindow = QStringLiteral("frmMap");
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
+}
+
+QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength, const QString& tip) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    box->setToolTip(tip);
+    return box;
+}
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& text, const QString& tip = QString()) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+QListWidget* newList(QWidget* parent, const QString& name, const QString& tip) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setToolTip(tip);
+    list->setUniformItemSizes(true);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    list->setFont(fixed);
+    return list;
+}
+
+QComboBox* newCombo(QWidget* parent, const QString& name, const QString& tip) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr); // a typed text stays as typed
+    combo->setToolTip(tip);
+    combo->setMaxVisibleItems(20);
+    // Thousands of doors: the box's width does not follow its lines.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(20);
+    return combo;
+}
+
+struct ListEntry {
+    QString line;
+    double doorID = 0;
+};
+
+// Fills the list with the lines in sorted order; each line carries its door.
+void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ListEntry& a, const ListEntry& b) { return ListLineLess(a.line, b.line); });
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (const ListEntry& entry : entries) {
+        auto* item = new QListWidgetItem(entry.line);
+        item->setData(DoorIDRole, entry.doorID);
+        list->addItem(item);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+bool selectedDoor(const QListWidget* list, double* doorID) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    *doorID = selected.first()->data(DoorIDRole).toDouble();
+    return true;
+}
+
+} // namespace
+
+frmDoors::frmDoors() {
+    setWindowTitle(QStringLiteral("Keyloom II - Doors"));
+    buildLayout();
+
+    connect(cmbDoorLabel, &QComboBox::editTextChanged, this, &frmDoors::cmbDoorLabel_Change);
+    connect(cmbHardware, &QComboBox::editTextChanged, this, [this] { CountHardware(); });
+    connect(ckCrossKeyed, &QCheckBox::toggled, this, [this](bool ticked) { cmdViewXK->setEnabled(ticked); });
+    connect(cmdSave, &QPushButton::clicked, this, &frmDoors::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmDoors::cmdDelete_Click);
+    connect(cmdViewXK, &QPushButton::clicked, this, &frmDoors::cmdViewXK_Click);
+    connect(cmdAttachMap, &QPushButton::clicked, this, &frmDoors::cmdAttachMap_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmDoors::cmdHelp_Click);
+    connect(cmdDone, &QPushButton::clicked, this, &frmDoors::cmdDone_Click);
+    connect(txtSearchDoor, &QLineEdit::textChanged, this, &frmDoors::txtSearchDoor_Change);
+    connect(txtSearchKey, &QLineEdit::textChanged, this, &frmDoors::txtSearchKey_Change);
+    connect(lstKeyIDs, &QListWidget::itemSelectionChanged, this, &frmDoors::lstKeyIDs_Click);
+    connect(cmdAssignTo, &QPushButton::clicked, this, &frmDoors::AssignDoorToKey);
+    connect(lstAllDoors, &QListWidget::itemDoubleClicked, this, &frmDoors::AssignDoorToKey);
+    connect(cmdRemoveFrom, &QPushButton::clicked, this, &frmDoors::RemoveDoorFromKey);
+    connect(lstKeyedDoors, &QListWidget::itemDoubleClicked, this, &frmDoors::RemoveDoorFromKey);
+    cmbDoorLabel->installEventFilter(this);
+    cmbDoorLabel->lineEdit()->installEventFilter(this);
+}
+
+void frmDoors::buildLayout() {
+    cmbDoorLabel = newCombo(this, QStringLiteral("cmbDoorLabel"), QStringLiteral("This must be unique for each door."));
+    txtDoorID = newBox(this, QStringLiteral("txtDoorID"), 0, QString());
+    txtDoorID->setVisible(false);
+    txtDoorDescription =
+        newBox(this, QStringLiteral("txtDoorDescription"), 60, QStringLiteral("Describe what the door leads to."));
+    txtDoorLocation = newBox(this, QStringLiteral("txtDoorLocation"), 50,
+                             QStringLiteral("Type a description of how to find the door."));
+    cmbHardware = newCombo(this, QStringLiteral("cmbHardware"),
+                           QStringLiteral("Click the down arrow to select a hardware type."));
+    cmbHardware->lineEdit()->setMaxLength(50);
+    txtNumberofHardware = newBox(this, QStringLiteral("txtNumberofHardware"), 0,
+                                 QStringLiteral("This is how many of the current Hardware Type are recorded."));
+    txtNumberofHardware->setReadOnly(true);
+    txtNumberofHardware->setMaximumWidth(80);
+    txtHardwareSpecs = newBox(this, QStringLiteral("txtHardwareSpecs"), 50,
+                              QStringLiteral("This can be anything you need to record about this specific door."));
+    ckKeyed = new QCheckBox(QStringLiteral("Keyed"), this);
+    ckKeyed->setObjectName(QStringLiteral("ckKeyed"));
+    ckKeyed->setToolTip(QStringLiteral("Tells the computer that this door has been keyed."));
+    ckCrossKeyed = new QCheckBox(QStringLiteral("Cross Key this Door"), this);
+    ckCrossKeyed->setObjectName(QStringLiteral("ckCrossKeyed"));
+    ckCrossKeyed->setToolTip(QStringLiteral("Allow the door to be opened by multiple CHANGE Keys."));
+    QSizePolicy keep = ckCrossKeyed->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    ckCrossKeyed->setSizePolicy(keep);
+    txtKeyedTo = new QLabel(this);
+    txtKeyedTo->setObjectName(QStringLiteral("txtKeyedTo"));
+    txtKeyedTo->setToolTip(QStringLiteral("This is the Key ID this door is currently assigned to."));
+    txtKeyedTo->setFrameShape(QFrame::StyledPanel);
+    txtKeyedTo->setMinimumWidth(120);
+
+    cmdSave = newButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"),
+                        QStringLiteral("Save the current displayed info."));
+    cmdDelete = newButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"),
+                          QStringLiteral("Deletes the current door."));
+    cmdViewXK = newButton(this, QStringLiteral("cmdViewXK"), QStringLiteral("View Cross-Key Page"),
+                          QStringLiteral("Assign Change Keys and see accesses."));
+    cmdViewXK->setEnabled(false);
+    cmdAttachMap = newButton(this, QStringLiteral("cmdAttachMap"), QStringLiteral("Attach &Map"),
+                             QStringLiteral("Loads the Mapping Page to associate a location to this door."));
+    cmdHelp = newButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
+    cmdDone = newButton(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
+
+    lstKeyIDs = newList(this, QStringLiteral("lstKeyIDs"), QStringLiteral("No Masters will be listed here."));
+    txtSearchKey = newBox(this, QStringLiteral("txtSearchKey"), 0, QStringLiteral("Refine the List by typing."));
+    lstAllDoors = newList(this, QStringLiteral("lstAllDoors"),
+                          QStringLiteral("This is all doors, relative to the search detail."));
+    txtSearchDoor = newBox(this, QStringLiteral("txtSearchDoor"), 0, QStringLiteral("Refine the List by typing."));
+    lstKeyedDoors =
+        newList(this, QStringLiteral("lstKeyedDoors"), QStringLiteral("All doors currently assigned to this Key ID."));
+    cmdAssignTo = newButton(this, QStringLiteral("cmdAssignTo"), QStringLiteral("Add &To >>"));
+    cmdRemoveFrom = newButton(this, QStringLiteral("cmdRemoveFrom"), QStringLiteral("<< &Remove"));
+
+    // The door record, left.
+    auto* door = new QGridLayout;
+    int row = 0;
+    door->addWidget(caption(this, QStringLiteral("Door Label")), row, 0);
+    door->addWidget(cmbDoorLabel, row++, 1, 1, 2);
+    door->addWidget(caption(this, QStringLiteral("Door Description")), row, 0);
+    door->addWidget(txtDoorDescription, row++, 1, 1, 2);
+    door->addWidget(caption(this, QStringLiteral("Door Location")), row, 0);
+    door->addWidget(txtDoorLocation, row++, 1, 1, 2);
+    door->addWidget(caption(this, QStringLiteral("Door Hardware")), row, 0);
+    door->addWidget(cmbHardware, row, 1);
+    auto* count = new QHBoxLayout;
+    count->addWidget(caption(this, QStringLiteral("Number Exist")));
+    count->addWidget(txtNumberofHardware);
+    door->addLayout(count, row++, 2);
+    auto* specsCaption = caption(this, QStringLiteral("Door Hardware Details Specific to this Door"));
+    door->addWidget(specsCaption, row++, 0, 1, 3);
+    door->addWidget(txtHardwareSpecs, row++, 0, 1, 3);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(ckKeyed);
+    flags->addSpacing(16);
+    flags->addWidget(ckCrossKeyed);
+    flags->addStretch(1);
+    door->addLayout(flags, row++, 0, 1, 3);
+    door->addWidget(caption(this, QStringLiteral("Keyed to Key ID...")), row, 0);
+    door->addWidget(txtKeyedTo, row++, 1, 1, 2);
+    door->setColumnStretch(1, 1);
+    door->setColumnMinimumWidth(1, 220);
+
+    auto* doorButtons = new QGridLayout;
+    doorButtons->addWidget(cmdSave, 0, 0);
+    doorButtons->addWidget(cmdDelete, 0, 1);
+    doorButtons->addWidget(cmdViewXK, 1, 0);
+    doorButtons->addWidget(cmdAttachMap, 1, 1);
+    doorButtons->addWidget(cmdHelp, 2, 0);
+    doorButtons->addWidget(cmdDone, 2, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(door);
+    left->addSpacing(8);
+    left->addLayout(doorButtons);
+    left->addStretch(1);
+
+    // Keying, right.
+    auto* instruction =
+        caption(this, QStringLiteral("Assign Doors to Key IDs by Selecting a Key ID, a Door ID and then "
+                                     "Clicking the Add To >> button."));
+    instruction->setWordWrap(true);
+    auto* keys = new QVBoxLayout;
+    keys->addWidget(caption(this, QStringLiteral("All keyable Key ID's")));
+    keys->addWidget(txtSearchKey);
+    keys->addWidget(lstKeyIDs, 1);
+    auto* doors = new QVBoxLayout;
+    doors->addWidget(caption(this, QStringLiteral("All Doors")));
+    doors->addWidget(txtSearchDoor);
+    doors->addWidget(lstAllDoors, 1);
+    auto* moves = new QVBoxLayout;
+    moves->addStretch(1);
+    moves->addWidget(cmdAssignTo);
+    moves->addWidget(cmdRemoveFrom);
+    moves->addStretch(1);
+    auto* assigned = new QVBoxLayout;
+    assigned->addWidget(caption(this, QStringLiteral("Assigned Doors")));
+    assigned->addWidget(lstKeyedDoors, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(keys, 3);
+    lists->addLayout(doors, 3);
+    lists->addLayout(moves);
+    lists->addLayout(assigned, 3);
+    auto* right = new QVBoxLayout;
+    right->addWidget(instruction);
+    right->addLayout(lists, 1);
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(left, 0);
+    page->addSpacing(10);
+    page->addLayout(right, 1);
+    for (QListWidget* list : {lstKeyIDs, lstAllDoors, lstKeyedDoors})
+        list->setMinimumSize(220, 300);
+    resize(1180, 520);
+}
+
+void frmDoors::Form_Load() {
+    SharedState& shared = Shared();
+    cmdAttachMap->setVisible(!shared.MapsUnavailable);
+    cmdAttachMap->setEnabled(WindowRegistry::instance().isRegistered(MapWindow));
+    HelpAccess::setContext(this, DoorsHelpContext);
+    for (QWidget* field : std::initializer_list<QWidget*>{cmbDoorLabel, cmbHardware, txtDoorDescription, txtDoorID,
+                                                          txtDoorLocation, txtHardwareSpecs})
+        HelpAccess::setContext(field, DoorsHelpContext);
+    ckCrossKeyed->setVisible(false);
+    PlaceOnFreeScreen(this, 4);
+
+    // The system's key rows in page and position order, read once: the key lists and the keying look in them.
+    m_keyRows.clear();
+    if (shared.KeySystemDB) {
+        using P = PatternsTable;
+        QSqlQuery query = shared.KeySystemDB->select(
+            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6, %7")
+                .arg(P::Label, P::Description, P::Master, P::Table, P::SystemNumber, P::PageNumber, P::Position),
+            {shared.CurrentSystemID});
+        while (query.next())
+            m_keyRows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() != 0});
+    }
+    openDoors();
+    fillKeyList(QString(), true);
+    FillDoorFormLists();
+    WaitCursor::restoreNormal();
+}
+
+void frmDoors::Form_Unload(bool& cancel) {
+    (void)cancel;
+    ReturnToMainPage();
+}
+
+void frmDoors::openDoors() {
+    SharedState& shared = Shared();
+    shared.DoorsSQL = QStringLiteral(" SELECT * FROM Doors  WHERE Doors.SystemNumber = %1").arg(shared.CurrentSystemID);
+    if (shared.KeySystemDB)
+        shared.DoorsRS.open(*shared.KeySystemDB, D::Table, QStringLiteral("%1 = ?").arg(D::SystemNumber),
+                            {shared.CurrentSystemID});
+}
+
+void frmDoors::raiseDoorSequence(double doorID) {
+    SharedState& shared = Shared();
+    const double sequence = double(DoorSequenceOf(doorID, shared.CurrentSystemID));
+    if (sequence > shared.DoorSequence)
+        shared.DoorSequence = sequence;
+}
+
+void frmDoors::FillDoorFormLists() {
+    SharedState& shared = Shared();
+    {
+        const QSignalBlocker block(cmbDoorLabel);
+        cmbDoorLabel->clear();
+        cmbDoorLabel->setEditText(QString());
+    }
+    crossKeyVisibility();
+    txtDoorLocation->clear();
+    txtDoorDescription->clear();
+    txtHardwareSpecs->clear();
+    ckKeyed->setChecked(false);
+    ckCrossKeyed->setChecked(false);
+
+    if (!m_keyRows.empty()) {
+        for (QPushButton* button : {cmdAssignTo, cmdRemoveFrom, cmdDelete, cmdSave})
+            button->setEnabled(shared.PermIssueKeys);
+    }
+
+    QStringList labels;
+    std::vector<ListEntry> doors;
+    Recordset& rs = shared.DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString label = rs.text(D::DoorLabel);
+        if (!IsListedDoorLabel(label))
+            continue;
+        const double doorID = rs.number(D::DoorID);
+        labels << label;
+        if (DoorLabelMatchesSearch(label, txtSearchDoor->text()))
+            doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), doorID});
+        raiseDoorSequence(doorID);
+    }
+    SortListLines(labels);
+    {
+        const QSignalBlocker block(cmbDoorLabel);
+        cmbDoorLabel->addItems(labels);
+        cmbDoorLabel->setCurrentIndex(-1);
+        cmbDoorLabel->setEditText(QString());
+    }
+    fillSorted(lstAllDoors, doors);
+    FillHardwareCombo();
+}
+
+void frmDoors::fillKeyList(const QString& search, bool fullList) {
+    QStringList lines;
+    for (const KeyRow& key : m_keyRows) {
+        if (IsKeyableLabel(key.label, key.master) && KeyLabelMatchesSearch(key.label, search))
+            lines << KeyListLine(key.label, key.description, fullList);
+    }
+    SortListLines(lines);
+    lstKeyIDs->setUpdatesEnabled(false);
+    {
+        const QSignalBlocker block(lstKeyIDs);
+        lstKeyIDs->clear();
+        lstKeyIDs->addItems(lines);
+    }
+    lstKeyIDs->setUpdatesEnabled(true);
+}
+
+void frmDoors::fillDoorList(const QString& search) {
+    std::vector<ListEntry> doors;
+    Recordset& rs = Shared().DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString label = rs.text(D::DoorLabel);
+        if (!IsListedDoorLabel(label))
+            continue;
+        const double doorID = rs.number(D::DoorID);
+        if (DoorLabelMatchesSearch(label, search))
+            doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), doorID});
+        raiseDoorSequence(doorID);
+    }
+    fillSorted(lstAllDoors, doors);
+}
+
+void frmDoors::FillHardwareCombo() {
+    SharedState& shared = Shared();
+    m_hardwareCounts.clear();
+    QStringList types;
+    if (shared.KeySystemDB) {
+        for (const HardwareType& type : HardwareTypes(*shared.KeySystemDB, shared.CurrentSystemID)) {
+            if (type.doorsOfSystem > 0)
+                m_hardwareCounts.insert(type.text, type.doorsOfSystem);
+            if (type.text.size() >= 2)
+                types << type.text;
+        }
+    }
+    SortListLines(types);
+    {
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->clear();
+        cmbHardware->addItems(types);
+        cmbHardware->setCurrentIndex(-1);
+        cmbHardware->setEditText(QString());
+    }
+    CountHardware();
+}
+
+void frmDoors::CountHardware() {
+    const int count = m_hardwareCounts.value(cmbHardware->currentText(), 0);
+    txtNumberofHardware->setText(count > 0 ? QString::number(count) : QString());
+}
+
+void frmDoors::crossKeyVisibility() {
+    const QString label = cmbDoorLabel->currentText();
+    ckCrossKeyed->setVisible(!label.isEmpty() && !label.startsWith(QLatin1Char(' ')));
+}
+
+bool frmDoors::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == cmbDoorLabel || watched == cmbDoorLabel->lineEdit()) && event->type() == QEvent::FocusIn)
+        crossKeyVisibility();
+    return RegisteredWindow::eventFilter(watched, event);
+}
+
+void frmDoors::cmbDoorLabel_Change() {
+    crossKeyVisibility();
+    LoadDoor();
+}
+
+bool frmDoors::LoadDoor() {
+    Recordset& rs = Shared().DoorsRS;
+    const QString label = cmbDoorLabel->currentText();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.text(D::DoorLabel) == label) {
+            loadDoorRow();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool frmDoors::loadDoorByID(double doorID) {
+    Recordset& rs = Shared().DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.number(D::DoorID) == doorID) {
+            loadDoorRow();
+            return true;
+        }
+    }
+    return false;
+}
+
+void frmDoors::loadDoorRow() {
+    SharedState& shared = Shared();
+    const Recordset& rs = shared.DoorsRS;
+    m_loadedDoorID = rs.number(D::DoorID);
+    m_loadedDoorLabel = rs.text(D::DoorLabel);
+    shared.CurrentDoorID = m_loadedDoorID;
+    shared.CurrentDoorLabel = m_loadedDoorLabel;
+    txtDoorDescription->setText(rs.text(D::DoorDescription));
+    txtDoorLocation->setText(rs.text(D::DoorLocation));
+    txtDoorID->setText(DoorIDText(m_loadedDoorID));
+    txtKeyedTo->setText(rs.text(D::CutsLabel));
+    cmbHardware->setEditText(rs.text(D::Text1));
+    txtHardwareSpecs->setText(rs.text(D::Text2));
+    ckKeyed->setChecked(rs.integer(D::Sing2) == 1);
+    ckKeyed->setText(KeyedCaption(rs.value(D::Long1).toLongLong()));
+    if (rs.number(D::Coordx) > 0)
+        shared.DoorCoordX = rs.number(D::Coordx);
+    if (rs.number(D::CoordY) > 0)
+        shared.DoorCoordY = rs.number(D::CoordY);
+    const double mapID = rs.number(D::LinkMapID);
+    if (mapID != 0) {
+        cmdAttachMap->setText(QStringLiteral("View &Map"));
+        shared.CurrentMapID = mapID;
+    } else {
+        cmdAttachMap->setText(QStringLiteral("Attach &Map"));
+    }
+    const bool crossKeyed = rs.boolean(D::Crosskeyed);
+    ckCrossKeyed->setChecked(crossKeyed);
+    cmdViewXK->setEnabled(crossKeyed);
+}
+
+bool frmDoors::SaveDoor(double* savedDoorID) {
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return false;
+    DoorFields fields;
+    fields.label = cmbDoorLabel->currentText();
+    fields.description = txtDoorDescription->text();
+    fields.location = txtDoorLocation->text();
+    fields.hardware = cmbHardware->currentText();
+    fields.hardwareDetails = txtHardwareSpecs->text();
+    fields.keyed = ckKeyed->isChecked();
+    fields.crossKeyed = ckCrossKeyed->isChecked();
+    const DoorSaveOutcome outcome = SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence,
+                                                   fields, QDate::currentDate(), &shared.DoorsRS);
+    if (outcome.doorsStale)
+        openDoors();
+    if (!outcome.error.isEmpty()) {
+        WaitCursor::restoreNormal();
+        Messages::show(outcome.error);
+        return false;
+    }
+    if (savedDoorID)
+        *savedDoorID = outcome.doorID;
+    if (!outcome.written)
+        return true;
+    FillDoorFormLists();
+    return true;
+}
+
+void frmDoors::cmdSave_Click() {
+    if (!Shared().PermIssueKeys) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    cmdDelete->setEnabled(true);
+    if (SaveDoor())
+        ckKeyed->setText(QStringLiteral("Keyed"));
+    cmbDoorLabel->setFocus();
+    WaitCursor::restoreNormal();
+}
+
+void frmDoors::cmdDelete_Click() {
+    SharedState& shared = Shared();
+    if (!shared.PermIssueKeys) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const QString label = cmbDoorLabel->currentText();
+    const Messages::Answer answer = Messages::show(QStringLiteral("Are you sure you want to delete %1?").arg(label),
+                                                   QString(), Messages::Buttons::YesNo);
+    shared.MsgAnswer = answer == Messages::Answer::Yes ? 6 : 7;
+    if (answer == Messages::Answer::No || !shared.KeySystemDB) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    Recordset& rs = shared.DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.text(D::DoorLabel) != label)
+            continue;
+        QString error;
+        if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error, &rs)) {
+            openDoors();
+            WaitCursor::restoreNormal();
+            Messages::show(error);
+            return;
+        }
+        FillDoorFormLists();
+        FillKeyedDoorsList();
+        break;
+    }
+    WaitCursor::restoreNormal();
+}
+
+bool frmDoors::saveAndReloadForHandOver() {
+    const QString label = cmbDoorLabel->currentText();
+    double savedDoorID = 0;
+    if (Shared().PermIssueKeys) {
+        cmdDelete->setEnabled(true);
+        if (!SaveDoor(&savedDoorID))
+            return false;
+        cmbDoorLabel->setEditText(label);
+    }
+    // The door just saved (its stored label may carry other trailing blanks), else the one the label names.
+    if (savedDoorID != 0 ? loadDoorByID(savedDoorID) : LoadDoor())
+        return true;
+    return false;
+}
+
+void frmDoors::cmdViewXK_Click() {
+    SharedState& shared = Shared();
+    if (!shared.PermIssueKeys) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    if (!saveAndReloadForHandOver()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    WindowRegistry& registry = WindowRegistry::instance();
+    const QString name = shared.ICCoreSystem ? QStringLiteral("frmCrossKeyedIC") : QStringLiteral("frmCrossKeyed");
+    registry.unload(name); // each door opens a fresh window
+    WindowRegistry::instance().hide(objectName());
+    auto* crossKey = registry.load<CrossKeyedWindow>(name);
+    if (crossKey) {
+        crossKey->txtDoorLabel->setText(cmbDoorLabel->currentText());
+        crossKey->txtDoorID->setText(txtDoorID->text());
+        crossKey->txtDoorDescription->setText(txtDoorDescription->text());
+        crossKey->txtDoorLocation->setText(txtDoorLocation->text());
+        registry.show(name);
+    }
+    WaitCursor::restoreNormal();
+}
+
+void frmDoors::cmdAttachMap_Click() {
+    SharedState& shared = Shared();
+    WindowRegistry& registry = WindowRegistry::instance();
+    if (shared.MapsUnavailable || !registry.isRegistered(MapWindow)) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    shared.TargetColor = MapTargetColor;
+    // Without the right to issue keys nothing is saved, and only a stored door goes to the map.
+    if (!saveAndReloadForHandOver()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    shared.MapDoorLabel = cmbDoorLabel->currentText();
+    shared.MapDoorKeyID = txtKeyedTo->text();
+    shared.DoorCoordX = 0;
+    shared.DoorCoordY = 0;
+    registry.show(MapWindow);
+    WindowRegistry::instance().hide(objectName());
+    WaitCursor::restoreNormal();
+}
+
+void frmDoors::cmdHelp_Click() {
+    HelpAccess::showTopic(DoorsHelpTopic);
+    WaitCursor::restoreNormal();
+}
+
+void frmDoors::cmdDone_Click() {
+    WindowRegistry::instance().unload(objectName());
+}
+
+void frmDoors::txtSearchDoor_Change() {
+    fillDoorList(txtSearchDoor->text());
+}
+
+void frmDoors::txtSearchKey_Change() {
+    fillKeyList(txtSearchKey->text(), false);
+}
+
+void frmDoors::lstKeyIDs_Click() {
+    FillKeyedDoorsList();
+}
+
+void frmDoors::FillKeyedDoorsList() {
+    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
+    const QString key = PadCut(selected.isEmpty() ? QString() : selected.first()->text(), KeyLineLabelWidth);
+    Recordset& rs = Shared().DoorsRS;
+    std::vector<ListEntry> doors;
+    cmdDelete->setEnabled(rs.recordCount() > 0 && Shared().PermIssueKeys);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (PadCut(rs.text(D::CutsLabel), KeyLineLabelWidth) == key)
+            doors.push_back({DoorListLine(rs.text(D::DoorLabel), rs.text(D::DoorDescription)), rs.number(D::DoorID)});
+    }
+    fillSorted(lstKeyedDoors, doors);
+}
+
+void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
+    SharedState& shared = Shared();
+    QString error;
+    if (!shared.KeySystemDB)
+        return;
+    if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, cutsLabel, &error)) {
+        WaitCursor::restoreNormal();
+        Messages::show(error);
+    }
+}
+
+void frmDoors::AssignDoorToKey() {
+    if (!Shared().PermIssueKeys) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const QList<QListWidgetItem*> keys = lstKeyIDs->selectedItems();
+    double doorID = 0;
+    if (!keys.isEmpty() && selectedDoor(lstAllDoors, &doorID)) {
+        const QString keyID = TrimBlanks(keys.first()->text().left(KeyLineLabelWidth));
+        const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(),
+                                      [&](const KeyRow& row) { return TrimBlanks(row.label) == keyID; });
+        if (key != m_keyRows.end())
+            writeDoorKey(doorID, key->label);
+    }
+    FillKeyedDoorsList();
+    WaitCursor::restoreNormal();
+}
+
+void frmDoors::RemoveDoorFromKey() {
+    if (!Shared().PermIssueKeys) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    double doorID = 0;
+    if (selectedDoor(lstKeyedDoors, &doorID))
+        writeDoorKey(doorID, RemovedCutsLabel());
+    FillKeyedDoorsList();
+    WaitCursor::restoreNormal();
+}

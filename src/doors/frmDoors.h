@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/WindowRegistry.h"
+
+#include <QHash>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The doors window: the one editor of the open system's doors. A door is found by its label (typed or picked in the
+// label box, or written there by another window), saved, deleted, keyed to a key ID through the three lists, and
+// handed to the cross-keying window or to the door map.
+//
+// The lines of the door lists carry their door's DoorID, so keying and unkeying change exactly the door chosen. Every
+// write goes to the file first and the shared DoorsRS is read again (or changed with it), so every window sees it.
+class frmDoors : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmDoors();
+
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+    QComboBox* cmbDoorLabel = nullptr;
+    QLineEdit* txtDoorID = nullptr;
+    QLineEdit* txtDoorDescription = nullptr;
+    QLineEdit* txtDoorLocation = nullptr;
+    QComboBox* cmbHardware = nullptr;
+    QLineEdit* txtNumberofHardware = nullptr;
+    QLineEdit* txtHardwareSpecs = nullptr;
+    QCheckBox* ckKeyed = nullptr;
+    QCheckBox* ckCrossKeyed = nullptr;
+    QLabel* txtKeyedTo = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdViewXK = nullptr;
+    QPushButton* cmdAttachMap = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QListWidget* lstKeyIDs = nullptr;
+    QLineEdit* txtSearchKey = nullptr;
+    QListWidget* lstAllDoors = nullptr;
+    QLineEdit* txtSearchDoor = nullptr;
+    QListWidget* lstKeyedDoors = nullptr;
+    QPushButton* cmdAssignTo = nullptr;
+    QPushButton* cmdRemoveFrom = nullptr;
+
+    // The door the window shows (0: none loaded since the window opened).
+    double loadedDoorID() const { return m_loadedDoorID; }
+
+public slots:
+    void cmbDoorLabel_Change();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdViewXK_Click();
+    void cmdAttachMap_Click();
+    void cmdHelp_Click();
+    void cmdDone_Click();
+    void txtSearchDoor_Change();
+    void txtSearchKey_Change();
+    void lstKeyIDs_Click();
+    void AssignDoorToKey();
+    void RemoveDoorFromKey();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct KeyRow {
+        QString label; // as stored
+        QString description;
+        bool master = false;
+    };
+
+    void buildLayout();
+    void openDoors();
+    void FillDoorFormLists();
+    void FillHardwareCombo();
+    void CountHardware();
+    void FillKeyedDoorsList();
+    void fillKeyList(const QString& search, bool fullList);
+    void fillDoorList(const QString& search);
+    bool LoadDoor();
+    void loadDoorRow();
+    bool loadDoorByID(double doorID);
+    // Saves the shown door; false (after saying why) when the file refused it.
+    bool SaveDoor(double* savedDoorID = nullptr);
+    // Saves (with the right) and reloads the door the label names; false when no stored door is shown afterwards.
+    bool saveAndReloadForHandOver();
+    void crossKeyVisibility();
+    void raiseDoorSequence(double doorID);
+    void writeDoorKey(double doorID, const QString& cutsLabel);
+
+    std::vector<KeyRow> m_keyRows; // the system's key rows in page and position order
+    QHash<QString, int> m_hardwareCounts;
+    double m_loadedDoorID = 0;
+    QString m_loadedDoorLabel;
+};

@@ -1,0 +1,139 @@
+#include "doors/frmEditHardware.h"
+
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+#include "doors/DoorLines.h"
+#include "doors/DoorStore.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+#include "shell/ReturnToWindow.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int HardwareHelpContext = 190;
+constexpr int DescriptionWidth = 50;
+} // namespace
+
+frmEditHardware::frmEditHardware() {
+    setWindowTitle(QStringLiteral("Edit Hardware Descriptions"));
+    cmbHardware = new QListWidget(this);
+    cmbHardware->setObjectName(QStringLiteral("cmbHardware"));
+    cmbHardware->setToolTip(QStringLiteral("Click on a Hardware type to Edit."));
+    cmbHardware->setMinimumSize(320, 260);
+    lblHardware = new QLabel(this);
+    lblHardware->setObjectName(QStringLiteral("lblHardware"));
+    lblHardware->setFrameShape(QFrame::StyledPanel);
+    lblHardware->setMinimumWidth(320);
+    lblHardware->setTextFormat(Qt::PlainText);
+    txtChangeTo = new QLineEdit(this);
+    txtChangeTo->setObjectName(QStringLiteral("txtChangeTo"));
+    txtChangeTo->setMaxLength(DescriptionWidth);
+    txtChangeTo->setToolTip(QStringLiteral("Type the Description you wish to Replace the above with."));
+    opAll = new QRadioButton(QStringLiteral("All systems in Keyloom II"), this);
+    opAll->setObjectName(QStringLiteral("opAll"));
+    opAll->setToolTip(QStringLiteral("Changes all Occurances in all Master Key Systems."));
+    opSys = new QRadioButton(QStringLiteral("This system only"), this);
+    opSys->setObjectName(QStringLiteral("opSys"));
+    opSys->setToolTip(QStringLiteral("Only changes for this Master Key System."));
+    opAll->setChecked(true);
+    cmdSave = new QPushButton(QStringLiteral("&Save"), this);
+    cmdSave->setObjectName(QStringLiteral("cmdSave"));
+    cmdSave->setToolTip(QStringLiteral("Save Description."));
+    cmdExit = new QPushButton(QStringLiteral("&Done"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+
+    auto* edit = new QVBoxLayout;
+    edit->addWidget(new QLabel(QStringLiteral("Change all occurances of "), this));
+    edit->addWidget(lblHardware);
+    edit->addWidget(new QLabel(QStringLiteral("to: (New Description)"), this));
+    edit->addWidget(txtChangeTo);
+    edit->addSpacing(8);
+    edit->addWidget(opAll);
+    edit->addWidget(opSys);
+    edit->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdExit);
+    edit->addLayout(buttons);
+
+    auto* list = new QVBoxLayout;
+    list->addWidget(new QLabel(QStringLiteral("All Hardware Descriptions"), this));
+    list->addWidget(cmbHardware, 1);
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(list, 1);
+    page->addSpacing(10);
+    page->addLayout(edit);
+
+    connect(cmbHardware, &QListWidget::currentRowChanged, this, [this] { cmbHardware_Click(); });
+    connect(cmdSave, &QPushButton::clicked, this, &frmEditHardware::cmdSave_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmEditHardware::cmdExit_Click);
+}
+
+void frmEditHardware::Form_Load() {
+    HelpAccess::setContext(this, HardwareHelpContext);
+    Shared().HardwareSQL = QStringLiteral(" SELECT Text1, SystemNumber FROM Doors ");
+    FillHardwareList();
+    PlaceOnFreeScreen(this, 4);
+    WaitCursor::restoreNormal();
+}
+
+void frmEditHardware::Form_Unload(bool& cancel) {
+    (void)cancel;
+    ReturnToMainPage();
+}
+
+void frmEditHardware::FillHardwareList() {
+    SharedState& shared = Shared();
+    QStringList types;
+    if (shared.KeySystemDB) {
+        for (const HardwareType& type : HardwareTypes(*shared.KeySystemDB, shared.CurrentSystemID))
+            types << type.text;
+    }
+    SortListLines(types);
+    const QSignalBlocker block(cmbHardware);
+    cmbHardware->clear();
+    cmbHardware->addItems(types);
+}
+
+void frmEditHardware::cmbHardware_Click() {
+    const QListWidgetItem* item = cmbHardware->currentItem();
+    if (!item)
+        return;
+    m_selected = true;
+    lblHardware->setText(item->text());
+    txtChangeTo->setText(item->text());
+}
+
+void frmEditHardware::cmdSave_Click() {
+    SharedState& shared = Shared();
+    // Nothing is written without the right, without a chosen description, or with a blank new one.
+    if (!shared.PermAddEditProgramUsers || !shared.KeySystemDB || !m_selected ||
+        TrimBlanks(txtChangeTo->text()).isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    WaitCursor wait;
+    QString error;
+    if (RenameHardware(*shared.KeySystemDB, lblHardware->text(), txtChangeTo->text(), opAll->isChecked(),
+                       shared.CurrentSystemID, &error) < 0) {
+        WaitCursor::restoreNormal();
+        Messages::show(error);
+        return;
+    }
+    FillHardwareList();
+}
+
+void frmEditHardware::cmdExit_Click() {
+    WindowRegistry::instance().unload(objectName());
+}

@@ -1,0 +1,228 @@
+#include "DoorsFixture.h"
+#include "doors/CrossKeyBoxes.h"
+#include "doors/DoorLines.h"
+#include "doors/DoorStore.h"
+#include "fixtures/SuppliedFiles.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace DoorsFixture;
+
+namespace {
+
+DoorFields door(const QString& label, const QString& description = QString(), bool keyed = false) {
+    DoorFields f;
+    f.label = label;
+    f.description = description;
+    f.location = QStringLiteral("North wing");
+    f.hardware = QStringLiteral("Lever");
+    f.keyed = keyed;
+    return f;
+}
+
+const QDate Today(2026, 12, 12);
+
+// A second workstation: saves `count` new doors into the system of the file, each numbered by itself.
+int workstation(const QString& path, int system, const QString& prefix, int count) {
+    auto db = Database::open(path);
+    if (!db)
+        return 2;
+    double sequence = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!SaveDoorRecord(*db, system, sequence, door(QStringLiteral("%1%2").arg(prefix).arg(i)), Today).written)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+// The door records as the doors window writes them.
+class TestDoorStore : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SuppliedFiles> m_files;
+    std::unique_ptr<Database> m_db;
+    int m_system = 0;
+
+private slots:
+    void init() {
+        m_files = std::make_unique<SuppliedFiles>();
+        QVERIFY2(m_files->ok(), qPrintable(m_files->error()));
+        m_db = Database::open(m_files->keySystemPath());
+        QVERIFY(m_db);
+        m_system = createSystem(*m_db);
+        QVERIFY(m_system > 0);
+    }
+    void cleanup() {
+        m_db.reset();
+        m_files.reset();
+    }
+
+    // ABC is stored; each save in turn leaves the doors listed.
+    void savesByLabel_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("new") << "XYZ" << true << true << QStringList{"ABC", "XYZ"};
+        QTest::newRow("trailing blanks update ABC") << "ABC  " << true << false << QStringList{"ABC"};
+        QTest::newRow("another case is another door") << "abc" << true << true << QStringList{"ABC", "abc"};
+        QTest::newRow("empty") << "" << false << false << QStringList{"ABC"};
+        QTest::newRow("one blank") << " " << false << false << QStringList{"ABC"};
+    }
+    void savesByLabel() {
+        QFETCH(QString, typed);
+        QFETCH(bool, written);
+        QFETCH(bool, created);
+        QFETCH(QStringList, labels);
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
+        double sequence = 0;
+        const DoorSaveOutcome outcome =
+            SaveDoorRecord(*m_db, m_system, sequence, door(typed, QStringLiteral("New")), Today);
+        QVERIFY(outcome.error.isEmpty());
+        QCOMPARE(outcome.written, written);
+        QCOMPARE(outcome.created, created);
+        QStringList stored;
+        QSqlQuery q = m_db->select(QStringLiteral("SELECT DoorLabel FROM Doors WHERE SystemNumber = ? ORDER BY rowid"),
+                                   {m_system});
+        while (q.next())
+            stored << q.value(0).toString();
+        QCOMPARE(stored, labels);
+        if (written && !created)
+            QCOMPARE(doorField(*m_db, m_system, QStringLiteral("ABC"), QStringLiteral("DoorDescription")).toString(),
+                     QStringLiteral("New"));
+        if (created) {
+            QCOMPARE(doorField(*m_db, m_system, typed, QStringLiteral("CutsLabel")).toString(), Blanks(8));
+            QCOMPARE(doorField(*m_db, m_system, typed, QStringLiteral("Sing1")).toInt(), 0xFFFF00);
+            QCOMPARE(outcome.doorID, double(m_system * 10000 + 2));
+        }
+    }
+
+    void keyedDates() {
+        double sequence = 0;
+        const QString label = QStringLiteral("D1");
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today).created);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 1);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 0);
+        // The next save stamps the day; a later one keeps it.
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today).written);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(3)).written);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
+        // Unticked clears it; ticked again stamps the new day.
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, false), Today).written);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 0);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 0);
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(5)).written);
+        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261217);
+    }
+
+    void doorNumbers() {
+        // Listed to 7 in this system: the next is 8.
+        QVERIFY(addDoor(*m_db, m_system, 7, QStringLiteral("Seven")));
+        double sequence = 7;
+        DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, door(QStringLiteral("Eight")), Today);
+        QCOMPARE(outcome.doorID, double(m_system * 10000 + 8));
+        QCOMPARE(sequence, 8.0);
+        // Another system listed to 40 in this run: the next door of any system gets 41.
+        sequence = 40;
+        outcome = SaveDoorRecord(*m_db, m_system, sequence, door(QStringLiteral("Next")), Today);
+        QCOMPARE(outcome.doorID, double(m_system * 10000 + 41));
+        // A door stored beyond what was listed (another workstation's) is never numbered again.
+        QVERIFY(addDoor(*m_db, m_system, 60, QStringLiteral("Sixty")));
+        sequence = 0;
+        outcome = SaveDoorRecord(*m_db, m_system, sequence, door(QStringLiteral("After")), Today);
+        QCOMPARE(outcome.doorID, double(m_system * 10000 + 61));
+        // Doors of the next system's numbers do not count for this one.
+        QVERIFY(addDoor(*m_db, m_system + 1, 90, QStringLiteral("Other")));
+        outcome = SaveDoorRecord(*m_db, m_system, sequence, door(QStringLiteral("Mine")), Today);
+        QCOMPARE(outcome.doorID, double(m_system * 10000 + 62));
+    }
+
+    void twoWorkstationsAtOnceNumberDistinctly() {
+        m_db.reset();
+        const QString self = QCoreApplication::applicationFilePath();
+        QProcess first, second;
+        const QStringList common{QStringLiteral("--workstation"), m_files->keySystemPath(), QString::number(m_system)};
+        first.start(self, common + QStringList{QStringLiteral("A"), QStringLiteral("25")});
+        second.start(self, common + QStringList{QStringLiteral("B"), QStringLiteral("25")});
+        QVERIFY(first.waitForFinished(60000));
+        QVERIFY(second.waitForFinished(60000));
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(second.exitCode(), 0);
+        m_db = Database::open(m_files->keySystemPath());
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors WHERE SystemNumber = ?"), {m_system}), 50);
+        QCOMPARE(
+            count(*m_db, QStringLiteral("SELECT COUNT(DISTINCT DoorID) FROM Doors WHERE SystemNumber = ?"), {m_system}),
+            50);
+    }
+
+    void deleteTakesTheCrossKeyRowsAlong() {
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
+        QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
+        const QString id1 = DoorIDText(m_system * 10000 + 1);
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, {QStringLiteral("AA1")}, nullptr));
+        QVERIFY(
+            SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), {QStringLiteral("AA2")}, nullptr));
+        QVERIFY(DeleteDoorRecord(*m_db, m_system, m_system * 10000 + 1, nullptr));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
+        QVERIFY(!ReadCrossKeyedKeys(*m_db, m_system, id1).found);
+    }
+
+    void crossKeyedRows() {
+        const QString id = DoorIDText(12340001.0);
+        QCOMPARE(id, QStringLiteral("12340001"));
+        KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE SystemNumber = 1234 AND "
+                                             "DoorID = '12340001' AND KeyID3 = ''")),
+                 1);
+        keys[1].clear();
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
+        const CrossKeyedKeys read = ReadCrossKeyedKeys(*m_db, 1234, id);
+        QVERIFY(read.found);
+        QCOMPARE(read.keyIDs[0], KeyIDText(QStringLiteral("AA1")));
+        QCOMPARE(read.keyIDs[1], QString());
+    }
+
+    void hardwareTypesAndRenames() {
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("A"), {}, Blanks(8), QStringLiteral("Lever")));
+        QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("B"), {}, Blanks(8), QStringLiteral("lever")));
+        QVERIFY(addDoor(*m_db, m_system, 3, QStringLiteral("C"), {}, Blanks(8), QStringLiteral("Lever ")));
+        QVERIFY(addDoor(*m_db, m_system + 1, 1, QStringLiteral("D"), {}, Blanks(8), QStringLiteral("Lever")));
+        QVERIFY(addDoor(*m_db, m_system, 4, QStringLiteral("E"), {}, Blanks(8), QString()));
+        std::vector<HardwareType> types = HardwareTypes(*m_db, m_system);
+        QCOMPARE(int(types.size()), 3);
+        QCOMPARE(types[0].text, QStringLiteral("Lever"));
+        QCOMPARE(types[0].doorsOfSystem, 1);
+
+        // This system only: the other system's door keeps its text; case and trailing blanks count.
+        QCOMPARE(RenameHardware(*m_db, QStringLiteral("Lever"), QStringLiteral("Knob"), false, m_system, nullptr), 1);
+        QCOMPARE(doorField(*m_db, m_system, QStringLiteral("A"), QStringLiteral("Text1")).toString(),
+                 QStringLiteral("Knob"));
+        QCOMPARE(doorField(*m_db, m_system, QStringLiteral("B"), QStringLiteral("Text1")).toString(),
+                 QStringLiteral("lever"));
+        QCOMPARE(doorField(*m_db, m_system, QStringLiteral("C"), QStringLiteral("Text1")).toString(),
+                 QStringLiteral("Lever "));
+        QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
+                 QStringLiteral("Lever"));
+        // All systems.
+        QCOMPARE(RenameHardware(*m_db, QStringLiteral("Lever"), QStringLiteral("Knob"), true, m_system, nullptr), 1);
+        QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
+                 QStringLiteral("Knob"));
+    }
+};
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc == 6 && QByteArray(argv[1]) == "--workstation")
+        return workstation(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                           QString::fromLocal8Bit(argv[4]), QByteArray(argv[5]).toInt());
+    TestDoorStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_doorstore.moc"

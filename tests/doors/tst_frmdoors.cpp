@@ -1,0 +1,367 @@
+#include "DoorsFixture.h"
+#include "doors/CrossKeyedWindow.h"
+#include "doors/DoorWindows.h"
+#include "doors/frmDoors.h"
+#include "fixtures/MainPageStandIn.h"
+#include "fixtures/OpenedInstallation.h"
+#include "fixtures/WindowDriving.h"
+#include "platform/HelpAccess.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace DoorsFixture;
+
+namespace {
+
+// The map window as far as the doors window hands over to it.
+class MapStandIn : public RegisteredWindow {};
+
+QStringList lines(const QListWidget* list) {
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    return shown;
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void clickLine(QListWidget* list, const QString& startingWith, bool twice = false) {
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (!item->text().startsWith(startingWith))
+            continue;
+        list->scrollToItem(item);
+        const QPoint at = list->visualItemRect(item).center();
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        return;
+    }
+    QFAIL(qPrintable(QStringLiteral("no line %1").arg(startingWith)));
+}
+
+// Types into a box as the operator does: its text selected first, then replaced.
+void typeInto(QLineEdit* box, const QString& text) {
+    box->setFocus();
+    box->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+class TestFrmDoors : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<OpenedInstallation> m_install;
+    int m_system = 0;
+
+    Database& db() { return *Shared().KeySystemDB; }
+
+    frmDoors* open() {
+        auto* doors = qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
+        return doors;
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterDoorWindows();
+        MainPageStandIn::registerAsMainPage();
+        Messages::setTitleProvider([] { return Shared().AppTitle; });
+    }
+
+    void init() {
+        m_install = std::make_unique<OpenedInstallation>();
+        QVERIFY2(m_install->ok(), qPrintable(m_install->error()));
+        OpenedInstallation::grantAllRights();
+        m_system = createSystem(db());
+        QVERIFY(m_system > 0);
+        QVERIFY(setPatterns(db(), m_system, workedPatterns()));
+        loadSystem(m_system);
+        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+    }
+
+    void cleanup() { m_install.reset(); }
+
+    void savesAndLoadsDoorsThroughTheWindow() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("ABC"), QStringLiteral("Front"), Blanks(8),
+                        QStringLiteral("Lever"), 20240315));
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        QCOMPARE(lines(doors->lstAllDoors), QStringList{QStringLiteral("ABC               Front")});
+        QCOMPARE(lines(doors->lstKeyIDs),
+                 (QStringList{QStringLiteral("AA1         Office"), QStringLiteral("AA2         Store")}));
+        QCOMPARE(doors->windowTitle(), QStringLiteral("Keyloom II - Doors"));
+
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("ABC"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Front"));
+        QCOMPARE(doors->ckKeyed->text(), QStringLiteral("Keyed - 03/15/2024"));
+        QVERIFY(doors->ckKeyed->isChecked());
+        QCOMPARE(doors->cmbHardware->currentText(), QStringLiteral("Lever"));
+        QCOMPARE(doors->txtNumberofHardware->text(), QStringLiteral("1"));
+        QCOMPARE(doors->txtDoorID->text(), QString::number(m_system * 10000 + 1));
+        QCOMPARE(Shared().CurrentDoorLabel, QStringLiteral("ABC"));
+
+        // "abc" names no door: the fields stay, and Save makes a second door of them.
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("abc"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Front"));
+        typeInto(doors->txtDoorLocation, QStringLiteral("Ground floor"));
+        click(doors->cmdSave);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'abc' AND "
+                                            "DoorDescription = 'Front' AND DoorLocation = 'Ground floor'")),
+                 1);
+        QCOMPARE(doors->txtDoorDescription->text(), QString());
+        QCOMPARE(doors->ckKeyed->text(), QStringLiteral("Keyed"));
+        QCOMPARE(doors->cmbDoorLabel->count(), 2);
+        QCOMPARE(doors->txtNumberofHardware->text(), QString());
+        QCOMPARE(Shared().DoorSequence, 2.0);
+
+        // "ABC" with trailing blanks updates ABC; a hardware type no door carries counts empty.
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("ABC  "));
+        typeInto(doors->txtDoorDescription, QStringLiteral("Front door"));
+        typeInto(doors->cmbHardware->lineEdit(), QStringLiteral("Panic bar"));
+        QCOMPARE(doors->txtNumberofHardware->text(), QString());
+        click(doors->cmdSave);
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("ABC"), QStringLiteral("DoorDescription")).toString(),
+                 QStringLiteral("Front door"));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 2);
+        QVERIFY(m_install->messages.shown().isEmpty());
+
+        // Another window writes a label into the box (the main page's door list, the search window): the door loads.
+        doors->cmbDoorLabel->setCurrentText(QStringLiteral("abc"));
+        QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Ground floor"));
+        QCOMPARE(HelpAccess::context(doors), 40);
+        click(doors->cmdHelp);
+        QCOMPARE(HelpAccess::lastTopic(), 150);
+
+        // The hardware box takes at most 50 characters.
+        typeInto(doors->cmbHardware->lineEdit(), QString(60, QLatin1Char('h')));
+        QCOMPARE(doors->cmbHardware->currentText().size(), 50);
+    }
+
+    void searchBoxesFilterTheLists() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("Boiler"), QStringLiteral("Basement")));
+        QVERIFY(addDoor(db(), m_system, 2, QStringLiteral("Office"), QStringLiteral("First")));
+        QVERIFY(addDoor(db(), m_system, 3, QStringLiteral("  hidden"), QStringLiteral("Never listed")));
+        frmDoors* doors = open();
+        QCOMPARE(doors->lstAllDoors->count(), 2);
+        QCOMPARE(Shared().DoorSequence, 2.0);
+        QTest::keyClicks(doors->txtSearchDoor, QStringLiteral("bo"));
+        QCOMPARE(lines(doors->lstAllDoors), QStringList{QStringLiteral("Boiler            Basement")});
+        QTest::keyClicks(doors->txtSearchKey, QStringLiteral("aa2"));
+        QCOMPARE(lines(doors->lstKeyIDs), QStringList{QStringLiteral("AA2         Store")});
+    }
+
+    void keysDoorsToKeys() {
+        const QString longLabel = QStringLiteral("North wing stair door");
+        QVERIFY(addDoor(db(), m_system, 1, longLabel + QStringLiteral(" 1"), QStringLiteral("One")));
+        QVERIFY(addDoor(db(), m_system, 2, longLabel + QStringLiteral(" 2"), QStringLiteral("Two")));
+        frmDoors* doors = open();
+        // No key selected: the assigned list shows nothing until a key is chosen.
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        QCOMPARE(doors->lstKeyedDoors->count(), 0);
+        QVERIFY(doors->cmdDelete->isEnabled());
+        clickLine(doors->lstAllDoors, QStringLiteral("North wing stair d") + QStringLiteral("Two"));
+        click(doors->cmdAssignTo);
+        QCOMPARE(lines(doors->lstKeyedDoors), QStringList{QStringLiteral("North wing stair dTwo")});
+        QCOMPARE(doorField(db(), m_system, longLabel + QStringLiteral(" 2"), QStringLiteral("CutsLabel")).toString(),
+                 KeyIDText(QStringLiteral("AA1")));
+        QCOMPARE(doorField(db(), m_system, longLabel + QStringLiteral(" 1"), QStringLiteral("CutsLabel")).toString(),
+                 Blanks(8));
+        // Keyed to AA1, then to AA2 by a double-click: listed under AA2 only.
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA2"));
+        clickLine(doors->lstAllDoors, QStringLiteral("North wing stair dTwo"), true);
+        QCOMPARE(lines(doors->lstKeyedDoors), QStringList{QStringLiteral("North wing stair dTwo")});
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        QCOMPARE(doors->lstKeyedDoors->count(), 0);
+        // With no door selected Add To changes nothing.
+        doors->lstAllDoors->clearSelection();
+        click(doors->cmdAssignTo);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE CutsLabel = ?"),
+                       {KeyIDText(QStringLiteral("AA1"))}),
+                 0);
+        // Remove writes 7 blanks.
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA2"));
+        clickLine(doors->lstKeyedDoors, QStringLiteral("North wing stair dTwo"));
+        click(doors->cmdRemoveFrom);
+        QCOMPARE(doorField(db(), m_system, longLabel + QStringLiteral(" 2"), QStringLiteral("CutsLabel")).toString(),
+                 Blanks(7));
+        QCOMPARE(doors->lstKeyedDoors->count(), 0);
+        // The shared doors recordset holds the change for every window.
+        Recordset& rs = Shared().DoorsRS;
+        int unkeyed = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            unkeyed += rs.text(QStringLiteral("CutsLabel")) == Blanks(7) ? 1 : 0;
+        QCOMPARE(unkeyed, 1);
+    }
+
+    void withoutTheRightToIssueKeysNothingChanges() {
+        QVERIFY(
+            addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), KeyIDText(QStringLiteral("AA1"))));
+        Shared().PermIssueKeys = false;
+        frmDoors* doors = open();
+        QVERIFY(!doors->cmdSave->isEnabled());
+        QVERIFY(!doors->cmdAssignTo->isEnabled());
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        QCOMPARE(doors->lstKeyedDoors->count(), 1);
+        clickLine(doors->lstKeyedDoors, QStringLiteral("D1"), true);
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA2"));
+        clickLine(doors->lstAllDoors, QStringLiteral("D1"), true);
+        // The handlers refuse on their own, whatever reaches them.
+        doors->AssignDoorToKey();
+        doors->RemoveDoorFromKey();
+        doors->cmdSave_Click();
+        doors->cmdDelete_Click();
+        doors->cmdViewXK_Click();
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D1"), QStringLiteral("CutsLabel")).toString(),
+                 KeyIDText(QStringLiteral("AA1")));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
+        QVERIFY(m_install->messages.shown().isEmpty());
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmCrossKeyed")));
+    }
+
+    void deleteAsksAndTakesTheCrossKeyRow() {
+        QVERIFY(
+            addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), KeyIDText(QStringLiteral("AA1"))));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1) VALUES (?, ?, 'AA1')"),
+                          {m_system, QString::number(m_system * 10000 + 1)}));
+        frmDoors* doors = open();
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        QCOMPARE(doors->lstKeyedDoors->count(), 1);
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        m_install->messages.answer(Messages::Answer::No);
+        click(doors->cmdDelete);
+        QCOMPARE(m_install->messages.last().text, QStringLiteral("Are you sure you want to delete D1?"));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
+        m_install->messages.answer(Messages::Answer::Yes);
+        click(doors->cmdDelete);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 0);
+        QCOMPARE(doors->lstKeyedDoors->count(), 0);
+        QCOMPARE(doors->lstAllDoors->count(), 0);
+        QVERIFY(!doors->cmdDelete->isEnabled());
+    }
+
+    void aFailedSaveKeepsTheFieldsAndOpensNothing() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), Blanks(8), QString(), 0, true));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        QVERIFY(doors->cmdViewXK->isEnabled());
+        // Another workstation's file that this one may only read.
+        Shared().closeRecordsets();
+        Shared().KeySystemDB = Database::open(m_install->files.keySystemPath(), nullptr, Database::Access::ReadOnly);
+        QVERIFY(Shared().KeySystemDB);
+        typeInto(doors->txtDoorDescription, QStringLiteral("Changed"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.shown().size(), 1);
+        QVERIFY(!m_install->messages.last().text.isEmpty());
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Changed"));
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D1"));
+        click(doors->cmdViewXK);
+        QCOMPARE(m_install->messages.shown().size(), 2);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmCrossKeyed")));
+        QVERIFY(doors->isVisible());
+    }
+
+    void viewCrossKeyHandsTheDoorToItsTwin_data() {
+        QTest::addColumn<bool>("ic");
+        QTest::addColumn<QString>("twin");
+        QTest::newRow("standard") << false << "frmCrossKeyed";
+        QTest::newRow("interchangeable core") << true << "frmCrossKeyedIC";
+    }
+    void viewCrossKeyHandsTheDoorToItsTwin() {
+        QFETCH(bool, ic);
+        QFETCH(QString, twin);
+        Shared().ICCoreSystem = ic;
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("New door"));
+        typeInto(doors->txtDoorDescription, QStringLiteral("Lab"));
+        QVERIFY(doors->ckCrossKeyed->isVisible());
+        click(doors->ckCrossKeyed);
+        QVERIFY(doors->cmdViewXK->isEnabled());
+        click(doors->cmdViewXK);
+        auto* window = WindowRegistry::instance().window<CrossKeyedWindow>(twin);
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QVERIFY(!doors->isVisible());
+        QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("New door"));
+        QCOMPARE(window->txtDoorDescription->text(), QStringLiteral("Lab"));
+        QCOMPARE(window->txtDoorID->text(), QString::number(m_system * 10000 + 1));
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("New door"), QStringLiteral("Crosskeyed")).toInt(), -1);
+        click(window->cmdDone);
+        QVERIFY(doors->isVisible());
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("New door"));
+    }
+
+    void mapButton() {
+        QVERIFY(
+            addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), KeyIDText(QStringLiteral("AA1"))));
+        frmDoors* doors = open();
+        QVERIFY(doors->cmdAttachMap->isVisible());
+        QVERIFY(!doors->cmdAttachMap->isEnabled()); // no map window yet
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
+        Shared().PermIssueKeys = false;
+        doors = open();
+        QVERIFY(doors->cmdAttachMap->isEnabled());
+        // Without the right: a label naming no stored door saves nothing and opens nothing.
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D2"));
+        click(doors->cmdAttachMap);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmMap")));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
+        // A stored door goes to the map.
+        Shared().DoorCoordX = 15;
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        click(doors->cmdAttachMap);
+        QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMap"))->isVisible());
+        QVERIFY(!doors->isVisible());
+        QCOMPARE(Shared().TargetColor, 0xFFFF00);
+        QCOMPARE(Shared().CurrentDoorID, double(m_system * 10000 + 1));
+        QCOMPARE(Shared().MapDoorLabel, QStringLiteral("D1"));
+        QCOMPARE(Shared().MapDoorKeyID, KeyIDText(QStringLiteral("AA1")));
+        QCOMPARE(Shared().DoorCoordX, 0.0);
+        QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("Attach &Map"));
+        WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+        // A door placed on a map: its map becomes the current one.
+        QVERIFY(db().exec(QStringLiteral("UPDATE Doors SET LinkMapID = 5, Coordx = 120, CoordY = 80")));
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+        doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("View &Map"));
+        QCOMPARE(Shared().CurrentMapID, 5.0);
+        QCOMPARE(Shared().DoorCoordX, 120.0);
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+
+        Shared().MapsUnavailable = true;
+        doors = open();
+        QVERIFY(!doors->cmdAttachMap->isVisible());
+    }
+
+    void lookAtTheWindow() {
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(addDoor(db(), m_system, i, QStringLiteral("Door %1").arg(i), QStringLiteral("Room %1").arg(i)));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("Door 3"));
+        const QString path = qEnvironmentVariable("DOORS_SHOTS");
+        if (!path.isEmpty()) {
+            doors->grab().save(path + QStringLiteral("/frmDoors.png"));
+            doors->resize(doors->minimumSizeHint());
+            doors->grab().save(path + QStringLiteral("/frmDoors-small.png"));
+        }
+    }
+};
+
+QTEST_MAIN(TestFrmDoors)
+#include "tst_frmdoors.moc"
