@@ -96,6 +96,12 @@ struct SharedState {
     QString MapDoorLabel;
     QString MapDoorKeyID;
 
+    // Door maps: the target point of the current door in map pixels (0 and 0: none) and the legend rows.
+    double TargetX = 0;
+    double TargetY = 0;
+    Recordset ActivityRS;
+    QString ActivitySQL;
+
     // Shared recordsets and their select texts.
     Recordset PatternsRS;
     QString PatternsSQL;
