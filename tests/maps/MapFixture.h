@@ -3,8 +3,8 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "fixtures/OpenedInstallation.h"
-#include "maps/MapWindows.h"
 #include "maps/MapText.h"
+#include "maps/MapWindows.h"
 #include "platform/Database.h"
 #include "shell/TickSource.h"
 
@@ -27,6 +27,11 @@ public:
         s.MapFileSystemID = QString::number(System);
         s.MapFolder = mapFolder();
         QDir().mkpath(mapFolder());
+        // The map folder of the settings (row 2), which the map window reads at each activation.
+        s.SettingsDB->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = (SELECT rowid FROM "
+                                          "SystemInfo ORDER BY rowid LIMIT 1 OFFSET 1)"),
+                           {mapFolder()});
+        s.SystemInfoRS.requery();
         s.MapDB = Database::open(installation.files.mapPath());
         reopen();
     }
@@ -69,8 +74,8 @@ public:
                            "CutsLabel, Text1, Text2, Sing1, Sing2, Crosskeyed, Coordx, CoordY, LinkMapID) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {System, doorID, label, QStringLiteral("Desc ") + label, QStringLiteral("Loc ") + label,
-             keyID.leftJustified(12, QLatin1Char(' ')), QStringLiteral("Lever"), QStringLiteral("Closer"), color,
-             keyed, crossKeyed ? 1 : 0, x, y, mapID});
+             keyID.leftJustified(12, QLatin1Char(' ')), QStringLiteral("Lever"), QStringLiteral("Closer"), color, keyed,
+             crossKeyed ? 1 : 0, x, y, mapID});
         reopen();
     }
 

@@ -37,12 +37,12 @@ private slots:
         QTest::addColumn<QPoint>("view");
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<QPoint>("shown");
-        QTest::newRow("far corner of 1000 x 800") << QPointF(900, 700) << QPoint(0, 0) << QSize(1000, 800)
-                                                 << QPoint(500, 400);
+        QTest::newRow("far corner of 1000 x 800")
+            << QPointF(900, 700) << QPoint(0, 0) << QSize(1000, 800) << QPoint(500, 400);
         QTest::newRow("on the border stays") << QPointF(500, 400) << QPoint(0, 0) << QSize(1000, 800) << QPoint(0, 0);
         QTest::newRow("centred") << QPointF(600, 500) << QPoint(0, 0) << QSize(1500, 1200) << QPoint(350, 300);
-        QTest::newRow("no target goes to the corner") << QPointF(0, 0) << QPoint(300, 200) << QSize(1000, 800)
-                                                      << QPoint(0, 0);
+        QTest::newRow("no target goes to the corner")
+            << QPointF(0, 0) << QPoint(300, 200) << QSize(1000, 800) << QPoint(0, 0);
         QTest::newRow("small picture") << QPointF(900, 900) << QPoint(0, 0) << QSize(300, 200) << QPoint(0, 0);
     }
     void centring() {
@@ -50,9 +50,9 @@ private slots:
         QFETCH(QPoint, view);
         QFETCH(QSize, picture);
         QFETCH(QPoint, shown);
-        const Centring c = CenterOnTarget(target.x(), target.y(), view.x(), view.y(),
-                                          ViewMaximum(picture.width(), ViewWidth),
-                                          ViewMaximum(picture.height(), ViewHeight));
+        const Centring c =
+            CenterOnTarget(target.x(), target.y(), view.x(), view.y(), ViewMaximum(picture.width(), ViewWidth),
+                           ViewMaximum(picture.height(), ViewHeight));
         QCOMPARE(QPoint(c.viewX, c.viewY), shown);
     }
 
@@ -117,10 +117,14 @@ private slots:
     void defaultNames_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("name");
-        QTest::newRow("template copy") << "/maps/cy2map00001.bmp" << "cy2map00001";
-        QTest::newRow("capital extension") << "/home/plans/West Wing.BMP" << "West Wing";
-        QTest::newRow("backslashes") << "C:\\Maps\\hall.png" << "hall";
-        QTest::newRow("no extension") << "/maps/plan" << "plan";
+        QTest::newRow("template copy") << "/maps/cy2map00001.bmp"
+                                       << "cy2map00001";
+        QTest::newRow("capital extension") << "/home/plans/West Wing.BMP"
+                                           << "West Wing";
+        QTest::newRow("backslashes") << "C:\\Maps\\hall.png"
+                                     << "hall";
+        QTest::newRow("no extension") << "/maps/plan"
+                                      << "plan";
     }
     void defaultNames() {
         QFETCH(QString, path);
@@ -150,9 +154,9 @@ private slots:
         QCOMPARE(MapText::MovedPath(QStringLiteral("/maps/Floor1/b.bmp"), QStringLiteral("/maps/"),
                                     QStringLiteral("/newmaps/")),
                  QStringLiteral("/newmaps/Floor1/b.bmp"));
-        QCOMPARE(MapText::MovedPath(QStringLiteral("/Maps/c.bmp"), QStringLiteral("/maps/"),
-                                    QStringLiteral("/newmaps/")),
-                 QString());
+        QCOMPARE(
+            MapText::MovedPath(QStringLiteral("/Maps/c.bmp"), QStringLiteral("/maps/"), QStringLiteral("/newmaps/")),
+            QString());
     }
 };
 

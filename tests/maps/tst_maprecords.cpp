@@ -122,12 +122,12 @@ private slots:
         const int a = f.addMap(QStringLiteral("A"), QStringLiteral("/maps/a.bmp"));
         const int b = f.addMap(QStringLiteral("B"), QStringLiteral("/maps/Floor1/b.bmp"));
         const int c = f.addMap(QStringLiteral("C"), QStringLiteral("C:\\Maps\\c.bmp"));
-        QCOMPARE(MapRecords::Folders(s.MapRS),
-                 QStringList({QStringLiteral("/maps/"), QStringLiteral("/maps/Floor1/"), QStringLiteral("C:\\Maps\\")}));
+        QCOMPARE(MapRecords::Folders(s.MapRS), QStringList({QStringLiteral("/maps/"), QStringLiteral("/maps/Floor1/"),
+                                                            QStringLiteral("C:\\Maps\\")}));
         QString error;
-        QCOMPARE(MapRecords::MoveFolder(*s.MapDB, s.MapRS, QStringLiteral("/maps/"), QStringLiteral("/newmaps/"),
-                                        &error),
-                 2);
+        QCOMPARE(
+            MapRecords::MoveFolder(*s.MapDB, s.MapRS, QStringLiteral("/maps/"), QStringLiteral("/newmaps/"), &error),
+            2);
         QCOMPARE(f.mapField(a, "MapPath").toString(), QStringLiteral("/newmaps/a.bmp"));
         QCOMPARE(f.mapField(b, "MapPath").toString(), QStringLiteral("/newmaps/Floor1/b.bmp"));
         QCOMPARE(f.mapField(c, "MapPath").toString(), QStringLiteral("C:\\Maps\\c.bmp"));
