@@ -68,7 +68,7 @@ QVector<Line> MapLines(Recordset& maps, const QString& search) {
     forEachRow(maps, [&] {
         const QString name = MapText::ShownName(maps.text(M::MapName));
         if (MapText::PassesSearch(name, search))
-            lines.append({name, idOf(maps, M::MapID)});
+            lines.append({TrimTrailingBlanks(name), idOf(maps, M::MapID)});
         return true;
     });
     return lines;

@@ -21,7 +21,8 @@ struct Line {
     qint64 id = 0;
 };
 
-// One line per map that passes the search: the first 45 characters of its name, in the recordset's order.
+// One line per map that passes the search: the first 45 characters of its name (shown without the blanks that
+// fill it), in the recordset's order.
 QVector<Line> MapLines(Recordset& maps, const QString& search);
 // The doors keyed to `keyID` (compared in the stored 12-character form) whose labels pass the search, on any map.
 // A blank key ID lists none.

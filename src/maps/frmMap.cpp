@@ -136,7 +136,7 @@ void frmMap::buildLayout() {
     const auto place = [](QWidget* widget, int left, int top, int width, int height) {
         widget->setGeometry(left, top, width, height);
     };
-    setFixedSize(692, 576);
+    setFixedSize(708, 576);
 
     picMap = named(new MapViewBox(this), QStringLiteral("picMap"));
     place(picMap, 8, 8, ViewWidth, ViewHeight);
@@ -155,17 +155,17 @@ void frmMap::buildLayout() {
 
     // The lists at the right.
     cmdToggle = named(new QPushButton(QString::fromLatin1(ListCaptions[0]), this), QStringLiteral("cmdToggle"));
-    place(cmdToggle, 534, 8, 150, 26);
+    place(cmdToggle, 534, 8, 166, 26);
     cmdToggle->setToolTip(QString::fromLatin1(ListTips[0]));
     txtSearch = named(new QLineEdit(this), QStringLiteral("txtSearch"));
-    place(txtSearch, 534, 38, 150, 22);
+    place(txtSearch, 534, 38, 166, 22);
     txtSearch->setPlaceholderText(QStringLiteral("Search"));
     lstAllMaps = named(new QListWidget(this), QStringLiteral("lstAllMaps"));
     lstAllMaps->setToolTip(QStringLiteral("Click on Map to load"));
     lstKeyedAlike = named(new QListWidget(this), QStringLiteral("lstKeyedAlike"));
     lstAllDoors = named(new QListWidget(this), QStringLiteral("lstAllDoors"));
     for (QListWidget* list : {lstAllMaps, lstKeyedAlike, lstAllDoors})
-        place(list, 534, 64, 150, 186);
+        place(list, 534, 64, 166, 186);
     for (QListWidget* list : {lstKeyedAlike, lstAllDoors}) {
         list->setToolTip(QStringLiteral("Click on Door to Center Map"));
         list->hide();
@@ -174,7 +174,7 @@ void frmMap::buildLayout() {
     const auto button = [this, &place](const char* name, const char* caption, const char* tip, int top) {
         auto* created = named(new QPushButton(QString::fromLatin1(caption), this), QString::fromLatin1(name));
         created->setToolTip(QString::fromLatin1(tip));
-        place(created, 534, top, 150, 26);
+        place(created, 534, top, 166, 26);
         return created;
     };
     cmdLoadMap = button("cmdLoadMap", "&Load New Map", "Create or load a map.", 256);
@@ -276,7 +276,7 @@ void frmMap::buildLayout() {
 
     // The new-map frame, over the view.
     frNewMap = named(new QGroupBox(QStringLiteral("Load New Map"), this), QStringLiteral("frNewMap"));
-    place(frNewMap, 16, 80, 465, 177);
+    place(frNewMap, 8, 40, 500, 300);
     frNewMap->setAutoFillBackground(true);
     auto* group = new QButtonGroup(frNewMap);
     const char* const captions[] = {
@@ -288,16 +288,16 @@ void frmMap::buildLayout() {
     for (int i = 0; i < 5; ++i) {
         optMapType[i] = named(new QRadioButton(QString::fromLatin1(captions[i]), frNewMap), arrayName("optMapType", i));
         optMapType[i]->setToolTip(QString::fromLatin1(tips[i]));
-        place(optMapType[i], 8, 24 + 28 * qMin(i, 3), 312, 22);
+        place(optMapType[i], 10, 24 + 26 * qMin(i, 3), 480, 22);
         group->addButton(optMapType[i], i);
     }
     optMapType[4]->hide(); // chosen by a click in the list of maps
     optMapType[0]->setChecked(true);
     lstLink = named(new QListWidget(frNewMap), QStringLiteral("lstLink"));
     lstLink->setToolTip(QStringLiteral("Double Click to link with existing map."));
-    place(lstLink, 326, 20, 132, 150);
+    place(lstLink, 10, 134, 360, 156);
     Command2 = named(new QPushButton(QStringLiteral("OK"), frNewMap), QStringLiteral("Command2"));
-    place(Command2, 120, 140, 70, 26);
+    place(Command2, 390, 264, 100, 26);
     frNewMap->hide();
 
     // Moving the pointer over these ends edge scrolling; the scroll bars and buttons let it go on.
@@ -402,6 +402,8 @@ void frmMap::ShowCurrentMap() {
     txtMapID->setText(QString::number(row.mapID));
     txtMapPath->setText(row.path);
     txtMapName->setText(MapText::ShownName(row.name));
+    txtMapPath->setCursorPosition(0);
+    txtMapName->setCursorPosition(0);
     s.CurrentMapID = row.mapID;
     m_shownParentID = row.parentID;
     m_shownAbove = row.above;

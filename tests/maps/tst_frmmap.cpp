@@ -545,6 +545,37 @@ private slots:
         Q_UNUSED(other);
     }
 
+    // The window's look, saved where KEYLOOM_LOOK names a folder.
+    void look() {
+        const QString folder = qEnvironmentVariable("KEYLOOM_LOOK");
+        if (folder.isEmpty())
+            QSKIP("KEYLOOM_LOOK names no folder");
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        const int child = f.addMap(QStringLiteral("Library ground floor"),
+                                   f.picture(QStringLiteral("l.bmp"), 1000, 800), parent, 250, 100);
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), child, 300, 250);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        frmMap* window = showMapWindow();
+        window->Timer1_Timer();
+        window->grab().save(QDir(folder).filePath("frmMap.png"));
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        window->grab().save(QDir(folder).filePath("frmMap-newmap.png"));
+        WindowRegistry::instance()
+            .show(QStringLiteral("frmMapLegend"))
+            ->grab()
+            .save(QDir(folder).filePath("frmMapLegend.png"));
+        QWidget* files = WindowRegistry::instance().show(QStringLiteral("frmMapFiles"));
+        files->findChild<QPushButton*>(QStringLiteral("cmdConvertPath"))->click();
+        files->adjustSize();
+        files->grab().save(QDir(folder).filePath("frmMapFiles.png"));
+    }
+
     // Done closes the window and hands back to the door window.
     void doneReturnsToTheDoorWindow() {
         MapFixture f;

@@ -104,7 +104,7 @@ private slots:
         f.addDoor(30003, QStringLiteral("Unkeyed"), QString());
         QCOMPARE(MapLists::MapLines(s.MapRS, QStringLiteral("b")).size(), 2);
         QCOMPARE(MapLists::MapLines(s.MapRS, QString()).size(), 3);
-        QCOMPARE(MapLists::MapLines(s.MapRS, QString()).first().text.size(), 45);
+        QCOMPARE(MapLists::MapLines(s.MapRS, QString()).first().text, QStringLiteral("basement"));
         QCOMPARE(MapLists::KeyedAlikeLines(s.DoorsRS, QStringLiteral("AA1"), QString()).size(), 2);
         QCOMPARE(MapLists::KeyedAlikeLines(s.DoorsRS, QStringLiteral("AA1"), QStringLiteral("B")).size(), 1);
         QVERIFY(MapLists::KeyedAlikeLines(s.DoorsRS, QString(), QString()).isEmpty());
