@@ -148,9 +148,12 @@ private slots:
         f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"));
         s.CurrentDoorID = 30001;
         s.CurrentMapID = map;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
         s.TargetX = s.TargetY = 0;
         frmMap* window = showMapWindow();
         QCOMPARE(window->txtMapID->text(), QString()); // the door is not placed yet: no map is shown
+        QCOMPARE(window->lstAllDoors->count(), 0);
+        QCOMPARE(lines(window->lstKeyedAlike), QStringList{QStringLiteral("101")});
 
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
         QCOMPARE(f.installation.messages.shown().size(), 1);
@@ -399,6 +402,7 @@ private slots:
         f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), map, 100, 100, 0x0000FF, true, 0);
         f.addDoor(30002, QStringLiteral("b2"), QStringLiteral("AA1"), other, 40, 40);
         f.addDoor(30003, QStringLiteral("B3"), QStringLiteral("BB2"), map, 300, 300);
+        f.addDoor(30004, QStringLiteral("C4"), QStringLiteral("CC3"), map, 500, 200); // on the view's edge: no dot
         s.CurrentDoorID = 30001;
         s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
         frmMap* window = showMapWindow();
@@ -422,7 +426,8 @@ private slots:
         QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, right);
         QCOMPARE(window->cmdToggle->text(), QStringLiteral("All Doors on this Map"));
 
-        QCOMPARE(lines(window->lstAllDoors), QStringList({QStringLiteral("101"), QStringLiteral("B3")}));
+        QCOMPARE(lines(window->lstAllDoors),
+                 QStringList({QStringLiteral("101"), QStringLiteral("B3"), QStringLiteral("C4")}));
         QCOMPARE(window->DoorDots().first().text,
                  QStringLiteral("101 - Desc 101 - AA1 - Lever * CROSSKEYED Not Keyed"));
 
@@ -430,6 +435,8 @@ private slots:
         window->picMap_MouseMove(QPoint(309, 291));
         window->Timer1_Timer();
         QCOMPARE(window->picMap->toolTip(), QStringLiteral("B3 - Desc B3 - BB2 - Lever"));
+        QCOMPARE(QColor(window->picMap->picture().pixel(302, 300)), QColor(0, 0, 255)); // yellow over white
+        QCOMPARE(QColor(window->picMap->picture().pixel(498, 200)), QColor(Qt::white));
         window->picMap_MouseMove(QPoint(310, 300));
         window->Timer1_Timer();
         QCOMPARE(window->picMap->toolTip(), QStringLiteral("Mouse Over a flashing dot to see detail"));
