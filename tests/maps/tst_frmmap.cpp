@@ -552,6 +552,70 @@ private slots:
         Q_UNUSED(other);
     }
 
+    // The whole path: a map from a template, a child linked to one of its cells, the child opened by a click in that
+    // cell, the door placed on it and saved, and the map printed.
+    void wholePath() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        s.AppTitle = QStringLiteral("Keyloom II for Brass Works");
+        f.addDoor(30001, QStringLiteral("Lab 4"), QStringLiteral("AA1"));
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("Lab 4");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        s.TargetX = s.TargetY = 0;
+        frmMap* window = showMapWindow();
+        QVERIFY(window->ViewPicture().isNull());
+
+        f.installation.messages.text(QStringLiteral("Science block"));
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[0], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        const int parent = window->txtMapID->text().toInt();
+        QVERIFY(parent > 0);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+        QVERIFY(window->cmdLinktoMap->isEnabled());
+
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(230, 120));
+        f.installation.messages.text(QStringLiteral("Science labs"));
+        QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[1], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        const int child = window->txtMapID->text().toInt();
+        QCOMPARE(f.mapField(child, "MapParentID").toInt(), parent);
+        QCOMPARE(window->ViewMaxX, 500);
+
+        QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text().toInt(), parent);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(250, 100));
+        QCOMPARE(window->txtMapID->text().toInt(), child);
+        QCOMPARE(QPoint(window->ViewX, window->ViewY), QPoint(250, 100));
+
+        // Back to Parent left no door current: the door is chosen again among the doors of its key.
+        QCOMPARE(s.CurrentDoorID, 0.0);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, QPoint(5, 5));
+        clickLine(window->lstKeyedAlike, QStringLiteral("Lab 4"));
+        QCOMPARE(s.CurrentDoorID, 30001.0);
+        QCOMPARE(window->txtMapID->text().toInt(), child);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(QPointF(s.TargetX, s.TargetY), QPointF(350, 150));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), child);
+        QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 350.0);
+
+        QTemporaryDir out;
+        const QString pdf = QDir(out.path()).filePath("path.pdf");
+        WindowPrintTarget::setPdfFile(pdf);
+        f.installation.messages.printer();
+        QTest::mouseClick(window->cmdPrintMap, Qt::LeftButton);
+        WindowPrintTarget::setPdfFile({});
+        QCOMPARE(window->PrintedCopies(), 1);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Lab 4")) && text.contains(QStringLiteral("Science labs")),
+                 qPrintable(text));
+    }
+
     // The window's look, saved where KEYLOOM_LOOK names a folder.
     void look() {
         const QString folder = qEnvironmentVariable("KEYLOOM_LOOK");

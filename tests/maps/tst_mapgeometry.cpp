@@ -1,4 +1,5 @@
 #include "maps/MapGeometry.h"
+#include "maps/MapPrint.h"
 #include "maps/MapText.h"
 
 #include <QtTest>
@@ -102,6 +103,22 @@ private slots:
     void markerPosition() {
         QCOMPARE(MarkerPosition(100, 50, 0, 0), QPointF(2360, 5108.75));
         QVERIFY(MarkerPosition(100, 50, 300, 0).x() < 0);
+    }
+
+    // The printed marker only for a target in the part of the map shown.
+    void markerOnlyForATargetInView() {
+        MapPrintPage page;
+        page.view = QImage(500, 400, QImage::Format_RGB32);
+        QVERIFY(!MarkerPrinted(page));
+        page.targetX = 100;
+        page.targetY = 50;
+        QVERIFY(MarkerPrinted(page));
+        page.scrollX = 300;
+        QVERIFY(!MarkerPrinted(page));
+        page.scrollX = 0;
+        page.targetX = 500;
+        page.targetY = 400;
+        QVERIFY(MarkerPrinted(page));
     }
 
     void storedNames() {
