@@ -417,14 +417,10 @@ void frmMap::ShowCurrentMap() {
         m_picture = QImage();
         m_viewPicture = QImage();
         picMap->setPicture({});
-        if (m_missingMarker != QLatin1String("NoMap")) {
-            m_missingMarker = QStringLiteral("Map");
-            if (Messages::show(QStringLiteral("Map Not Found, Do you wish to delete this map?"), MissingTitle,
-                               Messages::Buttons::YesNo) == Messages::Answer::Yes) {
-                DeleteMap();
-                return;
-            }
-        }
+        if (m_missingMarker != QLatin1String("NoMap") &&
+            Messages::show(QStringLiteral("Map Not Found, Do you wish to delete this map?"), MissingTitle,
+                           Messages::Buttons::YesNo) == Messages::Answer::Yes)
+            DeleteMap();
         txtMapPath->clear();
         m_missingMarker = QStringLiteral("Map");
         return;

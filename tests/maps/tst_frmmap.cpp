@@ -305,6 +305,48 @@ private slots:
         QCOMPARE(window->txtMapID->text(), QString::number(parent));
     }
 
+    // A missing template is named and nothing is asked or written; a missing paint program is named and Commit stays
+    // disabled.
+    void missingTemplateAndPaintProgram() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        s.CurrentMapID = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        QVERIFY(QFile::remove(Paths::programFile(QStringLiteral("LargeBlankMap.bmp"))));
+        frmMap* window = showMapWindow();
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[2], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        QVERIFY(f.installation.messages.last().text.contains(QStringLiteral("LargeBlankMap.bmp")));
+        QCOMPARE(f.mapCount(), 1);
+
+        QTemporaryDir emptyPath;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        QTest::mouseClick(window->cmdEditinPaint, Qt::LeftButton);
+        qputenv("PATH", path);
+        QVERIFY(f.installation.messages.last().text.contains(QStringLiteral("No paint program")));
+        QVERIFY(!window->cmdCommit->isEnabled());
+    }
+
+    // The legend opens beside the map window, which stays shown; two children in one cell tint it once.
+    void legendBesideTheMapAndOneTintPerCell() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        f.addMap(QStringLiteral("A"), f.picture(QStringLiteral("a.bmp"), 500, 400), parent, 10, 10);
+        f.addMap(QStringLiteral("B"), f.picture(QStringLiteral("b.bmp"), 500, 400), parent, 60, 60);
+        s.CurrentMapID = parent;
+        frmMap* window = showMapWindow();
+        // White with 0x000021 (red 0x21) by exclusive or, once.
+        QCOMPARE(QColor(window->picMap->picture().pixel(50, 40)), QColor(0xFF ^ 0x21, 0xFF, 0xFF));
+        QTest::mouseClick(window->cmdLegend, Qt::LeftButton);
+        QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMapLegend"))->isVisible());
+        QVERIFY(window->isVisible());
+    }
+
     // A browsed picture already in a row opens that row unasked; one that is no picture is refused.
     void browsedPictures() {
         MapFixture f;
@@ -389,6 +431,19 @@ private slots:
         window->ShowCurrentMap();
         QCOMPARE(f.installation.messages.shown().size(), 3);
         QCOMPARE(f.mapCount(), 1);
+
+        // Yes, then No to the deletion's own questions: the map stays, without its picture.
+        f.installation.messages.answer(Messages::Answer::Yes).answer(Messages::Answer::No);
+        window->ShowCurrentMap();
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(window->txtMapPath->text(), QString());
+        // Yes three times deletes it.
+        f.installation.messages.answer(Messages::Answer::Yes)
+            .answer(Messages::Answer::Yes)
+            .answer(Messages::Answer::Yes);
+        window->ShowCurrentMap();
+        QCOMPARE(f.mapCount(), 0);
+        QCOMPARE(window->txtMapID->text(), QString());
     }
 
     // The list column: the toggle's halves, the search, the doors of the key and of the map with their dots.
