@@ -417,7 +417,7 @@ void frmMap::ShowCurrentMap() {
         m_picture = QImage();
         m_viewPicture = QImage();
         picMap->setPicture({});
-        if (m_missingMarker != QLatin1String("NoMap") &&
+        if (m_missingMarker != QLatin1String("NoMap") && s.PermIssueKeys &&
             Messages::show(QStringLiteral("Map Not Found, Do you wish to delete this map?"), MissingTitle,
                            Messages::Buttons::YesNo) == Messages::Answer::Yes)
             DeleteMap();

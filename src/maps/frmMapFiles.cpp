@@ -161,6 +161,8 @@ void frmMapFiles::cmdBrowse_Click() {
 
 void frmMapFiles::cmdSave_Click() {
     SharedState& s = Shared();
+    if (!s.PermCreateSystem)
+        return;
     WaitCursor wait;
     // The file is checked before anything is stored: it must open as one of our databases with a Map table.
     const QString typed = txtMapFile->text().trimmed();
@@ -209,6 +211,8 @@ void frmMapFiles::FillMapFolderList() {
 
 void frmMapFiles::cmdConvert_Click() {
     SharedState& s = Shared();
+    if (!s.PermCreateSystem)
+        return;
     cmdCancel->setText(QStringLiteral("Done"));
     const QListWidgetItem* selected = lstPaths->currentItem();
     if (!selected || !lstPaths->selectedItems().contains(const_cast<QListWidgetItem*>(selected))) {
