@@ -690,6 +690,9 @@ private slots:
         frmMap* window = showMapWindow();
         window->Timer1_Timer();
         window->grab().save(QDir(folder).filePath("frmMap.png"));
+        QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
+        window->Timer1_Timer();
+        window->grab().save(QDir(folder).filePath("frmMap-parent.png"));
         QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
         window->grab().save(QDir(folder).filePath("frmMap-newmap.png"));
         WindowRegistry::instance()
@@ -700,6 +703,8 @@ private slots:
         files->findChild<QPushButton*>(QStringLiteral("cmdConvertPath"))->click();
         files->adjustSize();
         files->grab().save(QDir(folder).filePath("frmMapFiles.png"));
+        files->resize(files->minimumSizeHint());
+        files->grab().save(QDir(folder).filePath("frmMapFiles-small.png"));
     }
 
     // Done closes the window and hands back to the door window.
