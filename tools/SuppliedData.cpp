@@ -1,5 +1,7 @@
 #include "SuppliedData.h"
 
+#include <QImage>
+
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
 #include "platform/Paths.h"
@@ -207,6 +209,30 @@ bool SuppliedData::createFile(const QString& fileName, const QString& path, cons
     return true;
 }
 
+QStringList SuppliedData::templateNames() {
+    return {QStringLiteral("SmallBlankMap.bmp"), QStringLiteral("MediumBlankMap.bmp"),
+            QStringLiteral("LargeBlankMap.bmp")};
+}
+
+bool SuppliedData::createTemplate(const QString& fileName, const QString& path, QString* error) {
+    const int index = templateNames().indexOf(fileName);
+    if (index < 0) {
+        *error = QStringLiteral("%1 is not a blank map of the program.").arg(fileName);
+        return false;
+    }
+    const int scale = index + 1;
+    QImage blank(500 * scale, 400 * scale, QImage::Format_RGB888);
+    blank.fill(Qt::white);
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (!blank.save(partial, "BMP") || !QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        *error = QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
 SuppliedData::Outcome SuppliedData::createMissing(const QString& folder, const QString& adminPassword) {
     Outcome outcome;
     if (!QDir().mkpath(folder)) {
@@ -220,6 +246,18 @@ SuppliedData::Outcome SuppliedData::createMissing(const QString& folder, const Q
         }
         QString error;
         if (!createFile(name, QDir(folder).filePath(name), adminPassword, &error)) {
+            outcome.error = error;
+            return outcome;
+        }
+        outcome.created << name;
+    }
+    for (const QString& name : templateNames()) {
+        if (QFileInfo::exists(Paths::dataFile(folder, name))) {
+            outcome.kept << name;
+            continue;
+        }
+        QString error;
+        if (!createTemplate(name, QDir(folder).filePath(name), &error)) {
             outcome.error = error;
             return outcome;
         }

@@ -14,12 +14,14 @@ public:
     };
 
     static QStringList fileNames(); // "Sysinfo.cyx", "KeySystem.cy2", "MapSystem.mcy"
+    // The blank map pictures new maps are copied from: white BMPs of 500 x 400, 1000 x 800 and 1500 x 1200 pixels.
+    static QStringList templateNames(); // "SmallBlankMap.bmp", "MediumBlankMap.bmp", "LargeBlankMap.bmp"
+    static bool createTemplate(const QString& fileName, const QString& path, QString* error);
 
-    // Makes every supplied file that the folder does not hold yet. A file that exists (in any letter case) is never
-    // touched: it holds the user's key systems.
+    // Makes every supplied file (data files and blank maps) that the folder does not hold yet. A file that exists (in
+    // any letter case) is never touched: it holds the user's key systems.
     static Outcome createMissing(const QString& folder, const QString& adminPassword);
 
     // Makes one supplied file at path; fails when path exists. The file appears complete or not at all.
-    static bool createFile(const QString& fileName, const QString& path, const QString& adminPassword,
-                           QString* error);
+    static bool createFile(const QString& fileName, const QString& path, const QString& adminPassword, QString* error);
 };

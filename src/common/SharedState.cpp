@@ -15,7 +15,7 @@ void SharedState::clearPermissionFlags() {
 void SharedState::closeRecordsets() {
     for (Recordset* rs : {&SystemInfoRS, &PersonnelRS, &CompanyInfoRS, &PatternsRS, &DepartmentRS, &DoorsRS,
                           &KeyUsersRS, &UsertoUnitRS, &AllKeysRS, &KeyUnitRS, &KeySystemRS, &MapRS, &SystemListRS,
-                          &ReturnKeyRS, &LostKeysRS, &CrossKeyedRS, &HardwareRS})
+                          &ReturnKeyRS, &LostKeysRS, &CrossKeyedRS, &HardwareRS, &ActivityRS})
         rs->close();
 }
 

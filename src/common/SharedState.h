@@ -100,6 +100,11 @@ struct SharedState {
     double DoorSequence = 0; // program-wide high-water mark of the door sequence numbers listed or given out
     int FocusedKeyBox = 0;   // key box (1..6) of a cross-keyed doors window that last had the focus; 0 none
     QString MasterCuts;      // the top master key's cut text, as the last window that compared against it read it
+    // Door maps: the target point of the current door in map pixels (0 and 0: none) and the legend rows.
+    double TargetX = 0;
+    double TargetY = 0;
+    Recordset ActivityRS;
+    QString ActivitySQL;
 
     // Shared recordsets and their select texts.
     Recordset PatternsRS;

@@ -1,11 +1,8 @@
 #include "shell/SystemInfoTool.h"
 
-#include "platform/Paths.h"
+#include "platform/ProgramLookup.h"
 
-#include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
-#include <QStandardPaths>
 
 const char* const SystemInfoTool::SettingKey = "Tools/SystemInformation";
 
@@ -15,28 +12,12 @@ QStringList SystemInfoTool::candidates() {
 }
 
 QString SystemInfoTool::configured() {
-    const QSettings settings(Paths::programFile(QStringLiteral("Keyloom II.ini")), QSettings::IniFormat);
-    return settings.value(QString::fromLatin1(SettingKey)).toString().trimmed();
+    return ProgramLookup::configured(QString::fromLatin1(SettingKey));
 }
 
 QString SystemInfoTool::locate(const QString& configured, const QStringList& candidates,
                                const QStringList& searchPaths) {
-    auto executable = [&](const QString& program) -> QString {
-        if (program.isEmpty())
-            return {};
-        if (program.contains(QLatin1Char('/'))) {
-            const QFileInfo file(program);
-            return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
-        }
-        return QStandardPaths::findExecutable(program, searchPaths);
-    };
-    if (const QString chosen = executable(configured); !chosen.isEmpty())
-        return chosen;
-    for (const QString& candidate : candidates) {
-        if (const QString found = executable(candidate); !found.isEmpty())
-            return found;
-    }
-    return {};
+    return ProgramLookup::locate(configured, candidates, searchPaths);
 }
 
 bool SystemInfoTool::start() {

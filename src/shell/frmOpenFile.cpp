@@ -4,6 +4,7 @@
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/KeySystemCatalog.h"
@@ -157,9 +158,10 @@ void frmOpenFile::OpenKeySystem() {
 
     // The chosen entry's own row: two systems may share a name.
     using K = KeySystemTable;
-    QSqlQuery row = shared.KeySystemDB->select(
-        QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%1\" = ?").arg(K::SystemID, K::MapFileID, K::Table),
-        {systemID});
+    QSqlQuery row =
+        shared.KeySystemDB->select(QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\" WHERE \"%1\" = ?")
+                                       .arg(K::SystemID, K::MapFileID, K::MapFile, K::Table),
+                                   {systemID});
     if (!row.isActive() || !row.next()) {
         const QString name = lstSystemFiles->currentItem()->text();
         WaitCursor::restoreNormal();
@@ -183,7 +185,10 @@ void frmOpenFile::OpenKeySystem() {
     }
 
     shared.CurrentSystemID = systemID;
-    shared.MapFilePath = MapFileLocation::forFolder(shared.MapFolder);
+    // A map file chosen for the system in the map files window serves it; otherwise the one of the map folder.
+    const QString chosenMapFile = row.value(2).toString().trimmed();
+    shared.MapFilePath =
+        chosenMapFile.isEmpty() ? MapFileLocation::forFolder(shared.MapFolder) : Paths::join(chosenMapFile, {});
     const int mapFileID = row.value(1).toInt();
     row.finish(); // no read left open on the key-system file while the main page loads
     shared.MapFileSystemID = QString::number(mapFileID == 0 ? systemID : mapFileID);

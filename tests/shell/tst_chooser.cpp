@@ -203,6 +203,23 @@ private slots:
         Paths::resetProgramFolder();
     }
 
+    // A map file chosen for the system in the map files window is the one its maps come from when it is opened.
+    void theSystemsChosenMapFileServesIt() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir elsewhere;
+        const QString chosen = QDir(elsewhere.path()).filePath("Shared maps.mcy");
+        QVERIFY(QFile::copy(installation.files.mapPath(), chosen));
+        addSystems(*Shared().KeySystemDB, {{1, "Plant", 0}});
+        Shared().KeySystemDB->exec("UPDATE KeySystem SET MapFile = ? WHERE SystemID = 1", {chosen});
+
+        frmOpenFile* chooser = showChooser();
+        chooser->OpenKeySystem();
+        QCOMPARE(Shared().MapFilePath, chosen);
+        QVERIFY(Shared().MapDB);
+        QVERIFY(installation.messages.texts().isEmpty());
+    }
+
     void aMapFileThatFailsToOpenIsReportedAndTheSystemOpensWithoutMaps() {
         OpenedInstallation installation;
         QVERIFY(installation.ok());

@@ -85,7 +85,7 @@ private slots:
         const SuppliedData::Outcome again = SuppliedData::createMissing(files.folder(), QStringLiteral("other"));
         QVERIFY(again.error.isEmpty());
         QVERIFY(again.created.isEmpty());
-        QCOMPARE(again.kept.size(), 3);
+        QCOMPARE(again.kept.size(), SuppliedData::fileNames().size() + SuppliedData::templateNames().size());
         QCOMPARE(fileHash(files.keySystemPath()), before);
         QVERIFY(!QFile::exists(files.mapPath()));
 

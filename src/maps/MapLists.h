@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class Database;
+class Recordset;
+
+// The lists of the map window and the door rows behind them: the maps of the system, the doors keyed alike and the
+// doors placed on a map with their dots. Each line carries the id of its row, so choosing a line opens exactly that
+// map or door whatever its name.
+namespace MapLists {
+
+// The target colour of a door that has none stored (cyan, 0xBBGGRR).
+constexpr qint32 DefaultTargetColor = 0xFFFF00;
+// Dots are drawn for the first 350 doors of a map.
+constexpr int DrawnDots = 350;
+
+struct Line {
+    QString text;
+    qint64 id = 0;
+};
+
+// One line per map that passes the search: the first 45 characters of its name (shown without the blanks that
+// fill it), in the recordset's order.
+QVector<Line> MapLines(Recordset& maps, const QString& search);
+// The doors keyed to `keyID` (compared in the stored 12-character form) whose labels pass the search, on any map.
+// A blank key ID lists none.
+QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QString& search);
+
+struct DoorDot {
+    qint32 color = 0;
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+// The doors placed on the map whose labels pass the search, with their dots in the same order.
+QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& search, QVector<DoorDot>* dots);
+
+// A door as the map window shows it.
+struct Door {
+    qint64 doorID = 0;
+    QString label;
+    QString description;
+    QString location;
+    QString hardware;
+    QString hardwareDetails;
+    QString keyID;
+    qint64 mapID = 0;
+    double x = 0;
+    double y = 0;
+    qint32 color = DefaultTargetColor;
+    bool storedColor = false; // the row holds a colour of its own
+};
+// Reads the door, leaving the recordset on its row; false when there is none.
+bool FindDoor(Recordset& doors, qint64 doorID, Door* door);
+// Stores the default colour in a door row that holds none.
+bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error);
+// Stores the door's map, target point and colour.
+bool SaveTarget(Database& db, Recordset& doors, qint64 doorID, qint64 mapID, double x, double y, qint32 color,
+                QString* error);
+
+} // namespace MapLists

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDateTime>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+// The picture files of the maps: the blank templates of the program folder and their numbered copies in the map
+// folder, the reading of a map's picture, and the work copy that the paint program edits.
+namespace MapPictureFiles {
+
+// The folder new map pictures go to for the map folder setting: the folder it names (the folder of the map file when
+// it names that file); the program folder when it is empty.
+QString PictureFolder(const QString& mapFolderSetting);
+
+// The blank template of a new-map option: 0 small (500 x 400), 1 medium (1000 x 800), 2 large (1500 x 1200).
+QString TemplateName(int option);
+QString TemplatePath(int option);
+
+// The smallest number 1..99999 whose copy name ("cy2map" + five digits + ".bmp") is free in the folder; 0 when all
+// are taken.
+int FreeCopyNumber(const QString& folder);
+// Copies the template into the folder under the first free number from `from` on. The name is taken by creating the
+// file, so two workstations never share one. Returns the copy's path, or empty with `error` naming the file.
+QString CopyTemplate(const QString& templatePath, const QString& folder, int from, QString* error);
+
+// Whether the file loads as a picture (BMP, PNG, JPEG ...).
+bool IsPicture(const QString& path);
+
+// The picture of the map shown, read again only when its file changed.
+class PictureCache {
+public:
+    // The picture at path, or a null image when it cannot be read.
+    const QImage& load(const QString& path);
+    void clear();
+
+private:
+    QString m_path;
+    QDateTime m_modified;
+    qint64 m_size = -1;
+    QImage m_image;
+};
+
+// The paint program: the one the settings file names under Tools/PaintProgram, else the first of these found on PATH.
+extern const char* const PaintSettingKey;
+QStringList PaintCandidates();
+QString LocatePaintProgram();
+
+// The work copy of a map picture: "EditMapKeyloomII" with the map's extension, in the program folder.
+QString WorkCopyPath(const QString& mapPath);
+// Copies the map's picture over the work copy.
+bool MakeWorkCopy(const QString& mapPath, const QString& workCopy, QString* error);
+// Starts the paint program on the work copy as a process of its own (argument list, no shell).
+bool StartPaintProgram(const QString& workCopy, QString* error);
+// Puts the work copy in place of the map's picture: only a work copy that loads as a picture, written beside the
+// map and renamed over it, so the map is never left half written.
+bool CommitWorkCopy(const QString& workCopy, const QString& mapPath, QString* error);
+
+} // namespace MapPictureFiles

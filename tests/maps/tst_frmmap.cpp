@@ -1,0 +1,725 @@
+#include "MapFixture.h"
+#include "design/WindowImagePrint.h"
+#include "maps/MapViewBox.h"
+#include "maps/frmMap.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+frmMap* showMapWindow() {
+    return WindowRegistry::instance().show<frmMap>(QStringLiteral("frmMap"));
+}
+
+QListWidgetItem* line(QListWidget* list, const QString& startsWith) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().startsWith(startsWith))
+            return list->item(i);
+    }
+    return nullptr;
+}
+
+void clickLine(QListWidget* list, const QString& startsWith) {
+    QListWidgetItem* item = line(list, startsWith);
+    QVERIFY2(item, qPrintable(startsWith));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+QStringList lines(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text().trimmed();
+    return texts;
+}
+
+QString pdfText(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+// The map window driven as the operator does: opened for a door by the hand-over values, clicked, scrolled, linked,
+// listed, printed and edited.
+class TestMapWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The link button follows the picture's size; the view's ranges are the picture's size less the view's.
+    void viewRangesAndTheLinkButton_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("maxX");
+        QTest::addColumn<int>("maxY");
+        QTest::addColumn<bool>("linkable");
+        QTest::newRow("500 x 400") << QSize(500, 400) << 0 << 0 << true;
+        QTest::newRow("501 x 400") << QSize(501, 400) << 1 << 0 << false;
+        QTest::newRow("smaller than the view") << QSize(300, 200) << -200 << -200 << true;
+        QTest::newRow("1000 x 800") << QSize(1000, 800) << 500 << 400 << false;
+    }
+    void viewRangesAndTheLinkButton() {
+        QFETCH(QSize, size);
+        QFETCH(int, maxX);
+        QFETCH(int, maxY);
+        QFETCH(bool, linkable);
+        MapFixture f;
+        QVERIFY(f.ok());
+        const int map =
+            f.addMap(QStringLiteral("Plan"), f.picture(QStringLiteral("p.bmp"), size.width(), size.height()));
+        Shared().CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY(window);
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(window->ViewMaxX, maxX);
+        QCOMPARE(window->ViewMaxY, maxY);
+        QCOMPARE(window->HScroll1->maximum(), std::max(0, maxX));
+        QCOMPARE(window->cmdLinktoMap->isEnabled(), linkable);
+        QCOMPARE(window->ViewPicture().size(), size.boundedTo(QSize(500, 400)));
+        Shared().PermIssueKeys = false;
+        WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+        window = showMapWindow();
+        QVERIFY(!window->cmdLinktoMap->isEnabled());
+        QVERIFY(!window->cmdSave->isEnabled());
+    }
+
+    // A placed door opens its map with the view on its target; an empty colour is stored as cyan.
+    void placedDoorOpensOnItsTarget() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int map = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 1000, 800));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), map, 900, 700);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(QPoint(window->ViewX, window->ViewY), QPoint(500, 400));
+        QCOMPARE(window->HScroll1->value(), 500);
+        QCOMPARE(f.doorField(30001, "Sing1").toInt(), 0xFFFF00);
+        QCOMPARE(window->lblLocation->text(), QStringLiteral("Loc 101"));
+        QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("101"));
+    }
+
+    // Rings are drawn exclusive-or: cyan over white shows red, and a tick without a target draws nothing.
+    void targetFlashesInExclusiveOr() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        s.CurrentMapID = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        s.TargetColor = 0xFFFF00;
+        frmMap* window = showMapWindow();
+        window->Timer1_Timer();
+        QCOMPARE(window->picMap->picture(), window->ViewPicture());
+        QCOMPARE(window->picMap->toolTip(), QStringLiteral("Click to assign a door to this image."));
+
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(QPointF(s.TargetX, s.TargetY), QPointF(100, 100));
+        window->Timer1_Timer();
+        const QImage& view = window->picMap->picture();
+        QCOMPARE(QColor(view.pixel(100 + 7, 100)), QColor(255, 0, 0));
+        QCOMPARE(QColor(view.pixel(150, 150)), QColor(Qt::white));
+
+        // A swatch sets the colour; the redraw starts from the clean picture.
+        QTest::mouseClick(window->picColor[0], Qt::LeftButton);
+        QCOMPARE(s.TargetColor, 0x0000FF);
+        QTest::mouseClick(window->picColor[7], Qt::LeftButton);
+        QCOMPARE(s.TargetColor, 0x404040);
+        QCOMPARE(window->picMap->picture(), window->ViewPicture());
+    }
+
+    // Save to Door writes map, point and colour; without a door it writes nothing and says why.
+    void saveToDoor() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int map = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"));
+        s.CurrentDoorID = 30001;
+        s.CurrentMapID = map;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetX = s.TargetY = 0;
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtMapID->text(), QString()); // the door is not placed yet: no map is shown
+        QCOMPARE(window->lstAllDoors->count(), 0);
+        QCOMPARE(lines(window->lstKeyedAlike), QStringList{QStringLiteral("101")});
+
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        QVERIFY(f.doorField(30001, "LinkMapID").toInt() == 0);
+
+        clickLine(window->lstAllMaps, QStringLiteral("Hall"));
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(120, 80));
+        QTest::mouseClick(window->picColor[3], Qt::LeftButton);
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), map);
+        QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 120.0);
+        QCOMPARE(f.doorField(30001, "CoordY").toDouble(), 80.0);
+        QCOMPARE(f.doorField(30001, "Sing1").toInt(), 0x00FF00);
+
+        s.CurrentDoorID = 0;
+        QTest::mouseClick(window->Command3, Qt::LeftButton);
+        QVERIFY(f.installation.messages.last().text.startsWith(QStringLiteral("No door")));
+    }
+
+    // Edge scrolling, and a push held past the bottom for 36 ticks enters the sibling below from its top.
+    void edgePushMovesToTheSiblingBelow() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        const int upper =
+            f.addMap(QStringLiteral("North"), f.picture(QStringLiteral("n.bmp"), 1000, 800), parent, 50, 40);
+        const int lower =
+            f.addMap(QStringLiteral("South"), f.picture(QStringLiteral("s.bmp"), 1000, 800), parent, 50, 120);
+        s.CurrentMapID = upper;
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->SiblingGrid().grid[0][1], lower);
+        QVERIFY(window->Frame1->isVisibleTo(window));
+
+        QTest::mouseMove(window->picMap, QPoint(2, 200));
+        window->Timer1_Timer();
+        QCOMPARE(window->ViewX, 0); // already at the left edge: counts as a push
+        window->picMap_MouseMove(QPoint(250, 385));
+        window->Timer1_Timer();
+        QCOMPARE(window->ViewY, 5);
+        window->VScroll1->setValue(400);
+        window->picMap_MouseMove(QPoint(250, 391));
+        for (int tick = 1; tick < 36; ++tick)
+            window->Timer1_Timer();
+        QCOMPARE(window->txtMapID->text(), QString::number(upper));
+        window->Timer1_Timer();
+        QCOMPARE(window->txtMapID->text(), QString::number(lower));
+        QCOMPARE(window->ViewY, 1);
+
+        // The pointer over a list stops it.
+        QTest::mouseMove(window->lstAllMaps->viewport(), QPoint(5, 5));
+        QVERIFY(window->MouseOffMap);
+    }
+
+    // A click in a child's cell opens the child at the same relative place; Back to Parent carries the point back.
+    void childCellsAndTheParent() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        const int child =
+            f.addMap(QStringLiteral("Library"), f.picture(QStringLiteral("l.bmp"), 1000, 800), parent, 250, 100);
+        f.addMap(QStringLiteral("Gym"), f.picture(QStringLiteral("g.bmp"), 500, 400), parent, 0, 0);
+        s.CurrentMapID = parent;
+        s.CurrentDoorID = 0;
+        frmMap* window = showMapWindow();
+        // Cell (2, 1) is tinted, cell (3, 3) is not.
+        QVERIFY(window->picMap->picture().pixel(250, 100) != QColor(Qt::white).rgb());
+        QCOMPARE(window->picMap->picture().pixel(350, 300), QColor(Qt::white).rgb());
+
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(230, 120));
+        QCOMPARE(window->txtMapID->text(), QString::number(child));
+        QCOMPARE(QPoint(window->HScroll1->value(), window->VScroll1->value()), QPoint(150, 200));
+        QCOMPARE(window->lblParent->text().trimmed(), QStringLiteral("Parent: Campus"));
+        QCOMPARE(window->PGrid[8]->palette().color(QPalette::Window), QColor(0, 0, 255));
+        QCOMPARE(window->PGrid[1]->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QCOMPARE(window->PGrid[2]->palette().color(QPalette::Window), QColor(Qt::white));
+
+        s.CurrentDoorID = 30001;
+        s.DoorCoordX = 250;
+        s.DoorCoordY = 200;
+        QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text(), QString::number(parent));
+        QCOMPARE(s.DoorCoordX, 250.0);
+        QCOMPARE(s.DoorCoordY, 120.0);
+        QCOMPARE(s.CurrentDoorID, 0.0);
+        QVERIFY(!window->cmdParentMap->isEnabled());
+
+        // The mini-map: a sibling opens; a white cell shows the map again.
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(30, 30));
+        QCOMPARE(window->txtMapID->text(), QString::number(window->SiblingGrid().grid[0][0]));
+        QTest::mouseClick(window->PGrid[8], Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text(), QString::number(child));
+        QTest::mouseClick(window->PGrid[25], Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text(), QString::number(child));
+    }
+
+    // A template map made from the frame, named, linked as a child; a refused or cancelled name leaves nothing.
+    void newMapsFromTemplates() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        s.CurrentMapID = parent;
+        frmMap* window = showMapWindow();
+
+        f.installation.messages.cancel();
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QVERIFY(window->frNewMap->isVisible());
+        QTest::mouseClick(window->optMapType[1], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QVERIFY(!window->frNewMap->isVisible());
+        QCOMPARE(f.mapCount(), 1);
+        QVERIFY(!QFile::exists(QDir(f.mapFolder()).filePath("cy2map00001.bmp")));
+        QCOMPARE(f.installation.messages.last().proposed, QStringLiteral("cy2map00001"));
+
+        // A child at the point last clicked; a name already used is asked again.
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(320, 250));
+        f.installation.messages.text(QStringLiteral("CAMPUS"))
+            .answer(Messages::Answer::Ok)
+            .text(QStringLiteral("East Wing 1"));
+        QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(f.mapCount(), 2);
+        const int child = window->txtMapID->text().toInt();
+        QVERIFY(child != parent);
+        QCOMPARE(f.mapField(child, "MapName").toString(),
+                 QStringLiteral("East Wing 1") + QString(34, QLatin1Char(' ')) + QStringLiteral(" 3"));
+        QCOMPARE(f.mapField(child, "MapPath").toString(), QDir(f.mapFolder()).filePath("cy2map00001.bmp"));
+        QCOMPARE(f.mapField(child, "MapParentID").toInt(), parent);
+        QCOMPARE(f.mapField(child, "ParentX").toDouble(), 320.0);
+        QCOMPARE(f.mapField(child, "SystemNumber").toInt(), 3);
+        QCOMPARE(window->ViewMaxX, 500);
+
+        // A floor below made from the list of existing maps: the pair of links is written.
+        QTest::mouseClick(window->cmdLinkBelow, Qt::LeftButton);
+        QVERIFY(!line(window->lstLink, QStringLiteral("East Wing 1")));
+        clickLine(window->lstLink, QStringLiteral("Campus"));
+        QVERIFY(window->optMapType[4]->isChecked());
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(f.mapField(child, "MapBelow").toInt(), parent);
+        QCOMPARE(f.mapField(parent, "MapAbove").toInt(), child);
+        QCOMPARE(window->txtMapID->text(), QString::number(parent));
+        QVERIFY(window->cmdDirection[4]->isEnabled());
+        QTest::mouseClick(window->cmdDirection[4], Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text(), QString::number(child));
+        QTest::mouseClick(window->cmdDirection[5], Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text(), QString::number(parent));
+    }
+
+    // A missing template is named and nothing is asked or written; a missing paint program is named and Commit stays
+    // disabled.
+    void missingTemplateAndPaintProgram() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        s.CurrentMapID = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        QVERIFY(QFile::remove(Paths::programFile(QStringLiteral("LargeBlankMap.bmp"))));
+        frmMap* window = showMapWindow();
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[2], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        QVERIFY(f.installation.messages.last().text.contains(QStringLiteral("LargeBlankMap.bmp")));
+        QCOMPARE(f.mapCount(), 1);
+
+        QTemporaryDir emptyPath;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        QTest::mouseClick(window->cmdEditinPaint, Qt::LeftButton);
+        qputenv("PATH", path);
+        QVERIFY(f.installation.messages.last().text.contains(QStringLiteral("No paint program")));
+        QVERIFY(!window->cmdCommit->isEnabled());
+    }
+
+    // The legend opens beside the map window, which stays shown; two children in one cell tint it once.
+    void legendBesideTheMapAndOneTintPerCell() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        f.addMap(QStringLiteral("A"), f.picture(QStringLiteral("a.bmp"), 500, 400), parent, 10, 10);
+        f.addMap(QStringLiteral("B"), f.picture(QStringLiteral("b.bmp"), 500, 400), parent, 60, 60);
+        s.CurrentMapID = parent;
+        frmMap* window = showMapWindow();
+        // White with 0x000021 (red 0x21) by exclusive or, once.
+        QCOMPARE(QColor(window->picMap->picture().pixel(50, 40)), QColor(0xFF ^ 0x21, 0xFF, 0xFF));
+        QTest::mouseClick(window->cmdLegend, Qt::LeftButton);
+        QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMapLegend"))->isVisible());
+        QVERIFY(window->isVisible());
+    }
+
+    // A browsed picture already in a row opens that row unasked; one that is no picture is refused.
+    void browsedPictures() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const QString known = f.picture(QStringLiteral("known.bmp"), 600, 500);
+        const int map = f.addMap(QStringLiteral("Known"), known);
+        s.CurrentMapID = 0;
+        frmMap* window = showMapWindow();
+        f.installation.messages.text(known);
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[3], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+
+        QFile text(QDir(f.mapFolder()).filePath("notes.BMP"));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture");
+        text.close();
+        f.installation.messages.text(text.fileName());
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(f.mapCount(), 1);
+        QVERIFY(f.installation.messages.last().text.contains(QStringLiteral("not a picture")));
+
+        const QString png = QDir(f.mapFolder()).filePath("Annex.PNG");
+        QImage(700, 500, QImage::Format_RGB32).save(png, "PNG");
+        f.installation.messages.text(png);
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.last().proposed, QStringLiteral("Annex"));
+        QCOMPARE(f.mapCount(), 2);
+        QCOMPARE(window->ViewMaxX, 200);
+    }
+
+    // Delete after two Yes: the references go, no map is shown, the file stays. A No changes nothing.
+    void deletingTheMapShown() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const QString path = f.picture(QStringLiteral("d.bmp"), 500, 400);
+        const int map = f.addMap(QStringLiteral("Doomed"), path);
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), map, 10, 10);
+        s.CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        f.installation.messages.answer(Messages::Answer::Yes).answer(Messages::Answer::No);
+        QTest::mouseClick(window->cmdDeleteMap, Qt::LeftButton);
+        QCOMPARE(f.mapCount(), 1);
+        f.installation.messages.answer(Messages::Answer::Yes).answer(Messages::Answer::Yes);
+        QTest::mouseClick(window->cmdDeleteMap, Qt::LeftButton);
+        QCOMPARE(f.mapCount(), 0);
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), 0);
+        QCOMPARE(window->txtMapID->text(), QString());
+        QCOMPARE(s.CurrentMapID, 0.0);
+        QVERIFY(window->ViewPicture().isNull());
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(f.installation.messages.shown().at(2).title, QStringLiteral("Delete Map Connections"));
+    }
+
+    // A missing picture: the delete question, then the blank-screen message, then no question once, then again.
+    void missingPictureMessages() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const QString path = f.picture(QStringLiteral("m.bmp"), 500, 400);
+        const int map = f.addMap(QStringLiteral("Lost"), path);
+        QFile::remove(path);
+        s.CurrentMapID = map;
+        f.installation.messages.answer(Messages::Answer::No);
+        frmMap* window = showMapWindow();
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{QStringLiteral("Map Not Found, Do you wish to delete this map?")});
+        QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Path Unavailable"));
+        QCOMPARE(window->txtMapPath->text(), QString());
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(f.installation.messages.last().text,
+                 QStringLiteral("Map Not Found, Keyloom II will load a Blank Screen"));
+        window->ShowCurrentMap();
+        QCOMPARE(f.installation.messages.shown().size(), 2);
+        f.installation.messages.answer(Messages::Answer::No);
+        window->ShowCurrentMap();
+        QCOMPARE(f.installation.messages.shown().size(), 3);
+        QCOMPARE(f.mapCount(), 1);
+
+        // Yes, then No to the deletion's own questions: the map stays, without its picture.
+        f.installation.messages.answer(Messages::Answer::Yes).answer(Messages::Answer::No);
+        window->ShowCurrentMap();
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(window->txtMapPath->text(), QString());
+        // Yes three times deletes it.
+        f.installation.messages.answer(Messages::Answer::Yes)
+            .answer(Messages::Answer::Yes)
+            .answer(Messages::Answer::Yes);
+        window->ShowCurrentMap();
+        QCOMPARE(f.mapCount(), 0);
+        QCOMPARE(window->txtMapID->text(), QString());
+    }
+
+    // The list column: the toggle's halves, the search, the doors of the key and of the map with their dots.
+    void listsAndDots() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int map = f.addMap(QStringLiteral("basement"), f.picture(QStringLiteral("b.bmp"), 500, 400));
+        const int other = f.addMap(QStringLiteral("Annex"), f.picture(QStringLiteral("a.bmp"), 500, 400));
+        f.addMap(QStringLiteral("Boiler"), f.picture(QStringLiteral("c.bmp"), 500, 400));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), map, 100, 100, 0x0000FF, true, 0);
+        f.addDoor(30002, QStringLiteral("b2"), QStringLiteral("AA1"), other, 40, 40);
+        f.addDoor(30003, QStringLiteral("B3"), QStringLiteral("BB2"), map, 300, 300);
+        f.addDoor(30004, QStringLiteral("C4"), QStringLiteral("CC3"), map, 500, 200); // on the view's edge: no dot
+        s.CurrentDoorID = 30001;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(lines(window->lstKeyedAlike), QStringList({QStringLiteral("101"), QStringLiteral("b2")}));
+
+        // Three clicks on one half return to the first list.
+        const QPoint left(5, window->cmdToggle->height() / 2);
+        const QPoint right(window->cmdToggle->width() - 5, window->cmdToggle->height() / 2);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, left);
+        QCOMPARE(window->cmdToggle->text(), QStringLiteral("All Doors to This Key"));
+        QVERIFY(window->lstKeyedAlike->isVisibleTo(window));
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, left);
+        QCOMPARE(window->cmdToggle->text(), QStringLiteral("All Doors on this Map"));
+        QVERIFY(window->AllDoorsMode);
+        QCOMPARE(s.CurrentDoorID, 0.0);
+        QCOMPARE(window->txtDoorLabel->text(), QString());
+        QCOMPARE(window->cmdToggle->toolTip(), QStringLiteral("<<  All Maps     -       All To Key   >>"));
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, left);
+        QCOMPARE(window->cmdToggle->text(), QStringLiteral("All Maps"));
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, right);
+        QCOMPARE(window->cmdToggle->text(), QStringLiteral("All Doors on this Map"));
+
+        QCOMPARE(lines(window->lstAllDoors),
+                 QStringList({QStringLiteral("101"), QStringLiteral("B3"), QStringLiteral("C4")}));
+        QCOMPARE(window->DoorDots().first().text,
+                 QStringLiteral("101 - Desc 101 - AA1 - Lever * CROSSKEYED Not Keyed"));
+
+        // Dots blink in yellow; the tooltip comes 9 pixels from a dot, not 10.
+        window->picMap_MouseMove(QPoint(309, 291));
+        window->Timer1_Timer();
+        QCOMPARE(window->picMap->toolTip(), QStringLiteral("B3 - Desc B3 - BB2 - Lever"));
+        QCOMPARE(QColor(window->picMap->picture().pixel(302, 300)), QColor(0, 0, 255)); // yellow over white
+        QCOMPARE(QColor(window->picMap->picture().pixel(498, 200)), QColor(Qt::white));
+        window->picMap_MouseMove(QPoint(310, 300));
+        window->Timer1_Timer();
+        QCOMPARE(window->picMap->toolTip(), QStringLiteral("Mouse Over a flashing dot to see detail"));
+
+        QTest::keyClicks(window->txtSearch, QStringLiteral("b"));
+        QCOMPARE(lines(window->lstAllDoors), QStringList({QStringLiteral("B3")}));
+        QCOMPARE(lines(window->lstAllMaps), QStringList({QStringLiteral("basement"), QStringLiteral("Boiler")}));
+        QTest::keyClick(window->txtSearch, Qt::Key_Backspace);
+        QCOMPARE(window->lstAllMaps->count(), 3);
+
+        // A door chosen among the doors keyed alike opens the map it is on.
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, right);
+        clickLine(window->lstKeyedAlike, QStringLiteral("b2"));
+        QCOMPARE(window->txtMapID->text(), QString::number(other));
+        QCOMPARE(s.CurrentDoorID, 30002.0);
+        QCOMPARE(f.doorField(30002, "Sing1").toInt(), 0xFFFF00);
+    }
+
+    // The print: the page's lines and one document per copy; Cancel prints nothing.
+    void printedMap() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        s.AppTitle = QStringLiteral("Keyloom II for Brass Works");
+        const int map = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), map, 100, 50);
+        s.CurrentDoorID = 30001;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.MapDoorLabel = QStringLiteral("101");
+        QTemporaryDir out;
+        const QString pdf = QDir(out.path()).filePath("map.pdf");
+        WindowPrintTarget::setPdfFile(pdf);
+        frmMap* window = showMapWindow();
+
+        f.installation.messages.cancel();
+        QTest::mouseClick(window->cmdPrintMap, Qt::LeftButton);
+        QCOMPARE(window->PrintedCopies(), 0);
+        QVERIFY(!QFile::exists(pdf));
+
+        f.installation.messages.printer(0, 0, 3);
+        QTest::mouseClick(window->cmdPrintMap, Qt::LeftButton);
+        QCOMPARE(window->PrintedCopies(), 3);
+        const QString text = pdfText(pdf);
+        WindowPrintTarget::setPdfFile({});
+        QVERIFY2(text.contains(QStringLiteral("Keyloom II for Brass Works")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Location Map")));
+        QVERIFY(text.contains(QStringLiteral("101")));
+        QVERIFY(text.contains(QStringLiteral("AA1")));
+        QVERIFY(text.contains(QStringLiteral("Hall")));
+        QVERIFY(text.contains(QStringLiteral("Loc 101")));
+        QVERIFY(text.contains(QStringLiteral("Desc 101")));
+        QVERIFY(text.contains(QStringLiteral("Closer")));
+        QVERIFY(text.contains(QString(40, QLatin1Char('_'))));
+        QCOMPARE(window->picMap->picture(), window->ViewPicture()); // nothing drawn on the view
+    }
+
+    // The paint program named in the settings gets the work copy whole; Commit writes it over the map shown only.
+    void editingInThePaintProgram() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const QString path = f.picture(QStringLiteral("e.bmp"), 500, 400);
+        const int map = f.addMap(QStringLiteral("Edit me"), path);
+        const int other = f.addMap(QStringLiteral("Other"), f.picture(QStringLiteral("o.bmp"), 500, 400));
+        // The stand-in paint program records its arguments and draws a black square into the picture it gets.
+        const QString folderWithBlanks = QDir(f.installation.files.folder()).filePath("paint tools");
+        QDir().mkpath(folderWithBlanks);
+        const QString record = QDir(folderWithBlanks).filePath("args.txt");
+        const QString script = QDir(folderWithBlanks).filePath("paint");
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '%1'\n").arg(record).toUtf8());
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        QSettings settings(Paths::programFile(QStringLiteral("Keyloom II.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Tools/PaintProgram"), script);
+        settings.sync();
+        Paths::setProgramFolder(folderWithBlanks); // a work copy path with a blank in it
+        QSettings(Paths::programFile(QStringLiteral("Keyloom II.ini")), QSettings::IniFormat)
+            .setValue(QStringLiteral("Tools/PaintProgram"), script);
+
+        s.CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY(!window->cmdCommit->isEnabled());
+        QTest::mouseClick(window->cmdEditinPaint, Qt::LeftButton);
+        QVERIFY2(window->cmdCommit->isEnabled(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(QGuiApplication::clipboard()->text(), path);
+        const QString workCopy = QDir(folderWithBlanks).filePath("EditMapKeyloomII.bmp");
+        const auto recorded = [&] {
+            QFile in(record);
+            return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).split('\n').mid(0, 2) : QStringList();
+        };
+        QTRY_COMPARE(recorded(), QStringList({"1", workCopy}));
+
+        // The paint program's change: a black picture.
+        QImage edited(500, 400, QImage::Format_RGB32);
+        edited.fill(Qt::black);
+        QVERIFY(edited.save(workCopy, "BMP"));
+        clickLine(window->lstAllMaps, QStringLiteral("Other"));
+        QVERIFY(!window->cmdCommit->isEnabled());
+        clickLine(window->lstAllMaps, QStringLiteral("Edit me"));
+        QVERIFY(!window->cmdCommit->isEnabled());
+        QTest::mouseClick(window->cmdCommit, Qt::LeftButton);
+        QCOMPARE(QImage(path).pixel(10, 10), QColor(Qt::white).rgb());
+
+        QTest::mouseClick(window->cmdEditinPaint, Qt::LeftButton);
+        QVERIFY(edited.save(workCopy, "BMP"));
+        QTest::mouseClick(window->cmdCommit, Qt::LeftButton);
+        QCOMPARE(QImage(path).pixel(10, 10), QColor(Qt::black).rgb());
+        QCOMPARE(window->ViewPicture().pixel(10, 10), QColor(Qt::black).rgb());
+        QVERIFY(!window->cmdCommit->isEnabled());
+        QCOMPARE(QImage(QDir(f.mapFolder()).filePath("o.bmp")).pixel(10, 10), QColor(Qt::white).rgb());
+        Q_UNUSED(other);
+    }
+
+    // The whole path: a map from a template, a child linked to one of its cells, the child opened by a click in that
+    // cell, the door placed on it and saved, and the map printed.
+    void wholePath() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        s.AppTitle = QStringLiteral("Keyloom II for Brass Works");
+        f.addDoor(30001, QStringLiteral("Lab 4"), QStringLiteral("AA1"));
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("Lab 4");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        s.TargetX = s.TargetY = 0;
+        frmMap* window = showMapWindow();
+        QVERIFY(window->ViewPicture().isNull());
+
+        f.installation.messages.text(QStringLiteral("Science block"));
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[0], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        const int parent = window->txtMapID->text().toInt();
+        QVERIFY(parent > 0);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+        QVERIFY(window->cmdLinktoMap->isEnabled());
+
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(230, 120));
+        f.installation.messages.text(QStringLiteral("Science labs"));
+        QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[1], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        const int child = window->txtMapID->text().toInt();
+        QCOMPARE(f.mapField(child, "MapParentID").toInt(), parent);
+        QCOMPARE(window->ViewMaxX, 500);
+
+        QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text().toInt(), parent);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(250, 100));
+        QCOMPARE(window->txtMapID->text().toInt(), child);
+        QCOMPARE(QPoint(window->ViewX, window->ViewY), QPoint(250, 100));
+
+        // Back to Parent left no door current: the door is chosen again among the doors of its key.
+        QCOMPARE(s.CurrentDoorID, 0.0);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, QPoint(5, 5));
+        clickLine(window->lstKeyedAlike, QStringLiteral("Lab 4"));
+        QCOMPARE(s.CurrentDoorID, 30001.0);
+        QCOMPARE(window->txtMapID->text().toInt(), child);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(100, 50));
+        QCOMPARE(QPointF(s.TargetX, s.TargetY), QPointF(350, 150));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), child);
+        QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 350.0);
+
+        QTemporaryDir out;
+        const QString pdf = QDir(out.path()).filePath("path.pdf");
+        WindowPrintTarget::setPdfFile(pdf);
+        f.installation.messages.printer();
+        QTest::mouseClick(window->cmdPrintMap, Qt::LeftButton);
+        WindowPrintTarget::setPdfFile({});
+        QCOMPARE(window->PrintedCopies(), 1);
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Lab 4")) && text.contains(QStringLiteral("Science labs")),
+                 qPrintable(text));
+    }
+
+    // The window's look, saved where KEYLOOM_LOOK names a folder.
+    void look() {
+        const QString folder = qEnvironmentVariable("KEYLOOM_LOOK");
+        if (folder.isEmpty())
+            QSKIP("KEYLOOM_LOOK names no folder");
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        const int child = f.addMap(QStringLiteral("Library ground floor"),
+                                   f.picture(QStringLiteral("l.bmp"), 1000, 800), parent, 250, 100);
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), child, 300, 250);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        frmMap* window = showMapWindow();
+        window->Timer1_Timer();
+        window->grab().save(QDir(folder).filePath("frmMap.png"));
+        QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
+        window->Timer1_Timer();
+        window->grab().save(QDir(folder).filePath("frmMap-parent.png"));
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        window->grab().save(QDir(folder).filePath("frmMap-newmap.png"));
+        WindowRegistry::instance()
+            .show(QStringLiteral("frmMapLegend"))
+            ->grab()
+            .save(QDir(folder).filePath("frmMapLegend.png"));
+        QWidget* files = WindowRegistry::instance().show(QStringLiteral("frmMapFiles"));
+        files->findChild<QPushButton*>(QStringLiteral("cmdConvertPath"))->click();
+        files->adjustSize();
+        files->grab().save(QDir(folder).filePath("frmMapFiles.png"));
+        files->resize(files->minimumSizeHint());
+        files->grab().save(QDir(folder).filePath("frmMapFiles-small.png"));
+    }
+
+    // Done closes the window and hands back to the door window.
+    void doneReturnsToTheDoorWindow() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmDoors"), [] { return new RegisteredWindow; });
+        QWidget* doors = WindowRegistry::instance().load(QStringLiteral("frmDoors"));
+        frmMap* window = showMapWindow();
+        doors->hide();
+        QTest::mouseClick(window->cmdDone, Qt::LeftButton);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmMap")));
+        QVERIFY(doors->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMapWindow)
+#include "tst_frmmap.moc"

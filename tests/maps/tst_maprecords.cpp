@@ -1,0 +1,138 @@
+#include "MapFixture.h"
+#include "maps/MapLists.h"
+#include "maps/MapPictureFiles.h"
+#include "maps/MapRecords.h"
+
+#include <QtTest>
+
+// Map rows, their links and deletion, the template copies and the list lines, on a real map file.
+class TestMapRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void templateCopiesTakeTheFirstFreeNumber() {
+        MapFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.installation.error()));
+        const QString folder = f.mapFolder();
+        const QString blank = MapPictureFiles::TemplatePath(0);
+        QVERIFY(QFileInfo(blank).isFile());
+        QCOMPARE(QImage(blank).size(), QSize(500, 400));
+        QCOMPARE(QImage(MapPictureFiles::TemplatePath(2)).size(), QSize(1500, 1200));
+
+        QString error;
+        QCOMPARE(MapPictureFiles::CopyTemplate(blank, folder, 1, &error), QDir(folder).filePath("cy2map00001.bmp"));
+        QVERIFY(QFile::rename(QDir(folder).filePath("cy2map00001.bmp"), QDir(folder).filePath("cy2map00003.bmp")));
+        f.picture(QStringLiteral("cy2map00001.bmp"), 10, 10);
+        QCOMPARE(MapPictureFiles::FreeCopyNumber(folder), 2);
+        QCOMPARE(MapPictureFiles::CopyTemplate(blank, folder, 2, &error), QDir(folder).filePath("cy2map00002.bmp"));
+        // A number taken meanwhile (another workstation) moves on to the next free one.
+        QCOMPARE(MapPictureFiles::CopyTemplate(blank, folder, 2, &error), QDir(folder).filePath("cy2map00004.bmp"));
+
+        QVERIFY(MapPictureFiles::CopyTemplate(QDir(folder).filePath("missing.bmp"), folder, 1, &error).isEmpty());
+        QVERIFY(error.contains(QStringLiteral("missing.bmp")));
+        QVERIFY(MapPictureFiles::CopyTemplate(blank, QDir(folder).filePath("no/such"), 1, &error).isEmpty());
+    }
+
+    void floorsLinkInPairsAndReplaceFormerPartners() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int ground = f.addMap(QStringLiteral("Ground"), QStringLiteral("/m/g.bmp"));
+        const int first = f.addMap(QStringLiteral("First"), QStringLiteral("/m/f.bmp"));
+        const int second = f.addMap(QStringLiteral("Second"), QStringLiteral("/m/s.bmp"));
+        QString error;
+        QVERIFY(MapRecords::LinkFloors(*s.MapDB, s.MapRS, ground, first, &error));
+        QCOMPARE(f.mapField(ground, "MapAbove").toInt(), first);
+        QCOMPARE(f.mapField(first, "MapBelow").toInt(), ground);
+        QVERIFY(MapRecords::LinkFloors(*s.MapDB, s.MapRS, ground, second, &error));
+        QCOMPARE(f.mapField(ground, "MapAbove").toInt(), second);
+        QCOMPARE(f.mapField(second, "MapBelow").toInt(), ground);
+        QCOMPARE(f.mapField(first, "MapBelow").toInt(), 0);
+        QVERIFY(!MapRecords::LinkFloors(*s.MapDB, s.MapRS, first, first, &error));
+        QCOMPARE(f.mapField(first, "MapAbove").toInt(), 0);
+        QVERIFY(!MapRecords::SetParent(*s.MapDB, s.MapRS, first, first, 10, 10, &error));
+        QCOMPARE(f.mapField(first, "MapParentID").toInt(), 0);
+    }
+
+    void deleteClearsEveryReferenceAndKeepsTheFile() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const QString path = f.picture(QStringLiteral("gone.bmp"), 500, 400);
+        const int gone = f.addMap(QStringLiteral("Gone"), path);
+        const int child = f.addMap(QStringLiteral("Child"), QStringLiteral("/m/c.bmp"), gone, 120, 90);
+        const int upper = f.addMap(QStringLiteral("Upper"), QStringLiteral("/m/u.bmp"), 0, 0, 0, 0, gone);
+        f.addDoor(30001, QStringLiteral("D1"), QStringLiteral("AA1"), gone, 50, 60);
+        f.addDoor(30002, QStringLiteral("D2"), QStringLiteral("AA1"), child, 50, 60);
+        QString error;
+        QVERIFY(MapRecords::Delete(*s.MapDB, s.MapRS, s.KeySystemDB.get(), s.DoorsRS, gone, &error));
+        QVERIFY(!f.mapField(gone, "MapID").isValid());
+        QCOMPARE(f.mapField(child, "MapParentID").toInt(), 0);
+        QCOMPARE(f.mapField(upper, "MapBelow").toInt(), 0);
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), 0);
+        QCOMPARE(f.doorField(30002, "LinkMapID").toInt(), child);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(s.MapRS.recordCount(), 2);
+    }
+
+    void siblingsAndChildren() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), QStringLiteral("/m/p.bmp"));
+        const int a = f.addMap(QStringLiteral("A"), QStringLiteral("/m/a.bmp"), parent, 10, 10);
+        const int b = f.addMap(QStringLiteral("B"), QStringLiteral("/m/b.bmp"), parent, 450, 390);
+        const int c = f.addMap(QStringLiteral("C"), QStringLiteral("/m/c.bmp"), parent, 700, 900); // outside the grid
+        const MapRecords::Siblings siblings = MapRecords::SiblingsOf(s.MapRS, b, parent);
+        QCOMPARE(siblings.grid[0][0], a);
+        QCOMPARE(siblings.grid[4][4], c); // the last of a cell wins; a point outside counts as the nearest cell
+        QCOMPARE(siblings.shownCell, QPoint(4, 4));
+        QVERIFY(siblings.parentName.startsWith(QStringLiteral("Campus ")));
+        QCOMPARE(MapRecords::Children(s.MapRS, parent).size(), 3);
+        QVERIFY(MapRecords::Children(s.MapRS, a).isEmpty());
+    }
+
+    void lists() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int map = f.addMap(QStringLiteral("basement"), QStringLiteral("/m/b.bmp"));
+        f.addMap(QStringLiteral("Annex"), QStringLiteral("/m/a.bmp"));
+        f.addMap(QStringLiteral("Boiler"), QStringLiteral("/m/c.bmp"));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), map, 40, 50, QVariant(), true, 0);
+        f.addDoor(30002, QStringLiteral("b2"), QStringLiteral("AA1"));
+        f.addDoor(30003, QStringLiteral("Unkeyed"), QString());
+        QCOMPARE(MapLists::MapLines(s.MapRS, QStringLiteral("b")).size(), 2);
+        QCOMPARE(MapLists::MapLines(s.MapRS, QString()).size(), 3);
+        QCOMPARE(MapLists::MapLines(s.MapRS, QString()).first().text, QStringLiteral("basement"));
+        QCOMPARE(MapLists::KeyedAlikeLines(s.DoorsRS, QStringLiteral("AA1"), QString()).size(), 2);
+        QCOMPARE(MapLists::KeyedAlikeLines(s.DoorsRS, QStringLiteral("AA1"), QStringLiteral("B")).size(), 1);
+        QVERIFY(MapLists::KeyedAlikeLines(s.DoorsRS, QString(), QString()).isEmpty());
+        QVector<MapLists::DoorDot> dots;
+        const auto onMap = MapLists::DoorsOnMapLines(s.DoorsRS, map, QString(), &dots);
+        QCOMPARE(onMap.size(), 1);
+        QCOMPARE(dots.first().text, QStringLiteral("101 - Desc 101 - AA1 - Lever * CROSSKEYED Not Keyed"));
+        QVERIFY(MapLists::DoorsOnMapLines(s.DoorsRS, 0, QString(), &dots).isEmpty());
+    }
+
+    void movingAFolderRewritesItsMapsOnly() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int a = f.addMap(QStringLiteral("A"), QStringLiteral("/maps/a.bmp"));
+        const int b = f.addMap(QStringLiteral("B"), QStringLiteral("/maps/Floor1/b.bmp"));
+        const int c = f.addMap(QStringLiteral("C"), QStringLiteral("C:\\Maps\\c.bmp"));
+        QCOMPARE(MapRecords::Folders(s.MapRS), QStringList({QStringLiteral("/maps/"), QStringLiteral("/maps/Floor1/"),
+                                                            QStringLiteral("C:\\Maps\\")}));
+        QString error;
+        QCOMPARE(
+            MapRecords::MoveFolder(*s.MapDB, s.MapRS, QStringLiteral("/maps/"), QStringLiteral("/newmaps/"), &error),
+            2);
+        QCOMPARE(f.mapField(a, "MapPath").toString(), QStringLiteral("/newmaps/a.bmp"));
+        QCOMPARE(f.mapField(b, "MapPath").toString(), QStringLiteral("/newmaps/Floor1/b.bmp"));
+        QCOMPARE(f.mapField(c, "MapPath").toString(), QStringLiteral("C:\\Maps\\c.bmp"));
+    }
+};
+
+QTEST_MAIN(TestMapRecords)
+#include "tst_maprecords.moc"
