@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("data file not a database") << "notes.cy2"
                                                   << "."
                                                   << ""
-                                                  << "is not a readable database";
+                                                  << "is damaged or is not a data file of Keyloom II";
         QTest::newRow("database of another program") << "other.cy2"
                                                      << "."
                                                      << ""
