@@ -1,6 +1,7 @@
 #include "design/frmManufacturer.h"
 
 #include "common/SharedState.h"
+#include "design/LockBrands.h"
 #include "design/PinSizeTable.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
@@ -215,10 +216,29 @@ void frmManufacturer::LoadPinSizes(int index) {
 
 void frmManufacturer::AddBrandIfNew() {
     const QString brand = cmbLockBrand->currentText();
-    Shared().CurrentLockBrand = brand;
+    SharedState& shared = Shared();
+    shared.CurrentLockBrand = brand;
     // Leaving the field without changing the brand keeps the sizes typed meanwhile.
     if (brand != m_shownBrand)
         showSizesOf(brand, false);
+    // A brand the table does not hold gets its row (a blank for each size) at once, for a user who may change the
+    // brands; the boxes show those blanks, and the first of them takes the focus.
+    if (shared.PermCreateSystem && shared.KeySystemDB) {
+        QString error;
+        switch (AddLockBrandWhenNew(*shared.KeySystemDB, brand, &error)) {
+        case BrandCheck::Added:
+            fillBrandList();
+            showSizesOf(brand, false);
+            txtBottom[0]->setFocus(Qt::OtherFocusReason);
+            break;
+        case BrandCheck::Failed:
+            Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+            break;
+        case BrandCheck::Known:
+        case BrandCheck::None:
+            break;
+        }
+    }
     WaitCursor::restoreNormal();
 }
 
