@@ -95,9 +95,15 @@ private slots:
         QVERIFY(registry().window(WelcomeWindow) && registry().window(WelcomeWindow)->isVisible());
         QVERIFY(!registry().isLoaded(LogonWindow));
         QWidget* welcome = registry().window(WelcomeWindow);
-        QVERIFY(welcome->findChild<QLabel*>(QStringLiteral("Label1"))
-                    ->text()
-                    .contains(QStringLiteral("\"Administrator\"")));
+        // The welcome names the built-in account with this build's first password, and the manual in the program
+        // folder.
+        const QString welcomeText = welcome->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        QVERIFY(welcomeText.contains(QStringLiteral("The User Name is \"Administrator\" and the Password is \"%1\".")
+                                         .arg(QStringLiteral(KEYLOOM_ADMIN_PASSWORD))));
+        QVERIFY2(
+            welcomeText.endsWith(
+                QStringLiteral("Normally - %1").arg(QDir::toNativeSeparators(files.folder() + "/How to Install.htm"))),
+            qPrintable(welcomeText));
 
         // No keeps the welcome up; Yes goes on to the company information.
         messages.answer(Messages::Answer::No).answer(Messages::Answer::Yes);
