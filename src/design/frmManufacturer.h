@@ -56,6 +56,8 @@ private:
     PinSizeTable typedSizes() const;
     void sizeEntered(QLineEdit* box);
     void sizeEdited(QLineEdit* box);
+    // The brand typed becomes the current one; moving on within the window adds it when it is new.
+    void leaveBrandField(bool movingOn);
 
     QString m_shownBrand; // the brand whose stored sizes the boxes were filled with
     bool m_sizesShown = false;
