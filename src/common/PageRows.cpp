@@ -54,7 +54,7 @@ PageRowsRead ReadPageRows(Database& db, int systemNumber, int page, const QStrin
                                        .arg(selectColumns(), P::Table, P::SystemNumber, P::PageNumber),
                                    {systemNumber, shownPage});
     if (!pageRows.isActive()) {
-        out.error = db.lastError();
+        out.error = db.failureMessage(QStringLiteral("The key patterns cannot be read"));
         return out;
     }
     readRows(pageRows, seen, out);
@@ -72,7 +72,7 @@ PageRowsRead ReadPageRows(Database& db, int systemNumber, int page, const QStrin
                                             .arg(selectColumns(), P::Table, P::SystemNumber, P::Cuts),
                                         {systemNumber, key, key + QChar(0xDBFF) + QChar(0xDFFF)});
         if (!levelRows.isActive()) {
-            out.error = db.lastError();
+            out.error = db.failureMessage(QStringLiteral("The key patterns cannot be read"));
             return out;
         }
         readRows(levelRows, seen, out);
@@ -85,7 +85,7 @@ PageRowsRead ReadPageRows(Database& db, int systemNumber, int page, const QStrin
                                     .arg(A::PageNumber, A::Position, A::CustomCuts, A::Table, A::SystemNumber),
                                 {systemNumber, shownPage});
     if (!dates.isActive()) {
-        out.error = db.lastError();
+        out.error = db.failureMessage(QStringLiteral("The key patterns cannot be read"));
         return out;
     }
     while (dates.next())

@@ -12,7 +12,7 @@ struct PageRowsRead {
     std::vector<KeyDateRow> keyDates;
     int undecodable = 0; // rows whose stored cuts do not decode (left out)
     bool ok = false;
-    QString error;
+    QString error; // the message to show when not ok (Database::failureMessage: a file in use says so)
 };
 
 PageRowsRead ReadPageRows(Database& keySystemDB, int systemNumber, int page, const QString& decodedMasterKey,

@@ -196,5 +196,8 @@ ChangeKeyPreviewResult ChangeKeyPreview::Run(const ChangeKeyPreviewFields& field
     }
     result.pageTallies = tallies;
     result.totalLine = QStringLiteral("Total Usable Change Keys = ") + QString::number(result.total);
+    // Past the pages the list holds, the total is theirs only: the label says so.
+    if (result.pageCount > MaxPages)
+        result.totalLine += QStringLiteral(" (first %1 of %2 pages)").arg(MaxPages).arg(result.pageCount);
     return result;
 }

@@ -55,7 +55,7 @@ struct ChangeKeyPreviewResult {
     bool stopped = false;
     QVector<PreviewMessage> messages; // in the order they show
     QStringList listLines;            // "Page n    = k", one per tallied page
-    QString totalLine;                // "Total Usable Change Keys = " and the total
+    QString totalLine;                // "Total Usable Change Keys = " and the total, "(first 300 of n pages)" past 300
     int total = 0;
     QVector<int> pageTallies; // usable change keys of pages 1.. (at most MaxPages of them)
     int pageCount = 0;        // every page the entered system has, even beyond the tally

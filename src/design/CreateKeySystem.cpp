@@ -6,6 +6,8 @@
 #include "platform/BulkInsert.h"
 #include "platform/Database.h"
 
+#include <QSqlQuery>
+
 namespace {
 
 CreateOutcome failure(const QString& message) {
@@ -26,6 +28,10 @@ QString encoded(QString text, bool* ok) {
 
 } // namespace
 
+bool SameSystemName(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
 CreateOutcome CreateKeySystem(Database& keySystemDB, const NewSystemDefinition& definition) {
     const NewSystemRows layout = BuildNewSystemRows(definition);
     if (!layout.verdict.accepted) {
@@ -42,6 +48,9 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
     using K = KeySystemTable;
     using P = PatternsTable;
     const QString notWritten = QStringLiteral("The key system was not created: %1");
+    const auto fileFailed = [&db] {
+        return failure(db.failureMessage(QStringLiteral("The key system was not created")));
+    };
 
     bool ok = true;
     const QString masterKey = encoded(layout.system.masterKey, &ok);
@@ -50,16 +59,22 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
 
     Transaction transaction(db);
     if (!transaction.started())
-        return failure(notWritten.arg(db.lastError()));
+        return fileFailed();
 
-    // The chooser opens a system by its name, the first of equal names winning: a second system of the same name
-    // could never be opened.
-    const QVariant sameName =
-        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(K::Table, K::SystemName),
-                  {stored(layout.system.systemName)});
-    if (sameName.isValid()) {
-        CreateOutcome outcome = failure(
-            QStringLiteral("A key system named %1 exists already. Choose another name.").arg(layout.system.systemName));
+    // The chooser lists systems by name: two names that differ only in letter case or in blanks around them would
+    // look the same there.
+    QSqlQuery names = db.select(QStringLiteral("SELECT %1 FROM %2").arg(K::SystemName, K::Table));
+    if (!names.isActive())
+        return fileFailed();
+    QString sameName;
+    while (sameName.isNull() && names.next()) {
+        if (SameSystemName(names.value(0).toString(), layout.system.systemName))
+            sameName = names.value(0).toString();
+    }
+    names.finish();
+    if (!sameName.isNull()) {
+        CreateOutcome outcome =
+            failure(QStringLiteral("A key system named %1 exists already. Choose another name.").arg(sameName));
         outcome.focusField = QStringLiteral("txtSystemName");
         return outcome;
     }
@@ -77,7 +92,7 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
          layout.system.numberOfPins, layout.system.pinIncrement, layout.system.safetyFactor, masterKey,
          stored(layout.system.notes), stored(QString()), layout.system.mapFileID});
     if (!systemWritten)
-        return failure(notWritten.arg(db.lastError()));
+        return fileFailed();
 
     BulkInsert insert(db, P::Table,
                       {P::SystemNumber, P::PageNumber, P::Position, P::Serial, P::Cuts, P::Label, P::KeyWay,
@@ -109,7 +124,7 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
             return failure(notWritten.arg(insert.error()));
     }
     if (!transaction.commit())
-        return failure(notWritten.arg(db.lastError()));
+        return fileFailed();
 
     CreateOutcome outcome;
     outcome.created = true;

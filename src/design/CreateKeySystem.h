@@ -17,8 +17,12 @@ struct CreateOutcome {
 };
 
 // Checks the new-system entries and writes the KeySystem row and every Patterns row of the system in one
-// transaction: all of it lands or none of it does. The system gets the next free SystemID (at least 1).
+// transaction: all of it lands or none of it does. The system gets the next free SystemID (at least 1). A name that
+// another system has already (SameSystemName) is refused.
 CreateOutcome CreateKeySystem(Database& keySystemDB, const NewSystemDefinition& definition);
+
+// Two key-system names that the chooser would show alike: equal apart from letter case and blanks around them.
+bool SameSystemName(const QString& a, const QString& b);
 
 // The writing half of the above, for rows already laid out and accepted.
 CreateOutcome WriteNewSystem(Database& keySystemDB, const NewSystemRows& layout);

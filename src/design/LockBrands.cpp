@@ -33,9 +33,12 @@ BrandCheck AddLockBrandWhenNew(Database& db, const QString& brand, QString* erro
             *error = why;
         return BrandCheck::Failed;
     };
+    const auto fileFailed = [&] {
+        return failed(db.failureMessage(QStringLiteral("The lock brand %1 could not be added").arg(brand)));
+    };
     Transaction transaction(db);
     if (!transaction.started())
-        return failed(db.lastError());
+        return fileFailed();
     if (LockBrandExists(db, brand))
         return BrandCheck::Known;
 
@@ -44,6 +47,6 @@ BrandCheck AddLockBrandWhenNew(Database& db, const QString& brand, QString* erro
     blank.bottom.fill(QStringLiteral(" "));
     blank.top.fill(QStringLiteral(" "));
     if (!PinSizeTableService::addRow(db, brand, blank) || !transaction.commit())
-        return failed(db.lastError());
+        return fileFailed();
     return BrandCheck::Added;
 }

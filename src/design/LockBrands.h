@@ -24,7 +24,7 @@ enum class BrandCheck {
     Known, // a row of that brand exists
     Added, // a row was added with a blank for each of the twenty pin sizes
     None,  // the text names no brand (empty or only blanks): nothing is added
-    Failed // the row could not be written; the error says why
+    Failed // the row could not be written; the error is the message to show
 };
 
 // Adds the brand with blank pin sizes when the table has no row of that brand. The check and the addition run in one

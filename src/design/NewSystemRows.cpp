@@ -122,6 +122,12 @@ static NewSystemVerdict CheckEntries(const NewSystemDefinition& d) {
             return Refusal(QStringLiteral("Adjacent cuts of the Control Key may differ by at most the Safety Factor"),
                            focus);
         }
+        if (control == d.masterKey) {
+            return Refusal(
+                QStringLiteral(
+                    "The Control Key must differ from the Master Key, or the Master Key would remove the cores"),
+                focus);
+        }
     }
 
     NewSystemVerdict accepted;

@@ -71,7 +71,7 @@ QVariantList sizeValues(const PinSizeTable& sizes) {
 }
 
 QString failed(const QString& what, const QString& brand, const Database& db) {
-    return QStringLiteral("The pin sizes of %1 could not be %2.\n\n%3").arg(brand, what, db.lastError());
+    return db.failureMessage(QStringLiteral("The pin sizes of %1 could not be %2").arg(brand, what));
 }
 
 } // namespace

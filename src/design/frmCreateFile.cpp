@@ -145,7 +145,11 @@ void frmCreateFile::buildForm() {
     lblTotalChanges = named<QLabel>(this, QStringLiteral("lblTotalChanges"));
     lblTotalChanges->setText(QStringLiteral("Total Usable Change Keys ="));
     lblTotalChanges->setMinimumWidth(
-        lblTotalChanges->fontMetrics().horizontalAdvance(QStringLiteral("Total Usable Change Keys = 99999")));
+        lblTotalChanges->fontMetrics().horizontalAdvance(QStringLiteral("Total Usable Change Keys = 999999")));
+    // Past 300 pages the total says which pages it counts, on a second line kept free for it.
+    lblTotalChanges->setWordWrap(true);
+    lblTotalChanges->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblTotalChanges->setMinimumHeight(lblTotalChanges->fontMetrics().lineSpacing() * 2 + 2);
 
     cmdCreate = named<QPushButton>(this, QStringLiteral("cmdCreate"));
     cmdCreate->setText(QStringLiteral("C&reate"));
@@ -418,7 +422,8 @@ void frmCreateFile::AddLockBrandIfNew() {
     const QString brand = txtLockBrand->currentText();
     Shared().CurrentLockBrand = brand;
     Database* db = Shared().KeySystemDB.get();
-    if (!db)
+    // Brands belong to the whole installation: only a user who may create key systems adds one.
+    if (!db || !Shared().PermCreateSystem)
         return;
     QString error;
     switch (AddLockBrandWhenNew(*db, brand, &error)) {
@@ -427,8 +432,7 @@ void frmCreateFile::AddLockBrandIfNew() {
         WindowRegistry::instance().show(PinSizeWindow);
         break;
     case BrandCheck::Failed:
-        Messages::show(QStringLiteral("The lock brand %1 could not be added: %2").arg(brand, error), QString(),
-                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
         break;
     case BrandCheck::Known:
     case BrandCheck::None:

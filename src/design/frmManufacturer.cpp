@@ -1,6 +1,7 @@
 #include "design/frmManufacturer.h"
 
 #include "common/SharedState.h"
+#include "design/LockBrands.h"
 #include "design/PinSizeTable.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
@@ -214,11 +215,34 @@ void frmManufacturer::LoadPinSizes(int index) {
 }
 
 void frmManufacturer::AddBrandIfNew() {
+    leaveBrandField(true);
+}
+
+void frmManufacturer::leaveBrandField(bool movingOn) {
     const QString brand = cmbLockBrand->currentText();
-    Shared().CurrentLockBrand = brand;
+    SharedState& shared = Shared();
+    shared.CurrentLockBrand = brand;
     // Leaving the field without changing the brand keeps the sizes typed meanwhile.
     if (brand != m_shownBrand)
         showSizesOf(brand, false);
+    // A brand the table does not hold gets its row (a blank for each size) at once, for a user who may change the
+    // brands; the boxes show those blanks, and the first of them takes the focus.
+    if (movingOn && isVisible() && shared.PermCreateSystem && shared.KeySystemDB) {
+        QString error;
+        switch (AddLockBrandWhenNew(*shared.KeySystemDB, brand, &error)) {
+        case BrandCheck::Added:
+            fillBrandList();
+            showSizesOf(brand, false);
+            txtBottom[0]->setFocus(Qt::OtherFocusReason);
+            break;
+        case BrandCheck::Failed:
+            Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+            break;
+        case BrandCheck::Known:
+        case BrandCheck::None:
+            break;
+        }
+    }
     WaitCursor::restoreNormal();
 }
 
@@ -294,9 +318,11 @@ void frmManufacturer::cmdHelp_Click() {
 
 bool frmManufacturer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmbLockBrand && event->type() == QEvent::FocusOut) {
-        // Opening the brand list moves the focus into the list: that is not leaving the field.
-        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-            AddBrandIfNew();
+        // Opening the brand list moves the focus into the list: that is not leaving the field. Another window
+        // taking the focus takes the brand, but adds none: the operator has not moved on within this window.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason)
+            leaveBrandField(reason != Qt::ActiveWindowFocusReason);
     }
     return RegisteredWindow::eventFilter(watched, event);
 }

@@ -11,9 +11,11 @@ class QLineEdit;
 class QPushButton;
 
 // The pin-size window: the lengths of the bottom pins 0..9 and top pins 0..9 of one lock brand, to view, add, change
-// and delete. It opens on the brand CurrentLockBrand names. A brand without stored sizes shows empty boxes; Save
-// stores what the boxes show (adding the brand's row when it has none) and hides the window; Delete removes the brand
-// after the operator confirms it. Both need the right to create key systems.
+// and delete. It opens on the brand CurrentLockBrand names. A brand without stored sizes shows empty boxes (never the
+// sizes of the brand shown before); leaving the brand field with a brand the table does not hold adds its row (a
+// blank for each size, which the boxes then show) and moves on to the first size; Save stores what the boxes show and
+// hides the window; Delete removes the brand after the operator confirms it. Adding, Save and Delete need the right to
+// create key systems.
 class frmManufacturer : public RegisteredWindow {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ public:
 public slots:
     // A brand chosen in the list: the sizes of its first row.
     void LoadPinSizes(int index);
-    // Leaving the brand field: the typed brand becomes the current one and its sizes are shown.
+    // Leaving the brand field: the typed brand becomes the current one and its sizes are shown; a new brand is added.
     void AddBrandIfNew();
     void SavePinSizes();
     void DeleteBrand();
@@ -54,6 +56,8 @@ private:
     PinSizeTable typedSizes() const;
     void sizeEntered(QLineEdit* box);
     void sizeEdited(QLineEdit* box);
+    // The brand typed becomes the current one; moving on within the window adds it when it is new.
+    void leaveBrandField(bool movingOn);
 
     QString m_shownBrand; // the brand whose stored sizes the boxes were filled with
     bool m_sizesShown = false;

@@ -7,7 +7,72 @@
 #include <QUuid>
 
 namespace {
-constexpr int BusyTimeoutMs = 10000;
+int g_busyTimeoutMs = 10000;
+
+// SQLite's primary result codes that say something about the file itself.
+constexpr int SqlitePerm = 3;
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteAuth = 23;
+constexpr int SqliteNotADatabase = 26;
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+} // namespace
+
+void Database::setBusyTimeout(int milliseconds) {
+    g_busyTimeoutMs = std::max(0, milliseconds);
+}
+
+int Database::busyTimeout() {
+    return g_busyTimeoutMs;
+}
+
+DataFault Database::faultOf(const QSqlError& error) {
+    if (error.type() == QSqlError::NoError)
+        return DataFault::None;
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff; // extended codes carry the primary in the low byte
+    if (!numeric)
+        return DataFault::Other;
+    switch (code) {
+    case SqliteBusy:
+    case SqliteLocked:
+        return DataFault::InUse;
+    case SqliteCorrupt:
+    case SqliteNotADatabase:
+        return DataFault::Damaged;
+    case SqlitePerm:
+    case SqliteReadOnly:
+    case SqliteAuth:
+        return DataFault::Denied;
+    default:
+        return DataFault::Other;
+    }
+}
+
+QString Database::failureText(DataFault fault, const QString& path, const QString& whatFailed, const QString& detail) {
+    switch (fault) {
+    case DataFault::Missing:
+        return QStringLiteral("The data file %1 was not found.").arg(shown(path));
+    case DataFault::InUse:
+        return QStringLiteral("The data file %1 is in use at another workstation. Please try again in a moment.")
+            .arg(shown(path));
+    case DataFault::Damaged:
+        return QStringLiteral("The data file %1 is damaged or is not a data file of Keyloom II.").arg(shown(path));
+    case DataFault::Denied:
+        return QStringLiteral("The data file %1 cannot be read or written: you may not have the right to use it.")
+            .arg(shown(path));
+    case DataFault::None:
+    case DataFault::Other:
+        break;
+    }
+    const QString what =
+        whatFailed.isEmpty() ? QStringLiteral("The data file %1 cannot be used").arg(shown(path)) : whatFailed;
+    return detail.trimmed().isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + detail.trimmed();
 }
 
 Database::Database(QString path, QString connectionName)
@@ -25,36 +90,39 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-std::unique_ptr<Database> Database::open(const QString& path, QString* error, Access access) {
-    auto fail = [&](const QString& text) {
+std::unique_ptr<Database> Database::open(const QString& path, QString* error, Access access, DataFault* fault) {
+    auto fail = [&](DataFault kind, const QString& detail) {
         if (error)
-            *error = text;
+            *error =
+                failureText(kind, path, QStringLiteral("The data file %1 cannot be opened").arg(shown(path)), detail);
+        if (fault)
+            *fault = kind;
         return std::unique_ptr<Database>();
     };
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
-        return fail(QStringLiteral("The data file %1 was not found.").arg(QDir::toNativeSeparators(path)));
+        return fail(DataFault::Missing, {});
     if (!info.isReadable())
-        return fail(QStringLiteral("The data file %1 cannot be read.").arg(QDir::toNativeSeparators(path)));
+        return fail(DataFault::Denied, {});
 
     const QString name = QStringLiteral("db-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     std::unique_ptr<Database> result(new Database(info.absoluteFilePath(), name));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(info.absoluteFilePath());
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(g_busyTimeoutMs);
         if (access == Access::ReadOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db.setConnectOptions(options);
         if (!db.open())
-            return fail(QStringLiteral("The data file %1 cannot be opened: %2")
-                            .arg(QDir::toNativeSeparators(path), db.lastError().text()));
+            return fail(faultOf(db.lastError()), db.lastError().text());
     }
-    // A file that is not a database (or is damaged) fails on its first read.
+    // A file that is not a database (or is damaged) fails on its first read; so does one another workstation holds.
     if ((access == Access::ReadWrite && !result->exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) ||
         !result->select(QStringLiteral("SELECT count(*) FROM sqlite_master")).isActive())
-        return fail(QStringLiteral("The data file %1 is not a readable database: %2")
-                        .arg(QDir::toNativeSeparators(path), result->lastError()));
+        return fail(result->lastFault(), result->lastError());
+    if (fault)
+        *fault = DataFault::None;
     return result;
 }
 
@@ -62,9 +130,15 @@ QSqlDatabase Database::connection() const {
     return QSqlDatabase::database(m_connectionName, false);
 }
 
-bool Database::setError(const QSqlQuery& query) {
+bool Database::setError(const QSqlQuery& query) const {
     m_lastError = query.lastError().text();
+    m_lastFault = faultOf(query.lastError());
     return false;
+}
+
+void Database::clearError() const {
+    m_lastError.clear();
+    m_lastFault = DataFault::None;
 }
 
 bool Database::exec(const QString& sql, const QVariantList& values) {
@@ -75,7 +149,7 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
         query.addBindValue(value);
     if (!query.exec())
         return setError(query);
-    m_lastError.clear();
+    clearError();
     return true;
 }
 
@@ -91,7 +165,7 @@ QSqlQuery Database::select(const QString& sql, const QVariantList& values) {
     if (!query.exec())
         setError(query);
     else
-        m_lastError.clear();
+        clearError();
     return query;
 }
 
@@ -103,7 +177,19 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 }
 
 QStringList Database::tables() const {
-    return connection().tables();
+    // Read here rather than through the driver's list, which says nothing when the file cannot be read: a file held
+    // by another workstation would look like a file without tables.
+    QStringList names;
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        setError(query);
+        return names;
+    }
+    while (query.next())
+        names << query.value(0).toString();
+    clearError();
+    return names;
 }
 
 QStringList Database::columns(const QString& table) const {

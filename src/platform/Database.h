@@ -1,12 +1,24 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+
+// Why a data file could not be opened, read or written. One file shared by several workstations can be busy for a
+// moment; that is told apart from a file that is not there and from one that is damaged or not ours.
+enum class DataFault {
+    None,
+    Missing, // no file at the path
+    InUse,   // another workstation (or program) holds it locked for longer than the busy timeout
+    Damaged, // not a database, damaged, or a database that is not one of the program's data files
+    Denied,  // the file may not be read or written
+    Other    // anything else: the driver's text says what
+};
 
 // One open database file of the program (settings, key systems, maps). The program never creates a database file:
 // opening a missing file fails with a message naming it. Every value reaches SQL as a bound parameter.
@@ -20,10 +32,21 @@ public:
 
     // Opens an existing SQLite file shared: read-write with a rollback journal and a busy timeout, or read-only (a
     // file of someone else's, or one only looked at, which is left exactly as it is: not even its journal mode
-    // changes). Returns nullptr and sets error (naming the file) when the file is missing, unreadable or not a
-    // database.
+    // changes). Returns nullptr and sets error (naming the file, worded by failureText()) and fault when the file is
+    // missing, in use at another workstation, unreadable or not a database.
     static std::unique_ptr<Database> open(const QString& path, QString* error = nullptr,
-                                          Access access = Access::ReadWrite);
+                                          Access access = Access::ReadWrite, DataFault* fault = nullptr);
+
+    // How long a statement waits for another workstation's lock before it fails as InUse (10 s unless set; tests
+    // make it short). Applies to files opened afterwards.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
+
+    // The one wording of a failure on a data file: a file in use, missing, damaged or foreign, or barred says so in
+    // the program's words and names the file; any other failure is `whatFailed` followed by the driver's `detail`.
+    static QString failureText(DataFault fault, const QString& path, const QString& whatFailed, const QString& detail);
+    // The fault of an error the driver reported.
+    static DataFault faultOf(const QSqlError& error);
 
     QString path() const { return m_path; }
     QSqlDatabase connection() const;
@@ -36,8 +59,15 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& values = {});
 
     QString lastError() const { return m_lastError; }
+    // The kind of the last failure (None after a statement that worked).
+    DataFault lastFault() const { return m_lastFault; }
+    // failureText() of the last failure on this file.
+    QString failureMessage(const QString& whatFailed) const {
+        return failureText(m_lastFault, m_path, whatFailed, m_lastError);
+    }
 
-    // Table and column names as the file holds them, for checking names that come from settings.
+    // Table and column names as the file holds them, for checking names that come from settings. A file that cannot
+    // be read gives no names and sets lastError()/lastFault().
     QStringList tables() const;
     QStringList columns(const QString& table) const;
     bool hasTable(const QString& table) const;
@@ -57,11 +87,14 @@ public:
 
 private:
     Database(QString path, QString connectionName);
-    bool setError(const QSqlQuery& query);
+    bool setError(const QSqlQuery& query) const;
+    void clearError() const;
 
     QString m_path;
     QString m_connectionName;
-    QString m_lastError;
+    // The last failure, also of the name look-ups, which do not change the file.
+    mutable QString m_lastError;
+    mutable DataFault m_lastFault = DataFault::None;
     bool m_inTransaction = false;
 };
 

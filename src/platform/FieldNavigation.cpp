@@ -48,13 +48,22 @@ void moveToNextField(QWidget* field) {
     QCoreApplication::sendEvent(field, &tab);
 }
 
+QLineEdit* textOf(QWidget* widget) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit;
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+bool hasSelectedText(QWidget* widget) {
+    const QLineEdit* edit = textOf(widget);
+    return edit && edit->hasSelectedText();
+}
+
 void selectAllOf(QWidget* widget) {
-    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    if (QLineEdit* edit = textOf(widget))
         edit->selectAll();
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (QLineEdit* edit = combo->lineEdit())
-            edit->selectAll();
-    }
 }
 
 } // namespace
@@ -77,13 +86,22 @@ void FieldNavigation::keepEnter(QWidget* field) {
 }
 
 bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::FocusIn)
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease) {
+        clickEnded(watched);
+        return false;
+    }
+    if (type == QEvent::FocusOut && watched == m_clickedInto) {
+        m_clickedInto = nullptr;
+        return false;
+    }
+    if (type != QEvent::KeyPress && type != QEvent::FocusIn)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || inDialog(widget))
         return false;
 
-    if (event->type() == QEvent::FocusIn) {
+    if (type == QEvent::FocusIn) {
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
@@ -91,7 +109,12 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
         case Qt::OtherFocusReason:
             selectAllOf(widget);
             break;
-        default: // a click places the cursor; a window or popup giving the focus back keeps the selection
+        case Qt::MouseFocusReason:
+            // The press that gave the focus goes on to place the cursor (and clears any selection): the text is
+            // selected once the click is over.
+            m_clickedInto = fieldOf(widget);
+            break;
+        default: // a window or popup giving the focus back keeps the selection
             break;
         }
         return false;
@@ -113,4 +136,17 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+void FieldNavigation::clickEnded(QObject* watched) {
+    if (!m_clickedInto)
+        return;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || fieldOf(widget) != m_clickedInto)
+        return;
+    QWidget* field = m_clickedInto;
+    m_clickedInto = nullptr;
+    // A stretch of text the operator dragged over stays as chosen.
+    if (!hasSelectedText(field))
+        selectAllOf(field);
 }

@@ -10,7 +10,11 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     close();
     const QString quoted = db.checkedTableName(table);
     if (quoted.isEmpty()) {
+        if (db.lastFault() != DataFault::None)
+            return failed(db);
         m_lastError = QStringLiteral("The data file has no table %1.").arg(table);
+        m_lastFault = DataFault::Damaged;
+        m_failedPath = db.path();
         return false;
     }
     m_db = &db;
@@ -29,6 +33,17 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     return true;
 }
 
+bool Recordset::failed(const Database& db) {
+    m_lastError = db.lastError();
+    m_lastFault = db.lastFault();
+    m_failedPath = db.path();
+    return false;
+}
+
+QString Recordset::failureMessage(const QString& whatFailed) const {
+    return Database::failureText(m_lastFault, m_failedPath, whatFailed, m_lastError);
+}
+
 bool Recordset::requery() {
     return m_db && load();
 }
@@ -45,10 +60,8 @@ void Recordset::close() {
 
 bool Recordset::load() {
     QSqlQuery query = m_db->select(m_selectText, m_values);
-    if (!query.isActive()) {
-        m_lastError = m_db->lastError();
-        return false;
-    }
+    if (!query.isActive())
+        return failed(*m_db);
     m_fields.clear();
     m_rows.clear();
     m_rowIds.clear();
@@ -67,6 +80,7 @@ bool Recordset::load() {
     m_lastModified = -1;
     m_mode = Mode::None;
     m_lastError.clear();
+    m_lastFault = DataFault::None;
     return true;
 }
 
@@ -161,10 +175,8 @@ bool Recordset::update() {
     }
     if (m_mode == Mode::Adding) {
         const QString sql = Database::insertStatement(m_table, names);
-        if (!m_db->exec(sql, values)) {
-            m_lastError = m_db->lastError();
-            return false;
-        }
+        if (!m_db->exec(sql, values))
+            return failed(*m_db);
         const qint64 rowId = m_db->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         // Read the row back so defaults and automatic numbers show as stored.
         QSqlQuery query = m_db->select(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table), {rowId});
@@ -182,10 +194,8 @@ bool Recordset::update() {
                 sets << QLatin1Char('"') + name + QStringLiteral("\"=?");
             values << m_rowIds[m_current];
             if (!m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_table, sets.join(QLatin1Char(','))),
-                            values)) {
-                m_lastError = m_db->lastError();
-                return false;
-            }
+                            values))
+                return failed(*m_db);
         }
         m_rows[m_current] = m_buffer;
         m_lastModified = m_current;
@@ -197,10 +207,8 @@ bool Recordset::update() {
 bool Recordset::remove() {
     if (!m_db || eof() || bof())
         return false;
-    if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table), {m_rowIds[m_current]})) {
-        m_lastError = m_db->lastError();
-        return false;
-    }
+    if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table), {m_rowIds[m_current]}))
+        return failed(*m_db);
     m_rows.removeAt(m_current);
     m_rowIds.removeAt(m_current);
     if (m_lastModified == m_current)

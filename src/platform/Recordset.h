@@ -6,7 +6,7 @@
 #include <QVariantList>
 #include <QVector>
 
-class Database;
+#include "platform/Database.h"
 
 // The rows of one table as a select left them, held in memory, with a current row that moves first/next/last.
 // Changes are written back one row at a time, found by its row id, with bound values. Like the recordsets the
@@ -30,6 +30,9 @@ public:
     QString table() const { return m_table.mid(1, m_table.size() - 2); }
     QString selectText() const { return m_selectText; }
     QString lastError() const { return m_lastError; }
+    // The kind of the last failure, and the program's wording of it (Database::failureText).
+    DataFault lastFault() const { return m_lastFault; }
+    QString failureMessage(const QString& whatFailed) const;
 
     int recordCount() const { return m_rows.size(); }
     bool eof() const { return m_current >= m_rows.size() || m_rows.isEmpty(); }
@@ -71,6 +74,7 @@ private:
     enum class Mode { None, Adding, Editing };
     int fieldIndex(const QString& field) const;
     bool load();
+    bool failed(const Database& db);
 
     Database* m_db = nullptr;
     QString m_table; // quoted, as it goes into SQL
@@ -79,6 +83,8 @@ private:
     QString m_orderBy;
     QString m_selectText;
     QString m_lastError;
+    DataFault m_lastFault = DataFault::None;
+    QString m_failedPath; // the file of the last failure
 
     QStringList m_fields;
     QVector<QVector<QVariant>> m_rows;

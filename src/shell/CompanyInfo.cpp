@@ -84,7 +84,7 @@ bool SaveCompanyDetails(const CompanyDetails& given, QString* error) {
         rs.setValue(PolicyFields[i], pieces[i]);
     rs.setValue(C::CompanyLogo, details.logoPath);
     if (!rs.update()) {
-        const QString why = rs.lastError();
+        const QString why = rs.failureMessage(QStringLiteral("The company information could not be saved"));
         rs.cancelUpdate();
         return fail(error, why);
     }

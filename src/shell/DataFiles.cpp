@@ -22,27 +22,36 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// Notes which file failed and how.
+bool failed(DataFileFailure* failure, DataFileFailure::File file, DataFault fault, const QString& path) {
+    if (failure)
+        *failure = {file, fault, path};
+    return false;
+}
+
 // Opens a data file the program writes to. SQLite would open a file it may not write read-only without a word, and
 // the first save would then fail long after start-up.
-std::unique_ptr<Database> openWritable(const QString& path, QString* error) {
+std::unique_ptr<Database> openWritable(const QString& path, QString* error, DataFault* fault) {
     const QFileInfo info(path);
     if (info.exists() && info.isReadable() && !info.isWritable()) {
+        *fault = DataFault::Denied;
         fail(
             error,
             QStringLiteral("The data file %1 is read-only: the program must be able to write to it.").arg(shown(path)));
         return nullptr;
     }
-    return Database::open(path, error);
+    return Database::open(path, error, Database::Access::ReadWrite, fault);
 }
 
-// Opens one of the program's tables; a file without it is not a data file of ours.
-bool openTable(Recordset& rs, Database& db, const QString& table, QString* error) {
-    if (!db.hasTable(table))
-        return fail(error, QStringLiteral("The data file %1 is not a data file of Keyloom II: it has no table %2.")
-                               .arg(shown(db.path()), table));
-    if (!rs.open(db, table))
-        return fail(error, QStringLiteral("The data file %1 cannot be read: %2").arg(shown(db.path()), rs.lastError()));
-    return true;
+// Opens one of the program's tables; a file without it is not a data file of ours. A file that cannot be read at the
+// moment (held by another workstation) is not taken for a foreign one.
+bool openTable(Recordset& rs, Database& db, const QString& table, QString* error, DataFault* fault) {
+    if (rs.open(db, table)) {
+        *fault = DataFault::None;
+        return true;
+    }
+    *fault = rs.lastFault();
+    return fail(error, rs.failureMessage(QStringLiteral("The data file %1 cannot be read").arg(shown(db.path()))));
 }
 
 // Adds a SystemInfo row holding only its NetworkPath.
@@ -54,19 +63,23 @@ bool addSettingsRow(Recordset& rs, const QString& networkPath) {
 
 } // namespace
 
-bool OpenDataFiles(QString* error) {
+bool OpenDataFiles(QString* error, DataFileFailure* failure) {
+    using F = DataFileFailure::File;
     SharedState& shared = Shared();
     const QString folder = Paths::programFolder();
+    DataFault fault = DataFault::None;
 
-    shared.SettingsDB = openWritable(Paths::programFile(QStringLiteral("Sysinfo.cyx")), error);
+    const QString settingsPath = Paths::programFile(QStringLiteral("Sysinfo.cyx"));
+    shared.SettingsDB = openWritable(settingsPath, error, &fault);
     if (!shared.SettingsDB)
-        return false;
+        return failed(failure, F::Settings, fault, settingsPath);
     Recordset& settings = shared.SystemInfoRS;
-    if (!openTable(settings, *shared.SettingsDB, S::Table, error))
-        return false;
+    if (!openTable(settings, *shared.SettingsDB, S::Table, error, &fault))
+        return failed(failure, F::Settings, fault, settingsPath);
     const auto writeFailed = [&] {
-        return fail(error, QStringLiteral("The data file %1 cannot be written: %2")
-                               .arg(shown(shared.SettingsDB->path()), settings.lastError()));
+        fail(error, settings.failureMessage(
+                        QStringLiteral("The data file %1 cannot be written").arg(shown(shared.SettingsDB->path()))));
+        return failed(failure, F::Settings, settings.lastFault(), settingsPath);
     };
 
     const QString defaultKeySystem = Paths::join(folder, QStringLiteral("\\KeySystem.cy2"));
@@ -89,13 +102,20 @@ bool OpenDataFiles(QString* error) {
     }
     settings.moveFirst();
 
-    if (shared.KeySystemPath.trimmed().isEmpty())
-        return fail(error, QStringLiteral("The settings file %1 names no key-system data file.")
-                               .arg(shown(shared.SettingsDB->path())));
-    shared.KeySystemDB = openWritable(shared.KeySystemPath, error);
+    if (shared.KeySystemPath.trimmed().isEmpty()) {
+        fail(error, QStringLiteral("The settings file %1 names no key-system data file.")
+                        .arg(shown(shared.SettingsDB->path())));
+        return failed(failure, F::KeySystem, DataFault::Missing, shared.KeySystemPath);
+    }
+    shared.KeySystemDB = openWritable(shared.KeySystemPath, error, &fault);
     if (!shared.KeySystemDB)
-        return false;
-    return OpenCompanyInfo(error);
+        return failed(failure, F::KeySystem, fault, shared.KeySystemPath);
+    if (!openTable(shared.CompanyInfoRS, *shared.KeySystemDB, CompanyInfoTable::Table, error, &fault)) {
+        shared.KeySystemDB.reset();
+        return failed(failure, F::KeySystem, fault, shared.KeySystemPath);
+    }
+    shared.CompanyInfoSQL = QStringLiteral(" SELECT * FROM CompanyInfo ");
+    return true;
 }
 
 bool OpenCompanyInfo(QString* error) {
@@ -103,7 +123,8 @@ bool OpenCompanyInfo(QString* error) {
     if (!shared.KeySystemDB)
         return fail(error, QStringLiteral("The key-system data file is not open."));
     shared.CompanyInfoSQL = QStringLiteral(" SELECT * FROM CompanyInfo ");
-    return openTable(shared.CompanyInfoRS, *shared.KeySystemDB, CompanyInfoTable::Table, error);
+    DataFault fault = DataFault::None;
+    return openTable(shared.CompanyInfoRS, *shared.KeySystemDB, CompanyInfoTable::Table, error, &fault);
 }
 
 bool OpenPersonnelRecords(QString* error) {
@@ -128,12 +149,15 @@ bool OpenPersonnelRecords(QString* error) {
     std::unique_ptr<Database> db = Database::open(file, error, Database::Access::ReadOnly);
     if (!db)
         return false;
-    if (table.isEmpty() || !db->hasTable(table))
+    const bool hasTable = !table.isEmpty() && db->hasTable(table);
+    if (!hasTable && db->lastFault() != DataFault::None)
+        return fail(error, db->failureMessage(QStringLiteral("The personnel file %1 cannot be read").arg(shown(file))));
+    if (!hasTable)
         return fail(error, QStringLiteral("The personnel file %1 has no table %2.").arg(shown(file), table));
     Recordset& records = shared.PersonnelRS;
     if (!records.open(*db, table))
         return fail(error,
-                    QStringLiteral("The personnel file %1 cannot be read: %2").arg(shown(file), records.lastError()));
+                    records.failureMessage(QStringLiteral("The personnel file %1 cannot be read").arg(shown(file))));
     shared.PersonnelDB = std::move(db);
     shared.PersonnelOpen = true;
     return true;

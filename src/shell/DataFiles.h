@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Database.h"
+
 #include <QString>
 
 // Opening the installation's data files at start-up: the settings file in the program folder (its SystemInfo rows
@@ -7,9 +9,18 @@
 // the key-system file that row 1 names, and its company information. The shared state receives SettingsDB,
 // SystemInfoRS, KeySystemPath, MapFolder, KeySystemDB, CompanyInfoRS and CompanyInfoSQL.
 //
-// A file that is missing, locked, read-only, not a database or not one of ours (it lacks the table the program reads)
-// is never created or replaced: the result is false and `error` names the file.
-bool OpenDataFiles(QString* error);
+// Which data file start-up could not use, and why.
+struct DataFileFailure {
+    enum class File { Settings, KeySystem };
+    File file = File::Settings;
+    DataFault fault = DataFault::None;
+    QString path;
+};
+
+// A file that is missing, held by another workstation, read-only, not a database or not one of ours (it lacks the
+// table the program reads) is never created or replaced: the result is false, `error` names the file and says what
+// is wrong with it (Database::failureText), and `failure` tells which file and what kind of fault.
+bool OpenDataFiles(QString* error, DataFileFailure* failure = nullptr);
 
 // (Re)opens the shared CompanyInfoRS on the open key-system file and sets CompanyInfoSQL, as OpenDataFiles() does
 // last. False (with `error`) when no key-system file is open or it cannot be read.

@@ -2,6 +2,7 @@
 
 #include "common/TableNames.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,13 @@ QString DataLocationChecks::keySystemFile(const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     if (path.trimmed().isEmpty())
         return QStringLiteral("Enter the location of the key-system file (KeySystem.cy2).");
+    if (QFileInfo(path).isDir()) {
+        const QString inFolder = Paths::dataFile(path, QStringLiteral("KeySystem.cy2"));
+        if (QFileInfo(inFolder).isFile())
+            return QStringLiteral("%1 is a folder. Choose the key-system file itself: the folder holds %2.")
+                .arg(shown, QDir::toNativeSeparators(inFolder));
+        return QStringLiteral("%1 is a folder. Choose the key-system file itself (KeySystem.cy2).").arg(shown);
+    }
     if (!QFileInfo(path).isFile())
         return QStringLiteral("The key-system file %1 was not found. Copy KeySystem.cy2 to that folder first.")
             .arg(shown);
@@ -20,6 +28,8 @@ QString DataLocationChecks::keySystemFile(const QString& path) {
         return why;
     for (const QLatin1String table : {KeySystemTable::Table, PatternsTable::Table, AllKeysTable::Table,
                                       ProgramUsersTable::Table, CompanyInfoTable::Table, ManufacturerTable::Table}) {
+        if (!db->hasTable(table) && db->lastFault() != DataFault::None)
+            return db->failureMessage(QStringLiteral("The file %1 cannot be read").arg(shown));
         if (!db->hasTable(table))
             return QStringLiteral("The file %1 is not a Keyloom II key-system file.").arg(shown);
     }

@@ -33,8 +33,11 @@ public:
     bool attach(const QString& path, QString* error) {
         const QString alias = QStringLiteral("maps%1").arg(m_aliases.size());
         if (!m_db.exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(alias), {path}))
-            return fail(error, QStringLiteral("The map file %1 cannot be opened: %2")
-                                   .arg(QDir::toNativeSeparators(path), m_db.lastError()));
+            return fail(error,
+                        Database::failureText(
+                            m_db.lastFault(), path,
+                            QStringLiteral("The map file %1 cannot be opened").arg(QDir::toNativeSeparators(path)),
+                            m_db.lastError()));
         m_aliases << alias;
         return true;
     }
@@ -53,7 +56,7 @@ QVector<KeySystemEntry> ListKeySystems(Database& keySystems, QString* error) {
     QSqlQuery rows = keySystems.select(QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\" ORDER BY rowid")
                                            .arg(K::SystemID, K::SystemName, K::Address, K::Table));
     if (!rows.isActive()) {
-        fail(error, keySystems.lastError());
+        fail(error, keySystems.failureMessage(QStringLiteral("The key systems cannot be read")));
         return entries;
     }
     while (rows.next())
@@ -75,6 +78,8 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
         const std::unique_ptr<Database> maps = Database::open(absolute, &why, Database::Access::ReadOnly);
         if (!maps)
             return fail(error, why);
+        if (!maps->hasTable(MapTable::Table) && maps->lastFault() != DataFault::None)
+            return fail(error, maps->failureMessage(QStringLiteral("The map file cannot be read")));
         if (!maps->hasTable(MapTable::Table))
             return fail(error, QStringLiteral("The file %1 is not a map file: it has no %2 table.")
                                    .arg(QDir::toNativeSeparators(absolute), MapTable::Table));
@@ -87,14 +92,15 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
             return false;
     }
 
+    const auto failed = [&] { return fail(error, keySystems.failureMessage(QString())); };
     Transaction transaction(keySystems);
     if (!transaction.started())
-        return fail(error, keySystems.lastError());
-    auto run = [&](const QString& sql, const QVariantList& values) {
-        return keySystems.exec(sql, values) || fail(error, keySystems.lastError());
-    };
+        return failed();
+    auto run = [&](const QString& sql, const QVariantList& values) { return keySystems.exec(sql, values) || failed(); };
     for (const QLatin1String& table : SystemTables) {
         const QString quoted = keySystems.checkedTableName(table);
+        if (quoted.isEmpty() && keySystems.lastFault() != DataFault::None)
+            return failed();
         if (quoted.isEmpty())
             return fail(error, QStringLiteral("The key-system file has no %1 table.").arg(table));
         if (!run(QStringLiteral("DELETE FROM %1 WHERE SystemNumber = ?").arg(quoted), {systemID}))
@@ -113,5 +119,5 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
         return false;
     if (!run(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(K::Table, K::SystemID), {systemID}))
         return false;
-    return transaction.commit() || fail(error, keySystems.lastError());
+    return transaction.commit() || failed();
 }

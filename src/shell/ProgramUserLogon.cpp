@@ -5,11 +5,15 @@
 #include "platform/PasswordHash.h"
 #include "platform/Recordset.h"
 
-std::optional<ProgramUser> ProgramUserLogon::find(Database& db, const QString& userName, const QString& password) {
+std::optional<ProgramUser> ProgramUserLogon::find(Database& db, const QString& userName, const QString& password,
+                                                  QString* failure) {
     using T = ProgramUsersTable;
     Recordset users;
-    if (!users.open(db, T::Table))
+    if (!users.open(db, T::Table)) {
+        if (failure)
+            *failure = users.failureMessage(QStringLiteral("The program users cannot be read"));
         return std::nullopt;
+    }
     for (users.moveFirst(); !users.eof(); users.moveNext()) {
         if (!SameUserName(users.text(T::UserName), userName))
             continue;
@@ -27,8 +31,11 @@ std::optional<ProgramUser> ProgramUserLogon::find(Database& db, const QString& u
 ProgramUserLogon::Outcome ProgramUserLogon::attempt(const QString& userName, const QString& password) {
     SharedState& s = Shared();
     std::optional<ProgramUser> user;
+    m_failure.clear();
     if (s.KeySystemDB)
-        user = find(*s.KeySystemDB, userName, password);
+        user = find(*s.KeySystemDB, userName, password, &m_failure);
+    if (!m_failure.isEmpty())
+        return Outcome::NotChecked;
     if (user) {
         logOn(*user);
         return Outcome::LoggedOn;

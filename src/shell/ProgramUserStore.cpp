@@ -38,16 +38,33 @@ QString ProgramUserStore::newUserPlaceholder() {
     return QStringLiteral("Add New User Name");
 }
 
+void ProgramUserStore::failedOn(DataFault fault, const QString& detail) {
+    m_lastFault = fault;
+    m_lastError = detail;
+}
+
+QString ProgramUserStore::failureMessage(const QString& whatFailed) const {
+    return Database::failureText(m_lastFault, m_db.path(), whatFailed, m_lastError);
+}
+
 QList<ProgramUserStore::Entry> ProgramUserStore::users() {
     QList<Entry> list;
     Recordset rs;
     if (!rs.open(m_db, T::Table)) {
-        m_lastError = rs.lastError();
+        failedOn(rs.lastFault(), rs.lastError());
         return list;
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         list.append({rs.integer(T::ProgramUserID), rs.text(T::UserName), ProgramUserRights::fromRow(rs)});
     return list;
+}
+
+std::optional<ProgramUserStore::Entry> ProgramUserStore::byId(int userId) {
+    for (const Entry& entry : users()) {
+        if (entry.id == userId)
+            return entry;
+    }
+    return std::nullopt;
 }
 
 std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& userName) {
@@ -68,12 +85,12 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
     // The checks and the write run under the file's write lock, so two workstations cannot both take a name.
     Transaction transaction(m_db);
     if (!transaction.started()) {
-        m_lastError = m_db.lastError();
+        failedOn(m_db.lastFault(), m_db.lastError());
         return SaveResult::Failed;
     }
     Recordset users;
     if (!users.open(m_db, T::Table)) {
-        m_lastError = users.lastError();
+        failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
     const bool existing = findRow(users, change.userId);
@@ -90,7 +107,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
     if (!existing || !keepPassword) {
         hash = PasswordHash::hash(change.password);
         if (hash.isEmpty()) {
-            m_lastError = QStringLiteral("The password could not be hashed.");
+            failedOn(DataFault::Other, QStringLiteral("The password could not be hashed."));
             return SaveResult::Failed;
         }
     }
@@ -109,8 +126,12 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
         users.setValue(T::Password, hash);
     if (id != AdministratorUserID)
         change.rights.withImpliedRights().writeTo(users);
-    if (!users.update() || !transaction.commit()) {
-        m_lastError = users.lastError().isEmpty() ? m_db.lastError() : users.lastError();
+    if (!users.update()) {
+        failedOn(users.lastFault(), users.lastError());
+        return SaveResult::Failed;
+    }
+    if (!transaction.commit()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
         return SaveResult::Failed;
     }
     if (savedId)
@@ -123,13 +144,13 @@ ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
         return DeleteResult::Protected;
     Recordset users;
     if (!users.open(m_db, T::Table)) {
-        m_lastError = users.lastError();
+        failedOn(users.lastFault(), users.lastError());
         return DeleteResult::Failed;
     }
     if (!findRow(users, userId))
         return DeleteResult::NotFound;
     if (!users.remove()) {
-        m_lastError = users.lastError();
+        failedOn(users.lastFault(), users.lastError());
         return DeleteResult::Failed;
     }
     return DeleteResult::Deleted;

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-class Database;
+#include "platform/Database.h"
 
 // The program users as the permissions window keeps them: adding, changing and deleting rows of ProgramUsers.
 //
@@ -52,14 +52,22 @@ public:
     QList<Entry> users();
     // The first user in table order whose name is exactly `userName` (letter case counts).
     std::optional<Entry> byName(const QString& userName);
+    // The user with the number `userId`.
+    std::optional<Entry> byId(int userId);
 
     // Saves `change`. `savedId` receives the number of the row written.
     SaveResult save(const Change& change, int* savedId = nullptr);
     DeleteResult remove(int userId);
 
     QString lastError() const { return m_lastError; }
+    // The last failure in the program's wording (Database::failureText): a file in use at another workstation says
+    // so; any other failure is `whatFailed` and the reason.
+    QString failureMessage(const QString& whatFailed) const;
 
 private:
+    void failedOn(DataFault fault, const QString& detail);
+
     Database& m_db;
     QString m_lastError;
+    DataFault m_lastFault = DataFault::None;
 };

@@ -216,8 +216,7 @@ void frmCompanyInfo::cmdSave_Click() {
     details.logoPath = txtPicPath->text();
     QString error;
     if (!SaveCompanyDetails(details, &error)) {
-        Messages::show(QStringLiteral("The company information could not be saved: %1").arg(error), QString(),
-                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }
     m_handedOver = true;

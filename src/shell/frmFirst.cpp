@@ -3,9 +3,11 @@
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "shell/CloseDown.h"
 #include "shell/ScreenPlacement.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,17 +67,23 @@ frmFirst::frmFirst() {
 }
 
 QString frmFirst::welcomeText() {
+    // The first password of the built-in administrator is a setting of the build; the manual lies in the folder the
+    // program runs from.
+    const QString password = QStringLiteral(KEYLOOM_ADMIN_PASSWORD);
+    const QString manual =
+        QDir::toNativeSeparators(Paths::join(Paths::programFolder(), QStringLiteral("\\How to Install.htm")));
     return QStringLiteral(
-        "   Congratulations on installing and running Keyloom II for the first time.  You will presently be prompted "
-        "to enter your company's information for printing on reports.  All of this information is optional and "
-        "update-able from within the Main Program.  After saving the information you will be prompted to Log On to "
-        "the Keyloom Program.  The first time you log on you must use the default Administration Account for "
-        "Keyloom.  The User Name is \"Administrator\" and the Password is \"lanterns\".  This is the only active "
-        "account, so once you have created your first Master Key System we suggest that you change the account name "
-        "and password under Edit - Permissions. If at any time you need help simply press the F1 function key to "
-        "activate Context Sensitive Help throughout the entire program.  Clicking on a Help Button activates the "
-        "Help Index giving you the ability to choose from various help topics.  The Manual can be found in the main "
-        "Program Directory.  Normally - C:\\Brassmoor\\KeyloomII\\How to Install.htm");
+               "   Congratulations on installing and running Keyloom II for the first time.  You will presently be "
+               "prompted to enter your company's information for printing on reports.  All of this information is "
+               "optional and update-able from within the Main Program.  After saving the information you will be "
+               "prompted to Log On to the Keyloom Program.  The first time you log on you must use the default "
+               "Administration Account for Keyloom.  The User Name is \"Administrator\" and the Password is \"%1\".  "
+               "This is the only active account, so once you have created your first Master Key System we suggest "
+               "that you change the account name and password under Edit - Permissions. If at any time you need help "
+               "simply press the F1 function key to activate Context Sensitive Help throughout the entire program.  "
+               "Clicking on a Help Button activates the Help Index giving you the ability to choose from various help "
+               "topics.  The Manual can be found in the main Program Directory.  Normally - %2")
+        .arg(password, manual);
 }
 
 void frmFirst::Form_Load() {

@@ -16,7 +16,8 @@ public:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
 
-    // The welcome paragraph.
+    // The welcome paragraph: it names the built-in administrator's first password of this build and the manual in
+    // the program folder.
     static QString welcomeText();
 
     QLabel* Label1 = nullptr;

@@ -111,6 +111,10 @@ void frmLogon::CheckLogon() {
         outcome = m_logon.attempt(txtUserName->text(), txtPassword->text());
     }
     switch (outcome) {
+    case ProgramUserLogon::Outcome::NotChecked:
+        Messages::show(m_logon.failureMessage(), {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        WaitCursor::restoreNormal();
+        return;
     case ProgramUserLogon::Outcome::TooManyFailures:
         Messages::show(QStringLiteral("Multiple Invalid Entries - Exiting Program"), {}, Messages::Buttons::Ok,
                        Messages::Icon::Information);
@@ -142,7 +146,9 @@ void frmLogon::CheckLogon() {
 void frmLogon::openFirstWindow() {
     SharedState& s = Shared();
     const QString anySystem = QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(KeySystemTable::Table);
-    const bool noSystem = !s.KeySystemDB || !s.KeySystemDB->scalar(anySystem).isValid();
+    // A file that cannot be read just now is not taken for one without systems: the chooser then says what is wrong.
+    const bool noSystem = !s.KeySystemDB || (!s.KeySystemDB->scalar(anySystem).isValid() &&
+                                             s.KeySystemDB->lastFault() == DataFault::None);
     WindowRegistry& registry = WindowRegistry::instance();
     registry.hide(objectName());
     registry.show(noSystem ? QStringLiteral("frmCreateFile") : QStringLiteral("frmOpenFile"));

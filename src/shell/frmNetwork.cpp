@@ -239,6 +239,7 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
         return false;
     }
     QString failure;
+    const QString couldNotSave = QStringLiteral("The settings could not be saved");
     {
         Transaction transaction(*shared.SettingsDB);
         auto writeRow = [&](int row, const std::function<void()>& setValues) {
@@ -252,10 +253,10 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
             }
             setValues();
             if (!rs.update())
-                failure = rs.lastError();
+                failure = rs.failureMessage(couldNotSave);
         };
         if (!transaction.started())
-            failure = shared.SettingsDB->lastError();
+            failure = shared.SettingsDB->failureMessage(couldNotSave);
         writeRow(0, [&] {
             rs.setValue(S::NetworkPath, dataFile);
             rs.setValue(S::Networked, optNetwork->isChecked() ? True : 0);
@@ -265,11 +266,11 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
         });
         writeRow(1, [&] { rs.setValue(S::NetworkPath, mapFolder); });
         if (failure.isEmpty() && !transaction.commit())
-            failure = shared.SettingsDB->lastError();
+            failure = shared.SettingsDB->failureMessage(couldNotSave);
     }
     if (!failure.isEmpty()) {
         rs.requery(); // what the file holds after the rollback
-        refuse(QStringLiteral("The settings could not be saved: %1").arg(failure), nullptr);
+        refuse(failure, nullptr);
         return false;
     }
     rs.moveFirst();

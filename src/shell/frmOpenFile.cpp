@@ -108,8 +108,11 @@ bool frmOpenFile::FillSystemList() {
         return false;
     QString error;
     const QVector<KeySystemEntry> systems = ListKeySystems(*shared.KeySystemDB, &error);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // A file that cannot be read just now (held at another workstation) is not a file without systems.
         Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Critical);
+        return true;
+    }
     for (const KeySystemEntry& system : systems) {
         auto* item = new QListWidgetItem(system.name, lstSystemFiles);
         item->setData(SystemIDRole, system.systemID);
@@ -162,7 +165,14 @@ void frmOpenFile::OpenKeySystem() {
         shared.KeySystemDB->select(QStringLiteral("SELECT \"%1\", \"%2\", \"%3\" FROM \"%4\" WHERE \"%1\" = ?")
                                        .arg(K::SystemID, K::MapFileID, K::MapFile, K::Table),
                                    {systemID});
-    if (!row.isActive() || !row.next()) {
+    if (!row.isActive()) {
+        WaitCursor::restoreNormal();
+        Messages::show(shared.KeySystemDB->failureMessage(QStringLiteral("The key system cannot be opened")), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        StayOpen();
+        return;
+    }
+    if (!row.next()) {
         const QString name = lstSystemFiles->currentItem()->text();
         WaitCursor::restoreNormal();
         Messages::show(QStringLiteral("The key system \"%1\" is no longer in the key-system file. It may have been "

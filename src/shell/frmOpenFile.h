@@ -34,7 +34,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Fills the list from the key-system file; false when the file holds no system.
+    // Fills the list from the key-system file; false when the file holds no system. A file that cannot be read is a
+    // message, and the result is true: that is not a file without systems.
     bool FillSystemList();
     // Hands over to the new key-system window; false when it could not be shown.
     bool ShowNewSystemWindow();

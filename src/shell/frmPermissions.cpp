@@ -269,7 +269,7 @@ void frmPermissions::cmdSave_Click() {
         txtPassword->setFocus();
         return;
     case R::Failed:
-        Messages::show(QStringLiteral("The program user could not be saved: ") + store.lastError(), {},
+        Messages::show(store.failureMessage(QStringLiteral("The program user could not be saved")), {},
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case R::Changed:
@@ -284,23 +284,27 @@ void frmPermissions::cmdDelete_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    const Messages::Answer answer =
-        Messages::show(QStringLiteral("Are you sure you want to delete ") + cmbUser->currentText() + QLatin1Char('?'),
-                       {}, Messages::Buttons::YesNo);
+    // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
+    // since (typing there renames the picked user on Save, it does not pick another).
+    ProgramUserStore store(*Shared().KeySystemDB);
+    const int userId = txtUserID->text().toInt();
+    const std::optional<ProgramUserStore::Entry> picked = store.byId(userId);
+    const QString name = picked ? picked->userName : cmbUser->currentText();
+    const Messages::Answer answer = Messages::show(
+        QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'), {}, Messages::Buttons::YesNo);
     if (answer != Messages::Answer::Yes)
         return;
     if (txtPassword->text() != txtConfirmPassword->text()) {
         Messages::show(QStringLiteral("Password must match ConfirmPassword"));
         return;
     }
-    ProgramUserStore store(*Shared().KeySystemDB);
     using R = ProgramUserStore::DeleteResult;
-    switch (store.remove(txtUserID->text().toInt())) {
+    switch (store.remove(userId)) {
     case R::Protected:
         Messages::show(QStringLiteral("You Cannot Delete this Account or Change it's Permissions"));
         return;
     case R::Failed:
-        Messages::show(QStringLiteral("The program user could not be deleted: ") + store.lastError(), {},
+        Messages::show(store.failureMessage(QStringLiteral("The program user could not be deleted")), {},
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case R::NotFound:

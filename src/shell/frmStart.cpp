@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
@@ -10,6 +11,7 @@
 #include "shell/ScreenPlacement.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTextStream>
@@ -20,13 +22,41 @@ namespace {
 
 int g_frameInterval = 35;
 
-// A data file the program cannot work without: the message names it and says what to do; the program then ends.
-void dataFileProblem(const QString& error) {
-    QTextStream(stderr) << error << "\n";
-    Messages::show(error + QStringLiteral("\n\nPut the supplied data file back in place, or make sure that no other "
-                                          "program holds it and that you may read and write it, then start "
-                                          "Keyloom II again."),
-                   QStringLiteral("Keyloom II"), Messages::Buttons::Ok, Messages::Icon::Critical);
+const QString DataLocationWindow = QStringLiteral("frmNetwork");
+
+void showDataFileProblem(const QString& text) {
+    QTextStream(stderr) << text << "\n";
+    Messages::show(text, QStringLiteral("Keyloom II"), Messages::Buttons::Ok, Messages::Icon::Critical);
+}
+
+bool inProgramFolder(const QString& path) {
+    return QFileInfo(path).absolutePath() == QFileInfo(Paths::programFolder()).absoluteFilePath();
+}
+
+// What the operator can do about a data file that failed, by what is wrong with it. The key-system file can be chosen
+// in the data-location window that follows (unless it is only busy for a moment); the settings file cannot.
+QString adviceFor(const DataFileFailure& failure, bool dataLocationFollows) {
+    const QString again = QStringLiteral("then start Keyloom II again.");
+    const QString choose = QStringLiteral("or choose where the key-system file is in the next window (the choice "
+                                          "takes effect when Keyloom II starts again).");
+    const QString tail = dataLocationFollows ? choose : again;
+    switch (failure.fault) {
+    case DataFault::InUse:
+        return QStringLiteral("Start Keyloom II again in a moment.");
+    case DataFault::Missing:
+        if (failure.file == DataFileFailure::File::KeySystem && !inProgramFolder(failure.path))
+            return QStringLiteral("Check that the path is right and that the network share holding the file is "
+                                  "available, ") +
+                   tail;
+        return QStringLiteral("Put the supplied data file back in place, ") + tail;
+    case DataFault::Damaged:
+        return QStringLiteral("Put the supplied data file (or your copy of it) back in place, ") + tail;
+    case DataFault::Denied:
+    case DataFault::Other:
+    case DataFault::None:
+        break;
+    }
+    return QStringLiteral("Make sure that you may read and write the file, ") + tail;
 }
 
 } // namespace
@@ -66,6 +96,15 @@ void frmStart::Form_Load() {
 
     if (!openTheDatabase()) {
         WaitCursor::restoreNormal();
+        if (m_showDataLocation) {
+            // The operator points the program at the key-system file; the start ends here.
+            m_handedOver = true;
+            WindowRegistry& registry = WindowRegistry::instance();
+            registry.show(DataLocationWindow);
+            WaitCursor::restoreNormal();
+            registry.unload(objectName());
+            return;
+        }
         CloseDown::run();
         QCoreApplication::exit(1);
         return;
@@ -80,8 +119,14 @@ void frmStart::Form_Load() {
 
 bool frmStart::openTheDatabase() {
     QString error;
-    if (!OpenDataFiles(&error)) {
-        dataFileProblem(error);
+    DataFileFailure failure;
+    m_showDataLocation = false;
+    if (!OpenDataFiles(&error, &failure)) {
+        // A key-system file that is not there or not usable can be looked for; one that is only busy is not lost,
+        // and without the settings file there is nowhere to keep a new location.
+        m_showDataLocation = failure.file == DataFileFailure::File::KeySystem && failure.fault != DataFault::InUse &&
+                             WindowRegistry::instance().isRegistered(DataLocationWindow);
+        showDataFileProblem(error + QStringLiteral("\n\n") + adviceFor(failure, m_showDataLocation));
         return false;
     }
     if (!OpenPersonnelRecords(&error)) {
@@ -122,8 +167,10 @@ void frmStart::handOver() {
     WindowRegistry& registry = WindowRegistry::instance();
     QString error;
     if (!ReadCompanyIdentity(&error)) {
-        dataFileProblem(
-            QStringLiteral("The company information in %1 cannot be read: %2").arg(Shared().KeySystemPath, error));
+        showDataFileProblem(
+            error + QStringLiteral("\n\n") +
+            adviceFor({DataFileFailure::File::KeySystem, Shared().CompanyInfoRS.lastFault(), Shared().KeySystemPath},
+                      false));
         CloseDown::run();
         QCoreApplication::exit(1);
         return;

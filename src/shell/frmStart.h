@@ -7,10 +7,11 @@
 
 class QLabel;
 
-// The start-up window, the program's entry point. Loading it places it, opens the data files (a file that cannot be
-// opened is a message naming it, and the program ends), plays the splash and hands over to the first-run welcome
-// (no company information yet) or to the logon window. It unloads itself once it has handed over; closing it
-// during the splash ends the program.
+// The start-up window, the program's entry point. Loading it places it, opens the data files, plays the splash and
+// hands over to the first-run welcome (no company information yet) or to the logon window. A data file that cannot be
+// opened is a message naming it and saying what to do; a key-system file that is missing or unusable then leads to the
+// data-location window, where the operator can point the program at it, and any other failure ends the program. It
+// unloads itself once it has handed over; closing it during the splash ends the program.
 class frmStart : public RegisteredWindow {
     Q_OBJECT
 public:
@@ -43,4 +44,5 @@ private:
     int m_shownFrame = 0;
     QTimer m_timer;
     bool m_handedOver = false;
+    bool m_showDataLocation = false; // the last failed opening leads to the data-location window
 };

@@ -245,6 +245,9 @@ void TestChangeKeyPreview::staysWithinTheTallyBeyondThreeHundredPages() {
     QCOMPARE(result.pageTallies.size(), ChangeKeyPreview::MaxPages);
     QCOMPARE(result.listLines.last(), lastLine);
     QCOMPARE(result.total, std::accumulate(result.pageTallies.begin(), result.pageTallies.end(), 0));
+    // The total is of the pages listed, and says so.
+    QCOMPARE(result.totalLine,
+             QStringLiteral("Total Usable Change Keys = %1 (first 300 of %2 pages)").arg(result.total).arg(pageCount));
 
     int lastPageVisited = 0;
     ChangeKeyPreview::Enumerate(ChangeKeyLayout::FromFields(fields),

@@ -5,6 +5,7 @@
 #include "design/NewSystemWindows.h"
 #include "design/RandomMaster.h"
 #include "design/frmCreateFile.h"
+#include "fixtures/HeldDataFile.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
@@ -127,6 +128,7 @@ class TestCreateFileWindow : public QObject {
 
 private slots:
     void initTestCase() {
+        HeldDataFile::useShortBusyWait();
         RegisterNewSystemWindows();
         WindowRegistry::instance().registerWindow(QStringLiteral("frmOpenFile"), [] { return new ChooserStub; });
         WindowRegistry::instance().registerWindow(QStringLiteral("frmManufacturer"), [] { return new QWidget; });
@@ -202,6 +204,49 @@ private slots:
             typeInto(box, keys);
         }
         QCOMPARE(box->text(), shown);
+    }
+
+    // A field clicked into with the mouse takes what is typed in place of what it showed: typing 4 into the pin
+    // count that shows 6 gives 4, not 64 clamped to 7.
+    void clickedFieldTakesTheTypedValue_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("number of pins") << "txtNumberofPins"
+                                        << "4"
+                                        << "4";
+        QTest::newRow("largest cut") << "txtMaximumPin"
+                                     << "7"
+                                     << "7";
+        QTest::newRow("safety factor") << "txtSafetyFactor"
+                                       << "5"
+                                       << "5";
+        QTest::newRow("smallest cut") << "txtMinimumPin"
+                                      << "3"
+                                      << "3";
+        QTest::newRow("increment") << "txtIncrement"
+                                   << "3"
+                                   << "3";
+        QTest::newRow("name") << "txtSystemName"
+                              << "South Campus"
+                              << "South Campus";
+        QTest::newRow("master key") << "txtMasterKey"
+                                    << "135791"
+                                    << "135791";
+    }
+    void clickedFieldTakesTheTypedValue() {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QVERIFY(openWindow());
+        edit("txtSystemName")->setText(QStringLiteral("North Campus"));
+        edit("txtMasterKey")->setText(QStringLiteral("246802"));
+        WindowDriving::clickOn(edit("txtSystemAddress"));
+        QLineEdit* field = edit(qPrintable(name));
+        WindowDriving::clickOn(field);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), kept);
     }
 
     void startingValuesAndPastedFractions() {
@@ -522,23 +567,36 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("master");
         QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("controlKey");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focusField");
+        const QString taken = QStringLiteral("A key system named Annex exists already. Choose another name.");
         QTest::newRow("no name") << ""
-                                 << "246802" << 0 << "The Name of Key System is required"
+                                 << "246802" << 0 << ""
+                                 << "The Name of Key System is required"
                                  << "txtSystemName";
-        QTest::newRow("name of another system")
-            << "Annex"
-            << "246802" << 0 << "A key system named Annex exists already. Choose another name."
-            << "txtSystemName";
+        QTest::newRow("name of another system") << "Annex"
+                                                << "246802" << 0 << "" << taken << "txtSystemName";
+        QTest::newRow("name of another system, other letter case") << "ANNEX"
+                                                                   << "246802" << 0 << "" << taken << "txtSystemName";
+        QTest::newRow("name of another system, blanks around") << "  annex "
+                                                               << "246802" << 0 << "" << taken << "txtSystemName";
         QTest::newRow("short master") << "North Campus"
-                                      << "2468" << 0 << "You need 6 Cuts for Master Key"
+                                      << "2468" << 0 << ""
+                                      << "You need 6 Cuts for Master Key"
                                       << "txtMasterKey";
         QTest::newRow("IC without control key") << "North Campus"
-                                                << "246802" << 2 << "An IC Core 23 system needs its Control Key"
+                                                << "246802" << 2 << ""
+                                                << "An IC Core 23 system needs its Control Key"
                                                 << "txtControlKey";
+        QTest::newRow("IC control key that is the master key")
+            << "North Campus"
+            << "246864" << 2 << "246864"
+            << "The Control Key must differ from the Master Key, or the Master Key would remove the cores"
+            << "txtControlKey";
         QTest::newRow("angled cut without angles") << "North Campus"
-                                                   << "246802" << 1 << "An Angled Cut system needs its Angle Values"
+                                                   << "246802" << 1 << ""
+                                                   << "An Angled Cut system needs its Angle Values"
                                                    << "txtAngle";
     }
 
@@ -546,6 +604,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, master);
         QFETCH(int, type);
+        QFETCH(QString, controlKey);
         QFETCH(QString, message);
         QFETCH(QString, focusField);
         addSystem(QStringLiteral("Annex"));
@@ -555,6 +614,7 @@ private slots:
         edit("txtSystemName")->setText(name);
         edit("txtMasterKey")->setText(master);
         field<QRadioButton>(qPrintable(QStringLiteral("opType%1").arg(type)))->click();
+        edit("txtControlKey")->setText(controlKey);
         install().messages.clearShown();
 
         button("cmdCreate")->click();
@@ -564,6 +624,29 @@ private slots:
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmCreateFile")));
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmOpenFile")));
         QCOMPARE(QApplication::focusWidget(), window()->findChild<QWidget*>(focusField));
+    }
+
+    // Another workstation holds the key-system file: Create says so in the program's words and writes nothing;
+    // once the file is free the same entries create the system.
+    void createWithTheFileHeldElsewhereWritesNothing() {
+        QVERIFY(openWindow());
+        enterSystem(QStringLiteral("4"), QStringLiteral("2468"));
+        install().messages.clearShown();
+        {
+            HeldDataFile other(install().files.keySystemPath());
+            QVERIFY(other.held());
+            button("cmdCreate")->click();
+        }
+        QCOMPARE(install().messages.texts(),
+                 QStringList{QStringLiteral("The data file %1 is in use at another workstation. Please try again in "
+                                            "a moment.")
+                                 .arg(QDir::toNativeSeparators(install().files.keySystemPath()))});
+        QCOMPARE(systems(), 0);
+        QCOMPARE(patterns(), 0);
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmCreateFile")));
+
+        button("cmdCreate")->click();
+        QCOMPARE(systems(), 1);
     }
 
     void createDoesNothingWithoutTheRight() {
@@ -619,6 +702,21 @@ private slots:
         focus(brand);
         focus(field<QPlainTextEdit>("txtNotes"));
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Manufacturer")), brandsBefore + (added ? 1 : 0));
+    }
+
+    // Brands belong to the whole installation: without the right to create systems the brand box adds none.
+    void brandBoxAddsNoBrandWithoutTheRight() {
+        Shared().PermCreateSystem = false;
+        const int brandsBefore = count(QStringLiteral("SELECT count(*) FROM Manufacturer"));
+        QVERIFY(openWindow());
+        auto* brand = field<QComboBox>("txtLockBrand");
+        WindowDriving::clickOn(brand->lineEdit());
+        QTest::keyClicks(brand->lineEdit(), QStringLiteral("Medeco"));
+        WindowDriving::clickOn(field<QPlainTextEdit>("txtNotes"));
+        QCOMPARE(Shared().CurrentLockBrand, QStringLiteral("Medeco"));
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Manufacturer")), brandsBefore);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmManufacturer")));
+        QVERIFY(install().messages.shown().isEmpty());
     }
 
     void brandListIsSortedAndRefilledFromTheSmallestCut() {

@@ -117,21 +117,65 @@ private slots:
         QCOMPARE(top(9)->text(), QStringLiteral(".135"));
     }
 
-    // A brand without stored sizes shows empty boxes, not the sizes of the brand shown before, and leaving the field
-    // stores nothing.
-    void aNewBrandShowsNoSizes_data() {
+    // A brand the table does not hold never shows the sizes of the brand shown before: leaving the field adds its row
+    // with a blank for each size, the boxes show those blanks, and the first size takes the focus.
+    void aNewBrandIsAddedWithBlankSizes_data() {
         QTest::addColumn<QString>("typed");
         QTest::newRow("new name") << "Medeco";
         QTest::newRow("stored name and a trailing blank") << "Dexter ";
         QTest::newRow("prefix of a stored name") << "Dex";
     }
-    void aNewBrandShowsNoSizes() {
+    void aNewBrandIsAddedWithBlankSizes() {
         QFETCH(QString, typed);
         QVERIFY(openOn(QStringLiteral("Dexter")));
-        typeBrand(typed);
-        QCOMPARE(shownSizes(), QStringList(20, QString()));
+        focus(brand());
+        brand()->lineEdit()->selectAll();
+        QTest::keyClicks(brand()->lineEdit(), typed);
+        focus(top(5)); // leaving the field, wherever to
+        QCOMPARE(shownSizes(), QStringList(20, QStringLiteral(" ")));
         QCOMPARE(Shared().CurrentLockBrand, typed);
-        QCOMPARE(allRows(), 4);
+        QCOMPARE(allRows(), 5);
+        QCOMPARE(rowsNamed(typed), 1);
+        QCOMPARE(storedSize(typed, QStringLiteral("Bottom0")), QStringLiteral(" "));
+        QCOMPARE(storedSize(typed, QStringLiteral("Top9")), QStringLiteral(" "));
+        QCOMPARE(QApplication::focusWidget(), bottom(0));
+        QVERIFY(brand()->findText(typed) >= 0);
+        // Leaving it again adds nothing more.
+        focus(brand());
+        focus(top(5));
+        QCOMPARE(allRows(), 5);
+    }
+
+    // A size box clicked into with the mouse takes what is typed in place of what it showed, also a blank of a brand
+    // never saved.
+    void aClickedSizeBoxTakesTheTypedSize_data() {
+        QTest::addColumn<QString>("shownBrand");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("blank size of a stored brand") << "Dexter"
+                                                      << "Top0"
+                                                      << "Dexter";
+        QTest::newRow("size of a stored brand") << "Dexter"
+                                                << "Bottom9"
+                                                << "Dexter";
+        QTest::newRow("blank size of a new brand") << "Medeco"
+                                                   << "Bottom3"
+                                                   << "Medeco";
+    }
+    void aClickedSizeBoxTakesTheTypedSize() {
+        QFETCH(QString, shownBrand);
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QVERIFY(openOn(QStringLiteral("Dexter")));
+        if (shownBrand != QLatin1String("Dexter"))
+            typeBrand(shownBrand);
+        QLineEdit* size = box(QStringLiteral("txt%1_%2").arg(field.chopped(1)).arg(field.right(1)));
+        WindowDriving::clickOn(size);
+        QCOMPARE(QApplication::focusWidget(), size);
+        QTest::keyClicks(size, QStringLiteral(".145"));
+        QCOMPARE(size->text(), QStringLiteral(".145"));
+        WindowDriving::clickOn(button("cmdRecord"));
+        QCOMPARE(storedSize(stored, field), QStringLiteral(".145"));
     }
 
     void saveAddsANewBrandAndItReadsBack() {
@@ -148,7 +192,7 @@ private slots:
         QCOMPARE(storedSize(QStringLiteral("Medeco"), QStringLiteral("Bottom0")), QStringLiteral(".150"));
         QCOMPARE(storedSize(QStringLiteral("Medeco"), QStringLiteral("Bottom5")), QStringLiteral(".225"));
         QCOMPARE(storedSize(QStringLiteral("Medeco"), QStringLiteral("Top9")), QStringLiteral(".135"));
-        QCOMPARE(storedSize(QStringLiteral("Medeco"), QStringLiteral("Top1")), QString());
+        QCOMPARE(storedSize(QStringLiteral("Medeco"), QStringLiteral("Top1")), QStringLiteral(" "));
 
         // Opened again later, the window shows what was saved.
         WindowRegistry::instance().unload(Window);
@@ -253,11 +297,12 @@ private slots:
         QCOMPARE(WindowRegistry::instance().isLoaded(Window), !deleted);
     }
 
+    // Opened on a brand that has no row, Delete (by its Alt key, the brand field keeping the focus) says so.
     void deleteOfABrandWithoutSizesSaysSo() {
-        QVERIFY(openOn(QStringLiteral("Dexter")));
-        typeBrand(QStringLiteral("Medeco"));
-        QTest::mouseClick(button("Command1"), Qt::LeftButton);
-        QCOMPARE(m_install->messages.texts(), QStringList{QStringLiteral("No pin sizes are stored for Medeco.")});
+        QVERIFY(openOn(QStringLiteral("Medeco")));
+        focus(brand());
+        QTest::keySequence(window(), QKeySequence(QStringLiteral("Alt+D")));
+        QTRY_COMPARE(m_install->messages.texts(), QStringList{QStringLiteral("No pin sizes are stored for Medeco.")});
         QCOMPARE(allRows(), 4);
         QVERIFY(WindowRegistry::instance().isLoaded(Window));
     }

@@ -1,3 +1,4 @@
+#include "fixtures/WindowDriving.h"
 #include "platform/FieldNavigation.h"
 
 #include <QApplication>
@@ -174,6 +175,35 @@ private slots:
         m_form->cmbDepartment->lineEdit()->setCursorPosition(2);
         m_form->cmbDepartment->setFocus();
         QCOMPARE(m_form->cmbDepartment->lineEdit()->selectedText(), QStringLiteral("MAINTENANCE"));
+    }
+
+    // A click into a field that does not have the focus selects its text once the click is over, so that typing
+    // replaces it; a further click into the field that has the focus places the cursor.
+    void clickIntoAFieldSelectsItsText_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text box") << "txtDescription"
+                                  << "Front door";
+        QTest::newRow("editable combo box") << "cmbDepartment"
+                                            << "MAINTENANCE";
+    }
+    void clickIntoAFieldSelectsItsText() {
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        auto* widget = m_form->findChild<QWidget*>(field);
+        auto* combo = qobject_cast<QComboBox*>(widget);
+        QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(widget);
+        m_form->txtKeyID->setFocus();
+        WindowDriving::clickOn(edit);
+        QCOMPARE(QApplication::focusWidget(), widget);
+        QCOMPARE(edit->selectedText(), shown);
+        QTest::keyClicks(edit, QStringLiteral("Store"));
+        QCOMPARE(edit->text(), QStringLiteral("Store"));
+
+        WindowDriving::clickOn(edit);
+        QVERIFY(!edit->hasSelectedText());
+        QTest::keyClicks(edit, QStringLiteral("X"));
+        QCOMPARE(edit->text().size(), 6);
     }
 
 private:

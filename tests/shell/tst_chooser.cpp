@@ -1,3 +1,4 @@
+#include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/HelpAccess.h"
 #include "shell/ChooserWindows.h"
@@ -86,6 +87,7 @@ class TestChooser : public QObject {
 
 private slots:
     void initTestCase() {
+        HeldDataFile::useShortBusyWait();
         RegisterChooserWindows();
         // Stand-ins for the windows the chooser hands over to.
         registry().registerWindow("frmMain", [] { return new QWidget; });
@@ -283,6 +285,40 @@ private slots:
         QVERIFY(!showChooser());
         QVERIFY(registry().isLoaded("frmCreateFile"));
         QVERIFY(!registry().isLoaded("frmOpenFile"));
+    }
+
+    // Another workstation holds the key-system file: the chooser says so and stays, never taking the file for one
+    // without systems; opening a system meanwhile says so too and opens nothing.
+    void aFileHeldElsewhereIsNoFileWithoutSystems() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        const QString inUse = QStringLiteral("The data file %1 is in use at another workstation. Please try again in "
+                                             "a moment.")
+                                  .arg(QDir::toNativeSeparators(installation.files.keySystemPath()));
+        {
+            HeldDataFile other(installation.files.keySystemPath());
+            QVERIFY(other.held());
+            QVERIFY(showChooser());
+        }
+        QCOMPARE(installation.messages.texts(), QStringList({inUse}));
+        QVERIFY(registry().isLoaded("frmOpenFile"));
+        QVERIFY(!registry().isLoaded("frmCreateFile"));
+        Shared().ChooserHandOver = true; // taken down by the test, not closed by the operator
+        registry().unload("frmOpenFile");
+
+        addSystems(*Shared().KeySystemDB, {{1, "Annex", 0}});
+        frmOpenFile* chooser = showChooser();
+        QVERIFY(chooser);
+        installation.messages.clearShown();
+        {
+            HeldDataFile other(installation.files.keySystemPath());
+            QVERIFY(other.held());
+            QTest::keyClick(chooser->lstSystemFiles, Qt::Key_Return);
+        }
+        QCOMPARE(installation.messages.texts(), QStringList({inUse}));
+        QVERIFY(chooser->isVisible());
+        QVERIFY(!registry().isLoaded("frmMain"));
+        QCOMPARE(listed(chooser), QStringList({"Annex"}));
     }
 
     void deleteRemovesOneSystemCompletely_data() {

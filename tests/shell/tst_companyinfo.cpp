@@ -1,3 +1,4 @@
+#include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/HelpAccess.h"
 #include "shell/CloseDown.h"
@@ -91,6 +92,7 @@ class TestCompanyInfo : public QObject {
 
 private slots:
     void initTestCase() {
+        HeldDataFile::useShortBusyWait();
         RegisterStartupWindows();
         // The windows the company information hands back to stand in as plain windows.
         registry().registerWindow(QStringLiteral("frmLogon"), [] { return new QWidget; });
@@ -291,17 +293,20 @@ private slots:
         OpenedInstallation installation;
         QVERIFY2(installation.ok(), qPrintable(installation.error()));
         QVERIFY(openFirstRun());
-        // Another program holds the file for writing.
-        QVERIFY(Shared().KeySystemDB->exec(QStringLiteral("PRAGMA query_only = ON")));
         field<QLineEdit>("txtCompanyName")->setText(QStringLiteral("Harbour Locks"));
-        click("cmdSave");
+        {
+            // Another workstation holds the file.
+            HeldDataFile other(installation.files.keySystemPath());
+            QVERIFY(other.held());
+            click("cmdSave");
+        }
         QCOMPARE(installation.messages.shown().size(), 1);
-        QVERIFY(
-            installation.messages.last().text.startsWith(QStringLiteral("The company information could not be saved")));
+        QCOMPARE(installation.messages.last().text,
+                 QStringLiteral("The data file %1 is in use at another workstation. Please try again in a moment.")
+                     .arg(QDir::toNativeSeparators(installation.files.keySystemPath())));
         QVERIFY(registry().window(CompanyWindow)->isVisible());
         QVERIFY(!registry().isLoaded(QStringLiteral("frmLogon")));
         QCOMPARE(Shared().AppTitle, QString());
-        QVERIFY(Shared().KeySystemDB->exec(QStringLiteral("PRAGMA query_only = OFF")));
         QCOMPARE(storedRow().rows, 0);
     }
 };

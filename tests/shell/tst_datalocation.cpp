@@ -166,11 +166,21 @@ private slots:
         QTest::newRow("data file not a database") << "notes.cy2"
                                                   << "."
                                                   << ""
-                                                  << "is not a readable database";
+                                                  << "is damaged or is not a data file of Keyloom II";
         QTest::newRow("database of another program") << "other.cy2"
                                                      << "."
                                                      << ""
                                                      << "is not a Keyloom II key-system file";
+        QTest::newRow("a folder without a key-system file") << "Empty"
+                                                            << "."
+                                                            << ""
+                                                            << "Empty is a folder. Choose the key-system file itself "
+                                                               "(KeySystem.cy2).";
+        QTest::newRow("a folder with a key-system file") << "Keys"
+                                                         << "."
+                                                         << ""
+                                                         << "Keys is a folder. Choose the key-system file itself: the "
+                                                            "folder holds ";
         QTest::newRow("map folder is a file") << "ours"
                                               << "notes.cy2"
                                               << ""
@@ -200,6 +210,8 @@ private slots:
             notes.write("not a database, just some text that is long enough to be read as a header");
         }
         QVERIFY(QFile::copy(makePersonnelFile(scratch.path(), "Staff"), dir.filePath("other.cy2")));
+        QVERIFY(dir.mkdir("Empty") && dir.mkdir("Keys"));
+        QVERIFY(QFile::copy(installation.files.keySystemPath(), dir.filePath("Keys/KeySystem.cy2")));
         const QList<SettingsRow> before = storedSettings(installation.files.settingsPath());
 
         frmNetwork* window = showSettings();

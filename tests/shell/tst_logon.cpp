@@ -1,10 +1,12 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/HelpAccess.h"
 #include "platform/PasswordHash.h"
 #include "shell/CloseDown.h"
 #include "shell/LogonWindows.h"
+#include "shell/ProgramUserLogon.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,7 @@ class TestLogon : public QObject {
 
 private slots:
     void initTestCase() {
+        HeldDataFile::useShortBusyWait();
         RegisterLogonWindows();
         // The windows that follow the logon come from elsewhere; stand-ins show that the logon handed over.
         for (const char* next : {"frmOpenFile", "frmCreateFile"})
@@ -151,6 +154,31 @@ private slots:
     void twoFailuresThenTheRightPasswordLogsOn() {
         logOnAs(QStringLiteral("Administrator"), QStringLiteral("one"));
         logOnAs(QStringLiteral("Administrator"), QStringLiteral("two"));
+        logOnAs(QStringLiteral("Administrator"), QStringLiteral("lanterns"));
+        QCOMPARE(Shared().LoggedUserName, QStringLiteral("Administrator"));
+        QVERIFY(window("frmCreateFile"));
+    }
+
+    // Another workstation holds the key-system file: the logon says so, the attempts do not count toward the limit,
+    // and once the file is free the logon works.
+    void fileHeldElsewhereIsNoInvalidEntry() {
+        const int closeDowns = CloseDown::count();
+        const QString inUse = QStringLiteral("The data file %1 is in use at another workstation. Please try again in "
+                                             "a moment.")
+                                  .arg(QDir::toNativeSeparators(m_inst->files.keySystemPath()));
+        {
+            HeldDataFile other(m_inst->files.keySystemPath());
+            QVERIFY(other.held());
+            for (int i = 0; i < ProgramUserLogon::MaxFailedAttempts; ++i)
+                logOnAs(QStringLiteral("Administrator"), QStringLiteral("lanterns"));
+            QCOMPARE(m_inst->messages.texts(), QStringList(ProgramUserLogon::MaxFailedAttempts, inUse));
+            QCOMPARE(CloseDown::count(), closeDowns);
+            QVERIFY(Shared().LoggedUserName.isEmpty());
+            QVERIFY(window("frmLogon")->isVisible());
+        }
+        logOnAs(QStringLiteral("Administrator"), QStringLiteral("wrong"));
+        logOnAs(QStringLiteral("Administrator"), QStringLiteral("wrong"));
+        QCOMPARE(CloseDown::count(), closeDowns);
         logOnAs(QStringLiteral("Administrator"), QStringLiteral("lanterns"));
         QCOMPARE(Shared().LoggedUserName, QStringLiteral("Administrator"));
         QVERIFY(window("frmCreateFile"));

@@ -1,5 +1,6 @@
 #include "common/SharedState.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 #include "platform/PasswordHash.h"
 #include "shell/LogonWindows.h"
@@ -100,6 +101,7 @@ class TestProgramUsers : public QObject {
 
 private slots:
     void initTestCase() {
+        FieldNavigation::install();
         RegisterLogonWindows();
         WindowRegistry::instance().registerWindow(QStringLiteral("frmMain"), [] { return new QWidget; });
     }
@@ -299,6 +301,30 @@ private slots:
         // A new user after a delete never takes the number of a row still there.
         addThroughWindow(QStringLiteral("Dave"), QStringLiteral("tumbler"));
         QCOMPARE(idOf(QStringLiteral("Dave")), 2);
+    }
+
+    // A name typed over the picked one does not pick another user (Save would rename the picked one): the question
+    // names the user that goes.
+    void deleteAsksAboutTheUserItDeletes() {
+        open();
+        addThroughWindow(QStringLiteral("temp"), QStringLiteral("tumbler"));
+        addThroughWindow(QStringLiteral("boss"), QStringLiteral("tumbler"));
+        const int temp = idOf(QStringLiteral("temp"));
+        const int boss = idOf(QStringLiteral("boss"));
+        pick(QStringLiteral("temp"));
+        QApplication::setActiveWindow(m_window);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        child<QPushButton>(QStringLiteral("cmdAdd"))->setFocus(); // the name box is clicked into from elsewhere
+        QTest::mouseClick(users()->lineEdit(), Qt::LeftButton);
+        QTest::keyClicks(users()->lineEdit(), QStringLiteral("boss"));
+        QCOMPARE(users()->currentText(), QStringLiteral("boss"));
+        m_inst->messages.clearShown();
+        m_inst->messages.answer(Messages::Answer::Yes);
+        // Alt+D presses Delete (as a short click) while the name box keeps the focus and the typed name.
+        QTest::keySequence(m_window, QKeySequence(QStringLiteral("Alt+D")));
+        QTRY_COMPARE(m_inst->messages.texts(), QStringList({QStringLiteral("Are you sure you want to delete temp?")}));
+        QVERIFY(!storedUser(temp).exists);
+        QVERIFY(storedUser(boss).exists);
     }
 
     void withoutTheRightNothingChanges() {

@@ -1,9 +1,11 @@
 #include "common/SharedState.h"
+#include "fixtures/HeldDataFile.h"
 #include "fixtures/SuppliedFiles.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/WindowRegistry.h"
+#include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
 #include "shell/SplashFrames.h"
 #include "shell/StartupWindows.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -24,6 +27,7 @@ const QString StartWindow = QStringLiteral("frmStart");
 const QString WelcomeWindow = QStringLiteral("frmFirst");
 const QString CompanyWindow = QStringLiteral("frmCompanyInfo");
 const QString LogonWindow = QStringLiteral("frmLogon");
+const QString DataLocationWindow = QStringLiteral("frmNetwork");
 
 // The folder's files with a digest of each, to show that nothing was made or changed.
 QMap<QString, QByteArray> contents(const QString& folder) {
@@ -66,7 +70,9 @@ class TestStartup : public QObject {
 
 private slots:
     void initTestCase() {
+        HeldDataFile::useShortBusyWait();
         RegisterStartupWindows();
+        RegisterChooserWindows();
         // The logon window of the program stands in as a plain window: the start only has to bring it up.
         registry().registerWindow(LogonWindow, [] { return new QWidget; });
         frmStart::setFrameInterval(0);
@@ -89,9 +95,15 @@ private slots:
         QVERIFY(registry().window(WelcomeWindow) && registry().window(WelcomeWindow)->isVisible());
         QVERIFY(!registry().isLoaded(LogonWindow));
         QWidget* welcome = registry().window(WelcomeWindow);
-        QVERIFY(welcome->findChild<QLabel*>(QStringLiteral("Label1"))
-                    ->text()
-                    .contains(QStringLiteral("\"Administrator\"")));
+        // The welcome names the built-in account with this build's first password, and the manual in the program
+        // folder.
+        const QString welcomeText = welcome->findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        QVERIFY(welcomeText.contains(QStringLiteral("The User Name is \"Administrator\" and the Password is \"%1\".")
+                                         .arg(QStringLiteral(KEYLOOM_ADMIN_PASSWORD))));
+        QVERIFY2(
+            welcomeText.endsWith(
+                QStringLiteral("Normally - %1").arg(QDir::toNativeSeparators(files.folder() + "/How to Install.htm"))),
+            qPrintable(welcomeText));
 
         // No keeps the welcome up; Yes goes on to the company information.
         messages.answer(Messages::Answer::No).answer(Messages::Answer::Yes);
@@ -157,53 +169,151 @@ private slots:
         QVERIFY(messages.shown().isEmpty());
     }
 
-    void unusableDataFileIsNamedAndTheProgramEnds_data() {
+    // What goes wrong with a data file decides the advice, and whether the data-location window follows: only a
+    // key-system file that is not there or not usable can be looked for there. A busy file is never called missing or
+    // foreign, and without its settings file the program ends.
+    void unusableDataFileIsNamedWithAdvice_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QByteArray>("replacement"); // empty: the file is missing
-        QTest::newRow("settings missing") << "Sysinfo.cyx" << QByteArray();
-        QTest::newRow("key systems missing") << "KeySystem.cy2" << QByteArray();
-        QTest::newRow("key systems not a database") << "KeySystem.cy2" << QByteArray(4096, 'x');
-        QTest::newRow("settings not ours") << "Sysinfo.cyx" << QByteArray("SQLite format 3");
+        QTest::addColumn<QString>("problem"); // missing, network (missing at a share), junk, foreign, held
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("advice");
+        QTest::addColumn<bool>("dataLocation"); // the data-location window follows; otherwise the program ends
+        const QString notFound = QStringLiteral("was not found.");
+        const QString damaged = QStringLiteral("is damaged or is not a data file of Keyloom II.");
+        const QString inUse = QStringLiteral("is in use at another workstation. Please try again in a moment.");
+        QTest::newRow("settings missing")
+            << "Sysinfo.cyx"
+            << "missing" << notFound << "Put the supplied data file back in place, then start Keyloom II again."
+            << false;
+        QTest::newRow("settings not ours") << "Sysinfo.cyx"
+                                           << "foreign" << damaged
+                                           << "Put the supplied data file (or your copy of it) back in place, then "
+                                              "start Keyloom II again."
+                                           << false;
+        QTest::newRow("settings held") << "Sysinfo.cyx"
+                                       << "held" << inUse << "Start Keyloom II again in a moment." << false;
+        QTest::newRow("key systems held") << "KeySystem.cy2"
+                                          << "held" << inUse << "Start Keyloom II again in a moment." << false;
+        QTest::newRow("key systems missing") << "KeySystem.cy2"
+                                             << "missing" << notFound
+                                             << "Put the supplied data file back in place, or choose where the "
+                                                "key-system file is in the next window"
+                                             << true;
+        QTest::newRow("key systems at a share that is gone")
+            << "KeySystem.cy2"
+            << "network" << notFound
+            << "Check that the path is right and that the network share holding the file is available, or choose "
+               "where the key-system file is in the next window"
+            << true;
+        QTest::newRow("key systems not a database") << "KeySystem.cy2"
+                                                    << "junk" << damaged
+                                                    << "Put the supplied data file (or your copy of it) back in "
+                                                       "place, or choose where the key-system file is"
+                                                    << true;
+        QTest::newRow("key systems not ours") << "KeySystem.cy2"
+                                              << "foreign" << damaged
+                                              << "Put the supplied data file (or your copy of it) back in place, or "
+                                                 "choose where the key-system file is"
+                                              << true;
     }
 
-    void unusableDataFileIsNamedAndTheProgramEnds() {
+    void unusableDataFileIsNamedWithAdvice() {
         QFETCH(QString, file);
-        QFETCH(QByteArray, replacement);
+        QFETCH(QString, problem);
+        QFETCH(QString, message);
+        QFETCH(QString, advice);
+        QFETCH(bool, dataLocation);
         SuppliedFiles files;
         QVERIFY(files.ok());
-        const QString path = QDir(files.folder()).filePath(file);
-        QVERIFY(QFile::remove(path));
-        if (!replacement.isEmpty()) {
-            if (replacement.startsWith("SQLite")) {
-                // A database, but someone else's.
-                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-                other.setDatabaseName(path);
-                QVERIFY(other.open());
-                QSqlQuery(other).exec(QStringLiteral("CREATE TABLE Invoices (Number INTEGER)"));
-                other.close();
-                other = QSqlDatabase();
-                QSqlDatabase::removeDatabase(QStringLiteral("other"));
-            } else {
-                QFile junk(path);
-                QVERIFY(junk.open(QIODevice::WriteOnly));
-                junk.write(replacement);
-            }
+        QString path = QDir(files.folder()).filePath(file);
+        if (problem == QLatin1String("network")) {
+            // The settings name a key-system file on a share that is not there.
+            path = QDir(files.folder()).filePath(QStringLiteral("share/keys/KeySystem.cy2"));
+            auto settings = Database::open(files.settingsPath());
+            QVERIFY(settings->exec(QStringLiteral("INSERT INTO SystemInfo (NetworkPath, Networked) VALUES (?, -1)"),
+                                   {path}));
+            QVERIFY(
+                settings->exec(QStringLiteral("INSERT INTO SystemInfo (NetworkPath) VALUES (?)"), {files.folder()}));
+        } else if (problem != QLatin1String("held")) {
+            QVERIFY(QFile::remove(path));
+        }
+        if (problem == QLatin1String("foreign")) {
+            // A database, but someone else's.
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(path);
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("CREATE TABLE Invoices (Number INTEGER)"));
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else if (problem == QLatin1String("junk")) {
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'x'));
         }
         const auto before = contents(files.folder());
         const int closeDowns = CloseDown::count();
 
         ScriptedMessages messages;
-        start(files.folder());
+        {
+            std::unique_ptr<HeldDataFile> other;
+            if (problem == QLatin1String("held")) {
+                other = std::make_unique<HeldDataFile>(path);
+                QVERIFY(other->held());
+            }
+            start(files.folder());
+        }
         QCOMPARE(messages.shown().size(), 1);
-        QVERIFY2(messages.last().text.contains(QDir::toNativeSeparators(path)), qPrintable(messages.last().text));
-        QVERIFY(messages.last().text.contains(QStringLiteral("start Keyloom II again")));
-        QCOMPARE(CloseDown::count(), closeDowns + 1);
-        QVERIFY(registry().loadedInOrder().isEmpty());
-        QVERIFY(!Shared().SettingsDB && !Shared().KeySystemDB);
+        const QString text = messages.last().text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("The data file %1 %2\n\n").arg(QDir::toNativeSeparators(path), message)),
+            qPrintable(text));
+        QVERIFY2(text.contains(advice), qPrintable(text));
+        QCOMPARE(messages.last().icon, Messages::Icon::Critical);
+        if (dataLocation) {
+            QCOMPARE(CloseDown::count(), closeDowns);
+            QCOMPARE(registry().loadedInOrder(), QStringList({DataLocationWindow}));
+            QVERIFY(registry().window(DataLocationWindow)->isVisible());
+        } else {
+            QCOMPARE(CloseDown::count(), closeDowns + 1);
+            QVERIFY(registry().loadedInOrder().isEmpty());
+            QVERIFY(!Shared().SettingsDB && !Shared().KeySystemDB);
+        }
         // No file was made, and the one named was left as it was (the settings file may have gained its rows).
         const auto after = contents(files.folder());
         QCOMPARE(after.keys(), before.keys());
         QCOMPARE(after.value(file), before.value(file));
+    }
+
+    // A key-system file that moved: the data-location window that follows points the program at it, which takes
+    // effect at the next start; its Exit ends the program, and the next start opens the file.
+    void dataLocationWindowPointsTheNextStartAtTheFile() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        QTemporaryDir share;
+        const QString moved = QDir(share.path()).filePath(QStringLiteral("KeySystem.cy2"));
+        QVERIFY(QFile::rename(files.keySystemPath(), moved));
+        ScriptedMessages messages;
+        start(files.folder());
+        auto* network = registry().window(DataLocationWindow);
+        QVERIFY(network && network->isVisible());
+        QCOMPARE(messages.shown().size(), 1);
+
+        QTest::mouseClick(network->findChild<QRadioButton*>(QStringLiteral("optNetwork")), Qt::LeftButton);
+        auto* path = network->findChild<QLineEdit*>(QStringLiteral("txtNetPath"));
+        path->selectAll();
+        QTest::keyClicks(path, moved);
+        QTest::mouseClick(network->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts."));
+        QTest::mouseClick(network->findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
+        QTRY_VERIFY(registry().loadedInOrder().isEmpty());
+        Shared().reset();
+
+        start(files.folder());
+        QCOMPARE(messages.shown().size(), 2);
+        QCOMPARE(Shared().KeySystemPath, moved);
+        QVERIFY(registry().isLoaded(WelcomeWindow));
     }
 
     void personnelRecords_data() {
