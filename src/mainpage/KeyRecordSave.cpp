@@ -11,12 +11,13 @@ namespace {
 
 using P = PatternsTable;
 
-KeySaveOutcome failed(Database& db, const QString& error = {}) {
-    if (db.inTransaction())
-        db.rollback();
+// A failure: the message says what failed on the file, and nothing of the save stays written.
+KeySaveOutcome failed(Database& db) {
     KeySaveOutcome outcome;
     outcome.result = KeySaveResult::Failed;
-    outcome.error = error.isEmpty() ? db.lastError() : error;
+    outcome.error = db.failureMessage(QStringLiteral("The key could not be saved; nothing of it was written"));
+    if (db.inTransaction())
+        db.rollback();
     return outcome;
 }
 
@@ -83,7 +84,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit) {
     if (!cleared) {
         const RegisterCheck check = CheckKeyID(db, edit.key, &error);
         if (check == RegisterCheck::Failed)
-            return failed(db, error);
+            return failed(db);
         if (check == RegisterCheck::HeldByOtherKey) {
             db.rollback();
             KeySaveOutcome refused;
@@ -91,11 +92,11 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit) {
             return refused;
         }
         if (edit.key.keyID != edit.oldKeyID && !RenameKeyID(db, edit.key, &error))
-            return failed(db, error);
+            return failed(db);
         if (!RecordKeyID(db, edit.key, &error))
-            return failed(db, error);
+            return failed(db);
     } else if (!ReleaseKeyID(db, edit.key.systemNumber, edit.key.cutString, edit.numPins, &error)) {
-        return failed(db, error);
+        return failed(db);
     }
     if (!writePatternRows(db, edit, cleared))
         return failed(db);

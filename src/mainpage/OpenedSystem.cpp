@@ -27,7 +27,7 @@ OpenedSystem ReadOpenedSystem(Database& db, int systemID) {
                                   .arg(K::SystemID),
                               {systemID});
     if (!row.isActive()) {
-        system.error = db.lastError();
+        system.error = db.failureMessage(QStringLiteral("The key system could not be read"));
         return system;
     }
     if (!row.next())
@@ -49,7 +49,7 @@ OpenedSystem ReadOpenedSystem(Database& db, int systemID) {
         QStringLiteral("SELECT max(%1), count(*) FROM %2 WHERE %3 = ?").arg(P::PageNumber, P::Table, P::SystemNumber),
         {systemID});
     if (!highest.isActive() || !highest.next()) {
-        system.error = db.lastError();
+        system.error = db.failureMessage(QStringLiteral("The key system could not be read"));
         return system;
     }
     system.hasPatterns = highest.value(1).toInt() > 0;

@@ -156,7 +156,7 @@ void frmMain::SaveKeyRecord() {
     const KeySaveOutcome outcome = SaveKeyRecordRows(db, edit);
     if (outcome.result == KeySaveResult::Failed) {
         WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("The key could not be saved; nothing of it was written.\n%1").arg(outcome.error),
+        Messages::show(outcome.error,
                        QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }

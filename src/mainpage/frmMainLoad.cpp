@@ -33,8 +33,7 @@ bool openSystemRows(Recordset& rs, QString& sql, Database& db, const QString& ta
     const bool opened = rs.open(db, table, QStringLiteral("%1 = ?").arg(field), {systemID}, orderBy);
     sql = rs.selectText();
     if (!opened)
-        Messages::show(QStringLiteral("The %1 rows of this key system could not be read from the key-system file.\n%2")
-                           .arg(table, rs.lastError()),
+        Messages::show(rs.failureMessage(QStringLiteral("The %1 rows of this key system could not be read").arg(table)),
                        QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
     return opened;
 }
@@ -65,7 +64,7 @@ void frmMain::Form_Load() {
         WaitCursor::restoreNormal();
         QString why;
         if (!system.error.isEmpty())
-            why = QStringLiteral("The key system could not be read from the key-system file.\n%1").arg(system.error);
+            why = system.error;
         else if (!system.found)
             why = QStringLiteral("This key system is no longer in the key-system file. It may have been removed at "
                                  "another workstation.");
@@ -164,8 +163,7 @@ void frmMain::openMaps() {
     if (!opened) {
         s.MapsUnavailable = true;
         WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("The maps of this key system could not be read from the map file %1.\n%2")
-                           .arg(s.MapDB->path(), s.MapRS.lastError()),
+        Messages::show(s.MapRS.failureMessage(QStringLiteral("The maps of this key system could not be read")),
                        QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
     }
 }
@@ -240,9 +238,7 @@ void frmMain::LoadPage() {
         ReadPageRows(*shared.KeySystemDB, shared.CurrentSystemID, shared.CurrentPage, m_masterKey, m_pins);
     if (!read.ok) {
         WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("Page %1 could not be read from the key-system file.\n%2")
-                           .arg(shared.CurrentPage)
-                           .arg(read.error),
+        Messages::show(read.error,
                        QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
     } else if (read.undecodable > 0) {
         WaitCursor::restoreNormal();
