@@ -1,3 +1,7 @@
 #include "mainpage/MainPageWindows.h"
 
-void RegisterMainPageWindows() {}
+#include "mainpage/frmFindKey.h"
+
+void RegisterMainPageWindows() {
+    WindowRegistry::instance().registerWindow(QStringLiteral("frmFindKey"), [] { return new frmFindKey; });
+}
