@@ -130,6 +130,19 @@ void BM_SearchWindowLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchWindowLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Shown again from the menu after other windows: the rows read afresh.
+void BM_SearchWindowShownAgain(benchmark::State& state) {
+    searchWindow();
+    WindowRegistry& registry = WindowRegistry::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        registry.hide(QStringLiteral("frmFindKey"));
+        state.ResumeTiming();
+        registry.show(QStringLiteral("frmFindKey"));
+    }
+}
+BENCHMARK(BM_SearchWindowShownAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -160,5 +173,6 @@ int main(int argc, char** argv) {
     for (const auto& k : keystrokes)
         report.printUnderWithFloor(k.label, k.name, k.floor, 16);
     report.printUnder("Search window load", "BM_SearchWindowLoad", 1000);
+    report.printUnder("Search window shown again", "BM_SearchWindowShownAgain", 1000);
     return 0;
 }

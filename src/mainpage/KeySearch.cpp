@@ -2,6 +2,8 @@
 
 #include "common/FixedWidthText.h"
 #include "common/ListOrder.h"
+#include "common/TableNames.h"
+#include "platform/Database.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -77,15 +79,26 @@ QStringList SearchWords(const QString& text) {
     return words;
 }
 
-DescriptionIndex::DescriptionIndex(const std::vector<PatternRow>& rows) {
-    m_entries.reserve(rows.size());
-    for (const PatternRow& row : rows) {
+QStringList ReadDescriptions(Database& keySystemDB, int systemNumber) {
+    using P = PatternsTable;
+    QSqlQuery query = keySystemDB.select(
+        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?").arg(P::Description, P::Table, P::SystemNumber),
+        {systemNumber});
+    QStringList descriptions;
+    while (query.next())
+        descriptions << query.value(0).toString();
+    return descriptions;
+}
+
+DescriptionIndex::DescriptionIndex(const QStringList& storedDescriptions) {
+    m_entries.reserve(size_t(storedDescriptions.size()));
+    for (const QString& stored : storedDescriptions) {
         Entry entry;
-        entry.shown = NormalisedDescription(row.description);
+        entry.shown = NormalisedDescription(stored);
         if (entry.shown.isEmpty())
             continue; // nothing to show or to choose
-        entry.upperStored = row.description.toUpper();
-        entry.listedWithoutWords = !row.description.startsWith(QLatin1String("  "));
+        entry.upperStored = stored.toUpper();
+        entry.listedWithoutWords = !stored.startsWith(QLatin1String("  "));
         m_entries.push_back(std::move(entry));
     }
     std::stable_sort(m_entries.begin(), m_entries.end(),

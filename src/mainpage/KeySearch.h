@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+class Database;
+
 // The four key searches of the search window and its description list. Each search scans the system's rows in page
 // and position order from the first and stops at the first row that matches.
 
@@ -47,11 +49,15 @@ QString NormalisedDescription(const QString& stored);
 // row, a leading blank or a trailing blank end the list). Any number of words.
 QStringList SearchWords(const QString& text);
 
+// The stored descriptions of every key of a system (a missing description reads as empty text).
+QStringList ReadDescriptions(Database& keySystemDB, int systemNumber);
+
 // The descriptions of a system, kept in list order so that each keystroke of the description search only filters.
 class DescriptionIndex {
 public:
     DescriptionIndex() = default;
-    explicit DescriptionIndex(const std::vector<PatternRow>& rows);
+    // From the stored descriptions of the system's keys (ReadDescriptions).
+    explicit DescriptionIndex(const QStringList& storedDescriptions);
 
     // The lines of the description list for the search text, sorted. No words: every description that is neither
     // blank nor begins with two blanks, duplicates included. Words: each description containing at least one of the

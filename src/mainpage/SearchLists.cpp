@@ -38,18 +38,31 @@ QString unitNumberPart(const QString& unitID) {
     return mark < 0 ? unitID : unitID.left(mark);
 }
 
+// A unit ID that is a whole number, as a number.
+bool unitNumber(const QString& unitID, qint64* value) {
+    bool ok = false;
+    *value = unitID.trimmed().toLongLong(&ok);
+    return ok;
+}
+
 bool unitAbove(const QString& candidate, const QString& highest) {
     const QString a = unitNumberPart(candidate);
     const QString b = unitNumberPart(highest);
-    bool aNumber = false;
-    bool bNumber = false;
-    const double aValue = a.trimmed().toDouble(&aNumber);
-    const double bValue = b.trimmed().toDouble(&bNumber);
-    if (aNumber && bNumber)
+    qint64 aValue = 0;
+    qint64 bValue = 0;
+    if (unitNumber(a, &aValue) && unitNumber(b, &bValue))
         return aValue > bValue;
     if (b.isEmpty())
         return !a.isEmpty();
     return a > b;
+}
+
+bool sameUnit(const QString& unitID, const QString& typed) {
+    qint64 unitValue = 0;
+    qint64 typedValue = 0;
+    if (unitNumber(unitID, &unitValue) && unitNumber(typed, &typedValue))
+        return unitValue == typedValue;
+    return unitID == typed;
 }
 
 } // namespace
@@ -377,7 +390,7 @@ QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units) {
 QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed) {
     QStringList keys;
     for (const KeyUnitRecord& unit : units) {
-        if (unit.unitID == typed)
+        if (sameUnit(unit.unitID, typed))
             keys << unit.keyID;
     }
     return keys;

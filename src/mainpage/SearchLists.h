@@ -110,9 +110,10 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
 int DoorOfLine(const std::vector<DoorRecord>& doors, DoorListMode mode, const QString& line);
 
 // The highest unit ID of the system for the key-unit box's tooltip, status suffix ("***Returned!", "***LOST!")
-// included. The parts before the suffix are compared as numbers when both are numbers, else as text.
+// included. The parts before the suffix are compared as numbers when both are whole numbers (unit 10 above unit 9),
+// else as text.
 QString HighestUnit(const std::vector<KeyUnitRecord>& units);
 QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units);
-// The key IDs of the units whose ID is exactly the typed text (a returned or lost unit does not match its plain
-// number), in the recordset's order.
+// The key IDs of the units whose ID is the typed text, in the recordset's order: the same number (7 and 07 name one
+// unit) or else the same text. A returned or lost unit does not match its plain number.
 QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed);

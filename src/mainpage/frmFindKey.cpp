@@ -243,6 +243,7 @@ frmFindKey::frmFindKey() {
 }
 
 void frmFindKey::Form_Load() {
+    WaitCursor wait;
     SharedState& shared = Shared();
     lstKeyID->hide();
     HelpAccess::setContext(this, FindKeyHelpContext);
@@ -271,9 +272,11 @@ void frmFindKey::Form_Activate() {
         m_justLoaded = false;
         return;
     }
-    // Keys, users and doors may have changed in other windows meanwhile; the lists stay as they were until the next
-    // keystroke, which reads the current rows.
-    ReadPatterns();
+    // Keys, units, users and doors may have changed in other windows meanwhile, and other windows may have reopened
+    // the shared rows in orders of their own: they are read again as the load reads them. The lists stay as they were
+    // until the next keystroke or click, which uses the current rows.
+    WaitCursor wait;
+    OpenRecordsets();
     ReadListSources();
 }
 
@@ -327,11 +330,14 @@ const std::vector<PatternRow>& frmFindKey::ReadPatterns() {
                                {shared.CurrentSystemID}, QStringLiteral("\"PageNumber\", \"Position\""));
         m_rows = ReadPatternRows(shared.PatternsRS);
     }
-    m_descriptions = DescriptionIndex(m_rows);
     return m_rows;
 }
 
 void frmFindKey::ReadListSources() {
+    SharedState& shared = Shared();
+    m_descriptions = shared.KeySystemDB
+                         ? DescriptionIndex(ReadDescriptions(*shared.KeySystemDB, shared.CurrentSystemID))
+                         : DescriptionIndex();
     m_users = ReadKeyUsers(Shared().KeyUsersRS);
     m_doors = ReadDoors(Shared().DoorsRS);
     for (auto& lines : m_userLines)
@@ -361,6 +367,7 @@ void frmFindKey::HideMainPage() {
 }
 
 void frmFindKey::FindByLabel() {
+    WaitCursor wait;
     HideMainPage();
     ShowHit(::FindByLabel(ReadPatterns(), txtLabel->text(), numPins()),
             QStringLiteral("That Key ID does not exist in this system."));
@@ -370,12 +377,14 @@ void frmFindKey::FindByCuts() {
     // Enter in the cuts box reaches here too: without the right to read pinning nothing happens.
     if (!Shared().PermReadPrintPinning)
         return;
+    WaitCursor wait;
     HideMainPage();
     ShowHit(::FindByCuts(ReadPatterns(), txtCuts->text(), numPins()),
             QStringLiteral("Those cuts do not exist in this system."));
 }
 
 void frmFindKey::FindBySerial() {
+    WaitCursor wait;
     HideMainPage();
     ShowHit(::FindBySerial(ReadPatterns(), txtSerial->text(), numPins()),
             QStringLiteral("That Serial Number does not exist in this system."));
@@ -385,6 +394,7 @@ void frmFindKey::FindByDescription() {
     const QString chosen = SelectedText(lstDescriptions);
     if (chosen.isEmpty())
         return;
+    WaitCursor wait;
     ShowHit(::FindByDescription(ReadPatterns(), chosen, numPins()), QString());
 }
 

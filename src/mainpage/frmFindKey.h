@@ -92,7 +92,7 @@ private:
     void OpenRecordsets();
     // Reads the system's keys afresh in page and position order (the order of every key search).
     const std::vector<PatternRow>& ReadPatterns();
-    // Reads the users and doors afresh for the next keystroke of their search boxes.
+    // Reads the descriptions, users and doors afresh for the next keystroke of their search boxes.
     void ReadListSources();
     void ShowHit(const KeySearchHit& hit, const QString& notFoundMessage);
     void LocateMasterKey(const QString& foundCuts);

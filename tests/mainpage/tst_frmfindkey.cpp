@@ -384,6 +384,38 @@ private slots:
         QCOMPARE(lines(w->lstUserList), QStringList({"EMP042 - Smith John FACILITIES"}));
     }
 
+    // Shown again after other windows changed the rows: the next keystroke, click or search uses the current rows.
+    void readsCurrentRowsWhenShownAgain() {
+        frmFindKey* w = open();
+        typeInto(w->txtLabel, "abc");
+        QTest::keyClick(w->txtLabel, Qt::Key_Return);
+        const int id = Shared().CurrentSystemID;
+        exec("INSERT INTO KeyUsers (SystemNumber, UserIDNumber, Lastname, Firstname, Department) VALUES "
+             "(?, 'EMP043', 'Smithers', 'Wayland', 'FACILITIES')",
+             {id});
+        exec("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, 'ABC         ', '11', 'EMP043')",
+             {id});
+        exec("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (?, 7, '11', 'ABC         ')",
+             {id});
+        setKey(7, 1, "NEW1", "Freshly described");
+        // Another window leaves the shared users in an order of its own.
+        Shared().KeyUsersRS.open(db(), "KeyUsers", "UserIDNumber = 'EMP007'");
+
+        open();
+        QCOMPARE(w->txtLabel->text(), QString("abc"));
+        typeInto(w->txtUserSearch, "emp04");
+        QCOMPARE(lines(w->lstUserList),
+                 QStringList({"EMP042 Smith John - FACILITIES", "EMP043 Smithers Wayland - FACILITIES"}));
+        clickLine(w->lstDepartment, "FACILITIES");
+        QCOMPARE(lines(w->lstKeys),
+                 QStringList({"ABC           11 - EMP043 Smithers Wayland", "ABC           5 - EMP042 Smith John"}));
+        typeInto(w->txtDescSearch, "fresh");
+        QCOMPARE(lines(w->lstDescriptions), QStringList({"Freshly described"}));
+        typeInto(w->txtKeyUnit, "11");
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(registry().window<KeyUsersStandIn>("frmKeyUsers")->txtKeySearch->text(), QString("ABC         "));
+    }
+
     void keyUnitSearch() {
         frmFindKey* w = open();
         // Under two key IDs: both listed, nothing chosen.

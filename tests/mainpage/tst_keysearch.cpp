@@ -206,7 +206,10 @@ private slots:
     void descriptionList() {
         QFETCH(QString, search);
         QFETCH(QStringList, lines);
-        const DescriptionIndex index(system());
+        QStringList stored;
+        for (const PatternRow& r : system())
+            stored << r.description;
+        const DescriptionIndex index(stored);
         QCOMPARE(index.lines(search), lines);
     }
 };

@@ -185,6 +185,8 @@ private slots:
         QCOMPARE(KeyIDsOfUnit(units, "5"), QStringList({"AA1         ", "BB2         "}));
         QCOMPARE(KeyIDsOfUnit(units, "7"), QStringList());
         QCOMPARE(KeyIDsOfUnit(units, "6"), QStringList({"CC3         "}));
+        QCOMPARE(KeyIDsOfUnit(units, "06"), QStringList({"CC3         "}));
+        QCOMPARE(KeyIDsOfUnit(units, "7***LOST!"), QStringList({"AA1         "}));
     }
 };
 
