@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -113,73 +114,43 @@ QStringList ReadDepartmentNames(Recordset& department) {
     return names;
 }
 
+namespace {
+
+// The captions of the toggle buttons, in the order a click advances them.
+const std::array<QString, 3> UserListCaptions{QStringLiteral("by User ID"), QStringLiteral("by Last Name"),
+                                              QStringLiteral("by First Name")};
+const std::array<QString, 4> DoorListCaptions{QStringLiteral("by Door ID"), QStringLiteral("by Location"),
+                                              QStringLiteral("by Description"), QStringLiteral("by Department")};
+
+template <size_t N> int captionIndex(const std::array<QString, N>& captions, const QString& caption) {
+    const auto found = std::find(captions.begin(), captions.end(), caption);
+    return found == captions.end() ? 0 : int(found - captions.begin());
+}
+
+} // namespace
+
 QString UserListModeCaption(UserListMode mode) {
-    switch (mode) {
-    case UserListMode::ByLastName:
-        return QStringLiteral("by Last Name");
-    case UserListMode::ByFirstName:
-        return QStringLiteral("by First Name");
-    case UserListMode::ByUserID:
-        break;
-    }
-    return QStringLiteral("by User ID");
-}
-
-DoorListMode DoorListModeOfCaption(const QString& caption) {
-    for (DoorListMode mode :
-         {DoorListMode::ByDoorID, DoorListMode::ByLocation, DoorListMode::ByDescription, DoorListMode::ByDepartment}) {
-        if (DoorListModeCaption(mode) == caption)
-            return mode;
-    }
-    return DoorListMode::ByDoorID;
-}
-
-UserListMode UserListModeOfCaption(const QString& caption) {
-    for (UserListMode mode : {UserListMode::ByUserID, UserListMode::ByLastName, UserListMode::ByFirstName}) {
-        if (UserListModeCaption(mode) == caption)
-            return mode;
-    }
-    return UserListMode::ByUserID;
+    return UserListCaptions[size_t(mode)];
 }
 
 QString DoorListModeCaption(DoorListMode mode) {
-    switch (mode) {
-    case DoorListMode::ByLocation:
-        return QStringLiteral("by Location");
-    case DoorListMode::ByDescription:
-        return QStringLiteral("by Description");
-    case DoorListMode::ByDepartment:
-        return QStringLiteral("by Department");
-    case DoorListMode::ByDoorID:
-        break;
-    }
-    return QStringLiteral("by Door ID");
+    return DoorListCaptions[size_t(mode)];
 }
 
 UserListMode NextUserListMode(UserListMode mode) {
-    switch (mode) {
-    case UserListMode::ByUserID:
-        return UserListMode::ByLastName;
-    case UserListMode::ByLastName:
-        return UserListMode::ByFirstName;
-    case UserListMode::ByFirstName:
-        break;
-    }
-    return UserListMode::ByUserID;
+    return UserListMode((int(mode) + 1) % int(UserListCaptions.size()));
 }
 
 DoorListMode NextDoorListMode(DoorListMode mode) {
-    switch (mode) {
-    case DoorListMode::ByDoorID:
-        return DoorListMode::ByLocation;
-    case DoorListMode::ByLocation:
-        return DoorListMode::ByDescription;
-    case DoorListMode::ByDescription:
-        return DoorListMode::ByDepartment;
-    case DoorListMode::ByDepartment:
-        break;
-    }
-    return DoorListMode::ByDoorID;
+    return DoorListMode((int(mode) + 1) % int(DoorListCaptions.size()));
+}
+
+UserListMode UserListModeOfCaption(const QString& caption) {
+    return UserListMode(captionIndex(UserListCaptions, caption));
+}
+
+DoorListMode DoorListModeOfCaption(const QString& caption) {
+    return DoorListMode(captionIndex(DoorListCaptions, caption));
 }
 
 QString KeyUserLine(const KeyUserRecord& u, UserListMode mode) {

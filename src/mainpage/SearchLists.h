@@ -43,7 +43,7 @@ std::vector<KeyUnitRecord> ReadKeyUnits(Recordset& keyUnit);
 std::vector<DoorRecord> ReadDoors(Recordset& doors);
 QStringList ReadDepartmentNames(Recordset& department);
 
-// The modes of the two toggle buttons, named by their captions.
+// The modes of the two toggle buttons, named by their captions, in the order a click advances them.
 enum class UserListMode { ByUserID, ByLastName, ByFirstName };
 enum class DoorListMode { ByDoorID, ByLocation, ByDescription, ByDepartment };
 QString UserListModeCaption(UserListMode mode);

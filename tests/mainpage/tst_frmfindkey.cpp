@@ -212,6 +212,8 @@ private slots:
         QCOMPARE(w->cmdSearch->text(), QString("by User ID"));
         QCOMPARE(w->cmdDoorList->text(), QString("by Door ID"));
         QCOMPARE(Shared().KeyUnitRS.recordCount(), 6);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QCOMPARE(HelpAccess::lastTopic(), 180);
     }
 
     void withoutPinningRightCutsStayClosed() {
