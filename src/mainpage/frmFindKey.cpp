@@ -412,7 +412,8 @@ void frmFindKey::ShowHit(const KeySearchHit& hit, const QString& notFoundMessage
         LocateMasterKey(hit.cuts);
     WindowRegistry& registry = WindowRegistry::instance();
     registry.hide(objectName());
-    registry.show(MainPageWindow);
+    if (!registry.show(MainPageWindow))
+        registry.show(objectName()); // never left without a window
     WaitCursor::restoreNormal();
 }
 
