@@ -260,7 +260,7 @@ void frmFindKey::Form_Load() {
     txtKeyUnit->setToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS)));
     FillUserList();
     ShowLines(lstDepartment, DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS)));
-    ReadPatterns();
+    ReopenPatterns();
     FillDescriptionList();
     m_justLoaded = true;
 }
@@ -319,18 +319,19 @@ void frmFindKey::OpenRecordsets() {
     shared.KeyUnitRS.open(db, KeyUnitTable::Table, bySystem, {system}, QStringLiteral("\"UnitIDNumber\""));
 }
 
-const std::vector<PatternRow>& frmFindKey::ReadPatterns() {
+void frmFindKey::ReopenPatterns() {
     SharedState& shared = Shared();
-    m_rows.clear();
-    if (shared.KeySystemDB) {
-        shared.PatternsSQL = QStringLiteral(" SELECT * FROM Patterns  WHERE Patterns.SystemNumber = ") +
-                             QString::number(shared.CurrentSystemID) +
-                             QStringLiteral(" ORDER BY PageNumber, Position ");
-        shared.PatternsRS.open(*shared.KeySystemDB, PatternsTable::Table, QStringLiteral("\"SystemNumber\" = ?"),
-                               {shared.CurrentSystemID}, QStringLiteral("\"PageNumber\", \"Position\""));
-        m_rows = ReadPatternRows(shared.PatternsRS);
-    }
-    return m_rows;
+    if (!shared.KeySystemDB)
+        return;
+    shared.PatternsSQL = QStringLiteral(" SELECT * FROM Patterns  WHERE Patterns.SystemNumber = ") +
+                         QString::number(shared.CurrentSystemID) + QStringLiteral(" ORDER BY PageNumber, Position ");
+    shared.PatternsRS.open(*shared.KeySystemDB, PatternsTable::Table, QStringLiteral("\"SystemNumber\" = ?"),
+                           {shared.CurrentSystemID}, QStringLiteral("\"PageNumber\", \"Position\""));
+}
+
+std::vector<PatternRow> frmFindKey::ReadPatterns() {
+    ReopenPatterns();
+    return ReadPatternRows(Shared().PatternsRS);
 }
 
 void frmFindKey::ReadListSources() {

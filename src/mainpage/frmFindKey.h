@@ -90,8 +90,10 @@ private:
     int numPins() const;
     // Reopens the shared recordsets of the open system for this window.
     void OpenRecordsets();
-    // Reads the system's keys afresh in page and position order (the order of every key search).
-    const std::vector<PatternRow>& ReadPatterns();
+    // Reopens the shared Patterns rows in page and position order, the order of every key search.
+    void ReopenPatterns();
+    // Reads the system's keys afresh in that order.
+    std::vector<PatternRow> ReadPatterns();
     // Reads the descriptions, users and doors afresh for the next keystroke of their search boxes.
     void ReadListSources();
     void ShowHit(const KeySearchHit& hit, const QString& notFoundMessage);
@@ -102,7 +104,6 @@ private:
     const FilteredLines& userLines(UserListMode mode);
     const FilteredLines& doorLines(DoorListMode mode);
 
-    std::vector<PatternRow> m_rows;
     DescriptionIndex m_descriptions;
     std::vector<KeyUserRecord> m_users;
     std::vector<DoorRecord> m_doors;
