@@ -116,6 +116,19 @@ BENCHMARK_CAPTURE(UserFloor, EveryUser, "%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserFloor, OneCharacter, "e1%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserFloor, ThreeCharacters, "e12%")->Unit(benchmark::kMillisecond);
 
+// A key search: the system's rows read afresh in page and position order and scanned, for the last key ID.
+void BM_FindByLabel(benchmark::State& state) {
+    openSystem();
+    SharedState& shared = Shared();
+    for (auto _ : state) {
+        const KeySearchHit hit =
+            FindByLabel(ReadSearchRows(*shared.KeySystemDB, shared.CurrentSystemID), QStringLiteral("K256-78"), 7);
+        if (!hit.found())
+            state.SkipWithError("key not found");
+    }
+}
+BENCHMARK(BM_FindByLabel)->Unit(benchmark::kMillisecond);
+
 // Opening the search window the first time: seven recordsets read and every list filled.
 void BM_SearchWindowLoad(benchmark::State& state) {
     openSystem();
@@ -172,6 +185,7 @@ int main(int argc, char** argv) {
     };
     for (const auto& k : keystrokes)
         report.printUnderWithFloor(k.label, k.name, k.floor, 16);
+    report.printUnder("Key search by key ID, rows read afresh", "BM_FindByLabel", 50);
     report.printUnder("Search window load", "BM_SearchWindowLoad", 1000);
     report.printUnder("Search window shown again", "BM_SearchWindowShownAgain", 1000);
     return 0;

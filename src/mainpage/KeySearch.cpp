@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 #include "common/ListOrder.h"
 #include "common/TableNames.h"
+#include "common/TextEncoder.h"
 #include "platform/Database.h"
 
 #include <QLocale>
@@ -32,6 +33,29 @@ template <class Match> KeySearchHit firstMatch(const std::vector<PatternRow>& ro
 }
 
 } // namespace
+
+std::vector<PatternRow> ReadSearchRows(Database& keySystemDB, int systemNumber) {
+    using P = PatternsTable;
+    QSqlQuery query = keySystemDB.select(
+        QStringLiteral("SELECT \"%1\", \"%2\", \"%3\", \"%4\", \"%5\", \"%6\" FROM \"%7\" WHERE \"%8\" = ? "
+                       "ORDER BY \"%1\", \"%2\"")
+            .arg(P::PageNumber, P::Position, P::Serial, P::Cuts, P::Label, P::Description, P::Table, P::SystemNumber),
+        {systemNumber});
+    std::vector<PatternRow> rows;
+    while (query.next()) {
+        PatternRow row;
+        row.cuts = query.value(3).toString();
+        if (!DecodeText(row.cuts))
+            continue;
+        row.page = query.value(0).toInt();
+        row.position = query.value(1).toInt();
+        row.serial = query.value(2).toDouble();
+        row.label = query.value(4).toString();
+        row.description = query.value(5).toString();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typed, int numPins) {
     const QString wanted = typed.toUpper() + QLatin1Char(' ');

@@ -28,6 +28,10 @@ struct KeySearchHit {
     bool isUpperMaster() const { return found() && position > FirstLevelCell; }
 };
 
+// The system's keys in the order every key search scans them: by page, then by position. Keys whose stored cuts do
+// not decode are left out.
+std::vector<PatternRow> ReadSearchRows(Database& keySystemDB, int systemNumber);
+
 // Key ID: the typed text matches a label that is the text itself or whose first word is the text, in any letter case
 // ("abc" finds ABC and ABC 2, not ABCD). An empty text finds the first key without a key ID.
 KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typed, int numPins);

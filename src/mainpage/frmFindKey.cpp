@@ -330,8 +330,8 @@ void frmFindKey::ReopenPatterns() {
 }
 
 std::vector<PatternRow> frmFindKey::ReadPatterns() {
-    ReopenPatterns();
-    return ReadPatternRows(Shared().PatternsRS);
+    SharedState& shared = Shared();
+    return shared.KeySystemDB ? ReadSearchRows(*shared.KeySystemDB, shared.CurrentSystemID) : std::vector<PatternRow>();
 }
 
 void frmFindKey::ReadListSources() {

@@ -92,7 +92,7 @@ private:
     void OpenRecordsets();
     // Reopens the shared Patterns rows in page and position order, the order of every key search.
     void ReopenPatterns();
-    // Reads the system's keys afresh in that order.
+    // Reads the system's keys afresh in that order, from the file: the shared rows stay as other windows left them.
     std::vector<PatternRow> ReadPatterns();
     // Reads the descriptions, users and doors afresh for the next keystroke of their search boxes.
     void ReadListSources();
