@@ -70,6 +70,16 @@ void BenchReport::printUnder(const std::string& label, const std::string& name, 
                 ms < limitMs ? "ok" : "OVER");
 }
 
+void BenchReport::printUnderWithFloor(const std::string& label, const std::string& name, const std::string& floorName,
+                                      double limitMs) const {
+    const double ms = milliseconds(name);
+    const double floor = milliseconds(floorName);
+    if (ms < 0 || floor < 0)
+        return;
+    std::printf("%s: %.3f ms median, floor %.3f ms (target: under %.0f ms) %s\n", label.c_str(), ms, floor, limitMs,
+                ms < limitMs ? "ok" : "OVER");
+}
+
 void BenchReport::printAgainstFloor(const std::string& label, const std::string& name, const std::string& floorName,
                                     double maxRatio) const {
     const double ms = milliseconds(name);

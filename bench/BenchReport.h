@@ -14,6 +14,10 @@ public:
     double milliseconds(const std::string& name) const;
     // Prints "figure: 12.3 ms (target: under 5 ms) ok/OVER".
     void printUnder(const std::string& label, const std::string& name, double limitMs) const;
+    // Prints "figure: 12.3 ms median, floor 2.1 ms (target: under 16 ms) ok/OVER": a target of its own, with the floor
+    // of the same rows read by plain SQLite beside it.
+    void printUnderWithFloor(const std::string& label, const std::string& name, const std::string& floorName,
+                             double limitMs) const;
     // Prints "figure: 12.3 ms, floor: 6 ms, ratio 2.05 (target: at most 2x the floor) ok/OVER".
     void printAgainstFloor(const std::string& label, const std::string& name, const std::string& floorName,
                            double maxRatio) const;

@@ -4,11 +4,16 @@
 #include <QTemporaryDir>
 
 // A large installation for the benchmarks, in a temporary program folder: the supplied data files, and in the
-// key-system file a full 7-pin system (0-9, increment 2: 256 pages, 26,965 Patterns rows). Later figures add key IDs,
-// doors, key holders and units to it.
+// key-system file a full 7-pin system (0-9, increment 2: 256 pages, 26,965 Patterns rows) in which every change key
+// has a key ID (16,384, each in the key-ID register), a description and a department; 20,000 doors keyed to those
+// key IDs, 20,000 key users and 60,000 key units, each issued to a user.
 class LargeInstallation {
 public:
     static constexpr const char* MasterKey = "1357913";
+    static constexpr int DepartmentCount = 40;
+    static constexpr int DoorCount = 20000;
+    static constexpr int KeyUserCount = 20000;
+    static constexpr int IssuedUnitCount = 60000;
 
     LargeInstallation();
     bool ok() const { return m_error.isEmpty(); }
@@ -34,6 +39,9 @@ public:
     QString mapPath() const;
 
 private:
+    // Key IDs, descriptions and departments of the change keys, then doors, key users and issued units.
+    bool addKeyHoldersAndDoors();
+
     QTemporaryDir m_dir;
     QString m_error;
     int m_systemID = 0;

@@ -1,6 +1,6 @@
-// The main page on the full 7-pin system with 16,000 key IDs: a page change (the page's cells and levels read and
-// placed, every cell redrawn and the cell selected again) and the save of a key record, each beside its floor, the
-// same rows read or written by plain SQLite.
+// The main page on the full 7-pin system of the large installation (a key ID on every change key, 20,000 doors): a page
+// change (the page's cells and levels read and placed, every cell redrawn and the cell selected again) and the save of
+// a key record, each beside its floor, the same rows read or written by plain SQLite.
 #include "BenchReport.h"
 #include "LargeInstallation.h"
 
@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -22,42 +23,10 @@
 namespace {
 
 const QString Master = QString::fromLatin1(LargeInstallation::MasterKey);
-constexpr int KeyIDCount = 16000;
 
 LargeInstallation& installation() {
     static LargeInstallation large;
     return large;
-}
-
-// Gives the first 16,000 change keys of the system a key ID, as the key panel records them.
-void giveKeyIDs(Database& db, int systemID) {
-    QSqlQuery rows = db.select(QStringLiteral("SELECT rowid, Cuts, PageNumber, Position FROM Patterns WHERE "
-                                              "SystemNumber = ? AND Position < 104 AND Position % 5 <> 4 AND Position "
-                                              "< 80 ORDER BY Serial LIMIT ?"),
-                               {systemID, KeyIDCount});
-    struct Key {
-        qint64 rowId;
-        QString cuts;
-        int page;
-        int position;
-    };
-    std::vector<Key> keys;
-    while (rows.next())
-        keys.push_back(
-            {rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toInt(), rows.value(3).toInt()});
-    rows.finish();
-    db.beginImmediate();
-    int n = 0;
-    for (const Key& key : keys) {
-        const QString id = QStringLiteral("K%1").arg(++n, 5, 10, QLatin1Char('0')).leftJustified(12);
-        db.exec(QStringLiteral("UPDATE Patterns SET Label = ?, KeyWay = 'A1      ', AlphaCode = '01/02/2026' WHERE "
-                               "rowid = ?"),
-                {id, key.rowId});
-        db.exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, KeyWay, "
-                               "CustomCuts) VALUES (?, ?, ?, ?, ?, 'A1      ', '01/02/2026')"),
-                {systemID, id, key.cuts, key.position, key.page});
-    }
-    db.commit();
 }
 
 // The stored (encoded) cuts of a cell.
@@ -70,23 +39,10 @@ QString storedCutsOf(int page, int position) {
         .toString();
 }
 
-// Keys 20,000 doors to the key IDs, in turn.
-void keyDoors(Database& db, int systemID) {
-    db.beginImmediate();
-    for (int door = 1; door <= 20000; ++door)
-        db.exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorLabel, DoorDescription, CutsLabel) VALUES (?, ?, "
-                               "?, ?)"),
-                {systemID, QStringLiteral("D%1").arg(door, 5, 10, QLatin1Char('0')), QStringLiteral("Office door"),
-                 QStringLiteral("K%1").arg((door - 1) % KeyIDCount + 1, 5, 10, QLatin1Char('0')).leftJustified(12)});
-    db.commit();
-}
-
 frmMain* mainPage() {
     static frmMain* page = [] {
         SharedState& s = Shared();
         s.KeySystemDB = Database::open(installation().keySystemPath());
-        giveKeyIDs(*s.KeySystemDB, installation().systemID());
-        keyDoors(*s.KeySystemDB, installation().systemID());
         s.CurrentSystemID = installation().systemID();
         s.CurrentPage = 1;
         s.CurrentPosition = 0;
@@ -140,16 +96,15 @@ void BM_PageRowsFloorPlainSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_PageRowsFloorPlainSqlite)->Unit(benchmark::kMillisecond);
 
-// A key saved from the panel under a new key ID (renamed back and forth): the checks, the register and the rows.
+// A key with its key ID saved from the panel with a changed description: the checks, the register and the rows.
 void BM_MainPageKeySave(benchmark::State& state) {
     ScriptedMessages answers; // the confirmation is answered Yes
     frmMain* page = mainPage();
-    // A key past the 16,000 that carry key IDs: no door is keyed to it.
     page->scrlPage->setValue(256);
     page->ChgKey_Click(78);
     int n = 0;
     for (auto _ : state) {
-        page->txtKeyID->setText(++n % 2 == 0 ? QStringLiteral("SAVE1") : QStringLiteral("SAVE22"));
+        page->txtDescription->setPlainText(++n % 2 == 0 ? QStringLiteral("Boiler room") : QStringLiteral("Roof hatch"));
         page->SaveKeyRecord();
         state.PauseTiming();
         page->ChgKey_Click(78);

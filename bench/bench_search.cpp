@@ -1,0 +1,192 @@
+// The search window on the large installation: one keystroke of its description search and of its key-user search
+// (the list refilled and shown), each against the floor of the same rows read by plain SQLite, and its loading.
+
+#include "BenchReport.h"
+#include "LargeInstallation.h"
+#include "common/SharedState.h"
+#include "mainpage/MainPageWindows.h"
+#include "mainpage/frmFindKey.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+LargeInstallation& installation() {
+    static LargeInstallation large;
+    if (!large.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(large.error()));
+    return large;
+}
+
+void openSystem() {
+    SharedState& shared = Shared();
+    if (shared.KeySystemDB)
+        return;
+    shared.KeySystemDB = Database::open(installation().keySystemPath());
+    shared.CurrentSystemID = installation().systemID();
+    shared.NumPins = 7;
+    shared.PermReadPrintPinning = true;
+}
+
+frmFindKey* searchWindow() {
+    openSystem();
+    auto* window = WindowRegistry::instance().show<frmFindKey>(QStringLiteral("frmFindKey"));
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// Typing into a search box: its text changes and its list is refilled and drawn.
+void keystroke(benchmark::State& state, QLineEdit* box, const QString& typed, const std::function<void()>& refill,
+               QListWidget* list) {
+    {
+        const QSignalBlocker block(box);
+        box->setText(typed);
+    }
+    for (auto _ : state) {
+        refill();
+        QCoreApplication::processEvents();
+    }
+    state.counters["lines"] = list->count();
+}
+
+void DescriptionKeystroke(benchmark::State& state, const char* typed) {
+    frmFindKey* w = searchWindow();
+    keystroke(
+        state, w->txtDescSearch, QString::fromLatin1(typed), [w] { w->FillDescriptionList(); }, w->lstDescriptions);
+}
+BENCHMARK_CAPTURE(DescriptionKeystroke, EveryDescription, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DescriptionKeystroke, OneLetter, "o")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DescriptionKeystroke, TwoWords, "lab 31")->Unit(benchmark::kMillisecond);
+
+void UserKeystroke(benchmark::State& state, const char* typed) {
+    frmFindKey* w = searchWindow();
+    keystroke(
+        state, w->txtUserSearch, QString::fromLatin1(typed), [w] { w->FillUserList(); }, w->lstUserList);
+}
+BENCHMARK_CAPTURE(UserKeystroke, EveryUser, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UserKeystroke, OneCharacter, "e1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UserKeystroke, ThreeCharacters, "e12")->Unit(benchmark::kMillisecond);
+
+// The floor: the same rows selected, filtered and sorted by plain SQLite, read into memory.
+void plainSqlite(benchmark::State& state, const char* sql, const char* pattern) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(installation().keySystemPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_int(select, 1, installation().systemID());
+        sqlite3_bind_text(select, 2, pattern, -1, SQLITE_STATIC);
+        std::vector<std::string> rows;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(rows.data());
+        state.counters["lines"] = double(rows.size());
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+const char* const DescriptionsSql = "SELECT Description FROM Patterns WHERE SystemNumber = ? AND Description LIKE ? "
+                                    "AND Description NOT LIKE '  %' ORDER BY Description COLLATE NOCASE";
+const char* const DistinctDescriptionsSql = "SELECT DISTINCT Description FROM Patterns WHERE SystemNumber = ? AND "
+                                            "Description LIKE ? ORDER BY Description COLLATE NOCASE";
+const char* const TwoWordsSql = "SELECT DISTINCT Description FROM Patterns WHERE SystemNumber = ? AND (Description "
+                                "LIKE ? OR Description LIKE '%31%') ORDER BY Description COLLATE NOCASE";
+const char* const UsersSql = "SELECT UserIDNumber || ' ' || Lastname || ' ' || Firstname || ' - ' || Department "
+                             "FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber LIKE ? ORDER BY 1 COLLATE NOCASE";
+
+void DescriptionFloor(benchmark::State& state, const char* sql, const char* pattern) {
+    plainSqlite(state, sql, pattern);
+}
+BENCHMARK_CAPTURE(DescriptionFloor, EveryDescription, DescriptionsSql, "%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DescriptionFloor, OneLetter, DistinctDescriptionsSql, "%o%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DescriptionFloor, TwoWords, TwoWordsSql, "%lab%")->Unit(benchmark::kMillisecond);
+
+void UserFloor(benchmark::State& state, const char* pattern) {
+    plainSqlite(state, UsersSql, pattern);
+}
+BENCHMARK_CAPTURE(UserFloor, EveryUser, "%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UserFloor, OneCharacter, "e1%")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(UserFloor, ThreeCharacters, "e12%")->Unit(benchmark::kMillisecond);
+
+// A key search: the system's rows read afresh in page and position order and scanned, for the last key ID.
+void BM_FindByLabel(benchmark::State& state) {
+    openSystem();
+    SharedState& shared = Shared();
+    for (auto _ : state) {
+        const KeySearchHit hit =
+            FindByLabel(ReadSearchRows(*shared.KeySystemDB, shared.CurrentSystemID), QStringLiteral("K256-78"), 7);
+        if (!hit.found())
+            state.SkipWithError("key not found");
+    }
+}
+BENCHMARK(BM_FindByLabel)->Unit(benchmark::kMillisecond);
+
+// Opening the search window the first time: seven recordsets read and every list filled.
+void BM_SearchWindowLoad(benchmark::State& state) {
+    openSystem();
+    WindowRegistry& registry = WindowRegistry::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        registry.unload(QStringLiteral("frmFindKey"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+        registry.load(QStringLiteral("frmFindKey"));
+    }
+}
+BENCHMARK(BM_SearchWindowLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Shown again from the menu after other windows: the rows read afresh.
+void BM_SearchWindowShownAgain(benchmark::State& state) {
+    searchWindow();
+    WindowRegistry& registry = WindowRegistry::instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        registry.hide(QStringLiteral("frmFindKey"));
+        state.ResumeTiming();
+        registry.show(QStringLiteral("frmFindKey"));
+    }
+}
+BENCHMARK(BM_SearchWindowShownAgain)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterMainPageWindows();
+    if (!installation().ok())
+        return 1;
+    BenchReport report;
+    if (!report.run(argc, argv))
+        return 1;
+    WindowRegistry::instance().unloadAll();
+    std::printf("\n");
+    const struct {
+        const char* label;
+        const char* name;
+        const char* floor;
+    } keystrokes[] = {
+        {"Description search keystroke, empty box (16,384 lines)", "DescriptionKeystroke/EveryDescription",
+         "DescriptionFloor/EveryDescription"},
+        {"Description search keystroke, \"o\"", "DescriptionKeystroke/OneLetter", "DescriptionFloor/OneLetter"},
+        {"Description search keystroke, \"lab 31\"", "DescriptionKeystroke/TwoWords", "DescriptionFloor/TwoWords"},
+        {"Key-user search keystroke, empty box (20,000 lines)", "UserKeystroke/EveryUser", "UserFloor/EveryUser"},
+        {"Key-user search keystroke, \"e1\"", "UserKeystroke/OneCharacter", "UserFloor/OneCharacter"},
+        {"Key-user search keystroke, \"e12\"", "UserKeystroke/ThreeCharacters", "UserFloor/ThreeCharacters"},
+    };
+    for (const auto& k : keystrokes)
+        report.printUnderWithFloor(k.label, k.name, k.floor, 16);
+    report.printUnder("Key search by key ID, rows read afresh", "BM_FindByLabel", 50);
+    report.printUnder("Search window load", "BM_SearchWindowLoad", 1000);
+    report.printUnder("Search window shown again", "BM_SearchWindowShownAgain", 1000);
+    return 0;
+}

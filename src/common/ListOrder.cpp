@@ -1,0 +1,12 @@
+#include "common/ListOrder.h"
+
+#include <algorithm>
+
+bool ListOrderLess(const QString& a, const QString& b) {
+    const int byLetters = QString::compare(a, b, Qt::CaseInsensitive);
+    return byLetters != 0 ? byLetters < 0 : a < b;
+}
+
+void SortListLines(QStringList& lines) {
+    std::stable_sort(lines.begin(), lines.end(), ListOrderLess);
+}

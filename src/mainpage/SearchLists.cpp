@@ -1,0 +1,368 @@
+#include "mainpage/SearchLists.h"
+
+#include "common/FixedWidthText.h"
+#include "common/ListOrder.h"
+#include "common/TableNames.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString StatusSuffixMark = QStringLiteral("***");
+constexpr int UserIDSearchWidth = 36;
+
+// Walks a recordset from its first row and puts the current row back afterwards.
+template <class Read> void eachRow(Recordset& rs, Read read) {
+    if (!rs.isOpen())
+        return;
+    const int current = rs.absolutePosition();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        read();
+    rs.moveTo(current);
+}
+
+QString joined(std::initializer_list<QString> parts) {
+    QString line;
+    for (const QString& part : parts)
+        line += part;
+    return line;
+}
+
+// A unit ID without its status suffix.
+QString unitNumberPart(const QString& unitID) {
+    const qsizetype mark = unitID.indexOf(StatusSuffixMark);
+    return mark < 0 ? unitID : unitID.left(mark);
+}
+
+// A unit ID that is a whole number, as a number.
+bool unitNumber(const QString& unitID, qint64* value) {
+    bool ok = false;
+    *value = unitID.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool unitAbove(const QString& candidate, const QString& highest) {
+    const QString a = unitNumberPart(candidate);
+    const QString b = unitNumberPart(highest);
+    qint64 aValue = 0;
+    qint64 bValue = 0;
+    if (unitNumber(a, &aValue) && unitNumber(b, &bValue))
+        return aValue > bValue;
+    if (b.isEmpty())
+        return !a.isEmpty();
+    return a > b;
+}
+
+bool sameUnit(const QString& unitID, const QString& typed) {
+    qint64 unitValue = 0;
+    qint64 typedValue = 0;
+    if (unitNumber(unitID, &unitValue) && unitNumber(typed, &typedValue))
+        return unitValue == typedValue;
+    return unitID == typed;
+}
+
+} // namespace
+
+std::vector<KeyUserRecord> ReadKeyUsers(Recordset& keyUsers) {
+    using K = KeyUsersTable;
+    std::vector<KeyUserRecord> users;
+    users.reserve(size_t(std::max(0, keyUsers.recordCount())));
+    eachRow(keyUsers, [&] {
+        users.push_back({keyUsers.text(K::UserIDNumber), keyUsers.text(K::Lastname), keyUsers.text(K::Firstname),
+                         keyUsers.text(K::Department)});
+    });
+    return users;
+}
+
+std::vector<IssuedUnitRecord> ReadIssuedUnits(Recordset& usertoUnit) {
+    using U = UsertoUnitTable;
+    std::vector<IssuedUnitRecord> units;
+    units.reserve(size_t(std::max(0, usertoUnit.recordCount())));
+    eachRow(usertoUnit, [&] {
+        units.push_back({usertoUnit.text(U::KeyID), usertoUnit.text(U::UnitID), usertoUnit.text(U::UserID)});
+    });
+    return units;
+}
+
+std::vector<KeyUnitRecord> ReadKeyUnits(Recordset& keyUnit) {
+    using K = KeyUnitTable;
+    std::vector<KeyUnitRecord> units;
+    units.reserve(size_t(std::max(0, keyUnit.recordCount())));
+    eachRow(keyUnit, [&] { units.push_back({keyUnit.text(K::UnitID), keyUnit.text(K::KeyID)}); });
+    return units;
+}
+
+std::vector<DoorRecord> ReadDoors(Recordset& doors) {
+    using D = DoorsTable;
+    std::vector<DoorRecord> read;
+    read.reserve(size_t(std::max(0, doors.recordCount())));
+    eachRow(doors, [&] {
+        read.push_back({doors.text(D::DoorLabel), doors.text(D::DoorLocation), doors.text(D::DoorDescription),
+                        doors.text(D::CutsLabel)});
+    });
+    return read;
+}
+
+QStringList ReadDepartmentNames(Recordset& department) {
+    QStringList names;
+    eachRow(department, [&] { names << department.text(DepartmentTable::DepartmentField); });
+    return names;
+}
+
+namespace {
+
+// The captions of the toggle buttons, in the order a click advances them.
+const std::array<QString, 3> UserListCaptions{QStringLiteral("by User ID"), QStringLiteral("by Last Name"),
+                                              QStringLiteral("by First Name")};
+const std::array<QString, 4> DoorListCaptions{QStringLiteral("by Door ID"), QStringLiteral("by Location"),
+                                              QStringLiteral("by Description"), QStringLiteral("by Department")};
+
+template <size_t N> int captionIndex(const std::array<QString, N>& captions, const QString& caption) {
+    const auto found = std::find(captions.begin(), captions.end(), caption);
+    return found == captions.end() ? 0 : int(found - captions.begin());
+}
+
+} // namespace
+
+QString UserListModeCaption(UserListMode mode) {
+    return UserListCaptions[size_t(mode)];
+}
+
+QString DoorListModeCaption(DoorListMode mode) {
+    return DoorListCaptions[size_t(mode)];
+}
+
+UserListMode NextUserListMode(UserListMode mode) {
+    return UserListMode((int(mode) + 1) % int(UserListCaptions.size()));
+}
+
+DoorListMode NextDoorListMode(DoorListMode mode) {
+    return DoorListMode((int(mode) + 1) % int(DoorListCaptions.size()));
+}
+
+UserListMode UserListModeOfCaption(const QString& caption) {
+    return UserListMode(captionIndex(UserListCaptions, caption));
+}
+
+DoorListMode DoorListModeOfCaption(const QString& caption) {
+    return DoorListMode(captionIndex(DoorListCaptions, caption));
+}
+
+QString KeyUserLine(const KeyUserRecord& u, UserListMode mode) {
+    const QString blank = QStringLiteral(" ");
+    const QString dash = QStringLiteral(" - ");
+    switch (mode) {
+    case UserListMode::ByLastName:
+        return joined({u.userIDNumber, dash, u.lastname, blank, u.firstname, blank, u.department});
+    case UserListMode::ByFirstName:
+        return joined({u.userIDNumber, dash, u.firstname, blank, u.lastname, blank, u.department});
+    case UserListMode::ByUserID:
+        break;
+    }
+    return joined({u.userIDNumber, blank, u.lastname, blank, u.firstname, dash, u.department});
+}
+
+QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode) {
+    switch (mode) {
+    case UserListMode::ByLastName:
+        return user.lastname;
+    case UserListMode::ByFirstName:
+        return user.firstname;
+    case UserListMode::ByUserID:
+        break;
+    }
+    return user.userIDNumber;
+}
+
+QString UserIDOfLine(const QString& line) {
+    const qsizetype blank = line.left(UserIDSearchWidth).indexOf(QLatin1Char(' '));
+    if (blank >= 0)
+        return line.left(blank);
+    return line.size() <= UserIDSearchWidth ? line : line.left(UserIDSearchWidth + 1);
+}
+
+QString DoorLine(const DoorRecord& door, DoorListMode mode) {
+    const QString gap = QStringLiteral("  ");
+    switch (mode) {
+    case DoorListMode::ByLocation:
+        return door.location + gap + door.label;
+    case DoorListMode::ByDescription:
+        return door.description + gap + door.label;
+    case DoorListMode::ByDepartment:
+        return DepartmentDoorLine(door);
+    case DoorListMode::ByDoorID:
+        break;
+    }
+    return door.label;
+}
+
+QString DoorFilterField(const DoorRecord& door, DoorListMode mode) {
+    switch (mode) {
+    case DoorListMode::ByLocation:
+        return door.location;
+    case DoorListMode::ByDescription:
+        return door.description;
+    case DoorListMode::ByDoorID:
+    case DoorListMode::ByDepartment:
+        break;
+    }
+    return door.label;
+}
+
+QString DepartmentDoorLine(const DoorRecord& door) {
+    return QStringLiteral("  ") + door.label + QStringLiteral("  ") + door.description;
+}
+
+void FilteredLines::add(const QString& line, const QString& field) {
+    m_entries.push_back({line, field.toUpper()});
+}
+
+void FilteredLines::sort() {
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry& a, const Entry& b) { return ListOrderLess(a.line, b.line); });
+}
+
+QStringList FilteredLines::matching(const QString& typed) const {
+    const QString wanted = typed.toUpper();
+    QStringList lines;
+    for (const Entry& entry : m_entries) {
+        if (entry.upperField.startsWith(wanted))
+            lines << entry.line;
+    }
+    return lines;
+}
+
+FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mode) {
+    FilteredLines lines;
+    for (const KeyUserRecord& user : users)
+        lines.add(KeyUserLine(user, mode), KeyUserFilterField(user, mode));
+    lines.sort();
+    return lines;
+}
+
+FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode) {
+    FilteredLines lines;
+    for (const DoorRecord& door : doors)
+        lines.add(DoorLine(door, mode), DoorFilterField(door, mode));
+    lines.sort();
+    return lines;
+}
+
+QStringList DepartmentListLines(const QStringList& departments) {
+    QStringList lines;
+    for (const QString& name : departments) {
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char(' ')))
+            lines << TrimTrailingBlanks(name);
+    }
+    SortListLines(lines);
+    return lines;
+}
+
+QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID) {
+    QStringList lines;
+    for (const IssuedUnitRecord& unit : units) {
+        if (unit.userID == userID)
+            lines << unit.keyID + QStringLiteral("  ") + unit.unitID;
+    }
+    SortListLines(lines);
+    return lines;
+}
+
+QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
+                             const QString& department) {
+    QHash<QString, std::vector<const IssuedUnitRecord*>> unitsOfUser;
+    for (const IssuedUnitRecord& unit : units)
+        unitsOfUser[unit.userID].push_back(&unit);
+    const QString wanted = TrimTrailingBlanks(department);
+    QStringList lines;
+    for (const KeyUserRecord& user : users) {
+        if (TrimTrailingBlanks(user.department) != wanted)
+            continue;
+        const QString holder =
+            joined({user.userIDNumber, QStringLiteral(" "), user.lastname, QStringLiteral(" "), user.firstname});
+        const auto held = unitsOfUser.constFind(user.userIDNumber);
+        if (held == unitsOfUser.constEnd())
+            continue;
+        for (const IssuedUnitRecord* unit : *held)
+            lines << joined({unit->keyID, QStringLiteral("  "), unit->unitID, QStringLiteral(" - "), holder});
+    }
+    SortListLines(lines);
+    return lines;
+}
+
+QString KeyOfKeyLine(const QString& line) {
+    const qsizetype gap = line.indexOf(QLatin1String("  "));
+    const QString key = gap < 0 ? line : line.left(gap + 1);
+    return key.left(KeyIDWidth);
+}
+
+QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
+                                const std::vector<DoorRecord>& doors) {
+    QHash<QString, std::vector<int>> doorsOfKey;
+    for (int i = 0; i < int(doors.size()); ++i)
+        doorsOfKey[TrimTrailingBlanks(doors[size_t(i)].cutsLabel)].push_back(i);
+
+    using P = PatternsTable;
+    const QString keysOfDepartment =
+        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ? AND rtrim(\"%4\") = ? ORDER BY \"%5\", \"%6\"")
+            .arg(P::Label, P::Table, P::SystemNumber, P::Department, P::PageNumber, P::Position);
+    QStringList lines;
+    for (const QString& department : departments) {
+        if (department.isEmpty() || department.startsWith(QLatin1String("  ")))
+            continue;
+        lines << TrimTrailingBlanks(department);
+        QSqlQuery keys = keySystemDB.select(keysOfDepartment, {systemNumber, TrimTrailingBlanks(department)});
+        QSet<QString> listedKeys;
+        while (keys.next()) {
+            const QString label = keys.value(0).toString();
+            if (label.isEmpty() || label.startsWith(QLatin1Char(' ')))
+                continue; // no key ID
+            const QString key = TrimTrailingBlanks(label);
+            if (listedKeys.contains(key))
+                continue; // the same key on another row
+            listedKeys.insert(key);
+            const auto keyed = doorsOfKey.constFind(key);
+            if (keyed == doorsOfKey.constEnd())
+                continue;
+            for (int door : *keyed)
+                lines << DepartmentDoorLine(doors[size_t(door)]);
+        }
+    }
+    return lines;
+}
+
+int DoorOfLine(const std::vector<DoorRecord>& doors, DoorListMode mode, const QString& line) {
+    int found = -1;
+    for (int i = 0; i < int(doors.size()); ++i) {
+        if (DoorLine(doors[size_t(i)], mode) == line)
+            found = i;
+    }
+    return found;
+}
+
+QString HighestUnit(const std::vector<KeyUnitRecord>& units) {
+    QString highest;
+    for (const KeyUnitRecord& unit : units) {
+        if (unitAbove(unit.unitID, highest))
+            highest = unit.unitID;
+    }
+    return highest;
+}
+
+QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units) {
+    return QStringLiteral("Highest Unit Found ") + HighestUnit(units);
+}
+
+QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed) {
+    QStringList keys;
+    for (const KeyUnitRecord& unit : units) {
+        if (sameUnit(unit.unitID, typed))
+            keys << unit.keyID;
+    }
+    return keys;
+}

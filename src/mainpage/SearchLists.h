@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class Database;
+class Recordset;
+
+// The lists of the search window's lower half: key users, departments, the keys they hold, doors, and key units. Lines
+// are built from the stored fields and read back by position.
+
+struct KeyUserRecord {
+    QString userIDNumber;
+    QString lastname;
+    QString firstname;
+    QString department;
+};
+
+// A unit issued to a key user (UsertoUnit).
+struct IssuedUnitRecord {
+    QString keyID;
+    QString unitID;
+    QString userID;
+};
+
+struct KeyUnitRecord {
+    QString unitID;
+    QString keyID;
+};
+
+struct DoorRecord {
+    QString label;
+    QString location;
+    QString description;
+    QString cutsLabel; // the key ID the door is keyed to, blanks when none
+};
+
+// The rows of the shared recordsets, from the first, in their order.
+std::vector<KeyUserRecord> ReadKeyUsers(Recordset& keyUsers);
+std::vector<IssuedUnitRecord> ReadIssuedUnits(Recordset& usertoUnit);
+std::vector<KeyUnitRecord> ReadKeyUnits(Recordset& keyUnit);
+std::vector<DoorRecord> ReadDoors(Recordset& doors);
+QStringList ReadDepartmentNames(Recordset& department);
+
+// The modes of the two toggle buttons, named by their captions, in the order a click advances them.
+enum class UserListMode { ByUserID, ByLastName, ByFirstName };
+enum class DoorListMode { ByDoorID, ByLocation, ByDescription, ByDepartment };
+QString UserListModeCaption(UserListMode mode);
+QString DoorListModeCaption(DoorListMode mode);
+UserListMode NextUserListMode(UserListMode mode);
+DoorListMode NextDoorListMode(DoorListMode mode);
+UserListMode UserListModeOfCaption(const QString& caption);
+DoorListMode DoorListModeOfCaption(const QString& caption);
+
+// The line of a key user in a mode, beginning with the user ID and a blank.
+QString KeyUserLine(const KeyUserRecord& user, UserListMode mode);
+// The field of a key user the filter of a mode compares.
+QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode);
+// The user ID at the start of a user line: the text before its first blank.
+QString UserIDOfLine(const QString& line);
+
+// The line of a door in a mode (not the department mode).
+QString DoorLine(const DoorRecord& door, DoorListMode mode);
+QString DoorFilterField(const DoorRecord& door, DoorListMode mode);
+// A door line under its department: two blanks, the door ID, two blanks, the description.
+QString DepartmentDoorLine(const DoorRecord& door);
+
+// Lines kept in list order with the text their filter compares, so that each keystroke of a search box only filters:
+// the lines whose field begins with the typed text in any letter case (every line for an empty text).
+class FilteredLines {
+public:
+    void add(const QString& line, const QString& field);
+    // Puts the lines in list order; call once after the last add().
+    void sort();
+    QStringList matching(const QString& typed) const;
+    int size() const { return int(m_entries.size()); }
+
+private:
+    struct Entry {
+        QString line;
+        QString upperField;
+    };
+    std::vector<Entry> m_entries;
+};
+
+FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mode);
+FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode);
+
+// The department list: every name neither empty nor beginning with a blank, sorted.
+QStringList DepartmentListLines(const QStringList& departments);
+
+// The keys a user holds: key ID, two blanks, unit ID, for each unit issued to exactly that user ID; sorted.
+QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID);
+// The keys the users of a department hold, each line naming its holder; sorted. Department names are compared
+// without their trailing blanks, so a stored padded name and a typed one are the same department.
+QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
+                             const QString& department);
+// The key a key line names, as the key-users window's key search takes it: the key ID followed by one blank, or the
+// key ID alone when it fills all 12 characters.
+QString KeyOfKeyLine(const QString& line);
+
+// The door list in the department mode: each department listed (neither empty nor beginning with two blanks), then
+// a line for each door keyed to a key ID of that department, keys in page and position order. The keys of a
+// department are read with the department name as a bound value. Keys without a key ID key no door.
+QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
+                                const std::vector<DoorRecord>& doors);
+
+// The last door whose line in the mode equals the chosen line, or -1.
+int DoorOfLine(const std::vector<DoorRecord>& doors, DoorListMode mode, const QString& line);
+
+// The highest unit ID of the system for the key-unit box's tooltip, status suffix ("***Returned!", "***LOST!")
+// included. The parts before the suffix are compared as numbers when both are whole numbers (unit 10 above unit 9),
+// else as text.
+QString HighestUnit(const std::vector<KeyUnitRecord>& units);
+QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units);
+// The key IDs of the units whose ID is the typed text, in the recordset's order: the same number (7 and 07 name one
+// unit) or else the same text. A returned or lost unit does not match its plain number.
+QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed);

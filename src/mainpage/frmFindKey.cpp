@@ -1,0 +1,571 @@
+#include "mainpage/frmFindKey.h"
+
+#include "common/SharedState.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "mainpage/MasterKeyLocation.h"
+#include "platform/FieldNavigation.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+#include "shell/ReturnToWindow.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int FindKeyHelpContext = 180;
+const QString MainPageWindow = QStringLiteral("frmMain");
+const QString KeyUsersWindow = QStringLiteral("frmKeyUsers");
+const QString DoorsWindow = QStringLiteral("frmDoors");
+const QString KeysAssignedTo = QStringLiteral("Keys Assigned to ");
+
+template <class Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QListWidget* newList(QWidget* parent, const char* name, bool fixedWidth) {
+    auto* list = named(new QListWidget(parent), name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setUniformItemSizes(true);
+    if (fixedWidth)
+        list->setFont(QFont(QStringLiteral("Courier New"), 9));
+    return list;
+}
+
+// Replaces the lines of a list at once, without drawing each line as it comes.
+void ShowLines(QListWidget* list, const QStringList& lines) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    list->addItems(lines);
+    list->setUpdatesEnabled(true);
+}
+
+QString SelectedText(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+bool IsEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+frmFindKey::frmFindKey() {
+    setWindowTitle(QStringLiteral("Keyloom II - Find Key or User"));
+
+    // Upper half: the key searches and the description list.
+    Label1 = named(new QLabel(QStringLiteral("Key Label"), this), "Label1");
+    txtLabel = named(new QLineEdit(this), "txtLabel");
+    txtLabel->setMaxLength(20);
+    txtLabel->setToolTip(QStringLiteral("Enter a Label you believe is in this system."));
+    cmdFindLable = named(new QPushButton(QStringLiteral("Go"), this), "cmdFindLable");
+    cmdFindLable->setToolTip(QStringLiteral("Load Main Page with this Key."));
+    Label6 = named(new QLabel(QStringLiteral("Key Cuts"), this), "Label6");
+    txtCuts = named(new QLineEdit(this), "txtCuts");
+    txtCuts->setMaxLength(7);
+    txtCuts->setToolTip(QStringLiteral("Enter the cuts from a key to determine it's location in this system."));
+    cmdFindCuts = named(new QPushButton(QStringLiteral("Go"), this), "cmdFindCuts");
+    cmdFindCuts->setToolTip(QStringLiteral("Load Main Page with these cuts if existant."));
+    Label7 = named(new QLabel(QStringLiteral("Serial Number"), this), "Label7");
+    txtSerial = named(new QLineEdit(this), "txtSerial");
+    txtSerial->setToolTip(QStringLiteral("Every Master and Change key has a serial number above the Key ID box."));
+    cmdFindSerial = named(new QPushButton(QStringLiteral("Go"), this), "cmdFindSerial");
+    cmdFindSerial->setToolTip(QStringLiteral("Find a Key ID by its' serial number."));
+    Label8 = named(new QLabel(QStringLiteral("Key Unit ID"), this), "Label8");
+    txtKeyUnit = named(new QLineEdit(this), "txtKeyUnit");
+    Command2 = named(new QPushButton(QStringLiteral("Go"), this), "Command2");
+    Label4 = named(new QLabel(QStringLiteral("Description"), this), "Label4");
+    txtDescSearch = named(new QLineEdit(this), "txtDescSearch");
+    lstDescriptions = newList(this, "lstDescriptions", false);
+    lstKeyID = newList(this, "lstKeyID", true);
+    lstKeyID->setToolTip(QStringLiteral("Double Click the desired Key ID to load the Units Lising."));
+    Command1 = named(new QPushButton(QStringLiteral("Go"), this), "Command1");
+    Command1->setToolTip(QStringLiteral("Load Main Page with this Description."));
+    Line1 = named(new QFrame(this), "Line1");
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+
+    // Lower half: key users, departments, their keys, and doors.
+    Label2 = named(new QLabel(QStringLiteral("Key User"), this), "Label2");
+    cmdSearch = named(new QPushButton(UserListModeCaption(UserListMode::ByUserID), this), "cmdSearch");
+    cmdSearch->setToolTip(QStringLiteral("Click to Toggle List."));
+    txtUserSearch = named(new QLineEdit(this), "txtUserSearch");
+    txtUserSearch->setToolTip(QStringLiteral("Refine the List by typing."));
+    lstUserList = newList(this, "lstUserList", false);
+    lstUserList->setToolTip(QStringLiteral("Click Key User to see all keys."));
+    Label3 = named(new QLabel(QStringLiteral("Department"), this), "Label3");
+    lstDepartment = newList(this, "lstDepartment", false);
+    lstDepartment->setToolTip(QStringLiteral("Click a department to see all keys."));
+    lblListLabel = named(new QLabel(QStringLiteral("Keys Issued to User"), this), "lblListLabel");
+    lstKeys = newList(this, "lstKeys", true);
+    Label5 = named(new QLabel(QStringLiteral("Doors"), this), "Label5");
+    cmdDoorList = named(new QPushButton(DoorListModeCaption(DoorListMode::ByDoorID), this), "cmdDoorList");
+    cmdDoorList->setToolTip(QStringLiteral("Click to Toggle List."));
+    txtDoorSearch = named(new QLineEdit(this), "txtDoorSearch");
+    txtDoorSearch->setToolTip(QStringLiteral("Refine the List by typing."));
+    lstDoors = newList(this, "lstDoors", true);
+    lstDoors->setToolTip(QStringLiteral("Click to load Door."));
+    lstDDoors = newList(this, "lstDDoors", true);
+    lstDDoors->setToolTip(QStringLiteral("Click to load Door."));
+    lstDDoors->hide();
+    Command3 = named(new QPushButton(QStringLiteral("&Help"), this), "Command3");
+    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), "cmdExit");
+
+    // A user may not know which texts fit: the captions that name a mode keep their width whatever the mode.
+    const int modeWidth = cmdDoorList->fontMetrics().horizontalAdvance(QStringLiteral("by Description")) + 24;
+    cmdSearch->setMinimumWidth(modeWidth);
+    cmdDoorList->setMinimumWidth(modeWidth);
+
+    auto* keySearches = new QGridLayout;
+    const std::array<std::array<QWidget*, 3>, 4> searchRows{{{Label1, txtLabel, cmdFindLable},
+                                                             {Label6, txtCuts, cmdFindCuts},
+                                                             {Label7, txtSerial, cmdFindSerial},
+                                                             {Label8, txtKeyUnit, Command2}}};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column)
+            keySearches->addWidget(searchRows[size_t(row)][size_t(column)], row, column);
+    }
+    keySearches->setRowStretch(4, 1);
+
+    auto* descriptions = new QGridLayout;
+    descriptions->addWidget(Label4, 0, 0);
+    descriptions->addWidget(txtDescSearch, 0, 1);
+    descriptions->addWidget(lstDescriptions, 1, 0, 1, 2);
+    descriptions->addWidget(lstKeyID, 1, 0, 1, 2);
+    descriptions->addWidget(Command1, 1, 2, Qt::AlignTop);
+    descriptions->setColumnStretch(1, 1);
+
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(keySearches);
+    upper->addSpacing(12);
+    upper->addLayout(descriptions, 1);
+
+    // Three columns below the rule, their headings and search boxes in line: users with their departments, the keys
+    // they hold, and the doors.
+    auto* lower = new QGridLayout;
+    lower->addWidget(Label2, 0, 0);
+    lower->addWidget(cmdSearch, 0, 1);
+    lower->addWidget(txtUserSearch, 1, 0, 1, 2);
+    lower->addWidget(lstUserList, 2, 0, 1, 2);
+    lower->addWidget(Label3, 3, 0, 1, 2);
+    lower->addWidget(lstDepartment, 4, 0, 1, 2);
+    lower->addWidget(lblListLabel, 0, 2);
+    lower->addWidget(lstKeys, 1, 2, 4, 1);
+    lower->addWidget(Label5, 0, 3);
+    lower->addWidget(cmdDoorList, 0, 4);
+    lower->addWidget(txtDoorSearch, 1, 3, 1, 2);
+    lower->addWidget(lstDoors, 2, 3, 3, 2);
+    lower->addWidget(lstDDoors, 2, 3, 3, 2);
+    lower->setRowStretch(2, 2);
+    lower->setRowStretch(4, 1);
+    lower->setColumnStretch(0, 1);
+    lower->setColumnStretch(2, 2);
+    lower->setColumnStretch(3, 1);
+    // The heading of the keys names the chosen user or department: it wraps rather than widening the window.
+    lblListLabel->setWordWrap(true);
+    lblListLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command3);
+    buttons->addWidget(cmdExit);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(upper, 2);
+    page->addWidget(Line1);
+    page->addLayout(lower, 3);
+    page->addLayout(buttons);
+    lstDescriptions->setMinimumHeight(120);
+    lstUserList->setMinimumSize(220, 140);
+    lstDepartment->setMinimumHeight(80);
+    lstKeys->setMinimumWidth(260);
+    lstDoors->setMinimumWidth(220);
+    resize(900, 640);
+
+    QWidget* order[] = {txtLabel,        cmdFindLable, txtCuts,     cmdFindCuts,   txtSerial,   cmdFindSerial,
+                        lstDescriptions, Command1,     cmdSearch,   txtUserSearch, cmdDoorList, txtDoorSearch,
+                        Command3,        cmdExit,      lstUserList, lstDepartment, lstKeys,     lstDoors,
+                        txtDescSearch,   txtKeyUnit,   Command2,    lstKeyID,      lstDDoors};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    // Enter in the three key boxes starts their search; Enter on the description list chooses its entry.
+    for (QLineEdit* box : {txtLabel, txtCuts, txtSerial})
+        FieldNavigation::keepEnter(box);
+    connect(txtLabel, &QLineEdit::returnPressed, this, &frmFindKey::FindByLabel);
+    connect(txtCuts, &QLineEdit::returnPressed, this, &frmFindKey::FindByCuts);
+    connect(txtSerial, &QLineEdit::returnPressed, this, &frmFindKey::FindBySerial);
+    lstDescriptions->installEventFilter(this);
+
+    connect(cmdFindLable, &QPushButton::clicked, this, &frmFindKey::FindByLabel);
+    connect(cmdFindCuts, &QPushButton::clicked, this, &frmFindKey::FindByCuts);
+    connect(cmdFindSerial, &QPushButton::clicked, this, &frmFindKey::FindBySerial);
+    connect(Command1, &QPushButton::clicked, this, &frmFindKey::FindByDescription);
+    connect(lstDescriptions, &QListWidget::itemDoubleClicked, this, &frmFindKey::FindByDescription);
+    connect(txtDescSearch, &QLineEdit::textChanged, this, &frmFindKey::FillDescriptionList);
+
+    connect(cmdSearch, &QPushButton::clicked, this, &frmFindKey::cmdSearch_Click);
+    connect(txtUserSearch, &QLineEdit::textChanged, this, &frmFindKey::FillUserList);
+    connect(lstUserList, &QListWidget::itemClicked, this, &frmFindKey::lstUserList_Click);
+    connect(lstDepartment, &QListWidget::itemClicked, this, &frmFindKey::lstDepartment_Click);
+    connect(lstKeys, &QListWidget::itemClicked, this, &frmFindKey::lstKeys_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmFindKey::Command2_Click);
+    connect(lstKeyID, &QListWidget::itemClicked, this, &frmFindKey::ShowKeyUnits);
+    connect(cmdDoorList, &QPushButton::clicked, this, &frmFindKey::cmdDoorList_Click);
+    connect(txtDoorSearch, &QLineEdit::textChanged, this, [this] {
+        // The department list does not depend on the typed text: it stays as it is.
+        if (DoorListModeOfCaption(cmdDoorList->text()) != DoorListMode::ByDepartment)
+            FillDoorList();
+    });
+    connect(lstDoors, &QListWidget::itemClicked, this, &frmFindKey::ShowDoorKeys);
+    connect(lstDDoors, &QListWidget::itemClicked, this, &frmFindKey::ShowDoorKeys);
+    connect(lstDoors, &QListWidget::itemDoubleClicked, this, &frmFindKey::lstDoors_DblClick);
+    connect(lstDDoors, &QListWidget::itemDoubleClicked, this, &frmFindKey::lstDDoors_DblClick);
+
+    connect(Command3, &QPushButton::clicked, this, [] { HelpAccess::showTopic(FindKeyHelpContext); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { WindowRegistry::instance().unload(objectName()); });
+}
+
+void frmFindKey::Form_Load() {
+    WaitCursor wait;
+    SharedState& shared = Shared();
+    lstKeyID->hide();
+    HelpAccess::setContext(this, FindKeyHelpContext);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{txtCuts, txtDoorSearch, txtLabel, txtSerial, txtUserSearch, lstDepartment,
+                                         lstDescriptions, lstDoors, lstKeys, lstUserList})
+        HelpAccess::setContext(control, FindKeyHelpContext);
+    PlaceOnFreeScreen(this, 2, 4);
+    cmdFindCuts->setEnabled(shared.PermReadPrintPinning);
+
+    OpenRecordsets();
+    ReadListSources();
+    FillDoorList();
+    txtKeyUnit->setToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS)));
+    FillUserList();
+    ShowLines(lstDepartment, DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS)));
+    ReopenPatterns();
+    FillDescriptionList();
+    m_justLoaded = true;
+}
+
+void frmFindKey::Form_Activate() {
+    lstKeyID->hide();
+    lstDescriptions->show();
+    if (m_justLoaded) {
+        m_justLoaded = false;
+        return;
+    }
+    // Keys, units, users and doors may have changed in other windows meanwhile, and other windows may have reopened
+    // the shared rows in orders of their own: they are read again as the load reads them. The lists stay as they were
+    // until the next keystroke or click, which uses the current rows.
+    WaitCursor wait;
+    OpenRecordsets();
+    ReadListSources();
+}
+
+void frmFindKey::Form_Unload(bool& cancel) {
+    (void)cancel;
+    ReturnToMainPage();
+}
+
+int frmFindKey::numPins() const {
+    return Shared().NumPins;
+}
+
+void frmFindKey::OpenRecordsets() {
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return;
+    Database& db = *shared.KeySystemDB;
+    const int system = shared.CurrentSystemID;
+    const QString id = QString::number(system);
+
+    shared.KeySystemSQL = QStringLiteral(" SELECT * FROM KeySystem  WHERE KeySystem.SystemID = ") + id;
+    shared.KeySystemRS.open(db, KeySystemTable::Table, QStringLiteral("\"SystemID\" = ?"), {system});
+    shared.KeySystemRS.moveFirst();
+    QString master = shared.KeySystemRS.text(KeySystemTable::MasterKey);
+    shared.DecodedMasterKey = DecodeText(master) ? master : QString();
+    if (shared.NumPins == 0 && !shared.KeySystemRS.eof())
+        shared.NumPins = shared.KeySystemRS.integer(KeySystemTable::NumberOfPins);
+
+    const QString bySystem = QStringLiteral("\"SystemNumber\" = ?");
+    shared.UsertoUnitSQL = QStringLiteral(" SELECT * FROM UsertoUnit  WHERE UsertoUnit.SystemNumber = ") + id;
+    shared.UsertoUnitRS.open(db, UsertoUnitTable::Table, bySystem, {system});
+    shared.DoorsSQL = QStringLiteral(" SELECT * FROM Doors  WHERE Doors.SystemNumber = ") + id;
+    shared.DoorsRS.open(db, DoorsTable::Table, bySystem, {system});
+    shared.DepartmentSQL = QStringLiteral("SELECT * FROM Department Where Department.SystemNumber = ") + id;
+    shared.DepartmentRS.open(db, DepartmentTable::Table, bySystem, {system});
+    shared.KeyUsersSQL = QStringLiteral("SELECT * FROM KeyUsers Where KeyUsers.SystemNumber = ") + id;
+    shared.KeyUsersRS.open(db, KeyUsersTable::Table, bySystem, {system});
+    shared.KeyUnitSQL = QStringLiteral("SELECT * FROM KeyUnit Where KeyUnit.SystemNumber = ") + id +
+                        QStringLiteral(" ORDER BY KeyUnit.UnitIDNumber");
+    shared.KeyUnitRS.open(db, KeyUnitTable::Table, bySystem, {system}, QStringLiteral("\"UnitIDNumber\""));
+}
+
+void frmFindKey::ReopenPatterns() {
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return;
+    shared.PatternsSQL = QStringLiteral(" SELECT * FROM Patterns  WHERE Patterns.SystemNumber = ") +
+                         QString::number(shared.CurrentSystemID) + QStringLiteral(" ORDER BY PageNumber, Position ");
+    shared.PatternsRS.open(*shared.KeySystemDB, PatternsTable::Table, QStringLiteral("\"SystemNumber\" = ?"),
+                           {shared.CurrentSystemID}, QStringLiteral("\"PageNumber\", \"Position\""));
+}
+
+std::vector<PatternRow> frmFindKey::ReadPatterns() {
+    SharedState& shared = Shared();
+    return shared.KeySystemDB ? ReadSearchRows(*shared.KeySystemDB, shared.CurrentSystemID) : std::vector<PatternRow>();
+}
+
+void frmFindKey::ReadListSources() {
+    SharedState& shared = Shared();
+    m_descriptions = shared.KeySystemDB
+                         ? DescriptionIndex(ReadDescriptions(*shared.KeySystemDB, shared.CurrentSystemID))
+                         : DescriptionIndex();
+    m_users = ReadKeyUsers(Shared().KeyUsersRS);
+    m_doors = ReadDoors(Shared().DoorsRS);
+    for (auto& lines : m_userLines)
+        lines.reset();
+    for (auto& lines : m_doorLines)
+        lines.reset();
+}
+
+const FilteredLines& frmFindKey::userLines(UserListMode mode) {
+    std::optional<FilteredLines>& lines = m_userLines[size_t(mode)];
+    if (!lines)
+        lines = UserLines(m_users, mode);
+    return *lines;
+}
+
+const FilteredLines& frmFindKey::doorLines(DoorListMode mode) {
+    std::optional<FilteredLines>& lines = m_doorLines[size_t(mode)];
+    if (!lines)
+        lines = DoorLines(m_doors, mode);
+    return *lines;
+}
+
+// --- key searches
+
+void frmFindKey::HideMainPage() {
+    WindowRegistry::instance().hide(MainPageWindow);
+}
+
+void frmFindKey::FindByLabel() {
+    WaitCursor wait;
+    HideMainPage();
+    ShowHit(::FindByLabel(ReadPatterns(), txtLabel->text(), numPins()),
+            QStringLiteral("That Key ID does not exist in this system."));
+}
+
+void frmFindKey::FindByCuts() {
+    // Enter in the cuts box reaches here too: without the right to read pinning nothing happens.
+    if (!Shared().PermReadPrintPinning)
+        return;
+    WaitCursor wait;
+    HideMainPage();
+    ShowHit(::FindByCuts(ReadPatterns(), txtCuts->text(), numPins()),
+            QStringLiteral("Those cuts do not exist in this system."));
+}
+
+void frmFindKey::FindBySerial() {
+    WaitCursor wait;
+    HideMainPage();
+    ShowHit(::FindBySerial(ReadPatterns(), txtSerial->text(), numPins()),
+            QStringLiteral("That Serial Number does not exist in this system."));
+}
+
+void frmFindKey::FindByDescription() {
+    const QString chosen = SelectedText(lstDescriptions);
+    if (chosen.isEmpty())
+        return;
+    WaitCursor wait;
+    ShowHit(::FindByDescription(ReadPatterns(), chosen, numPins()), QString());
+}
+
+void frmFindKey::ShowHit(const KeySearchHit& hit, const QString& notFoundMessage) {
+    if (hit.outcome == KeySearchHit::Outcome::NotFound && !notFoundMessage.isEmpty()) {
+        WaitCursor::restoreNormal();
+        Messages::show(notFoundMessage);
+    }
+    if (!hit.found())
+        return;
+    SharedState& shared = Shared();
+    shared.CurrentPosition = hit.position;
+    shared.CurrentPage = hit.page;
+    if (hit.isUpperMaster())
+        LocateMasterKey(hit.cuts);
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.hide(objectName());
+    if (!registry.show(MainPageWindow))
+        registry.show(objectName()); // never left without a window
+    WaitCursor::restoreNormal();
+}
+
+void frmFindKey::LocateMasterKey(const QString& foundCuts) {
+    SharedState& shared = Shared();
+    std::vector<PatternRow> rows;
+    if (shared.KeySystemDB) {
+        shared.PatternsSQL = QStringLiteral(" SELECT * FROM Patterns  WHERE Patterns.SystemNumber = ") +
+                             QString::number(shared.CurrentSystemID) + QStringLiteral(" ORDER BY Serial ");
+        shared.PatternsRS.open(*shared.KeySystemDB, PatternsTable::Table, QStringLiteral("\"SystemNumber\" = ?"),
+                               {shared.CurrentSystemID}, QStringLiteral("\"Serial\""));
+        rows = ReadPatternRows(shared.PatternsRS);
+    }
+    const MasterKeyPages pages =
+        ::LocateMasterKey(rows, foundCuts, shared.CurrentPosition, numPins(), shared.DecodedMasterKey);
+    WaitCursor::restoreNormal();
+    Messages::show(MasterKeyMessage(pages), MasterKeyMessageTitle);
+}
+
+void frmFindKey::FillDescriptionList() {
+    ShowLines(lstDescriptions, m_descriptions.lines(txtDescSearch->text()));
+}
+
+// --- users, departments and their keys
+
+void frmFindKey::FillUserList() {
+    ShowLines(lstUserList, userLines(UserListModeOfCaption(cmdSearch->text())).matching(txtUserSearch->text()));
+}
+
+void frmFindKey::cmdSearch_Click() {
+    // Emptying the box refills the list in the mode it was in; the next keystroke shows the new mode.
+    txtUserSearch->clear();
+    cmdSearch->setText(UserListModeCaption(NextUserListMode(UserListModeOfCaption(cmdSearch->text()))));
+    txtUserSearch->setFocus(Qt::OtherFocusReason);
+}
+
+void frmFindKey::lstUserList_Click() {
+    const QString line = SelectedText(lstUserList);
+    if (line.isEmpty())
+        return;
+    lblListLabel->setText(KeysAssignedTo + line);
+    ShowLines(lstKeys, KeysOfUser(ReadIssuedUnits(Shared().UsertoUnitRS), UserIDOfLine(line)));
+}
+
+void frmFindKey::lstDepartment_Click() {
+    const QString department = SelectedText(lstDepartment);
+    if (department.isEmpty())
+        return;
+    lblListLabel->setText(KeysAssignedTo + department);
+    SharedState& shared = Shared();
+    ShowLines(lstKeys,
+              KeysOfDepartment(ReadKeyUsers(shared.KeyUsersRS), ReadIssuedUnits(shared.UsertoUnitRS), department));
+}
+
+void frmFindKey::lstKeys_Click() {
+    const QString line = SelectedText(lstKeys);
+    if (!line.isEmpty())
+        ShowKeyUsersWindow(KeyOfKeyLine(line));
+}
+
+void frmFindKey::Command2_Click() {
+    lstDescriptions->hide();
+    lstKeyID->show();
+    const QStringList keys = KeyIDsOfUnit(ReadKeyUnits(Shared().KeyUnitRS), txtKeyUnit->text());
+    ShowLines(lstKeyID, keys);
+    if (keys.size() == 1) {
+        lstKeyID->setCurrentRow(0);
+        ShowKeyUnits();
+    }
+}
+
+void frmFindKey::ShowKeyUnits() {
+    const QString key = SelectedText(lstKeyID);
+    if (!key.isEmpty())
+        ShowKeyUsersWindow(key);
+}
+
+void frmFindKey::ShowKeyUsersWindow(const QString& keyText) {
+    WindowRegistry& registry = WindowRegistry::instance();
+    // The key list is rebuilt before the window shows: it selects its first key when it becomes active.
+    QWidget* keyUsers = registry.load(KeyUsersWindow);
+    if (!keyUsers)
+        return;
+    if (auto* keySearch = keyUsers->findChild<QLineEdit*>(QStringLiteral("txtKeySearch")))
+        keySearch->setText(keyText);
+    Shared().SelectFirstKeyID = true;
+    if (registry.show(KeyUsersWindow))
+        registry.hide(objectName());
+}
+
+// --- doors
+
+void frmFindKey::FillDoorList() {
+    const DoorListMode mode = DoorListModeOfCaption(cmdDoorList->text());
+    lstDoors->clear();
+    if (mode == DoorListMode::ByDepartment) {
+        SharedState& shared = Shared();
+        lstDDoors->clear();
+        lstDoors->hide();
+        lstDDoors->show();
+        if (shared.KeySystemDB) {
+            ShowLines(lstDDoors, DepartmentDoorLines(*shared.KeySystemDB, shared.CurrentSystemID,
+                                                     ReadDepartmentNames(shared.DepartmentRS), m_doors));
+        }
+        return;
+    }
+    lstDDoors->hide();
+    lstDoors->show();
+    ShowLines(lstDoors, doorLines(mode).matching(txtDoorSearch->text()));
+}
+
+void frmFindKey::cmdDoorList_Click() {
+    cmdDoorList->setText(DoorListModeCaption(NextDoorListMode(DoorListModeOfCaption(cmdDoorList->text()))));
+    FillDoorList();
+}
+
+void frmFindKey::ShowDoorKeys() {
+    const DoorListMode mode = DoorListModeOfCaption(cmdDoorList->text());
+    const QString line = SelectedText(mode == DoorListMode::ByDepartment ? lstDDoors : lstDoors);
+    if (line.isEmpty())
+        return;
+    const int door = DoorOfLine(m_doors, mode, line);
+    if (door < 0)
+        return;
+    txtLabel->setText(m_doors[size_t(door)].cutsLabel);
+    Shared().CurrentDoorLabel = m_doors[size_t(door)].label;
+}
+
+void frmFindKey::lstDoors_DblClick() {
+    ShowDoorsWindow();
+}
+
+void frmFindKey::lstDDoors_DblClick() {
+    if (SelectedText(lstDDoors).startsWith(QLatin1String("  ")))
+        ShowDoorsWindow();
+}
+
+void frmFindKey::ShowDoorsWindow() {
+    WindowRegistry& registry = WindowRegistry::instance();
+    QWidget* doors = registry.show(DoorsWindow);
+    if (!doors)
+        return;
+    if (auto* doorLabel = doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel")))
+        doorLabel->setCurrentText(Shared().CurrentDoorLabel);
+    registry.hide(objectName());
+}
+
+bool frmFindKey::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstDescriptions && IsEnter(event)) {
+        FindByDescription();
+        return true;
+    }
+    return RegisteredWindow::eventFilter(watched, event);
+}
