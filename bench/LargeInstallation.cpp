@@ -154,6 +154,8 @@ LargeInstallation::Maps LargeInstallation::addMapsAndDoors() {
     }
     transaction.commit();
     return maps;
+}
+
 namespace {
 
 const QStringList Buildings{"North", "South", "East", "West", "Library", "Science", "Arts", "Gym"};

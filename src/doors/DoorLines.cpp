@@ -71,12 +71,3 @@ QString NewDoorCutsLabel() {
 QString RemovedCutsLabel() {
     return Blanks(7);
 }
-
-bool ListLineLess(const QString& a, const QString& b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
-void SortListLines(QStringList& lines) {
-    std::stable_sort(lines.begin(), lines.end(), ListLineLess);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ListOrder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -52,7 +54,3 @@ QString DoorIDText(double doorID);
 // The empty key of a door: 8 blanks when it is created, 7 blanks when it is taken off its key.
 QString NewDoorCutsLabel();
 QString RemovedCutsLabel();
-
-// The order of the program's sorted lists: alphabetical with letter case ignored, then by case.
-bool ListLineLess(const QString& a, const QString& b);
-void SortListLines(QStringList& lines);

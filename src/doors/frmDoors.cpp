@@ -91,7 +91,7 @@ struct ListEntry {
 // Fills the list with the lines in sorted order; each line carries its door.
 void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const ListEntry& a, const ListEntry& b) { return ListLineLess(a.line, b.line); });
+                     [](const ListEntry& a, const ListEntry& b) { return ListOrderLess(a.line, b.line); });
     list->setUpdatesEnabled(false);
     list->clear();
     for (const ListEntry& entry : entries) {
