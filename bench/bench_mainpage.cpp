@@ -10,10 +10,10 @@
 #include "mainpage/frmMain.h"
 #include "platform/ScriptedMessages.h"
 
+#include "mainpage/LineList.h"
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSqlQuery>

@@ -30,7 +30,12 @@ bool IsBlankKeyID(const QString& keyID) {
 }
 
 QString DoorLine(const QString& doorLabel, const QString& description) {
-    return doorLabel + Blanks(5) + description;
+    QString line;
+    line.reserve(doorLabel.size() + 5 + description.size());
+    line += doorLabel;
+    line += QLatin1String("     ");
+    line += description;
+    return line;
 }
 
 QString DoorLabelOfLine(const QString& line) {
@@ -40,6 +45,13 @@ QString DoorLabelOfLine(const QString& line) {
 
 bool SameKeyID(const QString& a, const QString& b) {
     return TrimTrailingBlanks(a) == TrimTrailingBlanks(b);
+}
+
+QString KeyIDMatchKey(const QString& keyID) {
+    if (keyID.size() == KeyIDWidth)
+        return keyID;
+    const QString trimmed = TrimTrailingBlanks(keyID);
+    return trimmed.size() <= KeyIDWidth ? PadCut(trimmed, KeyIDWidth) : trimmed;
 }
 
 bool IsMasterForDoors(int position) {

@@ -25,6 +25,9 @@ QString DoorLabelOfLine(const QString& line);
 // Whether a key ID (of a door or a key unit) is the given one: both compared without trailing blanks, so AA1 is not
 // AA12 and a 12-character key ID matches itself.
 bool SameKeyID(const QString& a, const QString& b);
+// The form under which key IDs are matched as SameKeyID() matches them: the stored 12-character form, found without
+// building a new text for the key IDs that are stored so.
+QString KeyIDMatchKey(const QString& keyID);
 // Whether a cell is a master for the doors list: 79 and above, or every fifth cell of the key columns.
 bool IsMasterForDoors(int position);
 

@@ -1,6 +1,7 @@
 #include "mainpage/frmMain.h"
 
 #include "mainpage/CellIcons.h"
+#include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
 #include "shell/Inactivity.h"
 
@@ -9,7 +10,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -226,10 +226,9 @@ void frmMain::buildLists(QWidget* client) {
     cmdKeyList = listButton("cmdKeyList", 5355, QStringLiteral("List all Key ID's in System, Click ID to load Info."));
 
     auto list = [&](const char* name, const QString& tip) {
-        auto* box = named(new QListWidget(client), name);
+        auto* box = named(new LineList(client), name);
         box->setFont(courier(9));
         box->setToolTip(tip);
-        box->setUniformItemSizes(true);
         return box;
     };
     lstActiveDoors = list("lstActiveDoors", QStringLiteral("Click a door ID to edit that door info."));

@@ -9,13 +9,13 @@
 
 class ClickablePicture;
 class InactivityTimer;
+class LineList;
 class PageCellImage;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
@@ -60,9 +60,9 @@ public:
     void FillDoorsOpenedList();
     void FillKeyHoldersList();
     void CollapseLists();
-    void lstAllIDs_Click();
-    void lstActiveDoors_Click();
-    void lstKeyUsers_Click();
+    void lstAllIDs_Click(const QString& clicked);
+    void lstActiveDoors_Click(const QString& clicked);
+    void lstKeyUsers_Click(const QString& clicked);
 
     // Commands.
     void cmdPinning_Click();
@@ -143,10 +143,10 @@ public:
 
     // Key lists.
     QLabel* Label30;
-    QListWidget* lstAllIDs;
-    QListWidget* lstActiveDoors;
-    QListWidget* lstKeyUsers;
-    QListWidget* lstSubs;
+    LineList* lstAllIDs;
+    LineList* lstActiveDoors;
+    LineList* lstKeyUsers;
+    LineList* lstSubs;
     QLineEdit* txtSearchAll;
     QLineEdit* txtSearchDoor;
     QLineEdit* txtSearchUser;
@@ -181,7 +181,7 @@ private:
     void gateMenu();
     void SwitchSystem(bool newSystem);
     void stopInactivityTimer();
-    void expandList(QListWidget* list);
+    void expandList(LineList* list);
     bool openSharedRecordsets();
     void openMaps();
     void applyLayout(PageLayout layout);

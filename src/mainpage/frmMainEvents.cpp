@@ -4,12 +4,12 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 
+#include "mainpage/LineList.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTimer>
 
@@ -57,7 +57,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
     if (type == QEvent::FocusIn) {
         if (watched == lstAllIDs || watched == lstActiveDoors || watched == lstKeyUsers) {
-            expandList(static_cast<QListWidget*>(watched));
+            expandList(static_cast<LineList*>(watched));
         } else if (watched == txtDescription) {
             // The description is selected from its start to its last character that is not a blank or line end.
             QPointer<QPlainTextEdit> box(txtDescription);

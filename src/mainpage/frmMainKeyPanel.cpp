@@ -156,8 +156,8 @@ void frmMain::SaveKeyRecord() {
     const KeySaveOutcome outcome = SaveKeyRecordRows(db, edit);
     if (outcome.result == KeySaveResult::Failed) {
         WaitCursor::restoreNormal();
-        Messages::show(outcome.error,
-                       QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        Messages::show(outcome.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
+                       Messages::Icon::Exclamation);
         return;
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {

@@ -1,5 +1,6 @@
 // The main page's three lists: all key IDs, the doors the selected key opens, and the holders of its units.
 #include "mainpage/KeyLists.h"
+#include "mainpage/LineList.h"
 #include "mainpage/PageLayouts.h"
 #include "mainpage/frmMain.h"
 
@@ -21,13 +22,13 @@
 
 namespace {
 
-void placeList(QListWidget* list, int left, int top, int width, int height) {
+void placeList(LineList* list, int left, int top, int width, int height) {
     list->setGeometry(PixelsOfTwips(QRect(left, top, width, height)));
 }
 
-void showNoneWhenEmpty(QListWidget* list) {
+void showNoneWhenEmpty(LineList* list) {
     if (list->count() == 0)
-        list->addItem(QStringLiteral("None"));
+        list->setLines({QStringLiteral("None")});
 }
 
 // The key IDs of the shared Patterns rows, for the width of the key-ID column.
@@ -55,9 +56,9 @@ void frmMain::connectLists() {
         Shared().ListExpanded = false;
         FillKeyHoldersList();
     });
-    connect(lstAllIDs, &QListWidget::itemClicked, this, &frmMain::lstAllIDs_Click);
-    connect(lstActiveDoors, &QListWidget::itemClicked, this, &frmMain::lstActiveDoors_Click);
-    connect(lstKeyUsers, &QListWidget::itemClicked, this, &frmMain::lstKeyUsers_Click);
+    connect(lstAllIDs, &LineList::lineClicked, this, &frmMain::lstAllIDs_Click);
+    connect(lstActiveDoors, &LineList::lineClicked, this, &frmMain::lstActiveDoors_Click);
+    connect(lstKeyUsers, &LineList::lineClicked, this, &frmMain::lstKeyUsers_Click);
     for (QWidget* watched : {static_cast<QWidget*>(lstAllIDs), static_cast<QWidget*>(lstActiveDoors),
                              static_cast<QWidget*>(lstKeyUsers), static_cast<QWidget*>(txtSearchAll),
                              static_cast<QWidget*>(txtSearchDoor), static_cast<QWidget*>(txtSearchUser)})
@@ -74,7 +75,7 @@ void frmMain::CollapseLists() {
     Label30->setText(QStringLiteral("Doors    "));
 }
 
-void frmMain::expandList(QListWidget* list) {
+void frmMain::expandList(LineList* list) {
     SharedState& shared = Shared();
     if (shared.ListExpanded)
         return;
@@ -124,7 +125,7 @@ void frmMain::FillKeyIDList() {
             if (ListsKeyID(label, patterns.textAt(positionColumn).toInt(), search))
                 lines << KeyIDLine(label, patterns.textAt(departmentColumn), patterns.textAt(descriptionColumn), width);
         }
-        lstAllIDs->addItems(lines);
+        lstAllIDs->setLines(lines);
         patterns.moveFirst();
     }
     WaitCursor::restoreNormal();
@@ -146,29 +147,44 @@ void frmMain::FillDoorsOpenedList() {
     const QString search = txtSearchDoor->text().toUpper();
     Recordset& doors = shared.DoorsRS;
     // The doors of the system by the key ID they are keyed to.
-    QHash<QString, QList<int>> doorsByKeyID;
+    // The doors of each key ID: the first row, and for each row the next row of the same key ID.
+    QHash<QString, int> firstDoorOf;
+    QVector<int> nextDoor(doors.recordCount(), -1);
     const int cutsLabelColumn = doors.columnOf(DoorsTable::CutsLabel);
     const int doorLabelColumn = doors.columnOf(DoorsTable::DoorLabel);
     const int doorDescriptionColumn = doors.columnOf(DoorsTable::DoorDescription);
-    if (doors.isOpen())
-        for (doors.moveFirst(); !doors.eof(); doors.moveNext())
-            doorsByKeyID[TrimTrailingBlanks(doors.textAt(cutsLabelColumn))] << doors.absolutePosition();
-    QSet<QString> listed;
+    if (doors.isOpen()) {
+        QHash<QString, int> lastRowOf;
+        for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
+            const QString key = KeyIDMatchKey(doors.textAt(cutsLabelColumn));
+            const int row = doors.absolutePosition();
+            auto last = lastRowOf.find(key);
+            if (last == lastRowOf.end()) {
+                firstDoorOf.insert(key, row);
+                lastRowOf.insert(key, row);
+            } else {
+                nextDoor[*last] = row;
+                *last = row;
+            }
+        }
+    }
+    // A door is listed once, however many of the collected key IDs name it (door IDs are unique in a system, so
+    // no two doors give the same line).
+    QVector<bool> listed(doors.recordCount(), false);
     QStringList lines;
     auto addDoorsOf = [&](const QString& keyID) {
-        const auto found = doorsByKeyID.constFind(TrimTrailingBlanks(keyID));
-        if (found == doorsByKeyID.constEnd())
+        const auto found = firstDoorOf.constFind(KeyIDMatchKey(keyID));
+        if (found == firstDoorOf.constEnd())
             return;
-        for (int row : *found) {
+        for (int row = *found; row >= 0; row = nextDoor[row]) {
+            if (listed[row])
+                continue;
             doors.moveTo(row);
             const QString label = doors.textAt(doorLabelColumn);
             if (!search.isEmpty() && !label.toUpper().startsWith(search))
                 continue;
-            const QString line = DoorLine(label, doors.textAt(doorDescriptionColumn));
-            if (listed.contains(line))
-                continue;
-            listed.insert(line);
-            lines << line;
+            listed[row] = true;
+            lines << DoorLine(label, doors.textAt(doorDescriptionColumn));
         }
     };
 
@@ -176,6 +192,8 @@ void frmMain::FillDoorsOpenedList() {
         addDoorsOf(txtKeyID->text());
     } else {
         const QString mask = CutMask(m_cells[position].tag, m_cells[101 + m_pins].tag, m_pins);
+        // The system's top master fits every key.
+        const bool opensAll = mask == QString(m_pins, QLatin1Char('x'));
         lstSubs->clear();
         QSet<QString> subs;
         QStringList subKeyIDs;
@@ -184,20 +202,22 @@ void frmMain::FillDoorsOpenedList() {
         const int keyIDColumn = allKeys.columnOf(AllKeysTable::KeyID);
         if (allKeys.isOpen())
             for (allKeys.moveFirst(); !allKeys.eof(); allKeys.moveNext()) {
-                QString cuts = allKeys.textAt(cutsColumn);
-                if (!DecodeText(cuts) || !FitsCutMask(mask, cuts))
-                    continue;
+                if (!opensAll) {
+                    QString cuts = allKeys.textAt(cutsColumn);
+                    if (!DecodeText(cuts) || !FitsCutMask(mask, cuts))
+                        continue;
+                }
                 const QString keyID = allKeys.textAt(keyIDColumn);
                 if (subs.contains(keyID))
                     continue;
                 subs.insert(keyID);
                 subKeyIDs << keyID;
             }
-        lstSubs->addItems(subKeyIDs);
+        lstSubs->setLines(subKeyIDs);
         for (const QString& keyID : subKeyIDs)
             addDoorsOf(keyID);
     }
-    lstActiveDoors->addItems(lines);
+    lstActiveDoors->setLines(lines);
     if (IsMasterForDoors(position))
         lstActiveDoors->setFocus(Qt::OtherFocusReason);
     showNoneWhenEmpty(lstActiveDoors);
@@ -219,6 +239,7 @@ void frmMain::FillKeyHoldersList() {
             names.insert(users.text(KeyUsersTable::UserIDNumber),
                          users.text(KeyUsersTable::Lastname) + QLatin1Char(' ') + users.text(KeyUsersTable::Firstname));
     const QString search = txtSearchUser->text().toUpper();
+    QStringList holderLines;
     Recordset& units = shared.UsertoUnitRS;
     if (units.isOpen())
         for (units.moveFirst(); !units.eof(); units.moveNext()) {
@@ -229,20 +250,19 @@ void frmMain::FillKeyHoldersList() {
             if (!search.isEmpty() && !name.toUpper().startsWith(search))
                 continue;
             const int blank = name.indexOf(QLatin1Char(' '));
-            lstKeyUsers->addItem(
-                HolderLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank), name.mid(blank + 1)));
+            holderLines << HolderLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank),
+                                      name.mid(blank + 1));
         }
+    lstKeyUsers->setLines(holderLines);
     showNoneWhenEmpty(lstKeyUsers);
     WaitCursor::restoreNormal();
     lstKeyUsers->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMain::lstAllIDs_Click() {
+void frmMain::lstAllIDs_Click(const QString& clicked) {
     SharedState& shared = Shared();
-    const QListWidgetItem* item = lstAllIDs->currentItem();
-    if (!item)
+    if (clicked.isEmpty())
         return;
-    const QString clicked = item->text();
     RefreshSharedRows();
     Recordset& patterns = shared.PatternsRS;
     if (!patterns.isOpen())
@@ -285,24 +305,21 @@ void frmMain::lstAllIDs_Click() {
     WaitCursor::restoreNormal();
 }
 
-void frmMain::lstActiveDoors_Click() {
-    const QListWidgetItem* item = lstActiveDoors->currentItem();
+void frmMain::lstActiveDoors_Click(const QString& clicked) {
     WindowRegistry& registry = WindowRegistry::instance();
     QWidget* doors = registry.show(QStringLiteral("frmDoors"));
-    if (!doors || !item)
+    if (!doors)
         return;
-    const QString doorLabel = DoorLabelOfLine(item->text());
+    const QString doorLabel = DoorLabelOfLine(clicked);
     if (doorLabel.isEmpty())
         return;
     if (auto* combo = doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel")))
         combo->setEditText(doorLabel);
 }
 
-void frmMain::lstKeyUsers_Click() {
+void frmMain::lstKeyUsers_Click(const QString& clicked) {
     SharedState& shared = Shared();
-    const QListWidgetItem* item = lstKeyUsers->currentItem();
-    if (item)
-        shared.SelectedUnitID = UserIDOfHolderLine(item->text());
+    shared.SelectedUnitID = UserIDOfHolderLine(clicked);
     QWidget* keyUsers = WindowRegistry::instance().show(QStringLiteral("frmKeyUsers"));
     if (!keyUsers)
         return;

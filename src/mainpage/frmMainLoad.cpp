@@ -238,8 +238,8 @@ void frmMain::LoadPage() {
         ReadPageRows(*shared.KeySystemDB, shared.CurrentSystemID, shared.CurrentPage, m_masterKey, m_pins);
     if (!read.ok) {
         WaitCursor::restoreNormal();
-        Messages::show(read.error,
-                       QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        Messages::show(read.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
+                       Messages::Icon::Exclamation);
     } else if (read.undecodable > 0) {
         WaitCursor::restoreNormal();
         Messages::show(QStringLiteral("%1 key(s) of page %2 could not be read from the key-system file and are not "

@@ -9,10 +9,10 @@
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 
+#include "mainpage/LineList.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 
 namespace {
