@@ -1,3 +1,11 @@
 #include "charts/ChartWindows.h"
 
-void RegisterChartWindows() {}
+#include "charts/CompleteChart.h"
+#include "charts/PageChart.h"
+#include "platform/CommandRegistry.h"
+
+void RegisterChartWindows() {
+    CommandRegistry& commands = CommandRegistry::instance();
+    commands.registerCommand(QStringLiteral("cmdPrintPage"), PrintShownPage);
+    commands.registerCommand(QStringLiteral("PrintCompleteChart"), PrintCompleteChart);
+}

@@ -243,8 +243,8 @@ std::vector<PrintedLine> PrintedPage::lines() const {
 }
 
 void PrintPageHeader(PrintedPage& page, const PageHeader& header) {
-    page.font(ReportFont).bold(true).size(15).color(PrintColor::Black);
-    page.line().line();
+    page.font(ReportFont).line().line();
+    page.bold(true).size(15).color(PrintColor::Black);
     page.atZone(2).line(SevenBlanks + header.appTitle);
     page.atZone(2).line(SevenBlanks + header.title);
     page.size(header.dateSize);

@@ -150,9 +150,10 @@ private:
 };
 
 // The standard page header, printed at the top of a report's first sheet and after each new page:
-// font, bold, 15 points, black; two empty lines; at zone 2 seven blanks and the application title; at zone 2 seven
-// blanks and the title line; the smaller size, still bold, each date line at zone 3; bold off and at zone 2 the rule
-// of 83 "_" (as many times as `rules`); the column heads; the logo. Its lines are not counted by a SheetCounter.
+// the font and two empty lines (at the size in use, so a full sheet keeps its room); bold, 15 points, black; at zone 2
+// seven blanks and the application title; at zone 2 seven blanks and the title line; the smaller size, still bold, each
+// date line at zone 3; bold off and at zone 2 the rule of 83 "_" (as many times as `rules`); the column heads; the
+// logo. Its lines are not counted by a SheetCounter.
 struct PageHeader {
     QString appTitle;
     QString title;                           // after the seven blanks: "Key List for North Campus"
