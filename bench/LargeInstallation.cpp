@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-
 namespace {
 const QString PristineName = QStringLiteral("pristine.cy2");
 }
@@ -26,7 +25,8 @@ LargeInstallation::LargeInstallation() {
     auto db = Database::open(keySystemPath(), &m_error);
     if (!db)
         return;
-    const CreateOutcome created = CreateKeySystem(*db, StandardSystem(QStringLiteral("7"), QString::fromLatin1(MasterKey)));
+    const CreateOutcome created =
+        CreateKeySystem(*db, StandardSystem(QStringLiteral("7"), QString::fromLatin1(MasterKey)));
     if (!created.created) {
         m_error = created.message;
         return;

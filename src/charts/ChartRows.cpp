@@ -2,11 +2,12 @@
 
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
+#include "common/TextEncoder.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 
 #include <QLabel>
 #include <QPixmap>
+#include <QSqlQuery>
 
 PageRange ReadPageRange(Database& keySystemDB, int systemID) {
     PageRange range;
@@ -23,6 +24,9 @@ PageRange ReadPageRange(Database& keySystemDB, int systemID) {
 }
 
 ChartRowsRead ReadChartRows(Database& keySystemDB, int systemID, ChartRowsWanted wanted, int page) {
+    // The columns read: all that a chart prints, or for the keys of the pinning window only what it shows.
+    QString columns =
+        QStringLiteral("PageNumber, Position, Serial, Cuts, Label, KeyWay, Description, Department, Master");
     QString where = QStringLiteral("SystemNumber = ?");
     QVariantList values{systemID};
     QString order = QStringLiteral("PageNumber, Position, Serial");
@@ -42,13 +46,33 @@ ChartRowsRead ReadChartRows(Database& keySystemDB, int systemID, ChartRowsWanted
         break;
     }
     ChartRowsRead read;
-    Recordset patterns;
-    if (!patterns.open(keySystemDB, QStringLiteral("Patterns"), where, values, order)) {
-        read.error = patterns.lastError();
+    QSqlQuery query =
+        keySystemDB.select(QStringLiteral("SELECT PageNumber, Position, Serial, Cuts, Label, KeyWay, Description, "
+                                          "Department, Master FROM Patterns WHERE ") +
+                               where + QStringLiteral(" ORDER BY ") + order,
+                           values);
+    if (!query.isActive()) {
+        read.error = keySystemDB.lastError();
         return read;
     }
     int undecodable = 0;
-    read.rows = ReadPatternRows(patterns, &undecodable);
+    while (query.next()) {
+        PatternRow row;
+        row.cuts = query.value(3).toString();
+        if (!DecodeText(row.cuts)) {
+            ++undecodable;
+            continue;
+        }
+        row.page = query.value(0).toInt();
+        row.position = query.value(1).toInt();
+        row.serial = query.value(2).toDouble();
+        row.label = query.value(4).toString();
+        row.keyWay = query.value(5).toString();
+        row.description = query.value(6).toString();
+        row.department = query.value(7).toString();
+        row.master = query.value(8).toInt() != 0;
+        read.rows.push_back(std::move(row));
+    }
     if (undecodable > 0) {
         read.error = QStringLiteral("%1 patterns of the system hold cuts that cannot be read.").arg(undecodable);
         read.rows.clear();

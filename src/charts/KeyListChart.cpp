@@ -49,15 +49,15 @@ bool printsNothing(const QString& label) {
 
 UnitsMade CountUnitsMade(Database& keySystemDB, int systemID) {
     UnitsMade units;
-    QSqlQuery query = keySystemDB.select(QStringLiteral("SELECT RTRIM(KeyID), COUNT(*) FROM KeyUnit "
-                                                        "WHERE SystemNumber = ? GROUP BY RTRIM(KeyID)"),
-                                         {systemID});
+    // Grouped by the stored key ID (the index serves it); IDs that differ only in trailing blanks are one key.
+    QSqlQuery query = keySystemDB.select(
+        QStringLiteral("SELECT KeyID, COUNT(*) FROM KeyUnit WHERE SystemNumber = ? GROUP BY KeyID"), {systemID});
     if (!query.isActive()) {
         units.error = keySystemDB.lastError();
         return units;
     }
     while (query.next())
-        units.byKeyID.insert(query.value(0).toString(), query.value(1).toLongLong());
+        units.byKeyID[TrimTrailingBlanks(query.value(0).toString())] += query.value(1).toLongLong();
     units.ok = true;
     return units;
 }

@@ -2,6 +2,10 @@
 
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
+#include "common/TextEncoder.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -10,33 +14,71 @@ namespace {
 constexpr int DescriptionWidth = 20;
 const QString HiddenPrefix = QStringLiteral("\u00e9ZZ");
 
-bool lessIgnoringCase(const QString& a, const QString& b) {
-    const int order = QString::compare(a, b, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a < b;
-}
-
 } // namespace
 
 bool IsKeyable(const PatternRow& row) {
     return !row.label.isEmpty() && row.label.front() != QLatin1Char(' ') && !row.master;
 }
 
-void PinningPicker::setRows(const std::vector<PatternRow>& rows, int pins) {
-    m_keys.clear();
-    for (const PatternRow& row : rows) {
-        if (!IsKeyable(row))
-            continue;
-        PickableKey key;
-        key.label = row.label;
-        key.entry = KeyIDText(row.label) + OneLine(row.description).left(DescriptionWidth);
-        key.pinning = PinningKey{PinningCutsEntry(row.label, row.cuts, pins), row.description};
-        m_keys.push_back(std::move(key));
+PickableKeysRead ReadPickableKeys(Database& keySystemDB, int systemID) {
+    PickableKeysRead read;
+    QSqlQuery query = keySystemDB.select(
+        QStringLiteral("SELECT Label, Cuts, Description FROM Patterns WHERE SystemNumber = ? AND Master = 0 AND "
+                       "substr(Label, 1, 1) NOT IN ('', ' ') ORDER BY PageNumber, Position, Serial"),
+        {systemID});
+    if (!query.isActive()) {
+        read.error = keySystemDB.lastError();
+        return read;
     }
+    int undecodable = 0;
+    while (query.next()) {
+        PickableKey key;
+        key.cuts = query.value(1).toString();
+        if (!DecodeText(key.cuts)) {
+            ++undecodable;
+            continue;
+        }
+        key.label = query.value(0).toString();
+        key.description = query.value(2).toString();
+        read.keys.push_back(std::move(key));
+    }
+    if (undecodable > 0) {
+        read.error = QStringLiteral("%1 patterns of the system hold cuts that cannot be read.").arg(undecodable);
+        read.keys.clear();
+        return read;
+    }
+    read.ok = true;
+    return read;
+}
+
+void PinningPicker::setRows(const std::vector<PatternRow>& rows, int pins) {
+    std::vector<PickableKey> keys;
+    for (const PatternRow& row : rows) {
+        if (IsKeyable(row))
+            keys.push_back(PickableKey{row.label, row.cuts, row.description, QString()});
+    }
+    setKeys(std::move(keys), pins);
+}
+
+PinningKey PinningPicker::pinningOf(const PickableKey& key) const {
+    return PinningKey{PinningCutsEntry(key.label, key.cuts, m_pins), key.description};
+}
+
+void PinningPicker::setKeys(std::vector<PickableKey> keys, int pins) {
+    m_pins = pins;
+    m_keys = std::move(keys);
+    for (PickableKey& key : m_keys)
+        key.entry = KeyIDText(key.label) + OneLine(key.description.left(DescriptionWidth + 2)).left(DescriptionWidth);
+    // Sorted once by the entries' case-folded text, then by the text itself.
+    std::vector<QString> folded(m_keys.size());
     m_byEntry.resize(m_keys.size());
-    for (size_t i = 0; i < m_keys.size(); ++i)
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        folded[i] = m_keys[i].entry.toCaseFolded();
         m_byEntry[i] = int(i);
-    std::stable_sort(m_byEntry.begin(), m_byEntry.end(), [this](int a, int b) {
-        return lessIgnoringCase(m_keys[size_t(a)].entry, m_keys[size_t(b)].entry);
+    }
+    std::stable_sort(m_byEntry.begin(), m_byEntry.end(), [&](int a, int b) {
+        const int order = folded[size_t(a)].compare(folded[size_t(b)]);
+        return order != 0 ? order < 0 : m_keys[size_t(a)].entry < m_keys[size_t(b)].entry;
     });
 }
 
@@ -63,7 +105,7 @@ bool PinningPicker::add(int index) {
     if (m_chosenLabels.contains(first->label))
         return false;
     m_chosenLabels << first->label;
-    m_chosen.push_back(first->pinning);
+    m_chosen.push_back(pinningOf(*first));
     return true;
 }
 
@@ -72,7 +114,7 @@ void PinningPicker::addAll() {
     m_chosen.reserve(m_keys.size());
     for (const PickableKey& key : m_keys) {
         m_chosenLabels << key.label;
-        m_chosen.push_back(key.pinning);
+        m_chosen.push_back(pinningOf(key));
     }
 }
 
@@ -91,7 +133,17 @@ void PinningPicker::clear() {
 }
 
 QStringList PinningPicker::sortedLabels() const {
-    QStringList labels = m_chosenLabels;
-    std::stable_sort(labels.begin(), labels.end(), lessIgnoringCase);
+    std::vector<std::pair<QString, int>> folded;
+    folded.reserve(size_t(m_chosenLabels.size()));
+    for (int i = 0; i < m_chosenLabels.size(); ++i)
+        folded.emplace_back(m_chosenLabels[i].toCaseFolded(), i);
+    std::stable_sort(folded.begin(), folded.end(), [this](const auto& a, const auto& b) {
+        const int order = a.first.compare(b.first);
+        return order != 0 ? order < 0 : m_chosenLabels[a.second] < m_chosenLabels[b.second];
+    });
+    QStringList labels;
+    labels.reserve(m_chosenLabels.size());
+    for (const auto& entry : folded)
+        labels << m_chosenLabels[entry.second];
     return labels;
 }

@@ -11,17 +11,29 @@
 // blank, not a master), the left list's entries under a key-ID prefix, and the chosen keys in the order they were
 // added (the print order), each key once.
 struct PickableKey {
-    QString label;      // as stored
-    QString entry;      // the left list's line: key ID field of 12 and the first 20 characters of the description
-    PinningKey pinning; // what the print needs of it
+    QString label;       // as stored
+    QString cuts;        // decoded, the mark after the cuts included
+    QString description; // as stored
+    QString entry;       // the left list's line: key ID field of 12 and the first 20 characters of the description
 };
 
 bool IsKeyable(const PatternRow& row);
+
+class Database;
+struct PickableKeysRead {
+    bool ok = false;
+    QString error;
+    std::vector<PickableKey> keys;
+};
+// The keyable patterns of the system in page and position order, read with only the fields the choice needs.
+PickableKeysRead ReadPickableKeys(Database& keySystemDB, int systemID);
 
 class PinningPicker {
 public:
     // The system's rows in page and position order.
     void setRows(const std::vector<PatternRow>& rows, int pins);
+    // The keyable patterns in page and position order (ReadPickableKeys).
+    void setKeys(std::vector<PickableKey> keys, int pins);
 
     // The keyable patterns in page and position order.
     const std::vector<PickableKey>& keys() const { return m_keys; }
@@ -45,6 +57,9 @@ public:
     QStringList sortedLabels() const;
 
 private:
+    PinningKey pinningOf(const PickableKey& key) const;
+
+    int m_pins = 0;
     std::vector<PickableKey> m_keys;
     std::vector<int> m_byEntry; // indexes of m_keys sorted by entry
     std::vector<PinningKey> m_chosen;

@@ -1,6 +1,5 @@
 #include "charts/frmPrintPinning.h"
 
-#include "charts/ChartRows.h"
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
@@ -129,13 +128,13 @@ void frmPrintPinning::readKeys() {
         return;
     }
     WaitCursor wait;
-    const ChartRowsRead read = ReadChartRows(*shared.KeySystemDB, shared.CurrentSystemID, ChartRowsWanted::All);
+    PickableKeysRead read = ReadPickableKeys(*shared.KeySystemDB, shared.CurrentSystemID);
     if (!read.ok) {
         WaitCursor::restoreNormal();
         Messages::show(QStringLiteral("The keys of the system could not be read.\n%1").arg(read.error));
         return;
     }
-    m_picker.setRows(read.rows, shared.NumPins);
+    m_picker.setKeys(std::move(read.keys), shared.NumPins);
     FillAvailableList();
 }
 

@@ -63,16 +63,29 @@ QString RuleText(int count) {
 }
 
 QString OneLine(const QString& text) {
-    QString result = text;
-    return result.replace(lineBreak(), QStringLiteral("  "));
+    if (FirstLineBreak(text) < 0)
+        return text;
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            result += QLatin1String("  ");
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 int FirstLineBreak(const QString& text) {
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
-            return i;
-    }
-    return -1;
+    const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
+    const qsizetype carriageReturn = text.indexOf(QLatin1Char('\r'));
+    if (lineFeed < 0 || carriageReturn < 0)
+        return int(std::max(lineFeed, carriageReturn));
+    return int(std::min(lineFeed, carriageReturn));
 }
 
 QString PrintedLine::text() const {
@@ -126,6 +139,10 @@ void PrintedPage::closeLine() {
 }
 
 PrintedPage& PrintedPage::text(const QString& text) {
+    if (FirstLineBreak(text) < 0) {
+        startText(text);
+        return *this;
+    }
     const QStringList pieces = text.split(lineBreak());
     for (int i = 0; i < pieces.size(); ++i) {
         if (i > 0)

@@ -25,6 +25,14 @@ constexpr double RuleTwips = PagePrinter::TwipsPerInch / 96.0;
 // Positions are kept in fractions of a twip; a column counts as reached within this much.
 constexpr double ColumnTolerance = 1e-6;
 
+// The lines of a text: line breaks are "\r\n", "\n" or "\r".
+QStringList splitLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return QStringList{text};
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineBreak);
+}
+
 QFont defaultFont() {
     QFont font(QStringLiteral("Courier New"));
     font.setPointSizeF(10);
@@ -74,19 +82,24 @@ void PagePrinter::setOrientation(QPageLayout::Orientation orientation) {
 
 void PagePrinter::setFontName(const QString& name) {
     m_font.setFamily(name);
+    m_metrics.reset();
 }
 
 void PagePrinter::setFontSize(double points) {
-    if (points > 0)
+    if (points > 0 && points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
+        m_metrics.reset();
+    }
 }
 
 void PagePrinter::setFontBold(bool bold) {
     m_font.setBold(bold);
+    m_metrics.reset();
 }
 
 void PagePrinter::setFontUnderline(bool underline) {
     m_font.setUnderline(underline);
+    m_metrics.reset();
 }
 
 void PagePrinter::setForeColor(const QColor& color) {
@@ -105,6 +118,12 @@ double PagePrinter::ScaleHeight() const {
     return m_printer->pageLayout().paintRect(QPageLayout::Point).height() * TwipsPerPoint;
 }
 
+const QFontMetricsF& PagePrinter::metrics() const {
+    if (!m_metrics)
+        m_metrics.emplace(m_font, m_printer);
+    return *m_metrics;
+}
+
 double PagePrinter::toDevice(double twips) const {
     return twips * m_printer->resolution() / TwipsPerInch;
 }
@@ -114,11 +133,11 @@ double PagePrinter::fromDevice(double device) const {
 }
 
 double PagePrinter::TextWidth(const QString& text) const {
-    return fromDevice(QFontMetricsF(m_font, m_printer).horizontalAdvance(text));
+    return fromDevice(metrics().horizontalAdvance(text));
 }
 
 double PagePrinter::TextHeight(const QString&) const {
-    return fromDevice(QFontMetricsF(m_font, m_printer).height());
+    return fromDevice(metrics().height());
 }
 
 bool PagePrinter::documentOpen() const {
@@ -132,6 +151,7 @@ bool PagePrinter::startDocument() {
         return false;
     if (!m_pdfPath.isEmpty())
         m_printer->setOutputFileName(DocumentPath(m_pdfPath, m_documents + 1));
+    m_metrics.reset();
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
@@ -163,7 +183,7 @@ bool PagePrinter::drawText(const QString& text) {
         return true;
     if (!startPendingPage())
         return false;
-    const QFontMetricsF metrics(m_font, m_printer);
+    const QFontMetricsF& metrics = this->metrics();
     m_painter->setFont(m_font);
     m_painter->setPen(m_color);
     m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
@@ -178,8 +198,7 @@ bool PagePrinter::newLine() {
 }
 
 bool PagePrinter::print(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(lineBreak);
+    const QStringList lines = splitLines(text);
     for (const QString& line : lines) {
         if (!printThen(line))
             return false;
@@ -189,8 +208,7 @@ bool PagePrinter::print(const QString& text) {
 }
 
 bool PagePrinter::printThen(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(lineBreak);
+    const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
             newLine();
@@ -207,7 +225,7 @@ bool PagePrinter::printThen(const QString& text) {
 
 void PagePrinter::nextZone() {
     // Character columns of the font as printed text advances through them (the reports use a monospaced font).
-    const double column = QFontMetricsF(m_font, m_printer).horizontalAdvance(QLatin1Char('0'));
+    const double column = metrics().horizontalAdvance(QLatin1Char('0'));
     if (column <= 0)
         return;
     const int columnIndex = int(std::floor(toDevice(m_x) / column + ColumnTolerance)); // 0 for column 1

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -40,7 +42,10 @@ public:
     // The file of the n-th document (from 1) printed into PDF files named by `pdfPath`.
     static QString DocumentPath(const QString& pdfPath, int document);
     // The device, for the printer dialog (Messages::choosePrinter).
-    QPrinter& device() { return *m_printer; }
+    QPrinter& device() {
+        m_metrics.reset(); // the dialog may choose another device
+        return *m_printer;
+    }
     // Takes effect from the next document.
     void setOrientation(QPageLayout::Orientation orientation);
 
@@ -106,6 +111,8 @@ private:
     bool startPendingPage();
     bool drawText(const QString& text);
     bool newLine();
+    // The metrics of the current font on the device, kept until the font changes.
+    const QFontMetricsF& metrics() const;
     double toDevice(double twips) const;
     double fromDevice(double device) const;
 
@@ -113,6 +120,7 @@ private:
     QPrinter* m_printer = nullptr;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
+    mutable std::optional<QFontMetricsF> m_metrics;
     QColor m_color = Qt::black;
     double m_x = 0;
     double m_y = 0;
