@@ -158,7 +158,7 @@ BENCHMARK(BM_KeyList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions
 
 void BM_KeyListFloor(benchmark::State& state) {
     Database& db = *Shared().KeySystemDB;
-    KeyListSetup list;
+    ChartBasics list;
     list.pins = 7;
     PrintedPage out(nullptr, true);
     PrintKeyList(out, list, ReadChartRows(db, setup().large.systemID(), ChartRowsWanted::ByLabel).rows,

@@ -1,8 +1,8 @@
 #include "charts/ChartRows.h"
 
+#include "common/PageRows.h"
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
-#include "common/TextEncoder.h"
 #include "platform/Database.h"
 
 #include <QLabel>
@@ -24,9 +24,6 @@ PageRange ReadPageRange(Database& keySystemDB, int systemID) {
 }
 
 ChartRowsRead ReadChartRows(Database& keySystemDB, int systemID, ChartRowsWanted wanted, int page) {
-    // The columns read: all that a chart prints, or for the keys of the pinning window only what it shows.
-    QString columns =
-        QStringLiteral("PageNumber, Position, Serial, Cuts, Label, KeyWay, Description, Department, Master");
     QString where = QStringLiteral("SystemNumber = ?");
     QVariantList values{systemID};
     QString order = QStringLiteral("PageNumber, Position, Serial");
@@ -47,8 +44,7 @@ ChartRowsRead ReadChartRows(Database& keySystemDB, int systemID, ChartRowsWanted
     }
     ChartRowsRead read;
     QSqlQuery query =
-        keySystemDB.select(QStringLiteral("SELECT PageNumber, Position, Serial, Cuts, Label, KeyWay, Description, "
-                                          "Department, Master FROM Patterns WHERE ") +
+        keySystemDB.select(QStringLiteral("SELECT ") + PatternRowColumns() + QStringLiteral(" FROM Patterns WHERE ") +
                                where + QStringLiteral(" ORDER BY ") + order,
                            values);
     if (!query.isActive()) {
@@ -58,20 +54,10 @@ ChartRowsRead ReadChartRows(Database& keySystemDB, int systemID, ChartRowsWanted
     int undecodable = 0;
     while (query.next()) {
         PatternRow row;
-        row.cuts = query.value(3).toString();
-        if (!DecodeText(row.cuts)) {
+        if (PatternRowFromQuery(query, 0, row))
+            read.rows.push_back(std::move(row));
+        else
             ++undecodable;
-            continue;
-        }
-        row.page = query.value(0).toInt();
-        row.position = query.value(1).toInt();
-        row.serial = query.value(2).toDouble();
-        row.label = query.value(4).toString();
-        row.keyWay = query.value(5).toString();
-        row.description = query.value(6).toString();
-        row.department = query.value(7).toString();
-        row.master = query.value(8).toInt() != 0;
-        read.rows.push_back(std::move(row));
     }
     if (undecodable > 0) {
         read.error = QStringLiteral("%1 patterns of the system hold cuts that cannot be read.").arg(undecodable);

@@ -76,12 +76,7 @@ void printRows(PrintedPage& out, const CompleteChartSetup& setup, const std::vec
 }
 
 void mastersHeading(PrintedPage& out, const CompleteChartSetup& setup) {
-    out.font(ReportFont).bold(true).size(15);
-    out.line();
-    out.atZone(2).line(QStringLiteral("       ") + setup.appTitle);
-    out.line();
-    out.atZone(2).line(QStringLiteral("       Complete Chart for ") + setup.system);
-    out.atZone(3).line(DateItem(setup.date));
+    PrintChartTitle(out, setup.appTitle, QStringLiteral("       Complete Chart for ") + setup.system, setup.date);
     out.size(setup.size).bold(false);
     out.logo(setup.logo);
 }
@@ -226,18 +221,11 @@ void PrintCompleteChart() {
                                                    QStringLiteral("Print Partial System"), Messages::Buttons::YesNo);
     shared.MsgAnswerText = answer == Messages::Answer::No ? QStringLiteral("7") : QStringLiteral("6");
     const bool withMasters = answer != Messages::Answer::No;
-    WaitCursor::show();
-    std::unique_ptr<PagePrinter> printer = WindowPrintTarget::open();
-    if (!shared.KeySystemDB) {
-        ReportReadFailure(*printer, QStringLiteral("No key-system file is open."));
+    ChartSystem system;
+    std::unique_ptr<PagePrinter> printer = StartChartPrint(system);
+    if (!printer)
         return;
-    }
     Database& db = *shared.KeySystemDB;
-    const ChartSystem system = ReadChartSystem(db, shared.CurrentSystemID);
-    if (!system.ok) {
-        ReportReadFailure(*printer, system.error);
-        return;
-    }
     const PageRange pages = ReadPageRange(db, shared.CurrentSystemID);
     if (!pages.ok) {
         ReportReadFailure(*printer, pages.error);
@@ -255,14 +243,7 @@ void PrintCompleteChart() {
     WaitCursor::show();
 
     CompleteChartSetup setup;
-    setup.appTitle = shared.AppTitle;
-    setup.system = system.name;
-    setup.pins = system.pins;
-    setup.icCore = system.icCore;
-    setup.masterCuts = system.masterCuts;
-    setup.controlCuts = system.controlCuts;
-    setup.date = QDate::currentDate();
-    setup.logo = LogoOfWindow(MainPage());
+    static_cast<ChartBasics&>(setup) = BasicsOf(system, LogoOfWindow(MainPage()));
     setup.size = SizeToFit(*printer, CompleteChartColumns(system.icCore));
 
     ChartRowsRead masters;
@@ -287,10 +268,7 @@ void PrintCompleteChart() {
         }
         if (withMasters)
             PrintMastersListing(out, setup, pages.last, masters.rows);
-        if (!out.endDocument()) {
-            ReportPrintFailure(*printer);
+        if (!FinishChart(out, *printer))
             return;
-        }
     }
-    WaitCursor::restoreNormal();
 }

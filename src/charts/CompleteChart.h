@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartDocument.h"
 #include "common/PageCellModel.h"
 
 #include <QDate>
@@ -14,15 +15,7 @@ class PrintedPage;
 // cells 0..49) listing each pattern with its keyway, key ID or master designation, serial, cuts, mark, pin stack,
 // description and department; then, on request, the masters listing of the five levels above every page.
 
-struct CompleteChartSetup {
-    QString appTitle;
-    QString system;
-    int pins = 0;
-    bool icCore = false;
-    QString masterCuts;
-    QString controlCuts;
-    QDate date;
-    QImage logo;
+struct CompleteChartSetup : ChartBasics {
     double size = 10; // the body size: the rows must fit across the sheet
 };
 

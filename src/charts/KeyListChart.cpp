@@ -19,7 +19,7 @@ constexpr int DescriptionWidth = 40;
 // A label whose first character has this code or more prints no entry (only its spacing line).
 constexpr int FirstUnprintedCode = 123;
 
-void printHeader(PrintedPage& out, const KeyListSetup& setup) {
+void printHeader(PrintedPage& out, const ChartBasics& setup) {
     PageHeader header;
     header.appTitle = setup.appTitle;
     header.title = QStringLiteral("Key List for ") + setup.system;
@@ -69,7 +69,7 @@ QString KeyListDescription(const QString& description) {
     return description.left(lineBreak);
 }
 
-void PrintKeyList(PrintedPage& out, const KeyListSetup& setup, const std::vector<PatternRow>& rows,
+void PrintKeyList(PrintedPage& out, const ChartBasics& setup, const std::vector<PatternRow>& rows,
                   const UnitsMade& units) {
     SheetCounter counter{50, 54, 45};
     std::vector<const PatternRow*> listed;
@@ -111,33 +111,18 @@ void PrintKeyListChart() {
     if (!shared.PermRunReports)
         return;
     SavePendingMainPageKey();
-    WaitCursor::show();
-    std::unique_ptr<PagePrinter> printer = WindowPrintTarget::open();
-    if (!shared.KeySystemDB) {
-        ReportReadFailure(*printer, QStringLiteral("No key-system file is open."));
+    ChartSystem system;
+    std::unique_ptr<PagePrinter> printer = StartChartPrint(system);
+    if (!printer)
         return;
-    }
     Database& db = *shared.KeySystemDB;
-    const ChartSystem system = ReadChartSystem(db, shared.CurrentSystemID);
     const ChartRowsRead rows = ReadChartRows(db, shared.CurrentSystemID, ChartRowsWanted::ByLabel);
     const UnitsMade units = CountUnitsMade(db, shared.CurrentSystemID);
-    if (!system.ok || !rows.ok || !units.ok) {
-        ReportReadFailure(*printer, !system.ok ? system.error : !rows.ok ? rows.error : units.error);
+    if (!rows.ok || !units.ok) {
+        ReportReadFailure(*printer, !rows.ok ? rows.error : units.error);
         return;
     }
-    KeyListSetup setup;
-    setup.appTitle = shared.AppTitle;
-    setup.system = system.name;
-    setup.pins = system.pins;
-    setup.masterCuts = system.masterCuts;
-    setup.date = QDate::currentDate();
-    setup.logo = LogoOfWindow(MainPage());
     PrintedPage out(printer.get());
-    PrintKeyList(out, setup, rows.rows, units);
-    out.underline(false);
-    if (!out.endDocument()) {
-        ReportPrintFailure(*printer);
-        return;
-    }
-    WaitCursor::restoreNormal();
+    PrintKeyList(out, BasicsOf(system, LogoOfWindow(MainPage())), rows.rows, units);
+    FinishChart(out, *printer);
 }

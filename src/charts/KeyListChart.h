@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartDocument.h"
 #include "common/PageCellModel.h"
 
 #include <QDate>
@@ -15,15 +16,6 @@ class PrintedPage;
 // units made of it, its page, department and the first line of its description; 26 entries a sheet under the
 // standard header, each sheet closed with its "Page #" footer.
 
-struct KeyListSetup {
-    QString appTitle;
-    QString system;
-    int pins = 0;
-    QString masterCuts; // the system master key: its pattern's key ID prints green
-    QDate date;
-    QImage logo;
-};
-
 // The units made of each key ID of the system (returned and lost units included), by the key ID without its trailing
 // blanks.
 struct UnitsMade {
@@ -37,7 +29,7 @@ UnitsMade CountUnitsMade(Database& keySystemDB, int systemID);
 QString KeyListDescription(const QString& description);
 
 // The whole chart as one document (without its end). `rows` in label order.
-void PrintKeyList(PrintedPage& out, const KeyListSetup& setup, const std::vector<PatternRow>& rows,
+void PrintKeyList(PrintedPage& out, const ChartBasics& setup, const std::vector<PatternRow>& rows,
                   const UnitsMade& units);
 
 // The menu command. Needs the right to run reports.

@@ -1,5 +1,6 @@
 #include "charts/PageChart.h"
 
+#include "charts/ChartDocument.h"
 #include "charts/ChartPinStacks.h"
 #include "charts/ChartRows.h"
 #include "common/PrintedPage.h"
@@ -255,10 +256,5 @@ void PrintShownPage() {
     }
     WaitCursor::show();
     PrintPagePinningCharts(page, shown);
-    if (!page.endDocument()) {
-        ReportPrintFailure(*printer);
-        return;
-    }
-    page.underline(false);
-    WaitCursor::restoreNormal();
+    FinishChart(page, *printer);
 }

@@ -21,12 +21,7 @@ constexpr int KeysPerBand = 3;
 const QString TwoBlanks = QStringLiteral("  ");
 
 void printHeader(PrintedPage& out, const PinningPrintSetup& setup) {
-    out.font(ReportFont).bold(true).size(15);
-    out.line();
-    out.atZone(2).line(QStringLiteral("       ") + setup.appTitle);
-    out.line();
-    out.atZone(2).line(QStringLiteral("     Pinning Chart for ") + setup.system);
-    out.atZone(3).line(DateItem(setup.date));
+    PrintChartTitle(out, setup.appTitle, QStringLiteral("     Pinning Chart for ") + setup.system, setup.date);
     out.size(10).bold(false);
     out.line(RuleText(RuleWidth));
     out.atZone(2).line(
@@ -112,33 +107,14 @@ void PrintChosenPinning(const std::vector<PinningKey>& keys, const QImage& logo)
         return;
     }
     SavePendingMainPageKey();
-    WaitCursor::show();
-    std::unique_ptr<PagePrinter> printer = WindowPrintTarget::open();
-    if (!shared.KeySystemDB) {
-        ReportReadFailure(*printer, QStringLiteral("No key-system file is open."));
+    ChartSystem system;
+    std::unique_ptr<PagePrinter> printer = StartChartPrint(system);
+    if (!printer)
         return;
-    }
-    const ChartSystem system = ReadChartSystem(*shared.KeySystemDB, shared.CurrentSystemID);
-    if (!system.ok) {
-        ReportReadFailure(*printer, system.error);
-        return;
-    }
     PinningPrintSetup setup;
-    setup.appTitle = shared.AppTitle;
-    setup.system = system.name;
-    setup.pins = system.pins;
-    setup.icCore = system.icCore;
-    setup.masterCuts = system.masterCuts;
-    setup.controlCuts = system.controlCuts;
+    static_cast<ChartBasics&>(setup) = BasicsOf(system, logo);
     setup.sizes = PinSizeTableService::sizesOf(*shared.KeySystemDB, system.brand).sizes;
-    setup.date = QDate::currentDate();
-    setup.logo = logo;
     PrintedPage out(printer.get());
     PrintPinningCharts(out, setup, keys);
-    out.underline(false);
-    if (!out.endDocument()) {
-        ReportPrintFailure(*printer);
-        return;
-    }
-    WaitCursor::restoreNormal();
+    FinishChart(out, *printer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/ChartDocument.h"
 #include "design/PinStack.h"
 
 #include <QDate>
@@ -21,16 +22,8 @@ struct PinningKey {
 // The entry of a chosen key: the key ID padded or cut to 12, "- ", the first `pins` cuts.
 QString PinningCutsEntry(const QString& label, const QString& decodedCuts, int pins);
 
-struct PinningPrintSetup {
-    QString appTitle;
-    QString system;
-    int pins = 0;
-    bool icCore = false;
-    QString masterCuts;
-    QString controlCuts;
+struct PinningPrintSetup : ChartBasics {
     PinSizeTable sizes;
-    QDate date;
-    QImage logo;
 };
 
 // A pin size as the header's table shows it: the size followed by "_", seven characters.

@@ -271,7 +271,7 @@ private slots:
     // Key list entries: the first 10 characters of the key ID, units made, colours of masters, the description's first
     // line, and a label that prints no entry but takes its two lines.
     void keyListEntries() {
-        KeyListSetup setup;
+        ChartBasics setup;
         setup.appTitle = QStringLiteral("Keyloom II for Acme Locks");
         setup.system = QStringLiteral("North Campus");
         setup.pins = 4;
