@@ -150,6 +150,22 @@ void BM_CompleteChartFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CompleteChartFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
+// The shares of the complete chart: reading its pages, and laying out its lines without printing them.
+void BM_CompleteChartRead(benchmark::State& state) {
+    Database& db = *Shared().KeySystemDB;
+    for (auto _ : state) {
+        for (int page = 1; page <= 256; ++page)
+            benchmark::DoNotOptimize(ReadChartRows(db, setup().large.systemID(), ChartRowsWanted::Page, page).rows);
+    }
+}
+BENCHMARK(BM_CompleteChartRead)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_CompleteChartLayout(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(completeChartLines());
+}
+BENCHMARK(BM_CompleteChartLayout)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
 void BM_KeyList(benchmark::State& state) {
     for (auto _ : state)
         CommandRegistry::instance().run(QStringLiteral("PrintKeyListChart"));

@@ -4,6 +4,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMarginsF>
@@ -12,6 +13,7 @@
 #include <QPen>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,10 +27,12 @@ constexpr double RuleTwips = PagePrinter::TwipsPerInch / 96.0;
 // Positions are kept in fractions of a twip; a column counts as reached within this much.
 constexpr double ColumnTolerance = 1e-6;
 
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 // The lines of a text: line breaks are "\r\n", "\n" or "\r".
 QStringList splitLines(const QString& text) {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return QStringList{text};
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     return text.split(lineBreak);
 }
@@ -82,27 +86,28 @@ void PagePrinter::setOrientation(QPageLayout::Orientation orientation) {
 
 void PagePrinter::setFontName(const QString& name) {
     m_font.setFamily(name);
-    m_metrics.reset();
+    fontChanged();
 }
 
 void PagePrinter::setFontSize(double points) {
     if (points > 0 && points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
-        m_metrics.reset();
+        fontChanged();
     }
 }
 
 void PagePrinter::setFontBold(bool bold) {
     m_font.setBold(bold);
-    m_metrics.reset();
+    fontChanged();
 }
 
 void PagePrinter::setFontUnderline(bool underline) {
     m_font.setUnderline(underline);
-    m_metrics.reset();
+    fontChanged();
 }
 
 void PagePrinter::setForeColor(const QColor& color) {
+    m_painterStale = m_painterStale || color != m_color;
     m_color = color;
 }
 
@@ -118,9 +123,27 @@ double PagePrinter::ScaleHeight() const {
     return m_printer->pageLayout().paintRect(QPageLayout::Point).height() * TwipsPerPoint;
 }
 
+double PagePrinter::advance(const QString& text) const {
+    const QFontMetricsF& fontMetrics = metrics();
+    // A fixed-pitch font gives every character of the Latin scripts the same advance: no need to lay the text out.
+    if (m_fixedAdvance > 0) {
+        const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+        if (simple)
+            return m_fixedAdvance * double(text.size());
+    }
+    return fontMetrics.horizontalAdvance(text);
+}
+
+void PagePrinter::fontChanged() {
+    m_metrics.reset();
+    m_painterStale = true;
+}
+
 const QFontMetricsF& PagePrinter::metrics() const {
-    if (!m_metrics)
+    if (!m_metrics) {
         m_metrics.emplace(m_font, m_printer);
+        m_fixedAdvance = QFontInfo(m_font).fixedPitch() ? m_metrics->horizontalAdvance(QLatin1Char('0')) : 0;
+    }
     return *m_metrics;
 }
 
@@ -133,7 +156,7 @@ double PagePrinter::fromDevice(double device) const {
 }
 
 double PagePrinter::TextWidth(const QString& text) const {
-    return fromDevice(metrics().horizontalAdvance(text));
+    return fromDevice(advance(text));
 }
 
 double PagePrinter::TextHeight(const QString&) const {
@@ -160,6 +183,8 @@ bool PagePrinter::startDocument() {
     }
     m_page = 1;
     m_pagePending = false;
+    m_painterStale = true;
+    m_sheetHeight = ScaleHeight();
     return true;
 }
 
@@ -169,6 +194,7 @@ bool PagePrinter::startPendingPage() {
     if (!m_pagePending)
         return true;
     m_pagePending = false;
+    m_painterStale = true;
     if (!m_printer->newPage()) {
         m_failed = true;
         return false;
@@ -184,10 +210,14 @@ bool PagePrinter::drawText(const QString& text) {
     if (!startPendingPage())
         return false;
     const QFontMetricsF& metrics = this->metrics();
-    m_painter->setFont(m_font);
-    m_painter->setPen(m_color);
+    // The painter keeps font and pen between texts; they are set again only when they changed.
+    if (m_painterStale) {
+        m_painter->setFont(m_font);
+        m_painter->setPen(m_color);
+        m_painterStale = false;
+    }
     m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
-    m_x += fromDevice(metrics.horizontalAdvance(text));
+    m_x += fromDevice(advance(text));
     return true;
 }
 
@@ -198,9 +228,13 @@ bool PagePrinter::newLine() {
 }
 
 bool PagePrinter::print(const QString& text) {
-    const QStringList lines = splitLines(text);
-    for (const QString& line : lines) {
-        if (!printThen(line))
+    if (!hasLineBreak(text)) {
+        if (!printLine(text))
+            return false;
+        return newLine();
+    }
+    for (const QString& line : splitLines(text)) {
+        if (!printLine(line))
             return false;
         newLine();
     }
@@ -208,19 +242,25 @@ bool PagePrinter::print(const QString& text) {
 }
 
 bool PagePrinter::printThen(const QString& text) {
+    if (!hasLineBreak(text))
+        return printLine(text);
     const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
             newLine();
-        // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper.
-        if (m_y > 0 && m_y + TextHeight() > ScaleHeight() + ColumnTolerance) {
-            if (!NewPage())
-                return false;
-        }
-        if (!drawText(lines[i]))
+        if (!printLine(lines[i]))
             return false;
     }
     return true;
+}
+
+bool PagePrinter::printLine(const QString& line) {
+    // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper.
+    if (m_y > 0 && m_y + TextHeight() > m_sheetHeight + ColumnTolerance) {
+        if (!NewPage())
+            return false;
+    }
+    return drawText(line);
 }
 
 void PagePrinter::nextZone() {
@@ -258,6 +298,7 @@ bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
     pen.setWidthF(toDevice(RuleTwips));
     m_painter->setPen(pen);
     m_painter->drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+    m_painterStale = true;
     m_x = x2;
     m_y = y2;
     return true;

@@ -109,10 +109,15 @@ public:
 private:
     bool startDocument();
     bool startPendingPage();
+    // Prints one line's text, on a new sheet when the line would not fit on this one.
+    bool printLine(const QString& line);
     bool drawText(const QString& text);
     bool newLine();
     // The metrics of the current font on the device, kept until the font changes.
     const QFontMetricsF& metrics() const;
+    // The advance of a text in the current font, in device units.
+    double advance(const QString& text) const;
+    void fontChanged();
     double toDevice(double twips) const;
     double fromDevice(double device) const;
 
@@ -121,6 +126,9 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     mutable std::optional<QFontMetricsF> m_metrics;
+    mutable double m_fixedAdvance = 0; // the advance of one character of a fixed-pitch font, else 0
+    bool m_painterStale = true;        // the painter does not hold the current font and colour yet
+    double m_sheetHeight = 0;          // ScaleHeight() of the document being printed
     QColor m_color = Qt::black;
     double m_x = 0;
     double m_y = 0;
