@@ -52,6 +52,21 @@ const PrintedLine* lineHolding(const std::vector<PrintedLine>& lines, const QStr
 
 } // namespace
 
+// The main page with a key edit pending: it notes whether its save ran before anything was printed.
+class MainPageWithPendingKey : public MainPageStandIn {
+    Q_OBJECT
+public:
+    QString printedFile;
+    int saves = 0;
+    bool savedBeforePrinting = false;
+
+public slots:
+    void SaveBeforeLeaving() {
+        ++saves;
+        savedBeforePrinting = !QFile::exists(printedFile);
+    }
+};
+
 class TestPageChart : public QObject {
     Q_OBJECT
 private slots:
@@ -259,6 +274,28 @@ private slots:
         QCOMPARE(first.contains(QLatin1String("Control Key 357531")), definition.type == SystemType::ICCore23);
         if (pinningSheets == 2)
             QVERIFY(!pdfText(installation.pdf(2), 2).contains(QLatin1String("Control Key")));
+    }
+
+    // Every chart printed from the main page saves its pending key edit first.
+    void pendingKeySavedBeforePrinting_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("page chart") << "cmdPrintPage";
+        QTest::newRow("complete chart") << "PrintCompleteChart";
+        QTest::newRow("key list") << "PrintKeyListChart";
+    }
+    void pendingKeySavedBeforePrinting() {
+        QFETCH(QString, command);
+        ChartInstallation installation(StandardSystem("4", "2468"));
+        QVERIFY(installation.created);
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmMain"), [] { return new MainPageWithPendingKey; });
+        auto* main = dynamic_cast<MainPageWithPendingKey*>(installation.showPage(1));
+        QVERIFY(main);
+        main->printedFile = installation.pdf(1);
+        installation.messages.answer(Messages::Answer::No).printer(1, 1, 1);
+        QVERIFY(CommandRegistry::instance().run(command));
+        QCOMPARE(main->saves, 1);
+        QVERIFY(main->savedBeforePrinting);
+        QVERIFY(QFile::exists(installation.pdf(1)));
     }
 
     void missingRightPrintsNothing_data() {
