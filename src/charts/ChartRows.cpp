@@ -3,17 +3,22 @@
 #include "common/PageRows.h"
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
+#include "common/TableNames.h"
 #include "platform/Database.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QSqlQuery>
 
+namespace {
+using P = PatternsTable;
+}
+
 PageRange ReadPageRange(Database& keySystemDB, int systemID) {
     PageRange range;
-    QSqlQuery query = keySystemDB.select(
-        QStringLiteral("SELECT MAX(PageNumber) FROM Patterns WHERE SystemNumber = ? AND Position < ?"),
-        {systemID, CellCount});
+    QSqlQuery query = keySystemDB.select(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 < ?")
+                                             .arg(P::PageNumber, P::Table, P::SystemNumber, P::Position),
+                                         {systemID, CellCount});
     if (!query.isActive() || !query.next()) {
         range.error = keySystemDB.lastError();
         return range;
@@ -24,29 +29,29 @@ PageRange ReadPageRange(Database& keySystemDB, int systemID) {
 }
 
 ChartRowsRead ReadChartRows(Database& keySystemDB, int systemID, ChartRowsWanted wanted, int page) {
-    QString where = QStringLiteral("SystemNumber = ?");
+    QString where = QStringLiteral("%1 = ?").arg(P::SystemNumber);
     QVariantList values{systemID};
-    QString order = QStringLiteral("PageNumber, Position, Serial");
+    const QString pageOrder = QStringLiteral("%1, %2, %3").arg(P::PageNumber, P::Position, P::Serial);
+    QString order = pageOrder;
     switch (wanted) {
     case ChartRowsWanted::Page:
-        where += QStringLiteral(" AND PageNumber = ? AND Position BETWEEN 0 AND ?");
+        where += QStringLiteral(" AND %1 = ? AND %2 BETWEEN 0 AND ?").arg(P::PageNumber, P::Position);
         values << page << CellCount - 1;
         break;
     case ChartRowsWanted::Levels:
-        where += QStringLiteral(" AND Position BETWEEN ? AND ?");
+        where += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(P::Position);
         values << FirstLevelCell << CellCount - 1;
         break;
     case ChartRowsWanted::ByLabel:
-        order = QStringLiteral("Label COLLATE NOCASE, PageNumber, Position, Serial");
+        order = QStringLiteral("%1 COLLATE NOCASE, ").arg(P::Label) + pageOrder;
         break;
     case ChartRowsWanted::All:
         break;
     }
     ChartRowsRead read;
-    QSqlQuery query =
-        keySystemDB.select(QStringLiteral("SELECT ") + PatternRowColumns() + QStringLiteral(" FROM Patterns WHERE ") +
-                               where + QStringLiteral(" ORDER BY ") + order,
-                           values);
+    QSqlQuery query = keySystemDB.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4").arg(PatternRowColumns(), P::Table, where, order),
+        values);
     if (!query.isActive()) {
         read.error = keySystemDB.lastError();
         return read;

@@ -1,6 +1,7 @@
 #include "charts/ChartSystem.h"
 
 #include "common/PageCellModel.h"
+#include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
 
@@ -8,9 +9,12 @@
 
 ChartSystem ReadChartSystem(Database& keySystemDB, int systemID) {
     ChartSystem system;
-    QSqlQuery row = keySystemDB.select(QStringLiteral("SELECT SystemName, Address, LockBrand, NumberOfPins, MasterKey "
-                                                      "FROM KeySystem WHERE SystemID = ?"),
-                                       {systemID});
+    using K = KeySystemTable;
+    using P = PatternsTable;
+    QSqlQuery row = keySystemDB.select(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ?")
+            .arg(K::SystemName, K::Address, K::LockBrand, K::NumberOfPins, K::MasterKey, K::Table, K::SystemID),
+        {systemID});
     if (!row.isActive()) {
         system.error = keySystemDB.lastError();
         return system;
@@ -30,9 +34,9 @@ ChartSystem ReadChartSystem(Database& keySystemDB, int systemID) {
     }
     system.masterCuts = master.left(system.pins);
 
-    QSqlQuery control = keySystemDB.select(
-        QStringLiteral("SELECT Cuts FROM Patterns WHERE SystemNumber = ? AND Position = ? ORDER BY Serial"),
-        {systemID, ControlKeyPosition});
+    QSqlQuery control = keySystemDB.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5")
+                                               .arg(P::Cuts, P::Table, P::SystemNumber, P::Position, P::Serial),
+                                           {systemID, ControlKeyPosition});
     if (!control.isActive()) {
         system.error = keySystemDB.lastError();
         return system;

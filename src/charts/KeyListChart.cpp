@@ -5,6 +5,7 @@
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
+#include "common/TableNames.h"
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
 #include "platform/Database.h"
@@ -50,8 +51,9 @@ bool printsNothing(const QString& label) {
 UnitsMade CountUnitsMade(Database& keySystemDB, int systemID) {
     UnitsMade units;
     // Grouped by the stored key ID (the index serves it); IDs that differ only in trailing blanks are one key.
-    QSqlQuery query = keySystemDB.select(
-        QStringLiteral("SELECT KeyID, COUNT(*) FROM KeyUnit WHERE SystemNumber = ? GROUP BY KeyID"), {systemID});
+    QSqlQuery query = keySystemDB.select(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 = ? GROUP BY %1")
+                                             .arg(KeyUnitTable::KeyID, KeyUnitTable::Table, KeyUnitTable::SystemNumber),
+                                         {systemID});
     if (!query.isActive()) {
         units.error = keySystemDB.lastError();
         return units;

@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
+#include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
 
@@ -21,10 +22,13 @@ bool IsKeyable(const PatternRow& row) {
 }
 
 PickableKeysRead ReadPickableKeys(Database& keySystemDB, int systemID) {
+    using P = PatternsTable;
     PickableKeysRead read;
     QSqlQuery query = keySystemDB.select(
-        QStringLiteral("SELECT Label, Cuts, Description FROM Patterns WHERE SystemNumber = ? AND Master = 0 AND "
-                       "substr(Label, 1, 1) NOT IN ('', ' ') ORDER BY PageNumber, Position, Serial"),
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = 0 AND substr(%1, 1, 1) NOT IN ('', ' ') "
+                       "ORDER BY %7, %8, %9")
+            .arg(P::Label, P::Cuts, P::Description, P::Table, P::SystemNumber, P::Master, P::PageNumber, P::Position,
+                 P::Serial),
         {systemID});
     if (!query.isActive()) {
         read.error = keySystemDB.lastError();
