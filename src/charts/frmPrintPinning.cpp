@@ -187,6 +187,7 @@ void frmPrintPinning::cmdRemove_Click() {
     } else {
         m_picker.remove(item->text());
         delete lstPrintKeys->takeItem(lstPrintKeys->row(item));
+        lstPrintKeys->setCurrentRow(-1); // nothing is selected afterwards: a second Remove takes no other key
     }
     if (lstPrintKeys->count() == 0)
         enableChoiceButtons(false);

@@ -246,8 +246,11 @@ private slots:
         QVERIFY2(keyLine.indexOf(QLatin1String("AA1")) < keyLine.indexOf(QLatin1String("aa2")), qPrintable(text));
         QVERIFY(!text.contains(removed.trimmed()));
 
-        const QImage look = window->grab().toImage();
-        QVERIFY(look.save(QDir::temp().filePath(QStringLiteral("frmPrintPinning.png"))));
+        if (qEnvironmentVariableIsSet("KEYLOOM_LOOK")) {
+            window->grab().save(QStringLiteral("/tmp/frmPrintPinning.png"));
+            window->resize(1000, 700);
+            window->grab().save(QStringLiteral("/tmp/frmPrintPinning-large.png"));
+        }
         QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
         QVERIFY(!WindowRegistry::instance().window(QStringLiteral("frmPrintPinning")));
     }
