@@ -13,9 +13,7 @@ namespace {
 using P = PatternsTable;
 
 QString selectColumns() {
-    return QStringLiteral("rowid, %1, %2, %3, %4, %5, %6, %7, %8, %9")
-        .arg(P::PageNumber, P::Position, P::Cuts, P::Label, P::KeyWay, P::Description, P::Department, P::Serial,
-             P::Master);
+    return QStringLiteral("rowid, ") + PatternRowColumns();
 }
 
 // Appends the decoded rows of a select of selectColumns(), skipping row ids seen already.
@@ -26,24 +24,36 @@ void readRows(QSqlQuery& query, QSet<qint64>& seen, PageRowsRead& out) {
             continue;
         seen.insert(rowId);
         PatternRow row;
-        row.cuts = query.value(3).toString();
-        if (!DecodeText(row.cuts)) {
+        if (!PatternRowFromQuery(query, 1, row)) {
             ++out.undecodable;
             continue;
         }
-        row.page = query.value(1).toInt();
-        row.position = query.value(2).toInt();
-        row.label = query.value(4).toString();
-        row.keyWay = query.value(5).toString();
-        row.description = query.value(6).toString();
-        row.department = query.value(7).toString();
-        row.serial = query.value(8).toDouble();
-        row.master = query.value(9).toInt() != 0;
         out.rows.push_back(std::move(row));
     }
 }
 
 } // namespace
+
+QString PatternRowColumns() {
+    return QStringLiteral("%1, %2, %3, %4, %5, %6, %7, %8, %9")
+        .arg(P::PageNumber, P::Position, P::Cuts, P::Label, P::KeyWay, P::Description, P::Department, P::Serial,
+             P::Master);
+}
+
+bool PatternRowFromQuery(const QSqlQuery& query, int first, PatternRow& row) {
+    row.cuts = query.value(first + 2).toString();
+    if (!DecodeText(row.cuts))
+        return false;
+    row.page = query.value(first).toInt();
+    row.position = query.value(first + 1).toInt();
+    row.label = query.value(first + 3).toString();
+    row.keyWay = query.value(first + 4).toString();
+    row.description = query.value(first + 5).toString();
+    row.department = query.value(first + 6).toString();
+    row.serial = query.value(first + 7).toDouble();
+    row.master = query.value(first + 8).toInt() != 0;
+    return true;
+}
 
 PageRowsRead ReadPageRows(Database& db, int systemNumber, int page, const QString& decodedMasterKey, int numPins) {
     PageRowsRead out;

@@ -3,6 +3,7 @@
 #include "common/PageCellModel.h"
 
 class Database;
+class QSqlQuery;
 
 // The rows a page change needs, read from the key-system file without reading the whole system: the rows of the
 // page, and the rows anywhere in the system whose cuts are one of the page's master-level keys, in Serial order.
@@ -17,3 +18,9 @@ struct PageRowsRead {
 
 PageRowsRead ReadPageRows(Database& keySystemDB, int systemNumber, int page, const QString& decodedMasterKey,
                           int numPins);
+
+// The Patterns columns a reader of whole pattern rows selects, in the order PatternRowFromQuery reads them.
+QString PatternRowColumns();
+// Reads the query's current row from the columns of PatternRowColumns(), the first of them at index `first`, decoding
+// the cuts. False when the stored cuts do not decode: the row cannot be shown truthfully.
+bool PatternRowFromQuery(const QSqlQuery& query, int first, PatternRow& row);

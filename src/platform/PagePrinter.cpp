@@ -4,6 +4,7 @@
 #include "platform/WaitCursor.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMarginsF>
@@ -12,16 +13,29 @@
 #include <QPen>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// A PDF sheet gets the margins a desk printer leaves unprinted.
+// A PDF sheet gets the margins a desk printer leaves unprinted; a sixth of an inch at top and bottom leaves room for
+// the charts' longest sheets.
 constexpr double PdfMarginInches = 0.25;
+constexpr double PdfTopBottomInches = 1.0 / 6.0;
 // Rules are one screen pixel wide: a 96th of an inch.
 constexpr double RuleTwips = PagePrinter::TwipsPerInch / 96.0;
 // Positions are kept in fractions of a twip; a column counts as reached within this much.
 constexpr double ColumnTolerance = 1e-6;
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// The lines of a text: line breaks are "\r\n", "\n" or "\r".
+QStringList splitLines(const QString& text) {
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return text.split(lineBreak);
+}
 
 QFont defaultFont() {
     QFont font(QStringLiteral("Courier New"));
@@ -38,9 +52,21 @@ PagePrinter::PagePrinter(const QString& pdfPath)
       m_font(defaultFont()) {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(pdfPath);
+    m_pdfPath = pdfPath;
     setDefaultPage(*m_printer);
-    m_printer->setPageMargins(QMarginsF(PdfMarginInches, PdfMarginInches, PdfMarginInches, PdfMarginInches),
+    m_printer->setPageMargins(QMarginsF(PdfMarginInches, PdfTopBottomInches, PdfMarginInches, PdfTopBottomInches),
                               QPageLayout::Inch);
+}
+
+QString PagePrinter::DocumentPath(const QString& pdfPath, int document) {
+    if (document <= 1)
+        return pdfPath;
+    const int dot = pdfPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = pdfPath.lastIndexOf(QLatin1Char('/'));
+    const QString suffix = QStringLiteral("-%1").arg(document);
+    if (dot > slash + 1)
+        return pdfPath.left(dot) + suffix + pdfPath.mid(dot);
+    return pdfPath + suffix;
 }
 
 PagePrinter::~PagePrinter() {
@@ -60,22 +86,28 @@ void PagePrinter::setOrientation(QPageLayout::Orientation orientation) {
 
 void PagePrinter::setFontName(const QString& name) {
     m_font.setFamily(name);
+    fontChanged();
 }
 
 void PagePrinter::setFontSize(double points) {
-    if (points > 0)
+    if (points > 0 && points != m_font.pointSizeF()) {
         m_font.setPointSizeF(points);
+        fontChanged();
+    }
 }
 
 void PagePrinter::setFontBold(bool bold) {
     m_font.setBold(bold);
+    fontChanged();
 }
 
 void PagePrinter::setFontUnderline(bool underline) {
     m_font.setUnderline(underline);
+    fontChanged();
 }
 
 void PagePrinter::setForeColor(const QColor& color) {
+    m_painterStale = m_painterStale || color != m_color;
     m_color = color;
 }
 
@@ -91,6 +123,30 @@ double PagePrinter::ScaleHeight() const {
     return m_printer->pageLayout().paintRect(QPageLayout::Point).height() * TwipsPerPoint;
 }
 
+double PagePrinter::advance(const QString& text) const {
+    const QFontMetricsF& fontMetrics = metrics();
+    // A fixed-pitch font gives every character of the Latin scripts the same advance: no need to lay the text out.
+    if (m_fixedAdvance > 0) {
+        const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+        if (simple)
+            return m_fixedAdvance * double(text.size());
+    }
+    return fontMetrics.horizontalAdvance(text);
+}
+
+void PagePrinter::fontChanged() {
+    m_metrics.reset();
+    m_painterStale = true;
+}
+
+const QFontMetricsF& PagePrinter::metrics() const {
+    if (!m_metrics) {
+        m_metrics.emplace(m_font, m_printer);
+        m_fixedAdvance = QFontInfo(m_font).fixedPitch() ? m_metrics->horizontalAdvance(QLatin1Char('0')) : 0;
+    }
+    return *m_metrics;
+}
+
 double PagePrinter::toDevice(double twips) const {
     return twips * m_printer->resolution() / TwipsPerInch;
 }
@@ -100,11 +156,11 @@ double PagePrinter::fromDevice(double device) const {
 }
 
 double PagePrinter::TextWidth(const QString& text) const {
-    return fromDevice(QFontMetricsF(m_font, m_printer).horizontalAdvance(text));
+    return fromDevice(advance(text));
 }
 
 double PagePrinter::TextHeight(const QString&) const {
-    return fromDevice(QFontMetricsF(m_font, m_printer).height());
+    return fromDevice(metrics().height());
 }
 
 bool PagePrinter::documentOpen() const {
@@ -116,6 +172,9 @@ bool PagePrinter::startDocument() {
         return true;
     if (m_failed)
         return false;
+    if (!m_pdfPath.isEmpty())
+        m_printer->setOutputFileName(DocumentPath(m_pdfPath, m_documents + 1));
+    m_metrics.reset();
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
@@ -123,6 +182,23 @@ bool PagePrinter::startDocument() {
         return false;
     }
     m_page = 1;
+    m_pagePending = false;
+    m_painterStale = true;
+    m_sheetHeight = ScaleHeight();
+    return true;
+}
+
+bool PagePrinter::startPendingPage() {
+    if (!startDocument())
+        return false;
+    if (!m_pagePending)
+        return true;
+    m_pagePending = false;
+    m_painterStale = true;
+    if (!m_printer->newPage()) {
+        m_failed = true;
+        return false;
+    }
     return true;
 }
 
@@ -131,11 +207,17 @@ bool PagePrinter::drawText(const QString& text) {
         return false;
     if (text.isEmpty())
         return true;
-    const QFontMetricsF metrics(m_font, m_printer);
-    m_painter->setFont(m_font);
-    m_painter->setPen(m_color);
+    if (!startPendingPage())
+        return false;
+    const QFontMetricsF& metrics = this->metrics();
+    // The painter keeps font and pen between texts; they are set again only when they changed.
+    if (m_painterStale) {
+        m_painter->setFont(m_font);
+        m_painter->setPen(m_color);
+        m_painterStale = false;
+    }
     m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
-    m_x += fromDevice(metrics.horizontalAdvance(text));
+    m_x += fromDevice(advance(text));
     return true;
 }
 
@@ -146,10 +228,13 @@ bool PagePrinter::newLine() {
 }
 
 bool PagePrinter::print(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(lineBreak);
-    for (const QString& line : lines) {
-        if (!printThen(line))
+    if (!hasLineBreak(text)) {
+        if (!printLine(text))
+            return false;
+        return newLine();
+    }
+    for (const QString& line : splitLines(text)) {
+        if (!printLine(line))
             return false;
         newLine();
     }
@@ -157,25 +242,30 @@ bool PagePrinter::print(const QString& text) {
 }
 
 bool PagePrinter::printThen(const QString& text) {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    const QStringList lines = text.split(lineBreak);
+    if (!hasLineBreak(text))
+        return printLine(text);
+    const QStringList lines = splitLines(text);
     for (int i = 0; i < lines.size(); ++i) {
         if (i > 0)
             newLine();
-        // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper.
-        if (m_y > 0 && m_y + TextHeight() > ScaleHeight() + ColumnTolerance) {
-            if (!NewPage())
-                return false;
-        }
-        if (!drawText(lines[i]))
+        if (!printLine(lines[i]))
             return false;
     }
     return true;
 }
 
+bool PagePrinter::printLine(const QString& line) {
+    // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper.
+    if (m_y > 0 && m_y + TextHeight() > m_sheetHeight + ColumnTolerance) {
+        if (!NewPage())
+            return false;
+    }
+    return drawText(line);
+}
+
 void PagePrinter::nextZone() {
     // Character columns of the font as printed text advances through them (the reports use a monospaced font).
-    const double column = QFontMetricsF(m_font, m_printer).horizontalAdvance(QLatin1Char('0'));
+    const double column = metrics().horizontalAdvance(QLatin1Char('0'));
     if (column <= 0)
         return;
     const int columnIndex = int(std::floor(toDevice(m_x) / column + ColumnTolerance)); // 0 for column 1
@@ -188,6 +278,8 @@ bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double w
         return false;
     if (image.isNull())
         return true;
+    if (!startPendingPage())
+        return false;
     // A picture's own size follows its resolution; one without any counts at 96 dots per inch.
     const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
     const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
@@ -200,24 +292,23 @@ bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double w
 }
 
 bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
-    if (!startDocument())
+    if (!startPendingPage())
         return false;
     QPen pen(m_color);
     pen.setWidthF(toDevice(RuleTwips));
     m_painter->setPen(pen);
     m_painter->drawLine(QPointF(toDevice(x1), toDevice(y1)), QPointF(toDevice(x2), toDevice(y2)));
+    m_painterStale = true;
     m_x = x2;
     m_y = y2;
     return true;
 }
 
 bool PagePrinter::NewPage() {
-    if (!startDocument())
+    // Two new pages in a row leave the blank sheet between them.
+    if (!startPendingPage())
         return false;
-    if (!m_printer->newPage()) {
-        m_failed = true;
-        return false;
-    }
+    m_pagePending = true;
     ++m_page;
     m_x = 0;
     m_y = 0;
@@ -226,8 +317,12 @@ bool PagePrinter::NewPage() {
 
 bool PagePrinter::EndDoc() {
     bool ended = !m_failed;
-    if (documentOpen())
+    if (documentOpen()) {
         ended = m_painter->end() && ended;
+        if (ended)
+            ++m_documents;
+    }
+    m_pagePending = false;
     m_painter.reset();
     m_page = 0;
     m_x = 0;
@@ -246,6 +341,7 @@ void PagePrinter::KillDoc() {
             QFile::remove(m_printer->outputFileName());
     }
     m_painter.reset();
+    m_pagePending = false;
     m_page = 0;
     m_x = 0;
     m_y = 0;

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QImage;
 class QPainter;
@@ -25,7 +27,10 @@ public:
 
     // Prints on `printer` (the one chosen with Printer Setup) as it is set up; the printer must outlive this object.
     explicit PagePrinter(QPrinter& printer);
-    // Prints into a PDF file, Letter paper, portrait, quarter-inch margins. Each document rewrites the file.
+    // Prints into PDF files, Letter paper, portrait, margins of a quarter inch at the sides and a sixth of an inch at
+    // top and bottom. Each document has its own file: the first goes into `pdfPath`, the n-th into
+    // DocumentPath(pdfPath, n) ("chart.pdf", "chart-2.pdf", ...). A cancelled document's file is removed and its number
+    // used again.
     explicit PagePrinter(const QString& pdfPath);
     // Ends a document still open, as EndDoc().
     ~PagePrinter();
@@ -34,6 +39,13 @@ public:
 
     // Letter paper in portrait, the program's page unless a print says otherwise.
     static void setDefaultPage(QPrinter& printer);
+    // The file of the n-th document (from 1) printed into PDF files named by `pdfPath`.
+    static QString DocumentPath(const QString& pdfPath, int document);
+    // The device, for the printer dialog (Messages::choosePrinter).
+    QPrinter& device() {
+        m_metrics.reset(); // the dialog may choose another device
+        return *m_printer;
+    }
     // Takes effect from the next document.
     void setOrientation(QPageLayout::Orientation orientation);
 
@@ -77,6 +89,8 @@ public:
     // Draws a rule from (x1, y1) to (x2, y2) in the text colour; the position moves to its end.
     bool Line(double x1, double y1, double x2, double y2);
 
+    // Ends the sheet. The next sheet is started by the next output, so a document that ends right after a new page
+    // leaves no blank sheet.
     bool NewPage();
     // Ends the document and sends it. Without any output there is nothing to send.
     bool EndDoc();
@@ -94,8 +108,16 @@ public:
 
 private:
     bool startDocument();
+    bool startPendingPage();
+    // Prints one line's text, on a new sheet when the line would not fit on this one.
+    bool printLine(const QString& line);
     bool drawText(const QString& text);
     bool newLine();
+    // The metrics of the current font on the device, kept until the font changes.
+    const QFontMetricsF& metrics() const;
+    // The advance of a text in the current font, in device units.
+    double advance(const QString& text) const;
+    void fontChanged();
     double toDevice(double twips) const;
     double fromDevice(double device) const;
 
@@ -103,9 +125,16 @@ private:
     QPrinter* m_printer = nullptr;
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
+    mutable std::optional<QFontMetricsF> m_metrics;
+    mutable double m_fixedAdvance = 0; // the advance of one character of a fixed-pitch font, else 0
+    bool m_painterStale = true;        // the painter does not hold the current font and colour yet
+    double m_sheetHeight = 0;          // ScaleHeight() of the document being printed
     QColor m_color = Qt::black;
     double m_x = 0;
     double m_y = 0;
     int m_page = 0;
     bool m_failed = false;
+    bool m_pagePending = false;
+    QString m_pdfPath;   // PDF files: the first document's file
+    int m_documents = 0; // PDF files: documents ended
 };
