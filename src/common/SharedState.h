@@ -96,6 +96,12 @@ struct SharedState {
     QString MapDoorLabel;
     QString MapDoorKeyID;
 
+    // Key holders: the unit last issued in this run, the receipt kinds chosen lately (newest first, entry 9 always
+    // the blank receipt) and whether the unit event being recorded is a return (true) or a loss (false).
+    QString LastIssuedUnit;
+    std::array<int, 12> ReceiptHistory{};
+    bool RecordAsReturn = false;
+
     // Shared recordsets and their select texts.
     Recordset PatternsRS;
     QString PatternsSQL;
