@@ -135,7 +135,7 @@ void frmDepartments::showRenameMode(bool on) {
 
 QString frmDepartments::oldName() const {
     const QListWidgetItem* item = lstDepartment->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item ? item->text() : QString();
 }
 
 void frmDepartments::FillDepartmentList() {

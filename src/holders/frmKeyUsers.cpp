@@ -69,14 +69,14 @@ QListWidget* newList(QWidget* parent, const QString& name, const QString& tip = 
     return list;
 }
 
+// The chosen line of a list: its current entry (a click makes an entry current before it selects it).
 QString selectedText(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item ? item->text() : QString();
 }
 
 bool hasSelection(const QListWidget* list) {
-    const QListWidgetItem* item = list->currentItem();
-    return item && item->isSelected();
+    return list->currentItem() != nullptr;
 }
 
 Database* keySystemDB() {
@@ -114,6 +114,8 @@ frmKeyUsers::frmKeyUsers() {
     txtUserSearch = newBox(this, QStringLiteral("txtUserSearch"), QStringLiteral("Refine the List by typing."));
     cmdSearch = newButton(this, QStringLiteral("cmdSearch"), QStringLiteral("by User ID"),
                           QStringLiteral("Click to toggle List."));
+    // The button takes the width of its longest caption.
+    cmdSearch->setMinimumWidth(cmdSearch->fontMetrics().horizontalAdvance(QStringLiteral("by First Name")) + 28);
     lstKeyHolders =
         newList(this, QStringLiteral("lstKeyHolders"), QStringLiteral("Click on a User to Issue a Key Unit to."));
 
@@ -184,7 +186,7 @@ frmKeyUsers::frmKeyUsers() {
     usersColumn->addWidget(lblAllUsers);
     usersColumn->addLayout(userSearch);
     usersColumn->addWidget(lstKeyHolders, 1);
-    lstKeyHolders->setMinimumWidth(300);
+    lstKeyHolders->setMinimumSize(300, 360);
 
     // Middle: the shown user.
     auto* fields = new QGridLayout;
