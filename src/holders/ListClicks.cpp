@@ -6,8 +6,8 @@
 ListClicks::ListClicks(QListWidget* list, std::function<void()> handler)
     : QObject(list), m_list(list), m_handler(std::move(handler)) {
     list->viewport()->installEventFilter(this);
-    QObject::connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row < 0)
+    QObject::connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+        if (m_list->selectedItems().isEmpty())
             return;
         if (m_pressing)
             m_handledByPress = true;

@@ -5,9 +5,9 @@
 
 class QListWidget;
 
-// A list's click handler as the key holder windows need it: it runs when the current entry changes, whether the
-// operator clicks or moves with the keys or the program selects in code, and again when the operator clicks the entry
-// that is already current. One click runs it once.
+// A list's click handler as the key holder windows need it: it runs when an entry is selected, whether the operator
+// clicks or moves with the keys or the program selects in code, and again when the operator clicks the entry that is
+// already selected. One click runs it once; the list getting the focus runs nothing.
 class ListClicks : public QObject {
     Q_OBJECT
 public:

@@ -82,11 +82,14 @@ frmDepartments::frmDepartments() {
     auto* names = new QGridLayout;
     names->addWidget(lstDepartment, 0, 0, 2, 1);
     names->addWidget(txtRename, 0, 0, Qt::AlignTop);
+    auto* renameOrSave = new QGridLayout;
+    renameOrSave->setContentsMargins(0, 0, 0, 0);
+    renameOrSave->addWidget(cmdRename, 0, 0);
+    renameOrSave->addWidget(cmdSave, 0, 0);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(Picture1, 0, Qt::AlignHCenter);
     buttons->addSpacing(8);
-    buttons->addWidget(cmdRename);
-    buttons->addWidget(cmdSave);
+    buttons->addLayout(renameOrSave);
     buttons->addWidget(cmdDelete);
     buttons->addStretch(1);
     buttons->addWidget(cmdHelp);
@@ -135,7 +138,7 @@ void frmDepartments::showRenameMode(bool on) {
 
 QString frmDepartments::oldName() const {
     const QListWidgetItem* item = lstDepartment->currentItem();
-    return item ? item->text() : QString();
+    return item && item->isSelected() ? item->text() : QString();
 }
 
 void frmDepartments::FillDepartmentList() {
@@ -196,7 +199,7 @@ void frmDepartments::cmdSave_Click() {
 
 void frmDepartments::cmdDelete_Click() {
     const QString old = oldName();
-    if (!mayAlter() || renaming() || TrimBlanks(old).isEmpty()) {
+    if (!mayAlter() || TrimBlanks(old).isEmpty()) {
         WaitCursor::restoreNormal();
         return;
     }

@@ -69,14 +69,15 @@ QListWidget* newList(QWidget* parent, const QString& name, const QString& tip = 
     return list;
 }
 
-// The chosen line of a list: its current entry (a click makes an entry current before it selects it).
+// The chosen line of a list: its selected entry.
 QString selectedText(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
-    return item ? item->text() : QString();
+    return item && item->isSelected() ? item->text() : QString();
 }
 
 bool hasSelection(const QListWidget* list) {
-    return list->currentItem() != nullptr;
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected();
 }
 
 Database* keySystemDB() {
@@ -342,12 +343,11 @@ void frmKeyUsers::Form_Activate() {
     const bool selectFirst = shared.SelectFirstKeyID;
     shared.SelectFirstKeyID = false;
     if (selectFirst && lstKeyIDs->count() > 0) {
-        if (lstKeyIDs->currentRow() == 0) {
-            lstKeyIDs->item(0)->setSelected(true);
+        // Selecting the entry runs the key's selection; an entry already selected is taken again.
+        if (lstKeyIDs->currentRow() == 0 && lstKeyIDs->item(0)->isSelected())
             SelectKeyID();
-        } else {
+        else
             lstKeyIDs->setCurrentRow(0);
-        }
     }
 }
 
