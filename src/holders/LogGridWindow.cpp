@@ -36,10 +36,12 @@ LogGridWindow::LogGridWindow(const QString& caption, const QString& table, int h
     setMouseTracking(true);
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
+    grdDataGrid->setMinimumSize(860, 300);
     grdDataGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdDataGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDataGrid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
     grdDataGrid->horizontalHeader()->setSectionsClickable(true);
-    grdDataGrid->horizontalHeader()->setStretchLastSection(true);
     grdDataGrid->verticalHeader()->setDefaultSectionSize(grdDataGrid->fontMetrics().height() + 6);
     datPrimaryRS = new QLabel(QStringLiteral("Record: 0"), this);
     datPrimaryRS->setObjectName(QStringLiteral("datPrimaryRS"));
@@ -100,6 +102,8 @@ void LogGridWindow::arrangeColumns() {
             header->moveSection(header->visualIndex(column), place);
     }
     grdDataGrid->resizeColumnsToContents();
+    // The report takes the room left.
+    header->setSectionResizeMode(m_model->fieldIndex(QStringLiteral("Report")), QHeaderView::Stretch);
 }
 
 void LogGridWindow::Form_Activate() {
