@@ -86,19 +86,38 @@ QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode) {
            user.department;
 }
 
-bool KeyUserListed(const KeyUserRecord& user, UserSearchMode mode, const QString& search) {
-    if (mode == UserSearchMode::Unknown)
-        return false;
-    return searchFieldOf(user, mode).startsWith(search, Qt::CaseInsensitive);
+QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search) {
+    KeyUserListing listing;
+    listing.build(users, mode);
+    return listing.linesFor(search);
 }
 
-QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search) {
-    QStringList lines;
-    for (const KeyUserRecord& user : users) {
-        if (KeyUserListed(user, mode, search))
-            lines << KeyUserLine(user, mode);
+void KeyUserListing::build(const QList<KeyUserRecord>& users, UserSearchMode mode) {
+    m_mode = mode;
+    m_lines.clear();
+    m_fields.clear();
+    if (mode == UserSearchMode::Unknown)
+        return;
+    QList<QPair<QString, QString>> sorted;
+    sorted.reserve(users.size());
+    for (const KeyUserRecord& user : users)
+        sorted.append({KeyUserLine(user, mode), searchFieldOf(user, mode)});
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return SortedListLess(a.first, b.first); });
+    for (const auto& [line, field] : sorted) {
+        m_lines << line;
+        m_fields << field;
     }
-    SortListLines(lines);
+}
+
+QStringList KeyUserListing::linesFor(const QString& search) const {
+    if (search.isEmpty())
+        return m_lines;
+    QStringList lines;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_fields[i].startsWith(search, Qt::CaseInsensitive))
+            lines << m_lines[i];
+    }
     return lines;
 }
 

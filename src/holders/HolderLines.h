@@ -32,10 +32,22 @@ struct KeyUserRecord {
 
 // The user's line in the layout of the mode; every layout begins with the user ID and a blank.
 QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode);
-// Whether the user is listed under the search text: the mode's field begins with it, ignoring case.
-bool KeyUserListed(const KeyUserRecord& user, UserSearchMode mode, const QString& search);
-// The lines of the listed users in the list's sorted order.
+// The lines of the users listed under the search text (the mode's field begins with it, ignoring case), in the list's
+// sorted order.
 QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search);
+
+// The user list of one mode, sorted once and then filtered at each keystroke.
+class KeyUserListing {
+public:
+    void build(const QList<KeyUserRecord>& users, UserSearchMode mode);
+    UserSearchMode mode() const { return m_mode; }
+    QStringList linesFor(const QString& search) const;
+
+private:
+    UserSearchMode m_mode = UserSearchMode::Unknown;
+    QStringList m_lines;
+    QStringList m_fields; // each line's search field
+};
 // The user ID at the start of a user line: the text before its first blank (all of it without a blank).
 QString UserIDOfLine(const QString& line);
 

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace KeyUnits {
@@ -52,18 +53,25 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
     return units;
 }
 
-QStringList unassignedUnits(Database& db, int system, const QString& keyID) {
+UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
+    UnitLists lists;
     QSet<QString> held;
     QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?"),
                             {system, stored(keyID)});
     while (q.next())
         held.insert(q.value(0).toString());
+    lists.inIssueOrder = unitsOfKey(db, system, keyID);
     QStringList entries;
-    for (const QString& unit : unitsOfKey(db, system, keyID)) {
+    for (const QString& unit : std::as_const(lists.inIssueOrder)) {
         if (!unit.isEmpty() && !held.contains(unit))
             entries << unit;
     }
-    return SortedUnitEntries(entries);
+    lists.unassigned = SortedUnitEntries(entries);
+    return lists;
+}
+
+QStringList unassignedUnits(Database& db, int system, const QString& keyID) {
+    return unitListsOf(db, system, keyID).unassigned;
 }
 
 qint64 NextUnitNumber(qint64 highest, int system) {
@@ -106,13 +114,18 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
         }
     }
     qint64 number = highest;
-    const QString insert =
-        QStringLiteral("INSERT INTO KeyUnit (UnitIDNumber, UnitID, KeyID, SystemNumber) VALUES (?, ?, ?, ?)");
-    for (const QString& unit : toAdd) {
+    QSqlQuery insert(db.connection());
+    insert.prepare(
+        QStringLiteral("INSERT INTO KeyUnit (UnitIDNumber, UnitID, KeyID, SystemNumber) VALUES (?, ?, ?, ?)"));
+    for (const QString& unit : std::as_const(toAdd)) {
         number = NextUnitNumber(number, system);
-        if (!db.exec(insert, {number, unit, stored(keyID), system})) {
+        insert.bindValue(0, number);
+        insert.bindValue(1, unit);
+        insert.bindValue(2, stored(keyID));
+        insert.bindValue(3, system);
+        if (!insert.exec()) {
             outcome.kind = IssueOutcome::Kind::Failed;
-            outcome.error = db.lastError();
+            outcome.error = insert.lastError().text();
             return outcome;
         }
     }

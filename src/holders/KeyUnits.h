@@ -13,6 +13,12 @@ namespace KeyUnits {
 
 // The units of the key in issue order (unit number), suffixes included.
 QStringList unitsOfKey(Database& db, int system, const QString& keyID);
+// The key's units in issue order, and those that no one holds in the unit list's order.
+struct UnitLists {
+    QStringList inIssueOrder;
+    QStringList unassigned;
+};
+UnitLists unitListsOf(Database& db, int system, const QString& keyID);
 // The key's units that no one holds, in the unit list's order.
 QStringList unassignedUnits(Database& db, int system, const QString& keyID);
 

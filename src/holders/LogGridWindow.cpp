@@ -157,8 +157,6 @@ bool LogGridWindow::reopen(int sortColumn, bool ask) {
         dataError(m_model->lastError().text());
         return false;
     }
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
     showRecordNumber();
     return true;
 }

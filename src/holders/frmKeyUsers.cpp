@@ -64,6 +64,7 @@ QListWidget* newList(QWidget* parent, const QString& name, const QString& tip = 
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setUniformItemSizes(true);
     if (!tip.isEmpty())
         list->setToolTip(tip);
     return list;
@@ -379,6 +380,7 @@ void frmKeyUsers::reloadUsers() {
     m_users.clear();
     if (Database* db = keySystemDB())
         m_users = KeyUserRecords::usersOf(*db, systemNumber());
+    m_listingBuilt = false;
 }
 
 // --- the two main lists -------------------------------------------------------------------------------------------
@@ -386,7 +388,12 @@ void frmKeyUsers::reloadUsers() {
 void frmKeyUsers::FillKeyUserList() {
     const QSignalBlocker block(lstKeyHolders);
     lstKeyHolders->clear();
-    lstKeyHolders->addItems(KeyUserListLines(m_users, SearchModeOfCaption(cmdSearch->text()), txtUserSearch->text()));
+    const UserSearchMode mode = SearchModeOfCaption(cmdSearch->text());
+    if (!m_listingBuilt || m_listing.mode() != mode) {
+        m_listing.build(m_users, mode);
+        m_listingBuilt = true;
+    }
+    lstKeyHolders->addItems(m_listing.linesFor(txtUserSearch->text()));
 }
 
 void frmKeyUsers::FillIssuableKeyList() {
@@ -640,10 +647,11 @@ void frmKeyUsers::FillUnassignedUnitList() {
     const QString key = currentKeyID();
     if (!db || key.isEmpty())
         return;
-    const QString highest = LastIssuedUnitOf(KeyUnits::unitsOfKey(*db, systemNumber(), key));
+    const KeyUnits::UnitLists units = KeyUnits::unitListsOf(*db, systemNumber(), key);
+    const QString highest = LastIssuedUnitOf(units.inIssueOrder);
     if (!highest.isEmpty())
         lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
-    lstUnitID->addItems(KeyUnits::unassignedUnits(*db, systemNumber(), key));
+    lstUnitID->addItems(units.unassigned);
 }
 
 void frmKeyUsers::FillKeyUnitHoldersList() {

@@ -120,6 +120,8 @@ private:
     void listOutOfDate();
 
     QList<KeyUserRecord> m_users;
+    KeyUserListing m_listing; // the user list of the search mode, sorted
+    bool m_listingBuilt = false;
     QList<KeyRow> m_keys;
     QList<KeyUnits::Holding> m_holdings;
 };
