@@ -33,7 +33,6 @@ const QString DataErrorText = QStringLiteral("Data error event hit err:");
 LogGridWindow::LogGridWindow(const QString& caption, const QString& table, int helpContext)
     : m_table(table), m_helpContext(helpContext) {
     setWindowTitle(caption);
-    setMouseTracking(true);
     grdDataGrid = new QTableView(this);
     grdDataGrid->setObjectName(QStringLiteral("grdDataGrid"));
     grdDataGrid->setMinimumSize(860, 300);
@@ -119,11 +118,6 @@ void LogGridWindow::Form_Unload(bool& cancel) {
     }
     ReturnToMainPage();
     WaitCursor::restoreNormal();
-}
-
-void LogGridWindow::mouseMoveEvent(QMouseEvent* event) {
-    Shared().InactivityTicks = 0;
-    RegisteredWindow::mouseMoveEvent(event);
 }
 
 bool LogGridWindow::settleChanges() {

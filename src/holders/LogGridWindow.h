@@ -41,7 +41,6 @@ public slots:
 
 protected:
     LogGridWindow(const QString& caption, const QString& table, int helpContext);
-    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     // Reads the rows again in `sortColumn`'s order (-1: as stored); asks first when changes are not sent yet. False

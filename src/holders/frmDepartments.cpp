@@ -56,7 +56,6 @@ bool mayAlter() {
 
 frmDepartments::frmDepartments() {
     setWindowTitle(QStringLiteral("Edit Departments"));
-    setMouseTracking(true);
     lstDepartment = new QListWidget(this);
     lstDepartment->setObjectName(QStringLiteral("lstDepartment"));
     lstDepartment->setToolTip(QStringLiteral("Click an item in the list."));
@@ -118,11 +117,6 @@ void frmDepartments::Form_Unload(bool& cancel) {
     (void)cancel;
     WaitCursor::restoreNormal();
     ReturnToMainPage();
-}
-
-void frmDepartments::mouseMoveEvent(QMouseEvent* event) {
-    Shared().InactivityTicks = 0;
-    RegisteredWindow::mouseMoveEvent(event);
 }
 
 bool frmDepartments::renaming() const {

@@ -38,9 +38,6 @@ public slots:
     void cmdExit_Click();
     void cmdHelp_Click();
 
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-
 private:
     void showRenameMode(bool on);
     QString oldName() const;

@@ -109,7 +109,6 @@ const QString OutOfDate = QStringLiteral(
 
 frmKeyUsers::frmKeyUsers() {
     setWindowTitle(QStringLiteral("Keyloom II - Key Users"));
-    setMouseTracking(true);
 
     // Key users.
     lblAllUsers = newLabel(this, QStringLiteral("lblAllUsers"), QStringLiteral("All Users"));
@@ -355,11 +354,6 @@ void frmKeyUsers::Form_Activate() {
 void frmKeyUsers::Form_Unload(bool& cancel) {
     (void)cancel;
     ReturnToMainPage();
-}
-
-void frmKeyUsers::mouseMoveEvent(QMouseEvent* event) {
-    Shared().InactivityTicks = 0;
-    RegisteredWindow::mouseMoveEvent(event);
 }
 
 bool frmKeyUsers::eventFilter(QObject* watched, QEvent* event) {
