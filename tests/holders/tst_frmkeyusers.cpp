@@ -159,6 +159,15 @@ private slots:
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7", "8", "9", "10", "11", "12"}));
         QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
         QCOMPARE(Shared().ReceiptHistory[0], int(ReceiptKind::Key));
+
+        // Each click on a user line records a user receipt, the same line clicked again too.
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        QCOMPARE(Shared().ReceiptHistory[0], int(ReceiptKind::User));
+        QCOMPARE(Shared().ReceiptHistory[1], int(ReceiptKind::User));
+        QCOMPARE(Shared().ReceiptHistory[2], int(ReceiptKind::Key));
+        click(button("cmdShowKeys"));
+        QVERIFY(list("lstUserList")->isVisible());
     }
 
     // The search window writes the key text and asks for the first key at the next activation.
