@@ -31,6 +31,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -414,6 +415,14 @@ void frmKeyUsers::FillIssuableKeyList() {
 }
 
 void frmKeyUsers::txtKeySearch_Change() {
+    // The search window writes the key text into the shown window and then asks for the first key: that request is
+    // taken up once the search window's hand-over is done, as the next activation would.
+    if (isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (Shared().SelectFirstKeyID && isVisible())
+                Form_Activate();
+        });
+    }
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
     const QString search = txtKeySearch->text();

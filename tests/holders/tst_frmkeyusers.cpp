@@ -184,6 +184,21 @@ private slots:
         QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
     }
 
+    // The search window shows the window first, then writes the key text and asks for the first key.
+    void selectFirstKeyIDAfterTheHandOver() {
+        smithHoldsUnit5();
+        QVERIFY(open());
+        box("txtKeySearch")->setText(QStringLiteral("AA"));
+        Shared().SelectFirstKeyID = true;
+        QCoreApplication::processEvents();
+        QVERIFY(!Shared().SelectFirstKeyID);
+        QCOMPARE(KeyIDOfLine(label("lblKeyUnit")->text()), KeyIDText(QStringLiteral("AA1")));
+        // Typing in the key search selects nothing.
+        QTest::keyClicks(box("txtKeySearch"), QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QVERIFY(list("lstKeyIDs")->selectedItems().isEmpty());
+    }
+
     // The main page's holder list writes the user ID and selects the first user in code: the user loads.
     void mainPageHandsOverAUser() {
         smithHoldsUnit5();
