@@ -514,12 +514,11 @@ void frmKeyUsers::txtUserNumber_Change() {
     const QString text = txtUserNumber->text();
     const QString kept = KeyUserRecords::WithoutBlanks(text);
     if (kept != text) {
-        const int cursor = txtUserNumber->cursorPosition() -
-                           int(text.left(txtUserNumber->cursorPosition()).size() -
-                               KeyUserRecords::WithoutBlanks(text.left(txtUserNumber->cursorPosition())).size());
+        // The cursor stays after the same character.
+        const QString beforeCursor = text.left(txtUserNumber->cursorPosition());
         const QSignalBlocker block(txtUserNumber);
         txtUserNumber->setText(kept);
-        txtUserNumber->setCursorPosition(cursor);
+        txtUserNumber->setCursorPosition(int(KeyUserRecords::WithoutBlanks(beforeCursor).size()));
     }
     WaitCursor::restoreNormal();
 }
