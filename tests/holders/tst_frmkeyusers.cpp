@@ -340,6 +340,12 @@ private slots:
         click(button("cmdAssign"));
         QCOMPARE(messages().texts(), QStringList({"Select Key Holder"}));
         QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM UsertoUnit")), 1);
+
+        // Delete Unit asks first and removes the chosen unit only.
+        messages().answer(Messages::Answer::Yes);
+        click(button("cmdDeleteUnit"));
+        QCOMPARE(messages().last().text, QStringLiteral("Are you sure you want to delete Unit # 6?"));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "4", "7"}));
     }
 
     void returnsAndLossesFromTheHolderList_data() {
