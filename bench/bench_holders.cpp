@@ -13,6 +13,7 @@
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "holders/LogTableModel.h"
+#include "holders/UnitEvents.h"
 #include "holders/frmKeyUsers.h"
 #include "platform/Database.h"
 #include "platform/PagePrinter.h"
@@ -277,6 +278,80 @@ void BM_SelectBigKeyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectBigKeyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// --- an assignment and a return on the key with 1,000 units, with the window's lists shown again
+// ----------------------
+
+// Unit n of the big key as the unassigned list shows it: plain, or returned after an earlier round.
+QString bigKeyEntry(int unit) {
+    const QString plain = QString::number(unit);
+    const QStringList units = KeyUnits::unassignedUnits(*Shared().KeySystemDB, systemID(), BigKey);
+    return units.contains(plain) ? plain : plain + ReturnedSuffix;
+}
+
+void BM_AssignOnBigKey(benchmark::State& state) {
+    if (!prepare())
+        return state.SkipWithError("no installation");
+    frmKeyUsers* window = keyUsersWindow();
+    window->txtKeySearch->setText(QStringLiteral("BIG"));
+    window->lstKeyIDs->setCurrentRow(0);
+    int unit = 401;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString entry = bigKeyEntry(unit);
+        state.ResumeTiming();
+        if (KeyUnits::assign(*Shared().KeySystemDB, systemID(), BigKey, entry, QStringLiteral("1001"),
+                             QDate::currentDate()) != KeyUnits::AssignOutcome::Assigned)
+            state.SkipWithError("not assigned");
+        window->FillKeyUnitHoldersList();
+        window->FillUnassignedUnitList();
+        state.PauseTiming();
+        // The unit comes back, so the next round finds the key as it was.
+        const KeyUnits::Holding held = KeyUnits::holdersOfKey(*Shared().KeySystemDB, systemID(), BigKey).last();
+        UnitEvents::Event event;
+        event.keyID = BigKey;
+        event.assignment = held.assignment;
+        event.unitID = held.unitID;
+        event.userID = held.userID;
+        event.note = QStringLiteral("bench");
+        event.when = QDateTime::currentDateTime();
+        UnitEvents::record(*Shared().KeySystemDB, systemID(), event);
+        unit = unit < 1000 ? unit + 1 : 401;
+        state.ResumeTiming();
+    }
+    unloadKeyUsers();
+}
+BENCHMARK(BM_AssignOnBigKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+
+void BM_ReturnOnBigKey(benchmark::State& state) {
+    if (!prepare())
+        return state.SkipWithError("no installation");
+    frmKeyUsers* window = keyUsersWindow();
+    window->txtKeySearch->setText(QStringLiteral("BIG"));
+    window->lstKeyIDs->setCurrentRow(0);
+    int unit = 401;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeyUnits::assign(*Shared().KeySystemDB, systemID(), BigKey, bigKeyEntry(unit), QStringLiteral("1001"),
+                         QDate::currentDate());
+        unit = unit < 1000 ? unit + 1 : 401;
+        const KeyUnits::Holding held = KeyUnits::holdersOfKey(*Shared().KeySystemDB, systemID(), BigKey).last();
+        state.ResumeTiming();
+        UnitEvents::Event event;
+        event.keyID = BigKey;
+        event.assignment = held.assignment;
+        event.unitID = held.unitID;
+        event.userID = held.userID;
+        event.note = QStringLiteral("bench");
+        event.when = QDateTime::currentDateTime();
+        if (UnitEvents::record(*Shared().KeySystemDB, systemID(), event) != UnitEvents::Outcome::Recorded)
+            state.SkipWithError("not recorded");
+        window->FillKeyUnitHoldersList();
+        window->FillUnassignedUnitList();
+    }
+    unloadKeyUsers();
+}
+BENCHMARK(BM_ReturnOnBigKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(20);
+
 // --- issuing a range of 1,000 units ---------------------------------------------------------------------------------
 
 void BM_IssueRange(benchmark::State& state) {
@@ -469,6 +544,10 @@ int main(int argc, char** argv) {
     report.printAgainstFloor("User search keystroke", "BM_UserSearchKeystroke", "BM_UserSearchKeystrokeFloor", 2.0);
     report.printUnder("Selecting the 1,000-unit key", "BM_SelectBigKey", 30);
     report.printAgainstFloor("Selecting the 1,000-unit key", "BM_SelectBigKey", "BM_SelectBigKeyFloor", 2.0);
+    report.printUnder("An assignment on the 1,000-unit key, lists shown again", "BM_AssignOnBigKey", 30);
+    report.printAgainstFloor("An assignment on the 1,000-unit key", "BM_AssignOnBigKey", "BM_SelectBigKeyFloor", 2.0);
+    report.printUnder("A return on the 1,000-unit key, lists shown again", "BM_ReturnOnBigKey", 30);
+    report.printAgainstFloor("A return on the 1,000-unit key", "BM_ReturnOnBigKey", "BM_SelectBigKeyFloor", 2.0);
     report.printUnder("Issuing a 1,000-unit range", "BM_IssueRange", 200);
     report.printAgainstFloor("Issuing a 1,000-unit range", "BM_IssueRange", "BM_IssueRangeFloor", 2.0);
     report.printUnder("Renaming a department (2,000 keys, 2,000 users)", "BM_RenameDepartment", 200);
