@@ -204,8 +204,8 @@ void BM_KeyUsersOpenFloor(benchmark::State& state) {
     for (auto _ : state) {
         plainRead("SELECT UserID, UserIDNumber, Firstname, Lastname, Title, Status, WorkPhone, Extention, HomePhone, "
                   "Department, Employee FROM KeyUsers WHERE SystemNumber = ?");
-        plainRead("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? ORDER BY PageNumber, "
-                  "Position");
+        plainRead("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? AND Label <> '' AND "
+                  "Position < 150 ORDER BY PageNumber, Position");
         plainRead("SELECT Department FROM Department WHERE SystemNumber = ?");
     }
 }
@@ -269,7 +269,7 @@ void BM_SelectBigKeyFloor(benchmark::State& state) {
         return state.SkipWithError("no installation");
     const QByteArray key = KeyIDText(BigKey).toUtf8();
     for (auto _ : state) {
-        plainRead("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? ORDER BY UnitIDNumber", key);
+        plainRead("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? ORDER BY +UnitIDNumber", key);
         plainRead("SELECT a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a JOIN KeyUsers u ON "
                   "u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID WHERE a.SystemNumber = ? AND "
                   "a.KeyID = ?",

@@ -13,7 +13,9 @@ namespace KeyUnits {
 
 namespace {
 
-// Key IDs are stored blank-padded to 12 characters by every writer of these tables.
+// Key IDs are stored blank-padded to 12 characters by every writer of these tables. A key's units are found by the
+// key-ID index and then put in unit-number order ("+UnitIDNumber" keeps SQLite from walking the system's units in
+// number order instead).
 QString stored(const QString& keyID) {
     return KeyIDText(keyID);
 }
@@ -46,7 +48,7 @@ bool keyHoldsNumber(const QStringList& units, double number) {
 QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
     QStringList units;
     QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? "
-                                           "ORDER BY UnitIDNumber, rowid"),
+                                           "ORDER BY +UnitIDNumber, rowid"),
                             {system, stored(keyID)});
     while (q.next())
         units << q.value(0).toString();
@@ -152,7 +154,7 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
         return AssignOutcome::NoSuchUser;
     const QVariant unitRow =
         db.scalar(QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ? "
-                                 "ORDER BY UnitIDNumber, rowid"),
+                                 "ORDER BY +UnitIDNumber, rowid"),
                   {system, stored(keyID), entry});
     if (!unitRow.isValid())
         return AssignOutcome::UnitGone;
@@ -186,22 +188,33 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
 }
 
 QStringList removeBrokenAssignments(Database& db, int system) {
-    QStringList reports;
-    QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                           "(UserID IS NULL OR UserID = '') ORDER BY KeyID, UnitID"),
-                            {system});
+    // Two searches by user ID, so that the user-ID index finds the few broken rows.
+    QSqlQuery q = db.select(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "
+                                           "UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE "
+                                           "SystemNumber = ? AND UserID IS NULL"),
+                            {system, system});
+    QList<QStringList> broken;
+    QVariantList rows;
     while (q.next()) {
-        reports << QStringLiteral(" Error found for Key ") + q.value(0).toString() + QStringLiteral(" - Unit ") +
-                       q.value(1).toString() + QStringLiteral(" - Record Deleted.");
+        broken << QStringList{q.value(1).toString(), q.value(2).toString()};
+        rows << q.value(0);
     }
-    if (reports.isEmpty())
-        return reports;
-    Transaction transaction(db);
-    if (!transaction.started() ||
-        !db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND (UserID IS NULL OR UserID = '')"),
-                 {system}) ||
-        !transaction.commit())
+    if (broken.isEmpty())
         return {};
+    Transaction transaction(db);
+    if (!transaction.started())
+        return {};
+    for (const QVariant& row : std::as_const(rows)) {
+        if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ?"), {row}))
+            return {};
+    }
+    if (!transaction.commit())
+        return {};
+    std::sort(broken.begin(), broken.end());
+    QStringList reports;
+    for (const QStringList& row : std::as_const(broken))
+        reports << QStringLiteral(" Error found for Key ") + row[0] + QStringLiteral(" - Unit ") + row[1] +
+                       QStringLiteral(" - Record Deleted.");
     return reports;
 }
 

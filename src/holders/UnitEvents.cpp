@@ -40,7 +40,7 @@ Outcome record(Database& db, int system, const Event& event) {
     const QString suffix = event.isReturn ? ReturnedSuffix : LostSuffix;
     const QVariant unitRow =
         db.scalar(QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ? "
-                                 "ORDER BY UnitIDNumber, rowid"),
+                                 "ORDER BY +UnitIDNumber, rowid"),
                   {system, keyID, event.unitID});
     bool ok = db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ?"), {event.assignment}) &&
               db.exec(QStringLiteral("INSERT INTO %1 (\"Date\", \"Time\", KeyID, UnitID, UserName, UserDepartment, "

@@ -398,8 +398,9 @@ void frmKeyUsers::FillIssuableKeyList() {
     Database* db = keySystemDB();
     if (!db)
         return;
+    // Only keys with a key ID, below the special rows at positions 190 and 200.
     QSqlQuery q = db->select(QStringLiteral("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? "
-                                            "ORDER BY PageNumber, Position"),
+                                            "AND Label <> '' AND Position < 150 ORDER BY PageNumber, Position"),
                              {systemNumber()});
     QStringList lines;
     while (q.next()) {
