@@ -91,6 +91,7 @@ CREATE TABLE UsertoUnit (
 );
 CREATE INDEX UsertoUnitKeyID ON UsertoUnit (SystemNumber, KeyID);
 CREATE INDEX UsertoUnitUserID ON UsertoUnit (SystemNumber, UserID);
+CREATE INDEX UsertoUnitNumber ON UsertoUnit (SystemNumber, UTUID);
 
 CREATE TABLE ReturnKey (
     ReturnID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -105,6 +105,11 @@ struct SharedState {
     double TargetY = 0;
     Recordset ActivityRS;
     QString ActivitySQL;
+    // Key holders: the unit last issued in this run, the receipt kinds chosen lately (newest first, entry 9 always
+    // the blank receipt) and whether the unit event being recorded is a return (true) or a loss (false).
+    QString LastIssuedUnit;
+    std::array<int, 12> ReceiptHistory{};
+    bool RecordAsReturn = false;
 
     // Shared recordsets and their select texts.
     Recordset PatternsRS;

@@ -1,0 +1,86 @@
+#include "holders/DepartmentNames.h"
+
+#include "common/FixedWidthText.h"
+#include "holders/HolderLines.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+namespace DepartmentNames {
+
+namespace {
+
+// Department names are compared in SQL as the program compares them: trailing blanks dropped, upper case.
+const QString SameName = QStringLiteral("upper(rtrim(Department)) = ?");
+
+QString comparable(const QString& name) {
+    return TrimTrailingBlanks(name).toUpper();
+}
+
+} // namespace
+
+QStringList listOf(Database& db, int system) {
+    QStringList names;
+    QSqlQuery q = db.select(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {system});
+    while (q.next()) {
+        const QVariant value = q.value(0);
+        if (value.isNull() || value.toString().startsWith(QLatin1String("  ")))
+            continue;
+        names << value.toString();
+    }
+    SortListLines(names);
+    return names;
+}
+
+bool SameDepartment(const QString& a, const QString& b) {
+    return comparable(a) == comparable(b);
+}
+
+bool rename(Database& db, int system, const QString& oldName, const QString& newName) {
+    const QString stored = newName.toUpper().left(DepartmentWidth);
+    const QString oldKey = comparable(oldName);
+    Transaction transaction(db);
+    if (!transaction.started())
+        return false;
+    bool ok =
+        db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, oldKey});
+    const int existing =
+        db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + SameName,
+                  {system, comparable(stored)})
+            .toInt();
+    if (ok && existing > 0)
+        ok = db.exec(QStringLiteral("UPDATE Department SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
+                     {stored, system, comparable(stored)});
+    else if (ok)
+        ok = db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                     {system, stored});
+    for (const char* table : {"Patterns", "KeyUsers"}) {
+        if (ok)
+            ok = db.exec(
+                QStringLiteral("UPDATE %1 SET Department = ? WHERE SystemNumber = ? AND ").arg(QLatin1String(table)) +
+                    SameName,
+                {stored, system, oldKey});
+    }
+    return ok && transaction.commit();
+}
+
+bool remove(Database& db, int system, const QString& name) {
+    const QString key = comparable(name);
+    Transaction transaction(db);
+    return transaction.started() &&
+           db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
+                   {Blanks(DepartmentWidth), system, key}) &&
+           db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, key}) &&
+           db.exec(QStringLiteral("UPDATE KeyUsers SET Department = '' WHERE SystemNumber = ? AND ") + SameName,
+                   {system, key}) &&
+           transaction.commit();
+}
+
+void RenameCells(std::array<QString, 110>& cells, const QString& oldName, const QString& newName) {
+    for (QString& cell : cells) {
+        if (!TrimTrailingBlanks(cell).isEmpty() && SameDepartment(cell, oldName))
+            cell = DepartmentText(newName);
+    }
+}
+
+} // namespace DepartmentNames

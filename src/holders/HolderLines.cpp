@@ -1,0 +1,239 @@
+#include "holders/HolderLines.h"
+
+#include "common/DateForms.h"
+#include "common/FixedWidthText.h"
+
+#include <algorithm>
+
+const QString ReturnedSuffix = QStringLiteral("***Returned!");
+const QString LostSuffix = QStringLiteral("***LOST!");
+
+namespace {
+
+const QString ByUserID = QStringLiteral("by User ID");
+const QString ByLastName = QStringLiteral("by Last Name");
+const QString ByFirstName = QStringLiteral("by First Name");
+
+const QString& searchFieldOf(const KeyUserRecord& user, UserSearchMode mode) {
+    static const QString none;
+    switch (mode) {
+    case UserSearchMode::ByUserID:
+        return user.userIDNumber;
+    case UserSearchMode::ByLastName:
+        return user.lastname;
+    case UserSearchMode::ByFirstName:
+        return user.firstname;
+    case UserSearchMode::Unknown:
+        break;
+    }
+    return none;
+}
+
+} // namespace
+
+UserSearchMode SearchModeOfCaption(const QString& caption) {
+    if (caption == ByUserID)
+        return UserSearchMode::ByUserID;
+    if (caption == ByLastName)
+        return UserSearchMode::ByLastName;
+    if (caption == ByFirstName)
+        return UserSearchMode::ByFirstName;
+    return UserSearchMode::Unknown;
+}
+
+QString SearchModeCaption(UserSearchMode mode) {
+    switch (mode) {
+    case UserSearchMode::ByUserID:
+        return ByUserID;
+    case UserSearchMode::ByLastName:
+        return ByLastName;
+    case UserSearchMode::ByFirstName:
+        return ByFirstName;
+    case UserSearchMode::Unknown:
+        break;
+    }
+    return QString();
+}
+
+QString NextSearchCaption(const QString& caption) {
+    switch (SearchModeOfCaption(caption)) {
+    case UserSearchMode::ByUserID:
+        return ByLastName;
+    case UserSearchMode::ByLastName:
+        return ByFirstName;
+    case UserSearchMode::ByFirstName:
+        return ByUserID;
+    case UserSearchMode::Unknown:
+        break;
+    }
+    return caption;
+}
+
+QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode) {
+    const QString& id = user.userIDNumber;
+    switch (mode) {
+    case UserSearchMode::ByLastName:
+        return id + QStringLiteral("   (") + user.lastname + QStringLiteral(")   ") + user.firstname +
+               QStringLiteral(" - ") + user.department;
+    case UserSearchMode::ByFirstName:
+        return id + QLatin1Char(' ') + user.lastname + QStringLiteral("   (") + user.firstname +
+               QStringLiteral(")   - ") + user.department;
+    case UserSearchMode::ByUserID:
+    case UserSearchMode::Unknown:
+        break;
+    }
+    return id + QLatin1Char(' ') + user.lastname + QLatin1Char(' ') + user.firstname + QStringLiteral(" - ") +
+           user.department;
+}
+
+QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search) {
+    KeyUserListing listing;
+    listing.build(users, mode);
+    return listing.linesFor(search);
+}
+
+void KeyUserListing::build(const QList<KeyUserRecord>& users, UserSearchMode mode) {
+    m_mode = mode;
+    m_lines.clear();
+    m_fields.clear();
+    if (mode == UserSearchMode::Unknown)
+        return;
+    QList<QPair<QString, QString>> sorted;
+    sorted.reserve(users.size());
+    for (const KeyUserRecord& user : users)
+        sorted.append({KeyUserLine(user, mode), searchFieldOf(user, mode)});
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return SortedListLess(a.first, b.first); });
+    for (const auto& [line, field] : sorted) {
+        m_lines << line;
+        m_fields << field;
+    }
+}
+
+QStringList KeyUserListing::linesFor(const QString& search) const {
+    if (search.isEmpty())
+        return m_lines;
+    QStringList lines;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (m_fields[i].startsWith(search, Qt::CaseInsensitive))
+            lines << m_lines[i];
+    }
+    return lines;
+}
+
+QString UserIDOfLine(const QString& line) {
+    const qsizetype blank = line.indexOf(QLatin1Char(' '));
+    return blank < 0 ? line : line.left(blank);
+}
+
+bool SortedListLess(const QString& a, const QString& b) {
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
+void SortListLines(QStringList& lines) {
+    std::stable_sort(lines.begin(), lines.end(), SortedListLess);
+}
+
+QString KeyIDLine(const QString& label, const QString& description, bool lineBreaksAsBlanks) {
+    QString shown = description;
+    if (lineBreaksAsBlanks)
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+    return KeyIDText(label) + QStringLiteral("-  ") + shown;
+}
+
+QString KeyTextOfLine(const QString& line) {
+    QString key;
+    const qsizetype last = std::min<qsizetype>(20, line.size());
+    for (qsizetype p = 0; p < last; ++p) {
+        if (line.at(p) == QLatin1Char('-') || line.mid(p, 2) == QLatin1String("  "))
+            key = line.left(p);
+    }
+    return key;
+}
+
+QString KeyIDOfLine(const QString& line) {
+    return KeyIDText(line.left(KeyIDWidth));
+}
+
+double LeadingNumber(const QString& text) {
+    qsizetype p = 0;
+    while (p < text.size() && text.at(p) == QLatin1Char(' '))
+        ++p;
+    const qsizetype start = p;
+    if (p < text.size() && (text.at(p) == QLatin1Char('-') || text.at(p) == QLatin1Char('+')))
+        ++p;
+    const qsizetype digitsStart = p;
+    while (p < text.size() && text.at(p).isDigit() && text.at(p).unicode() < 128)
+        ++p;
+    bool anyDigit = p > digitsStart;
+    if (p < text.size() && text.at(p) == QLatin1Char('.')) {
+        qsizetype q = p + 1;
+        while (q < text.size() && text.at(q).isDigit() && text.at(q).unicode() < 128)
+            ++q;
+        if (q > p + 1)
+            anyDigit = true;
+        p = q;
+    }
+    if (!anyDigit)
+        return 0;
+    bool ok = false;
+    const double value = text.mid(start, p - start).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+bool IsWholeNumberText(const QString& text) {
+    if (text.isEmpty())
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+bool IsReturnedUnit(const QString& unit) {
+    return unit.endsWith(ReturnedSuffix);
+}
+
+bool IsLostUnit(const QString& unit) {
+    return unit.endsWith(QLatin1String("LOST!"));
+}
+
+QString WithoutReturnedSuffix(const QString& unit) {
+    return IsReturnedUnit(unit) ? unit.left(unit.size() - ReturnedSuffix.size()) : unit;
+}
+
+QString BareUnit(const QString& unit) {
+    if (unit.endsWith(LostSuffix))
+        return unit.left(unit.size() - LostSuffix.size());
+    return WithoutReturnedSuffix(unit);
+}
+
+QStringList SortedUnitEntries(const QStringList& entries) {
+    return SortedByUnit(QList<QString>(entries), [](const QString& entry) { return entry; });
+}
+
+QString LastIssuedUnitOf(const QStringList& unitsInIssueOrder) {
+    QString highest;
+    for (const QString& unit : unitsInIssueOrder) {
+        const double top = LeadingNumber(highest);
+        if (LeadingNumber(unit) > top || (top == 0 && highest < unit))
+            highest = unit;
+    }
+    return highest;
+}
+
+QString HolderLine(const QString& unit, const QString& userIDNumber, const QString& lastname,
+                   const QString& firstname) {
+    return unit + QStringLiteral(" - ") + userIDNumber + QLatin1Char(' ') + lastname + QLatin1Char(' ') + firstname;
+}
+
+QString IssuedKeyLine(const QString& keyID, const QString& unit, qint64 issueDate) {
+    const QString date = DateNumberText(issueDate);
+    const QString dateField = date.isEmpty() ? Blanks(14) : QStringLiteral(" - ") + date + QLatin1Char(' ');
+    return KeyIDText(keyID) + QStringLiteral("  ") + unit + QStringLiteral("  ") + dateField;
+}
+
+QString KeyIDOfIssuedKeyLine(const QString& line) {
+    if (!line.contains(QLatin1String("  ")))
+        return QString();
+    return KeyIDOfLine(line);
+}

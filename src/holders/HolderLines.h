@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The lines of the key users window's lists, built from fixed columns and read back by position, and the orders the
+// window puts them in. Nothing here touches a window or the database.
+
+// The three ways the key-user list is searched and shown, named by the caption of the search button.
+enum class UserSearchMode { ByUserID, ByLastName, ByFirstName, Unknown };
+UserSearchMode SearchModeOfCaption(const QString& caption);
+QString SearchModeCaption(UserSearchMode mode);
+// The caption after `caption`: by User ID, by Last Name, by First Name and round again; any other caption stays.
+QString NextSearchCaption(const QString& caption);
+
+// One key user as the window lists and edits it.
+struct KeyUserRecord {
+    qint64 userID = 0; // internal number, shown only in the hidden box
+    QString userIDNumber;
+    QString firstname;
+    QString lastname;
+    QString title;
+    QString status;
+    QString workPhone;
+    QString extention;
+    QString homePhone;
+    QString department;
+    bool employee = false;
+};
+
+// The user's line in the layout of the mode; every layout begins with the user ID and a blank.
+QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode);
+// The lines of the users listed under the search text (the mode's field begins with it, ignoring case), in the list's
+// sorted order.
+QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search);
+
+// The user list of one mode, sorted once and then filtered at each keystroke.
+class KeyUserListing {
+public:
+    void build(const QList<KeyUserRecord>& users, UserSearchMode mode);
+    UserSearchMode mode() const { return m_mode; }
+    QStringList linesFor(const QString& search) const;
+
+private:
+    UserSearchMode m_mode = UserSearchMode::Unknown;
+    QStringList m_lines;
+    QStringList m_fields; // each line's search field
+};
+// The user ID at the start of a user line: the text before its first blank (all of it without a blank).
+QString UserIDOfLine(const QString& line);
+
+// The order of a sorted list box: by text ignoring case, then by text.
+bool SortedListLess(const QString& a, const QString& b);
+void SortListLines(QStringList& lines);
+
+// A key-ID line: the label padded to 12, "-  ", then the description; with `lineBreaksAsBlanks` each CR LF pair of the
+// description shows as two blanks.
+QString KeyIDLine(const QString& label, const QString& description, bool lineBreaksAsBlanks);
+// The key text of a selected key-ID line: the line up to the last hyphen or double blank within its first 20
+// characters.
+QString KeyTextOfLine(const QString& line);
+// The stored key ID of a key-ID line or key text: its first 12 characters, padded.
+QString KeyIDOfLine(const QString& line);
+
+// The number at the start of a text (blanks before it ignored, an optional sign and decimal part), 0 without one.
+double LeadingNumber(const QString& text);
+// Whether the text is a non-empty run of the digits 0-9.
+bool IsWholeNumberText(const QString& text);
+
+// Unit-state suffixes at the end of a stored unit ID.
+extern const QString ReturnedSuffix; // "***Returned!"
+extern const QString LostSuffix;     // "***LOST!"
+bool IsReturnedUnit(const QString& unit);
+bool IsLostUnit(const QString& unit);
+// The unit without a "***Returned!" suffix (a lost unit keeps its suffix).
+QString WithoutReturnedSuffix(const QString& unit);
+// The unit without either suffix: the unit number or label it was issued as.
+QString BareUnit(const QString& unit);
+
+// The units of a key in the unit list's order: the ones with a leading number in ascending order, the others placed
+// among them as the list's exchange sort leaves them (entries are compared pairwise from the first position on).
+QStringList SortedUnitEntries(const QStringList& entries);
+// The same order for any lines, by the unit each line belongs to.
+template <class T, class UnitOf> QList<T> SortedByUnit(const QList<T>& items, UnitOf unitOf);
+
+// The highest unit of a key for "Last Issued ": the unit with the greatest leading number, or among units without
+// one the last in text order. Empty for no units.
+QString LastIssuedUnitOf(const QStringList& unitsInIssueOrder);
+
+// A holder line: unit, " - ", user ID, blank, last name, blank, first name.
+QString HolderLine(const QString& unit, const QString& userIDNumber, const QString& lastname, const QString& firstname);
+// An issued-key line: key ID (12), two blanks, unit, two blanks, " - mm/dd/yyyy " or 14 blanks without a date.
+QString IssuedKeyLine(const QString& keyID, const QString& unit, qint64 issueDate);
+// The key ID of an issued-key line (its first 12 characters), empty when the line holds no double blank.
+QString KeyIDOfIssuedKeyLine(const QString& line);
+
+// ------------------------------------------------------------------------------------------------------------------
+
+template <class T, class UnitOf> QList<T> SortedByUnit(const QList<T>& items, UnitOf unitOf) {
+    QList<T> sorted = items;
+    QList<double> values;
+    values.reserve(sorted.size());
+    for (const T& item : sorted)
+        values << LeadingNumber(unitOf(item));
+    const qsizetype count = sorted.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        for (qsizetype j = i + 1; j < count; ++j) {
+            const bool byNumber = values[j] != 0 && values[j] < values[i];
+            const bool byText = values[i] == 0 && values[j] == 0 && unitOf(sorted[j]) < unitOf(sorted[i]);
+            if (byNumber || byText) {
+                sorted.swapItemsAt(i, j);
+                values.swapItemsAt(i, j);
+            }
+        }
+    }
+    return sorted;
+}

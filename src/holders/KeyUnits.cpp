@@ -1,0 +1,249 @@
+#include "holders/KeyUnits.h"
+
+#include "common/DateForms.h"
+#include "common/FixedWidthText.h"
+#include "holders/HolderLines.h"
+#include "platform/Database.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace KeyUnits {
+
+namespace {
+
+// Key IDs are stored blank-padded to 12 characters by every writer of these tables. A key's units are found by the
+// key-ID index and then put in unit-number order ("+UnitIDNumber" keeps SQLite from walking the system's units in
+// number order instead).
+QString stored(const QString& keyID) {
+    return KeyIDText(keyID);
+}
+
+// Whether the key already holds the unit `typed` in any state: the same unit text over 12 characters, or the same
+// whole number.
+bool keyHoldsUnit(const QStringList& units, const QString& typed) {
+    const QString wanted = PadCut(typed, 12);
+    const bool typedNumber = IsWholeNumberText(typed);
+    for (const QString& unit : units) {
+        const QString bare = BareUnit(unit);
+        if (PadCut(unit, 12) == wanted || PadCut(bare, 12) == wanted)
+            return true;
+        if (typedNumber && IsWholeNumberText(bare) && bare.toDouble() == typed.toDouble())
+            return true;
+    }
+    return false;
+}
+
+bool keyHoldsNumber(const QStringList& units, double number) {
+    for (const QString& unit : units) {
+        if (LeadingNumber(unit) == number)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
+    QStringList units;
+    QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? "
+                                           "ORDER BY +UnitIDNumber, rowid"),
+                            {system, stored(keyID)});
+    while (q.next())
+        units << q.value(0).toString();
+    return units;
+}
+
+UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
+    UnitLists lists;
+    QSet<QString> held;
+    QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?"),
+                            {system, stored(keyID)});
+    while (q.next())
+        held.insert(q.value(0).toString());
+    lists.inIssueOrder = unitsOfKey(db, system, keyID);
+    QStringList entries;
+    for (const QString& unit : std::as_const(lists.inIssueOrder)) {
+        if (!unit.isEmpty() && !held.contains(unit))
+            entries << unit;
+    }
+    lists.unassigned = SortedUnitEntries(entries);
+    return lists;
+}
+
+QStringList unassignedUnits(Database& db, int system, const QString& keyID) {
+    return unitListsOf(db, system, keyID).unassigned;
+}
+
+qint64 NextUnitNumber(qint64 highest, int system) {
+    const qint64 base = qint64(system) * 100000;
+    return (highest < base ? highest + base : highest) + 1;
+}
+
+IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last) {
+    IssueOutcome outcome;
+    if (first.isEmpty())
+        return outcome;
+    const bool range = !last.isEmpty();
+    if (range && !IsWholeNumberText(first))
+        return outcome;
+
+    Transaction transaction(db);
+    if (!transaction.started()) {
+        outcome.kind = IssueOutcome::Kind::Failed;
+        outcome.error = db.lastError();
+        return outcome;
+    }
+    const qint64 highest =
+        db.scalar(QStringLiteral("SELECT max(UnitIDNumber) FROM KeyUnit WHERE SystemNumber = ?"), {system})
+            .toLongLong();
+    QStringList units = unitsOfKey(db, system, keyID);
+    if (keyHoldsUnit(units, first)) {
+        outcome.kind = IssueOutcome::Kind::UnitExists;
+        return outcome;
+    }
+
+    QStringList toAdd;
+    if (!range) {
+        toAdd << first;
+    } else {
+        const double from = first.toDouble();
+        const double to = LeadingNumber(last);
+        for (double n = from; n <= to; n += 1) {
+            if (!keyHoldsNumber(units, n))
+                toAdd << QString::number(qint64(n));
+        }
+    }
+    qint64 number = highest;
+    QSqlQuery insert(db.connection());
+    insert.prepare(
+        QStringLiteral("INSERT INTO KeyUnit (UnitIDNumber, UnitID, KeyID, SystemNumber) VALUES (?, ?, ?, ?)"));
+    for (const QString& unit : std::as_const(toAdd)) {
+        number = NextUnitNumber(number, system);
+        insert.bindValue(0, number);
+        insert.bindValue(1, unit);
+        insert.bindValue(2, stored(keyID));
+        insert.bindValue(3, system);
+        if (!insert.exec()) {
+            outcome.kind = IssueOutcome::Kind::Failed;
+            outcome.error = insert.lastError().text();
+            return outcome;
+        }
+    }
+    if (!transaction.commit()) {
+        outcome.kind = IssueOutcome::Kind::Failed;
+        outcome.error = db.lastError();
+        return outcome;
+    }
+    outcome.added = toAdd;
+    outcome.kind = toAdd.isEmpty() ? IssueOutcome::Kind::NothingToIssue : IssueOutcome::Kind::Issued;
+    return outcome;
+}
+
+AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
+                     const QDate& today) {
+    const QString unit = WithoutReturnedSuffix(entry);
+    Transaction transaction(db);
+    if (!transaction.started())
+        return AssignOutcome::Failed;
+    const QVariant user = db.scalar(
+        QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
+        {system, userIDNumber});
+    if (!user.isValid() || userIDNumber.isEmpty())
+        return AssignOutcome::NoSuchUser;
+    const QVariant unitRow =
+        db.scalar(QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ? "
+                                 "ORDER BY +UnitIDNumber, rowid"),
+                  {system, stored(keyID), entry});
+    if (!unitRow.isValid())
+        return AssignOutcome::UnitGone;
+    const int held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? "
+                                              "AND UnitID = ?"),
+                               {system, stored(keyID), unit})
+                         .toInt();
+    if (held > 0)
+        return AssignOutcome::AlreadyHeld;
+    const qint64 highest =
+        db.scalar(QStringLiteral("SELECT max(UTUID) FROM UsertoUnit WHERE SystemNumber = ?"), {system}).toLongLong();
+    const bool ok =
+        db.exec(QStringLiteral("INSERT INTO UsertoUnit (KeyID, UnitID, UserID, UTUID, SystemNumber, UserIDDouble, "
+                               "KeyUsersID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {stored(keyID), unit, userIDNumber, highest + 1, system, user.toDouble(), DateNumber(today)}) &&
+        db.exec(QStringLiteral("UPDATE KeyUnit SET UnitID = ? WHERE rowid = ?"), {unit, unitRow});
+    if (!ok || !transaction.commit())
+        return AssignOutcome::Failed;
+    return AssignOutcome::Assigned;
+}
+
+bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry) {
+    Transaction transaction(db);
+    if (!transaction.started())
+        return false;
+    const QVariantList where{system, stored(keyID), entry};
+    return db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"),
+                   where) &&
+           db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
+           transaction.commit();
+}
+
+QStringList removeBrokenAssignments(Database& db, int system) {
+    // Two searches by user ID, so that the user-ID index finds the few broken rows.
+    QSqlQuery q = db.select(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "
+                                           "UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE "
+                                           "SystemNumber = ? AND UserID IS NULL"),
+                            {system, system});
+    QList<QStringList> broken;
+    QVariantList rows;
+    while (q.next()) {
+        broken << QStringList{q.value(1).toString(), q.value(2).toString()};
+        rows << q.value(0);
+    }
+    if (broken.isEmpty())
+        return {};
+    Transaction transaction(db);
+    if (!transaction.started())
+        return {};
+    for (const QVariant& row : std::as_const(rows)) {
+        if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ?"), {row}))
+            return {};
+    }
+    if (!transaction.commit())
+        return {};
+    std::sort(broken.begin(), broken.end());
+    QStringList reports;
+    for (const QStringList& row : std::as_const(broken))
+        reports << QStringLiteral(" Error found for Key ") + row[0] + QStringLiteral(" - Unit ") + row[1] +
+                       QStringLiteral(" - Record Deleted.");
+    return reports;
+}
+
+QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID) {
+    QList<Holding> holdings;
+    QSqlQuery q = db.select(
+        QStringLiteral("SELECT a.rowid, a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a "
+                       "JOIN KeyUsers u ON u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID "
+                       "WHERE a.SystemNumber = ? AND a.KeyID = ? ORDER BY a.KeyID, a.UnitID, a.rowid, u.rowid"),
+        {system, stored(keyID)});
+    while (q.next()) {
+        Holding h;
+        h.assignment = q.value(0).toLongLong();
+        h.unitID = q.value(1).toString();
+        h.userID = q.value(2).toString();
+        h.line = HolderLine(h.unitID, h.userID, q.value(3).toString(), q.value(4).toString());
+        holdings << h;
+    }
+    return SortedByUnit(holdings, [](const Holding& h) { return h.unitID; });
+}
+
+QStringList keysIssuedTo(Database& db, int system, const QString& userIDNumber) {
+    QStringList lines;
+    QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID, KeyUsersID FROM UsertoUnit WHERE SystemNumber = ? "
+                                           "AND UserID = ? ORDER BY KeyID, UnitID, rowid"),
+                            {system, userIDNumber});
+    while (q.next())
+        lines << IssuedKeyLine(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong());
+    return lines;
+}
+
+} // namespace KeyUnits

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// The key units of a key ID and their holders. A key is named by its 12-character blank-padded key ID. Every change
+// is one transaction; the highest unit number and assignment number are read inside it.
+namespace KeyUnits {
+
+// The units of the key in issue order (unit number), suffixes included.
+QStringList unitsOfKey(Database& db, int system, const QString& keyID);
+// The key's units in issue order, and those that no one holds in the unit list's order.
+struct UnitLists {
+    QStringList inIssueOrder;
+    QStringList unassigned;
+};
+UnitLists unitListsOf(Database& db, int system, const QString& keyID);
+// The key's units that no one holds, in the unit list's order.
+QStringList unassignedUnits(Database& db, int system, const QString& keyID);
+
+struct IssueOutcome {
+    enum class Kind { Issued, UnitExists, NothingToIssue, Failed };
+    Kind kind = Kind::NothingToIssue;
+    QStringList added; // the unit IDs added, in order
+    QString error;
+};
+// Issues the unit `first` (when `last` is empty) or the units first..last (first all digits; numbers the key already
+// holds, in any state, are skipped). Nothing is issued when the key already has the unit `first` (any state).
+IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last);
+// The unit number the next issued unit of a system takes after `highest`.
+qint64 NextUnitNumber(qint64 highest, int system);
+
+enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed };
+// Assigns the listed unit entry (a plain or returned unit) of the key to the saved key user `userIDNumber`, dated
+// `today`; a returned unit loses its suffix.
+AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
+                     const QDate& today);
+
+// Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted.
+bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry);
+
+// One holder of a unit of the key.
+struct Holding {
+    qint64 assignment = 0; // row of the assignment
+    QString unitID;
+    QString userID;
+    QString line; // the holder line
+};
+
+// Assignments of the system without a user: they are removed, and each is described for the operator.
+QStringList removeBrokenAssignments(Database& db, int system);
+// The held units of the key with their holders, in the unit list's order; assignments of users who no longer exist
+// are left out.
+QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID);
+
+// The issued-key lines of the units the user holds, by key ID then unit.
+QStringList keysIssuedTo(Database& db, int system, const QString& userIDNumber);
+
+} // namespace KeyUnits

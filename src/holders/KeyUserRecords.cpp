@@ -1,0 +1,201 @@
+#include "holders/KeyUserRecords.h"
+
+#include "common/FixedWidthText.h"
+#include "common/TableNames.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QSqlQuery>
+
+namespace KeyUserRecords {
+
+namespace {
+
+using K = KeyUsersTable;
+
+const QString UserColumns = QStringLiteral(
+    "UserID, UserIDNumber, Firstname, Lastname, Title, Status, WorkPhone, Extention, HomePhone, Department, Employee");
+
+KeyUserRecord readUser(const QSqlQuery& q) {
+    KeyUserRecord user;
+    user.userID = q.value(0).toLongLong();
+    user.userIDNumber = q.value(1).toString();
+    user.firstname = q.value(2).toString();
+    user.lastname = q.value(3).toString();
+    user.title = q.value(4).toString();
+    user.status = q.value(5).toString();
+    user.workPhone = q.value(6).toString();
+    user.extention = q.value(7).toString();
+    user.homePhone = q.value(8).toString();
+    user.department = q.value(9).toString();
+    user.employee = q.value(10).toInt() != 0;
+    return user;
+}
+
+QString storedDepartment(const QString& typed) {
+    return typed.toUpper().left(DepartmentWidth);
+}
+
+bool departmentListed(Database& db, int system, const QString& department) {
+    QSqlQuery q = db.select(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {system});
+    const QString wanted = DepartmentText(department.toUpper());
+    while (q.next()) {
+        if (DepartmentText(q.value(0).toString().toUpper()) == wanted)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QList<KeyUserRecord> usersOf(Database& db, int system) {
+    QList<KeyUserRecord> users;
+    QSqlQuery q = db.select(
+        QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid").arg(UserColumns), {system});
+    while (q.next())
+        users << readUser(q);
+    return users;
+}
+
+KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, bool* found) {
+    QSqlQuery q =
+        db.select(QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid")
+                      .arg(UserColumns),
+                  {system, userIDNumber});
+    const bool has = q.next();
+    if (found)
+        *found = has;
+    return has ? readUser(q) : KeyUserRecord();
+}
+
+SaveOutcome save(Database& db, int system, KeyUserRecord user) {
+    SaveOutcome outcome;
+    user.department = storedDepartment(user.department);
+    Transaction transaction(db);
+    if (!transaction.started()) {
+        outcome.error = db.lastError();
+        return outcome;
+    }
+    const QVariant existing = db.scalar(
+        QStringLiteral("SELECT rowid FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
+        {system, user.userIDNumber});
+    bool ok = false;
+    if (existing.isValid()) {
+        user.userID = db.scalar(QStringLiteral("SELECT UserID FROM KeyUsers WHERE rowid = ?"), {existing}).toLongLong();
+        ok = db.exec(
+            QStringLiteral("UPDATE KeyUsers SET Firstname = ?, Lastname = ?, Department = ?, SystemNumber = ?, "
+                           "UserIDNumber = ?, UserIDDouble = ?, Title = ?, Status = ?, WorkPhone = ?, "
+                           "Extention = ?, HomePhone = ?, Employee = ? WHERE rowid = ?"),
+            {user.firstname, user.lastname, user.department, system, user.userIDNumber, double(user.userID), user.title,
+             user.status, user.workPhone, user.extention, user.homePhone, user.employee ? -1 : 0, existing});
+    } else {
+        const qint64 highest =
+            db.scalar(QStringLiteral("SELECT max(UserID) FROM KeyUsers WHERE SystemNumber = ?"), {system}).toLongLong();
+        user.userID = highest + 1;
+        ok = db.exec(Database::insertStatement(QStringLiteral("KeyUsers"),
+                                               {K::SystemNumber, K::UserID, K::UserIDNumber, K::UserIDDouble,
+                                                K::Firstname, K::Lastname, K::Title, K::Status, K::WorkPhone,
+                                                K::Extention, K::HomePhone, K::Department, K::Employee}),
+                     {system, user.userID, user.userIDNumber, double(user.userID), user.firstname, user.lastname,
+                      user.title, user.status, user.workPhone, user.extention, user.homePhone, user.department,
+                      user.employee ? -1 : 0});
+        outcome.added = true;
+        if (ok && user.department.size() > 1 && !departmentListed(db, system, user.department)) {
+            ok = db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                         {system, user.department});
+            outcome.departmentAdded = ok;
+        }
+    }
+    if (!ok || !transaction.commit()) {
+        outcome.error = db.lastError();
+        outcome.added = outcome.departmentAdded = false;
+        return outcome;
+    }
+    outcome.written = true;
+    return outcome;
+}
+
+DeleteOutcome remove(Database& db, int system, const QString& userIDNumber) {
+    Transaction transaction(db);
+    if (!transaction.started())
+        return DeleteOutcome::Failed;
+    const int held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
+                               {system, userIDNumber})
+                         .toInt();
+    if (held > 0)
+        return DeleteOutcome::HoldsKeys;
+    const int users =
+        db.scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ?"),
+                  {system, userIDNumber})
+            .toInt();
+    if (users == 0)
+        return DeleteOutcome::NotFound;
+    if (!db.exec(QStringLiteral("DELETE FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ?"),
+                 {system, userIDNumber}) ||
+        !transaction.commit())
+        return DeleteOutcome::Failed;
+    return DeleteOutcome::Deleted;
+}
+
+QString WithoutBlanks(const QString& text) {
+    QString kept;
+    kept.reserve(text.size());
+    for (QChar c : text) {
+        if (!c.isSpace())
+            kept += c;
+    }
+    return kept;
+}
+
+bool PersonnelNumberMatches(const QVariant& tm, const QString& typed) {
+    const QString stored = tm.toString().trimmed();
+    if (stored == typed)
+        return true;
+    bool storedWhole = false;
+    bool typedWhole = false;
+    const qlonglong storedNumber = stored.toLongLong(&storedWhole);
+    const qlonglong typedNumber = typed.trimmed().toLongLong(&typedWhole);
+    if (!storedWhole) {
+        // A number column may hand back a whole number as a real ("1001.0").
+        bool real = false;
+        const double value = stored.toDouble(&real);
+        if (real && value == double(qlonglong(value)))
+            return typedWhole && qlonglong(value) == typedNumber;
+        return false;
+    }
+    return typedWhole && storedNumber == typedNumber;
+}
+
+void SplitPersonnelName(const QString& name, QString& lastname, QString& firstname) {
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        lastname = name;
+        firstname.clear();
+        return;
+    }
+    lastname = name.left(comma);
+    firstname = name.mid(comma + 1);
+}
+
+PersonnelDetails personnelFor(Recordset& personnel, const QString& typed) {
+    PersonnelDetails details;
+    if (!personnel.isOpen() || personnel.recordCount() == 0 || typed.isEmpty())
+        return details;
+    for (personnel.moveFirst(); !personnel.eof(); personnel.moveNext()) {
+        if (!PersonnelNumberMatches(personnel.value(QStringLiteral("TM")), typed))
+            continue;
+        details.found = true;
+        KeyUserRecord& f = details.fields;
+        SplitPersonnelName(personnel.text(QStringLiteral("Name")), f.lastname, f.firstname);
+        f.department = personnel.text(QStringLiteral("Department"));
+        f.title = personnel.text(QStringLiteral("Title"));
+        f.status = personnel.text(QStringLiteral("Status"));
+        f.workPhone = personnel.text(QStringLiteral("WorkPhone"));
+        f.extention = personnel.text(QStringLiteral("Extention"));
+        f.homePhone = personnel.text(QStringLiteral("HomePhone"));
+        f.employee = true;
+    }
+    return details;
+}
+
+} // namespace KeyUserRecords

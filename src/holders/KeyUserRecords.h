@@ -1,0 +1,52 @@
+#pragma once
+
+#include "holders/HolderLines.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class Database;
+class Recordset;
+
+// The key users of a system as the key users window reads and writes them. Every write is one transaction; the next
+// internal user number is read inside it.
+namespace KeyUserRecords {
+
+// Every key user of the system, in stored order.
+QList<KeyUserRecord> usersOf(Database& db, int system);
+// The user whose user ID is exactly `userIDNumber`; found is false without one.
+KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, bool* found);
+
+struct SaveOutcome {
+    bool written = false;
+    bool added = false;           // a new user (else the user of that ID was edited)
+    bool departmentAdded = false; // the new user's department joined the department list
+    QString error;                // the database's complaint when the write failed
+};
+// Saves the user: edits the user whose user ID is `user.userIDNumber`, or adds one with the next internal number.
+// A new user's department (of more than one character) joins the department list when no department of the system
+// is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34.
+SaveOutcome save(Database& db, int system, KeyUserRecord user);
+
+enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
+// Deletes the user whose user ID is `userIDNumber` unless the user holds key units.
+DeleteOutcome remove(Database& db, int system, const QString& userIDNumber);
+
+// A user ID as it may be stored: without blanks (typed or pasted).
+QString WithoutBlanks(const QString& text);
+
+// Whether a personnel number `tm` names the typed user ID: the same text, or the same whole number.
+bool PersonnelNumberMatches(const QVariant& tm, const QString& typed);
+// Splits a personnel name "Last,First" at its first comma; a name without a comma is all last name.
+void SplitPersonnelName(const QString& name, QString& lastname, QString& firstname);
+
+// The personnel row of a user ID in the external personnel records, as the fields it fills; found is false without one
+// (the last matching row wins).
+struct PersonnelDetails {
+    bool found = false;
+    KeyUserRecord fields;
+};
+PersonnelDetails personnelFor(Recordset& personnel, const QString& typed);
+
+} // namespace KeyUserRecords

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "platform/WindowRegistry.h"
+
+#include <memory>
+
+class LogTableModel;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// A window that shows one unit log of the open key system (returned or lost keys) in a grid to browse, sort, edit,
+// add to and delete from. It reads and writes the key-system file through a connection of its own; Update sends the
+// grid's changes. Changes not sent yet are never dropped without a question. Closing it hands back to the main page.
+class LogGridWindow : public RegisteredWindow {
+    Q_OBJECT
+public:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+
+    QTableView* grdDataGrid = nullptr;
+    QLabel* datPrimaryRS = nullptr; // the row set's caption: "Record: n"
+    QWidget* picButtons = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdRefresh = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    LogTableModel* model() const { return m_model; }
+
+public slots:
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdRefresh_Click();
+    void cmdClose_Click();
+    void grdDataGrid_HeadClick(int column);
+
+protected:
+    LogGridWindow(const QString& caption, const QString& table, int helpContext);
+
+private:
+    // Reads the rows again in `sortColumn`'s order (-1: as stored); asks first when changes are not sent yet. False
+    // when the operator keeps the changes (Cancel) or sending them failed.
+    bool reopen(int sortColumn, bool ask = true);
+    // Asks what to do with changes not sent yet: send (Yes), drop (No), or stay (Cancel: false).
+    bool settleChanges();
+    void dataError(const QString& description);
+    void showRecordNumber();
+    void arrangeColumns();
+
+    QString m_table;
+    int m_helpContext = 0;
+    std::unique_ptr<Database> m_db;
+    LogTableModel* m_model = nullptr;
+    int m_sortColumn = -1; // the column the rows are sorted by, -1 for stored order
+};

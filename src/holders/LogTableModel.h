@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSqlTableModel>
+
+// The rows of one unit log (ReturnKey or LostKeys) of one key system, for a grid that edits them. Changes wait until
+// submitAll(). Dates are stored as yyyy-MM-dd and times as HH:mm:ss, so that they sort in time order, and dates are
+// shown and typed as mm/dd/yyyy. A row added here belongs to the system. A value the log cannot hold (an invalid date
+// or time, a report of more than 50 characters) is refused with dataError().
+class LogTableModel : public QSqlTableModel {
+    Q_OBJECT
+public:
+    LogTableModel(const QSqlDatabase& db, const QString& table, int system, QObject* parent = nullptr);
+
+    // The columns of the log as the grid shows them, in order: Date, Time, KeyID, UnitID, UserName, UserDepartment,
+    // Report, LoggedUser and the row key.
+    QStringList shownFields() const { return m_shownFields; }
+    int system() const { return m_system; }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Reads the typed date (mm/dd/yyyy, m/d/yyyy or yyyy-mm-dd) or time (HH:mm[:ss], h:mm[:ss] AM/PM) as stored;
+    // empty when the text is no date or time.
+    static QString StoredDate(const QString& typed);
+    static QString StoredTime(const QString& typed);
+
+signals:
+    void dataError(const QString& description);
+
+private:
+    QStringList m_shownFields;
+    int m_system = 0;
+};

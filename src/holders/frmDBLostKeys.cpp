@@ -1,0 +1,3 @@
+#include "holders/frmDBLostKeys.h"
+
+frmDBLostKeys::frmDBLostKeys() : LogGridWindow(QStringLiteral("Lost Keys Recorded"), QStringLiteral("LostKeys"), 320) {}

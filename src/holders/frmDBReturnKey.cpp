@@ -1,0 +1,4 @@
+#include "holders/frmDBReturnKey.h"
+
+frmDBReturnKey::frmDBReturnKey()
+    : LogGridWindow(QStringLiteral("Returned Keys Recorded"), QStringLiteral("ReturnKey"), 510) {}

@@ -1,0 +1,243 @@
+#include "holders/frmDepartments.h"
+
+#include "common/FixedWidthText.h"
+#include "common/SharedState.h"
+#include "holders/DepartmentNames.h"
+#include "mainpage/MainPageAccess.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+#include "shell/ReturnToWindow.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int DepartmentsHelpContext = 120;
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    return button;
+}
+
+// The window's picture: a row of name cards.
+QPixmap departmentsPicture() {
+    QPixmap picture(64, 64);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colours[] = {QColor(0x2f, 0x6f, 0xb3), QColor(0x3f, 0x9f, 0x5f), QColor(0xc0, 0x7f, 0x2f)};
+    for (int i = 0; i < 3; ++i) {
+        painter.setBrush(colours[i]);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRectF(6 + i * 6, 8 + i * 14, 44, 18), 3, 3);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLine(QPointF(12 + i * 6, 17 + i * 14), QPointF(40 + i * 6, 17 + i * 14));
+    }
+    return picture;
+}
+
+bool mayAlter() {
+    return Shared().PermAlterKeyInformation && Shared().KeySystemDB;
+}
+
+} // namespace
+
+frmDepartments::frmDepartments() {
+    setWindowTitle(QStringLiteral("Edit Departments"));
+    lstDepartment = new QListWidget(this);
+    lstDepartment->setObjectName(QStringLiteral("lstDepartment"));
+    lstDepartment->setToolTip(QStringLiteral("Click an item in the list."));
+    lstDepartment->setMinimumSize(300, 260);
+    txtRename = new QLineEdit(this);
+    txtRename->setObjectName(QStringLiteral("txtRename"));
+    txtRename->setMaxLength(DepartmentWidth);
+    cmdRename = newButton(this, QStringLiteral("cmdRename"), QStringLiteral("&Rename"),
+                          QStringLiteral("This will allow you to rename the selected department"));
+    cmdSave = newButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"),
+                        QStringLiteral("This will save any changes to the current record."));
+    cmdDelete = newButton(this, QStringLiteral("cmdDelete"), QStringLiteral("&Delete"),
+                          QStringLiteral("This will Delete the selected Department from the list"));
+    cmdExit =
+        newButton(this, QStringLiteral("cmdExit"), QStringLiteral("E&xit"), QStringLiteral("Exit Department Editing"));
+    cmdHelp = newButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"),
+                        QStringLiteral("Get Help on Department Editing"));
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setPixmap(departmentsPicture());
+
+    // The rename box lies over the top of the list, Save in the place of Rename.
+    auto* names = new QGridLayout;
+    names->addWidget(lstDepartment, 0, 0, 2, 1);
+    names->addWidget(txtRename, 0, 0, Qt::AlignTop);
+    auto* renameOrSave = new QGridLayout;
+    renameOrSave->setContentsMargins(0, 0, 0, 0);
+    renameOrSave->addWidget(cmdRename, 0, 0);
+    renameOrSave->addWidget(cmdSave, 0, 0);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(Picture1, 0, Qt::AlignHCenter);
+    buttons->addSpacing(8);
+    buttons->addLayout(renameOrSave);
+    buttons->addWidget(cmdDelete);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdHelp);
+    buttons->addWidget(cmdExit);
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(names, 1);
+    page->addLayout(buttons);
+
+    connect(cmdRename, &QPushButton::clicked, this, &frmDepartments::cmdRename_Click);
+    connect(lstDepartment, &QListWidget::itemDoubleClicked, this, &frmDepartments::cmdRename_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmDepartments::cmdSave_Click);
+    connect(txtRename, &QLineEdit::returnPressed, this, &frmDepartments::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmDepartments::cmdDelete_Click);
+    connect(cmdExit, &QPushButton::clicked, this, &frmDepartments::cmdExit_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmDepartments::cmdHelp_Click);
+    showRenameMode(false);
+}
+
+void frmDepartments::Form_Load() {
+    HelpAccess::setContext(this, DepartmentsHelpContext);
+    PlaceOnFreeScreen(this, 4);
+    FillDepartmentList();
+}
+
+void frmDepartments::Form_Unload(bool& cancel) {
+    (void)cancel;
+    WaitCursor::restoreNormal();
+    ReturnToMainPage();
+}
+
+bool frmDepartments::renaming() const {
+    return !txtRename->isHidden();
+}
+
+void frmDepartments::showRenameMode(bool on) {
+    txtRename->setVisible(on);
+    cmdSave->setVisible(on);
+    lstDepartment->setVisible(!on);
+    cmdRename->setVisible(!on);
+}
+
+QString frmDepartments::oldName() const {
+    const QListWidgetItem* item = lstDepartment->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void frmDepartments::FillDepartmentList() {
+    const QString kept = oldName();
+    lstDepartment->clear();
+    if (Database* db = Shared().KeySystemDB.get())
+        lstDepartment->addItems(DepartmentNames::listOf(*db, Shared().CurrentSystemID));
+    const QList<QListWidgetItem*> again = lstDepartment->findItems(kept, Qt::MatchExactly);
+    if (!kept.isEmpty() && !again.isEmpty())
+        lstDepartment->setCurrentItem(again.first());
+    WaitCursor::restoreNormal();
+}
+
+void frmDepartments::cmdRename_Click() {
+    // Without a department chosen there is nothing to rename.
+    if (!mayAlter() || TrimBlanks(oldName()).isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    txtRename->setText(oldName().toUpper());
+    showRenameMode(true);
+    txtRename->setFocus(Qt::OtherFocusReason);
+    txtRename->selectAll();
+    WaitCursor::restoreNormal();
+}
+
+void frmDepartments::cmdSave_Click() {
+    const QString old = oldName();
+    const QString typed = txtRename->text();
+    if (!mayAlter() || !renaming() || TrimBlanks(old).isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    if (TrimBlanks(typed).isEmpty()) {
+        Messages::show(QStringLiteral("Type the new name of the department."));
+        txtRename->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    bool renamed = false;
+    {
+        WaitCursor wait;
+        renamed = DepartmentNames::rename(*Shared().KeySystemDB, Shared().CurrentSystemID, old, typed);
+    }
+    if (!renamed) {
+        Messages::show(
+            QStringLiteral("The department could not be renamed: %1").arg(Shared().KeySystemDB->lastError()));
+        return;
+    }
+    updateMainPage(old, typed);
+    lstDepartment->clearSelection();
+    FillDepartmentList();
+    const QList<QListWidgetItem*> renamedItem = lstDepartment->findItems(typed.toUpper(), Qt::MatchExactly);
+    if (!renamedItem.isEmpty())
+        lstDepartment->setCurrentItem(renamedItem.first());
+    showRenameMode(false);
+    WaitCursor::restoreNormal();
+}
+
+void frmDepartments::cmdDelete_Click() {
+    const QString old = oldName();
+    if (!mayAlter() || TrimBlanks(old).isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const Messages::Answer answer =
+        Messages::show(QStringLiteral("Are you sure you want to delete ") + old + QStringLiteral("?"), QString(),
+                       Messages::Buttons::YesNo);
+    Shared().MsgAnswer = answer == Messages::Answer::Yes ? 6 : 7;
+    if (answer != Messages::Answer::Yes) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    bool deleted = false;
+    {
+        WaitCursor wait;
+        deleted = DepartmentNames::remove(*Shared().KeySystemDB, Shared().CurrentSystemID, old);
+    }
+    if (!deleted) {
+        Messages::show(
+            QStringLiteral("The department could not be deleted: %1").arg(Shared().KeySystemDB->lastError()));
+        return;
+    }
+    // The main page forgets the name too, so that saving its key cannot bring the department back.
+    updateMainPage(old, QString());
+    lstDepartment->clearSelection();
+    FillDepartmentList();
+}
+
+// The main page's memory of the department: the per-cell departments of its shown page and its department box.
+void frmDepartments::updateMainPage(const QString& oldName, const QString& newName) {
+    DepartmentNames::RenameCells(Shared().CellDepartment, oldName, newName);
+    QWidget* mainPage = MainPage();
+    if (!mainPage)
+        return;
+    if (auto* box = mainPage->findChild<QComboBox*>(QStringLiteral("cmbDepartment"))) {
+        if (DepartmentNames::SameDepartment(box->currentText(), oldName) && !TrimBlanks(box->currentText()).isEmpty())
+            box->setEditText(newName);
+    }
+}
+
+void frmDepartments::cmdExit_Click() {
+    WindowRegistry::instance().unload(objectName());
+}
+
+void frmDepartments::cmdHelp_Click() {
+    HelpAccess::showTopic(DepartmentsHelpContext);
+    WaitCursor::restoreNormal();
+}

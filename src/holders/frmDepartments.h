@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/WindowRegistry.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The departments of the open key system: renaming one renames it on its keys, its key users and the main page's
+// memory; deleting one clears it from them. Both need the right to alter key information. The main page stays
+// visible; closing the window hands back to it.
+class frmDepartments : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmDepartments();
+
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+    QListWidget* lstDepartment = nullptr;
+    QLineEdit* txtRename = nullptr;
+    QPushButton* cmdRename = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QLabel* Picture1 = nullptr;
+
+    // Whether the window shows the rename box (rename mode) instead of the list.
+    bool renaming() const;
+
+public slots:
+    void FillDepartmentList();
+    void cmdRename_Click();
+    void cmdSave_Click();
+    void cmdDelete_Click();
+    void cmdExit_Click();
+    void cmdHelp_Click();
+
+private:
+    void showRenameMode(bool on);
+    QString oldName() const;
+    void updateMainPage(const QString& oldName, const QString& newName);
+};

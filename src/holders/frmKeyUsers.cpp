@@ -1,0 +1,936 @@
+#include "holders/frmKeyUsers.h"
+
+#include "common/FixedWidthText.h"
+#include "common/PrintedPage.h"
+#include "common/SharedState.h"
+#include "common/TextEncoder.h"
+#include "design/WindowImagePrint.h"
+#include "holders/DepartmentNames.h"
+#include "holders/KeyReceipt.h"
+#include "holders/KeyUserRecords.h"
+#include "holders/ListClicks.h"
+#include "holders/ReceiptChoice.h"
+#include "holders/UnitEvents.h"
+#include "platform/HelpAccess.h"
+#include "platform/Messages.h"
+#include "platform/PagePrinter.h"
+#include "platform/WaitCursor.h"
+#include "shell/ReturnToWindow.h"
+#include "shell/ScreenPlacement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int KeyUsersHelpContext = 50;
+
+QLabel* newLabel(QWidget* parent, const QString& name, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* newButton(QWidget* parent, const QString& name, const QString& caption, const QString& tip = {}) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+QLineEdit* newBox(QWidget* parent, const QString& name, const QString& tip = {}) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    if (!tip.isEmpty())
+        box->setToolTip(tip);
+    return box;
+}
+
+// Lists of fixed-width lines read best in a fixed-pitch font.
+QListWidget* newList(QWidget* parent, const QString& name, const QString& tip = {}) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setUniformItemSizes(true);
+    if (!tip.isEmpty())
+        list->setToolTip(tip);
+    return list;
+}
+
+// The chosen line of a list: its selected entry.
+QString selectedText(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+bool hasSelection(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected();
+}
+
+Database* keySystemDB() {
+    return Shared().KeySystemDB.get();
+}
+
+int systemNumber() {
+    return Shared().CurrentSystemID;
+}
+
+void recordReceipt(ReceiptKind kind) {
+    RecordReceiptKind(Shared().ReceiptHistory, kind);
+}
+
+QString systemName() {
+    if (!keySystemDB())
+        return QString();
+    return keySystemDB()
+        ->scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = ?"), {systemNumber()})
+        .toString();
+}
+
+const QString OutOfDate = QStringLiteral(
+    "The lists were out of date: that unit or assignment has changed meanwhile. Nothing was recorded; the lists now "
+    "show the key as it is.");
+
+} // namespace
+
+frmKeyUsers::frmKeyUsers() {
+    setWindowTitle(QStringLiteral("Keyloom II - Key Users"));
+
+    // Key users.
+    lblAllUsers = newLabel(this, QStringLiteral("lblAllUsers"), QStringLiteral("All Users"));
+    txtUserSearch = newBox(this, QStringLiteral("txtUserSearch"), QStringLiteral("Refine the List by typing."));
+    cmdSearch = newButton(this, QStringLiteral("cmdSearch"), QStringLiteral("by User ID"),
+                          QStringLiteral("Click to toggle List."));
+    // The button takes the width of its longest caption.
+    cmdSearch->setMinimumWidth(cmdSearch->fontMetrics().horizontalAdvance(QStringLiteral("by First Name")) + 28);
+    lstKeyHolders =
+        newList(this, QStringLiteral("lstKeyHolders"), QStringLiteral("Click on a User to Issue a Key Unit to."));
+
+    // Key IDs and units.
+    Label6 = newLabel(this, QStringLiteral("Label6"), QStringLiteral("All Key IDs in this System"));
+    txtKeySearch = newBox(this, QStringLiteral("txtKeySearch"), QStringLiteral("Refine the List by typing."));
+    lstKeyIDs = newList(this, QStringLiteral("lstKeyIDs"));
+    lblKeyUnit = newLabel(this, QStringLiteral("lblKeyUnit"), QStringLiteral("Unit ID for"));
+    lblKeyUnit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lblLastUnit = newLabel(this, QStringLiteral("lblLastUnit"), QStringLiteral("Last Issued -"));
+    txtUnitID = newBox(this, QStringLiteral("txtUnitID"));
+    txtLastUnitID = newBox(this, QStringLiteral("txtLastUnitID"));
+    cmdIssueKey = newButton(this, QStringLiteral("cmdIssueKey"), QStringLiteral("&Issue New Unit(s)"));
+    lstUnitID = newList(this, QStringLiteral("lstUnitID"),
+                        QStringLiteral("Double-click on the Unit ID to assign it to the selected Key User."));
+    cmdAssign = newButton(this, QStringLiteral("cmdAssign"), QStringLiteral("A&ssign User >"),
+                          QStringLiteral("Assigns the Selected Key Unit to the Selected Key User."));
+    cmdDeleteUnit = newButton(this, QStringLiteral("cmdDeleteUnit"), QStringLiteral("Delete &Unit"));
+    lblAssignedUsers = newLabel(this, QStringLiteral("lblAssignedUsers"), QStringLiteral("Key Users"));
+    lstKeyUsers = newList(this, QStringLiteral("lstKeyUsers"),
+                          QStringLiteral("Double-Click a Key Unit to return it from the user."));
+    cmdRemove = newButton(this, QStringLiteral("cmdRemove"), QStringLiteral("<&Return Unit"),
+                          QStringLiteral("Click to return the selected Key Unit from the user."));
+    cmdLost = newButton(this, QStringLiteral("cmdLost"), QStringLiteral("Unit Lost"),
+                        QStringLiteral("Marks the selected Key Unit as Lost."));
+
+    // The shown key user.
+    txtUserNumber = newBox(this, QStringLiteral("txtUserNumber"), QStringLiteral("Required!"));
+    txtUserID = newBox(this, QStringLiteral("txtUserID"));
+    txtUserID->hide();
+    txtLastName = newBox(this, QStringLiteral("txtLastName"));
+    txtFirstName = newBox(this, QStringLiteral("txtFirstName"));
+    txtTitle = newBox(this, QStringLiteral("txtTitle"));
+    txtStatus = newBox(this, QStringLiteral("txtStatus"));
+    cmbDepartment = new QComboBox(this);
+    cmbDepartment->setObjectName(QStringLiteral("cmbDepartment"));
+    cmbDepartment->setEditable(true);
+    cmbDepartment->setInsertPolicy(QComboBox::NoInsert);
+    cmbDepartment->setCompleter(nullptr);
+    cmbDepartment->setMinimumContentsLength(20);
+    txtWorkPhone = newBox(this, QStringLiteral("txtWorkPhone"));
+    txtWorkExtention = newBox(this, QStringLiteral("txtWorkExtention"));
+    txtHomePhone = newBox(this, QStringLiteral("txtHomePhone"));
+    ckEmployee = new QCheckBox(QStringLiteral("Employee"), this);
+    ckEmployee->setObjectName(QStringLiteral("ckEmployee"));
+    cmdNewUser =
+        newButton(this, QStringLiteral("cmdNewUser"), QStringLiteral("New User"), QStringLiteral("Clear the Fields."));
+    cmdAddUser = newButton(this, QStringLiteral("cmdAddUser"), QStringLiteral("&Save User"),
+                           QStringLiteral("Save the displayed info."));
+    cmdDeleteUser = newButton(this, QStringLiteral("cmdDeleteUser"), QStringLiteral("&Delete User"),
+                              QStringLiteral("Deletes the Current Key User from the system."));
+    cmdShowKeys = newButton(this, QStringLiteral("cmdShowKeys"), QStringLiteral("Show Assigned Keys"),
+                            QStringLiteral("List all Keys assigned to the Current User."));
+    lblUserList = newLabel(this, QStringLiteral("lblUserList"), QStringLiteral("Keys Issued to"));
+    lstUserList = newList(this, QStringLiteral("lstUserList"));
+
+    cmdPrintKeySignature = newButton(this, QStringLiteral("cmdPrintKeySignature"), QStringLiteral("Print Receipt"),
+                                     QStringLiteral("Print a Key Receipt for signature."));
+    cmdHelp = newButton(this, QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
+    cmdDone = newButton(this, QStringLiteral("cmdDone"), QStringLiteral("&Done"));
+    picCY = newLabel(this, QStringLiteral("picCY"), QString());
+
+    // Left: the key users.
+    auto* userSearch = new QHBoxLayout;
+    userSearch->addWidget(txtUserSearch, 1);
+    userSearch->addWidget(cmdSearch);
+    auto* usersColumn = new QVBoxLayout;
+    usersColumn->addWidget(lblAllUsers);
+    usersColumn->addLayout(userSearch);
+    usersColumn->addWidget(lstKeyHolders, 1);
+    lstKeyHolders->setMinimumSize(300, 360);
+
+    // Middle: the shown user.
+    auto* fields = new QGridLayout;
+    const QList<QPair<QString, QWidget*>> rows{
+        {QStringLiteral("User ID"), txtUserNumber},   {QStringLiteral("First Name"), txtFirstName},
+        {QStringLiteral("Last Name"), txtLastName},   {QStringLiteral("Title"), txtTitle},
+        {QStringLiteral("Status"), txtStatus},        {QStringLiteral("Department"), cmbDepartment},
+        {QStringLiteral("Work Phone"), txtWorkPhone}, {QStringLiteral("Extention"), txtWorkExtention},
+        {QStringLiteral("Other Phone"), txtHomePhone}};
+    for (int row = 0; row < rows.size(); ++row) {
+        auto* label = newLabel(this, QStringLiteral("lbl") + rows[row].second->objectName().mid(3), rows[row].first);
+        label->setBuddy(rows[row].second);
+        fields->addWidget(label, row, 0);
+        fields->addWidget(rows[row].second, row, 1);
+    }
+    fields->addWidget(ckEmployee, int(rows.size()), 1);
+    auto* userButtons = new QHBoxLayout;
+    userButtons->addWidget(cmdNewUser);
+    userButtons->addWidget(cmdAddUser);
+    userButtons->addWidget(cmdDeleteUser);
+    auto* userColumn = new QVBoxLayout;
+    userColumn->addLayout(fields);
+    userColumn->addLayout(userButtons);
+    userColumn->addWidget(cmdShowKeys);
+    userColumn->addWidget(lblUserList);
+    userColumn->addWidget(lstUserList, 1);
+    userColumn->addStretch(0);
+    userColumn->addWidget(cmdPrintKeySignature);
+
+    // Right: the key IDs, the selected key's units and holders.
+    auto* issueLine = new QHBoxLayout;
+    issueLine->addWidget(txtUnitID);
+    issueLine->addWidget(newLabel(this, QStringLiteral("lblTo"), QStringLiteral("to")));
+    issueLine->addWidget(txtLastUnitID);
+    issueLine->addWidget(cmdIssueKey);
+    auto* unitButtons = new QVBoxLayout;
+    unitButtons->addWidget(cmdAssign);
+    unitButtons->addWidget(cmdDeleteUnit);
+    unitButtons->addStretch(1);
+    unitButtons->addWidget(cmdRemove);
+    unitButtons->addWidget(cmdLost);
+    auto* unitLists = new QGridLayout;
+    unitLists->addWidget(newLabel(this, QStringLiteral("lblUnassigned"), QStringLiteral("Unassigned Units")), 0, 0);
+    unitLists->addWidget(lblAssignedUsers, 0, 2);
+    unitLists->addWidget(lstUnitID, 1, 0);
+    unitLists->addLayout(unitButtons, 1, 1);
+    unitLists->addWidget(lstKeyUsers, 1, 2);
+    unitLists->setColumnStretch(0, 1);
+    unitLists->setColumnStretch(2, 2);
+    auto* keysColumn = new QVBoxLayout;
+    keysColumn->addWidget(Label6);
+    keysColumn->addWidget(txtKeySearch);
+    keysColumn->addWidget(lstKeyIDs, 2);
+    keysColumn->addWidget(lblKeyUnit);
+    keysColumn->addWidget(lblLastUnit);
+    keysColumn->addLayout(issueLine);
+    keysColumn->addLayout(unitLists, 2);
+    lstKeyIDs->setMinimumWidth(380);
+
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(usersColumn, 3);
+    columns->addLayout(userColumn, 3);
+    columns->addLayout(keysColumn, 4);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(picCY);
+    bottom->addStretch(1);
+    bottom->addWidget(cmdHelp);
+    bottom->addWidget(cmdDone);
+
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(columns, 1);
+    page->addLayout(bottom);
+    resize(1200, 680);
+
+    // The user fields' chain: Enter (and Tab) go from field to field, the last to Save User.
+    setTabOrder(txtUserNumber, txtFirstName);
+    setTabOrder(txtFirstName, txtLastName);
+    setTabOrder(txtLastName, txtTitle);
+    setTabOrder(txtTitle, txtStatus);
+    setTabOrder(txtStatus, cmbDepartment);
+    setTabOrder(cmbDepartment, cmdAddUser);
+    setTabOrder(cmdAddUser, txtWorkPhone);
+    setTabOrder(txtWorkPhone, txtWorkExtention);
+    setTabOrder(txtWorkExtention, txtHomePhone);
+    setTabOrder(txtHomePhone, ckEmployee);
+
+    txtFirstName->installEventFilter(this);
+    cmbDepartment->installEventFilter(this);
+
+    connect(cmdSearch, &QPushButton::clicked, this, &frmKeyUsers::cmdSearch_Click);
+    connect(txtUserSearch, &QLineEdit::textChanged, this, &frmKeyUsers::FillKeyUserList);
+    connect(txtKeySearch, &QLineEdit::textChanged, this, &frmKeyUsers::txtKeySearch_Change);
+    connect(txtUserNumber, &QLineEdit::textChanged, this, [this] { txtUserNumber_Change(); });
+    ListClicks::connect(lstKeyIDs, [this] { SelectKeyID(); });
+    ListClicks::connect(lstKeyHolders, [this] { lstKeyHolders_Click(); });
+    ListClicks::connect(lstUserList, [this] { lstUserList_Click(); });
+    ListClicks::connect(lstUnitID, [this] { lstUnitID_Click(); });
+    connect(lstUnitID, &QListWidget::itemDoubleClicked, this, [this] {
+        AssignUnitToUser();
+        ShowKeysIssuedToUser();
+    });
+    connect(lstKeyUsers, &QListWidget::itemDoubleClicked, this, &frmKeyUsers::cmdRemove_Click);
+    connect(cmdNewUser, &QPushButton::clicked, this, &frmKeyUsers::cmdNewUser_Click);
+    connect(cmdAddUser, &QPushButton::clicked, this, &frmKeyUsers::cmdAddUser_Click);
+    connect(cmdDeleteUser, &QPushButton::clicked, this, &frmKeyUsers::cmdDeleteUser_Click);
+    connect(cmdIssueKey, &QPushButton::clicked, this, &frmKeyUsers::cmdIssueKey_Click);
+    connect(cmdAssign, &QPushButton::clicked, this, &frmKeyUsers::AssignUnitToUser);
+    connect(cmdDeleteUnit, &QPushButton::clicked, this, &frmKeyUsers::cmdDeleteUnit_Click);
+    connect(cmdShowKeys, &QPushButton::clicked, this, &frmKeyUsers::cmdShowKeys_Click);
+    connect(cmdRemove, &QPushButton::clicked, this, &frmKeyUsers::cmdRemove_Click);
+    connect(cmdLost, &QPushButton::clicked, this, &frmKeyUsers::cmdLost_Click);
+    connect(cmdPrintKeySignature, &QPushButton::clicked, this, &frmKeyUsers::PrintKeyReceipt);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmKeyUsers::cmdHelp_Click);
+    connect(cmdDone, &QPushButton::clicked, this, [this] { WindowRegistry::instance().unload(objectName()); });
+}
+
+void frmKeyUsers::Form_Load() {
+    SharedState& shared = Shared();
+    picCY->setPixmap(QPixmap::fromImage(ReportLogo(shared.LogoPath)));
+    lstUserList->hide();
+    lblUserList->hide();
+    HelpAccess::setContext(this, KeyUsersHelpContext);
+    for (QWidget* field : std::initializer_list<QWidget*>{txtFirstName, txtHomePhone, txtKeySearch, txtLastName,
+                                                          txtLastUnitID, txtStatus, txtTitle, txtUnitID, lstKeyHolders,
+                                                          lstKeyIDs, lstKeyUsers, lstUnitID})
+        HelpAccess::setContext(field, KeyUsersHelpContext);
+    PlaceOnFreeScreen(this, 4);
+
+    const bool mayEdit = shared.PermAddEditKeyUsers;
+    for (QPushButton* button : {cmdAddUser, cmdAssign, cmdDeleteUser, cmdDeleteUnit, cmdRemove, cmdLost, cmdIssueKey})
+        button->setEnabled(mayEdit);
+    cmdDeleteUser->setVisible(true);
+
+    if (Database* db = keySystemDB()) {
+        QString master =
+            db->scalar(QStringLiteral("SELECT MasterKey FROM KeySystem WHERE SystemID = ?"), {systemNumber()})
+                .toString();
+        if (DecodeText(master))
+            shared.DecodedMasterKey = master;
+    }
+    lblKeyUnit->clear();
+    reloadUsers();
+    FillUnassignedUnitList();
+    FillIssuableKeyList();
+    FillDepartmentCombo();
+    FillKeyUserList();
+    FillKeyUnitHoldersList();
+}
+
+void frmKeyUsers::Form_Activate() {
+    SharedState& shared = Shared();
+    const bool selectFirst = shared.SelectFirstKeyID;
+    shared.SelectFirstKeyID = false;
+    if (selectFirst && lstKeyIDs->count() > 0) {
+        // Selecting the entry runs the key's selection; an entry already selected is taken again.
+        if (lstKeyIDs->currentRow() == 0 && lstKeyIDs->item(0)->isSelected())
+            SelectKeyID();
+        else
+            lstKeyIDs->setCurrentRow(0);
+    }
+}
+
+void frmKeyUsers::Form_Unload(bool& cancel) {
+    (void)cancel;
+    ReturnToMainPage();
+}
+
+bool frmKeyUsers::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFirstName && event->type() == QEvent::FocusIn)
+        txtFirstName_GotFocus();
+    if (watched == cmbDepartment && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        cmbDepartment->setEditText(cmbDepartment->currentText().left(DepartmentWidth).toUpper());
+    return RegisteredWindow::eventFilter(watched, event);
+}
+
+QString frmKeyUsers::currentKeyID() const {
+    const QString shown = lblKeyUnit->text();
+    return shown.isEmpty() ? QString() : KeyIDOfLine(shown);
+}
+
+void frmKeyUsers::reloadUsers() {
+    m_users.clear();
+    if (Database* db = keySystemDB())
+        m_users = KeyUserRecords::usersOf(*db, systemNumber());
+    m_listingBuilt = false;
+}
+
+// --- the two main lists -------------------------------------------------------------------------------------------
+
+void frmKeyUsers::FillKeyUserList() {
+    const QSignalBlocker block(lstKeyHolders);
+    lstKeyHolders->clear();
+    const UserSearchMode mode = SearchModeOfCaption(cmdSearch->text());
+    if (!m_listingBuilt || m_listing.mode() != mode) {
+        m_listing.build(m_users, mode);
+        m_listingBuilt = true;
+    }
+    lstKeyHolders->addItems(m_listing.linesFor(txtUserSearch->text()));
+}
+
+void frmKeyUsers::FillIssuableKeyList() {
+    const QSignalBlocker block(lstKeyIDs);
+    lstKeyIDs->clear();
+    m_keys.clear();
+    Database* db = keySystemDB();
+    if (!db)
+        return;
+    // Only keys with a key ID, below the special rows at positions 190 and 200.
+    QSqlQuery q = db->select(QStringLiteral("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? "
+                                            "AND Label <> '' AND Position < 150 ORDER BY PageNumber, Position"),
+                             {systemNumber()});
+    QStringList lines;
+    while (q.next()) {
+        const QString label = q.value(0).toString();
+        if (label.isEmpty() || label.startsWith(QLatin1Char(' ')) || q.value(2).toInt() >= 150)
+            continue;
+        const QString description = q.value(1).toString();
+        m_keys << KeyRow{label, description};
+        lines << KeyIDLine(label, description, true);
+    }
+    SortListLines(lines);
+    lstKeyIDs->addItems(lines);
+}
+
+void frmKeyUsers::txtKeySearch_Change() {
+    // The search window writes the key text into the shown window and then asks for the first key: that request is
+    // taken up once the search window's hand-over is done, as the next activation would.
+    if (isVisible()) {
+        QTimer::singleShot(0, this, [this] {
+            if (Shared().SelectFirstKeyID && isVisible())
+                Form_Activate();
+        });
+    }
+    cmdPrintKeySignature->setVisible(true);
+    lstUserList->hide();
+    const QString search = txtKeySearch->text();
+    QStringList lines;
+    for (const KeyRow& key : m_keys) {
+        if (key.label.startsWith(search, Qt::CaseInsensitive))
+            lines << KeyIDLine(key.label, key.description, false);
+    }
+    SortListLines(lines);
+    const QSignalBlocker block(lstKeyIDs);
+    lstKeyIDs->clear();
+    lstKeyIDs->addItems(lines);
+}
+
+void frmKeyUsers::FillDepartmentCombo() {
+    const QString typed = cmbDepartment->currentText();
+    const QSignalBlocker block(cmbDepartment);
+    cmbDepartment->clear();
+    if (Database* db = keySystemDB()) {
+        for (const QString& name : DepartmentNames::listOf(*db, systemNumber())) {
+            if (!name.isEmpty() && !name.startsWith(QLatin1Char(' ')))
+                cmbDepartment->addItem(name);
+        }
+    }
+    cmbDepartment->setEditText(typed);
+}
+
+void frmKeyUsers::cmdSearch_Click() {
+    txtUserSearch->clear();
+    cmdSearch->setText(NextSearchCaption(cmdSearch->text()));
+    txtUserSearch->setFocus(Qt::OtherFocusReason);
+}
+
+void frmKeyUsers::SelectKeyID() {
+    recordReceipt(ReceiptKind::Key);
+    lstUserList->hide();
+    lblUserList->hide();
+    cmdPrintKeySignature->setVisible(true);
+    WaitCursor wait;
+    lblKeyUnit->setText(KeyTextOfLine(selectedText(lstKeyIDs)));
+    lblLastUnit->setText(QStringLiteral("Last Issued "));
+    FillUnassignedUnitList();
+    FillKeyUnitHoldersList();
+}
+
+void frmKeyUsers::lstUserList_Click() {
+    const QString key = KeyIDOfIssuedKeyLine(selectedText(lstUserList));
+    if (key.isEmpty())
+        return;
+    // The whole key ID, so a key ID of all 12 characters finds its key too.
+    txtKeySearch->setText(TrimTrailingBlanks(key));
+    for (int row = 0; row < lstKeyIDs->count(); ++row) {
+        if (KeyIDOfLine(lstKeyIDs->item(row)->text()) == key) {
+            lstKeyIDs->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+// --- key users ------------------------------------------------------------------------------------------------------
+
+void frmKeyUsers::lstKeyHolders_Click() {
+    recordReceipt(ReceiptKind::User);
+    cmdPrintKeySignature->setVisible(true);
+    lstUserList->hide();
+    const QString id = UserIDOfLine(selectedText(lstKeyHolders));
+    for (const KeyUserRecord& user : std::as_const(m_users)) {
+        if (user.userIDNumber != id)
+            continue;
+        txtUserNumber->setText(user.userIDNumber);
+        txtUserID->setText(QString::number(user.userID));
+        txtLastName->setText(user.lastname);
+        txtFirstName->setText(user.firstname);
+        cmbDepartment->setEditText(user.department);
+        txtTitle->setText(user.title);
+        txtStatus->setText(user.status);
+        txtWorkPhone->setText(user.workPhone);
+        txtWorkExtention->setText(user.extention);
+        txtHomePhone->setText(user.homePhone);
+        ckEmployee->setChecked(user.employee);
+    }
+    ShowKeysIssuedToUser();
+}
+
+void frmKeyUsers::txtUserNumber_Change() {
+    lstUserList->hide();
+    lblUserList->hide();
+    // A user ID never holds a blank, typed or pasted.
+    const QString text = txtUserNumber->text();
+    const QString kept = KeyUserRecords::WithoutBlanks(text);
+    if (kept != text) {
+        // The cursor stays after the same character.
+        const QString beforeCursor = text.left(txtUserNumber->cursorPosition());
+        const QSignalBlocker block(txtUserNumber);
+        txtUserNumber->setText(kept);
+        txtUserNumber->setCursorPosition(int(KeyUserRecords::WithoutBlanks(beforeCursor).size()));
+    }
+    WaitCursor::restoreNormal();
+}
+
+void frmKeyUsers::cmdNewUser_Click() {
+    for (QLineEdit* box : {txtUserNumber, txtUserID, txtFirstName, txtLastName, txtStatus, txtTitle})
+        box->clear();
+    cmbDepartment->setEditText(QString());
+    cmdPrintKeySignature->setVisible(true);
+    lstUserList->hide();
+    txtUserNumber->setFocus(Qt::OtherFocusReason);
+}
+
+void frmKeyUsers::fillFromPersonnel(bool withPhones) {
+    SharedState& shared = Shared();
+    if (!shared.PersonnelOpen)
+        return;
+    const KeyUserRecords::PersonnelDetails found =
+        KeyUserRecords::personnelFor(shared.PersonnelRS, txtUserNumber->text());
+    if (!found.found)
+        return;
+    const KeyUserRecord& f = found.fields;
+    txtLastName->setText(f.lastname);
+    txtFirstName->setText(f.firstname);
+    cmbDepartment->setEditText(f.department);
+    txtTitle->setText(f.title);
+    txtStatus->setText(f.status);
+    if (withPhones) {
+        txtWorkPhone->setText(f.workPhone);
+        txtWorkExtention->setText(f.extention);
+        txtHomePhone->setText(f.homePhone);
+    }
+    ckEmployee->setChecked(true);
+    cmdAddUser->setFocus(Qt::OtherFocusReason);
+}
+
+void frmKeyUsers::txtFirstName_GotFocus() {
+    WaitCursor wait;
+    txtUserSearch->setText(txtUserNumber->text());
+    if (txtFirstName->text().isEmpty())
+        fillFromPersonnel(false);
+}
+
+void frmKeyUsers::cmdAddUser_Click() {
+    if (txtUserNumber->text().isEmpty()) {
+        Messages::show(QStringLiteral("All Users require an ID Number or Label!"),
+                       QStringLiteral("User ID - Team Member Number"));
+        WaitCursor::restoreNormal();
+        return;
+    }
+    txtUserSearch->setText(txtUserNumber->text());
+    if (txtFirstName->text().isEmpty())
+        fillFromPersonnel(true);
+    SaveKeyUser();
+}
+
+void frmKeyUsers::SaveKeyUser() {
+    SharedState& shared = Shared();
+    Database* db = keySystemDB();
+    const QString id = KeyUserRecords::WithoutBlanks(txtUserNumber->text());
+    if (!db || !shared.PermAddEditKeyUsers || id.isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    KeyUserRecord user;
+    user.userIDNumber = id;
+    user.firstname = txtFirstName->text();
+    user.lastname = txtLastName->text();
+    user.department = cmbDepartment->currentText();
+    user.title = txtTitle->text();
+    user.status = txtStatus->text();
+    user.workPhone = txtWorkPhone->text();
+    user.extention = txtWorkExtention->text();
+    user.homePhone = txtHomePhone->text();
+    user.employee = ckEmployee->isChecked();
+    KeyUserRecords::SaveOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = KeyUserRecords::save(*db, systemNumber(), user);
+    }
+    if (!outcome.written) {
+        Messages::show(QStringLiteral("The key user could not be saved: %1").arg(outcome.error));
+        return;
+    }
+    FillDepartmentCombo();
+    reloadUsers();
+    FillKeyUserList();
+    clearUserFields();
+    txtUserNumber->setFocus(Qt::OtherFocusReason);
+    WaitCursor::restoreNormal();
+}
+
+void frmKeyUsers::clearUserFields() {
+    for (QLineEdit* box : {txtLastName, txtFirstName, txtUserNumber, txtUserID, txtTitle, txtStatus, txtWorkPhone,
+                           txtWorkExtention, txtHomePhone})
+        box->clear();
+    cmbDepartment->setEditText(QString());
+}
+
+void frmKeyUsers::cmdDeleteUser_Click() {
+    Database* db = keySystemDB();
+    if (!db || !Shared().PermAddEditKeyUsers || !hasSelection(lstKeyHolders)) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const QString line = selectedText(lstKeyHolders);
+    if (Messages::show(QStringLiteral("Are you sure you want to delete ") + line + QStringLiteral("?"), QString(),
+                       Messages::Buttons::YesNo) == Messages::Answer::No) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfLine(line));
+    if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
+        Messages::show(QStringLiteral("User has keys, can't be deleted!"));
+    else if (outcome == KeyUserRecords::DeleteOutcome::Failed)
+        Messages::show(QStringLiteral("The key user could not be deleted: %1").arg(db->lastError()));
+    reloadUsers();
+    FillKeyUserList();
+    WaitCursor::restoreNormal();
+}
+
+// --- key units ------------------------------------------------------------------------------------------------------
+
+void frmKeyUsers::FillUnassignedUnitList() {
+    const QSignalBlocker block(lstUnitID);
+    lstUnitID->clear();
+    Database* db = keySystemDB();
+    const QString key = currentKeyID();
+    if (!db || key.isEmpty())
+        return;
+    const KeyUnits::UnitLists units = KeyUnits::unitListsOf(*db, systemNumber(), key);
+    const QString highest = LastIssuedUnitOf(units.inIssueOrder);
+    if (!highest.isEmpty())
+        lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
+    lstUnitID->addItems(units.unassigned);
+}
+
+void frmKeyUsers::FillKeyUnitHoldersList() {
+    const QSignalBlocker block(lstKeyUsers);
+    lstKeyUsers->clear();
+    m_holdings.clear();
+    Database* db = keySystemDB();
+    if (!db)
+        return;
+    for (const QString& report : KeyUnits::removeBrokenAssignments(*db, systemNumber()))
+        Messages::show(report, QStringLiteral("Data Error"));
+    const QString key = currentKeyID();
+    if (key.isEmpty())
+        return;
+    m_holdings = KeyUnits::holdersOfKey(*db, systemNumber(), key);
+    for (const KeyUnits::Holding& holding : std::as_const(m_holdings))
+        lstKeyUsers->addItem(holding.line);
+}
+
+void frmKeyUsers::showUnitListsAgain() {
+    FillKeyUnitHoldersList();
+    FillUnassignedUnitList();
+}
+
+void frmKeyUsers::listOutOfDate() {
+    Messages::show(OutOfDate);
+    reloadUsers();
+    FillKeyUserList();
+    showUnitListsAgain();
+}
+
+void frmKeyUsers::cmdIssueKey_Click() {
+    recordReceipt(ReceiptKind::Issue);
+    SharedState& shared = Shared();
+    Database* db = keySystemDB();
+    if (!db || !shared.PermAddEditKeyUsers) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    if (!hasSelection(lstKeyIDs) || currentKeyID().isEmpty()) {
+        Messages::show(QStringLiteral("You Must Select a Key ID First!"));
+        return;
+    }
+    KeyUnits::IssueOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = KeyUnits::issue(*db, systemNumber(), currentKeyID(), txtUnitID->text(), txtLastUnitID->text());
+    }
+    if (outcome.kind == KeyUnits::IssueOutcome::Kind::Failed)
+        Messages::show(QStringLiteral("The key units could not be issued: %1").arg(outcome.error));
+    if (!outcome.added.isEmpty())
+        shared.LastIssuedUnit = outcome.added.last();
+    if (outcome.kind != KeyUnits::IssueOutcome::Kind::UnitExists)
+        FillUnassignedUnitList();
+    txtUnitID->selectAll();
+    txtUnitID->setFocus(Qt::OtherFocusReason);
+}
+
+void frmKeyUsers::lstUnitID_Click() {
+    recordReceipt(ReceiptKind::Unit);
+}
+
+void frmKeyUsers::AssignUnitToUser() {
+    const QString entry = selectedText(lstUnitID);
+    if (IsLostUnit(entry)) {
+        Messages::show(QStringLiteral("Key recorded as Lost - Delete Unit ID and Reissue to Assign"),
+                       QStringLiteral("KEY LOST !!!!"));
+        return;
+    }
+    const QString holderLine = selectedText(lstKeyHolders);
+    if (holderLine.isEmpty() || holderLine.startsWith(QLatin1Char(' ')))
+        return;
+    Database* db = keySystemDB();
+    if (!db || !Shared().PermAddEditKeyUsers) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const QString title = QStringLiteral("Assign Key Unit to User");
+    if (entry.isEmpty() || currentKeyID().isEmpty()) {
+        Messages::show(QStringLiteral("Select KeyUnit and Key ID"), title);
+        return;
+    }
+    if (txtUserNumber->text().isEmpty()) {
+        Messages::show(QStringLiteral("Select Key Holder"), title);
+        return;
+    }
+    KeyUnits::AssignOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome =
+            KeyUnits::assign(*db, systemNumber(), currentKeyID(), entry, txtUserNumber->text(), QDate::currentDate());
+    }
+    switch (outcome) {
+    case KeyUnits::AssignOutcome::NoSuchUser:
+        Messages::show(QStringLiteral("Select Key Holder"), title);
+        return;
+    case KeyUnits::AssignOutcome::UnitGone:
+        listOutOfDate();
+        return;
+    case KeyUnits::AssignOutcome::Failed:
+        Messages::show(QStringLiteral("The unit could not be assigned: %1").arg(db->lastError()));
+        return;
+    case KeyUnits::AssignOutcome::AlreadyHeld:
+    case KeyUnits::AssignOutcome::Assigned:
+        break;
+    }
+    showUnitListsAgain();
+}
+
+void frmKeyUsers::cmdDeleteUnit_Click() {
+    Database* db = keySystemDB();
+    const QString entry = selectedText(lstUnitID);
+    if (!db || !Shared().PermAddEditKeyUsers || entry.isEmpty() || currentKeyID().isEmpty()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    if (Messages::show(QStringLiteral("Are you sure you want to delete Unit # ") + entry + QStringLiteral("?"),
+                       QString(), Messages::Buttons::YesNo) == Messages::Answer::No)
+        return;
+    if (!KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry))
+        Messages::show(QStringLiteral("The unit could not be deleted: %1").arg(db->lastError()));
+    showUnitListsAgain();
+}
+
+void frmKeyUsers::cmdShowKeys_Click() {
+    recordReceipt(ReceiptKind::User);
+    ShowKeysIssuedToUser();
+    lstUserList->show();
+    lblUserList->show();
+}
+
+void frmKeyUsers::ShowKeysIssuedToUser() {
+    lstUserList->clear();
+    cmdPrintKeySignature->setVisible(true);
+    lblUserList->setText(QStringLiteral("Keys Issued to ") + txtFirstName->text() + QLatin1Char(' ') +
+                         txtLastName->text());
+    Database* db = keySystemDB();
+    if (db && !txtUserNumber->text().isEmpty())
+        lstUserList->addItems(KeyUnits::keysIssuedTo(*db, systemNumber(), txtUserNumber->text()));
+}
+
+// --- returns and losses -------------------------------------------------------------------------------------------
+
+void frmKeyUsers::cmdRemove_Click() {
+    Shared().RecordAsReturn = true;
+    RecordUnitReturnOrLoss();
+}
+
+void frmKeyUsers::cmdLost_Click() {
+    Shared().RecordAsReturn = false;
+    RecordUnitReturnOrLoss();
+}
+
+void frmKeyUsers::RecordUnitReturnOrLoss() {
+    SharedState& shared = Shared();
+    Database* db = keySystemDB();
+    const int row = lstKeyUsers->currentRow();
+    if (!db || !shared.PermAddEditKeyUsers || !hasSelection(lstKeyUsers) || row < 0 || row >= m_holdings.size()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
+    const KeyUnits::Holding holding = m_holdings.at(row);
+    bool found = false;
+    KeyUserRecords::userWithID(*db, systemNumber(), holding.userID, &found);
+    if (!found)
+        return;
+    const QString note = Messages::input(QStringLiteral("Enter Note or Report Number"),
+                                         QStringLiteral("Lost or Returned Key"), QStringLiteral(" "));
+    if (note.isEmpty())
+        return;
+    UnitEvents::Event event;
+    event.isReturn = shared.RecordAsReturn;
+    event.keyID = currentKeyID();
+    event.assignment = holding.assignment;
+    event.unitID = holding.unitID;
+    event.userID = holding.userID;
+    event.note = note;
+    event.loggedUser = shared.LoggedUserName;
+    event.when = QDateTime::currentDateTime();
+    UnitEvents::Outcome outcome;
+    {
+        WaitCursor wait;
+        outcome = UnitEvents::record(*db, systemNumber(), event);
+    }
+    if (outcome == UnitEvents::Outcome::Stale) {
+        listOutOfDate();
+        return;
+    }
+    if (outcome == UnitEvents::Outcome::Failed)
+        Messages::show(QStringLiteral("The unit could not be recorded: %1").arg(db->lastError()));
+    reloadUsers();
+    FillKeyUserList();
+    showUnitListsAgain();
+}
+
+// --- receipts -------------------------------------------------------------------------------------------------------
+
+void frmKeyUsers::PrintKeyReceipt() {
+    SharedState& shared = Shared();
+    ShowKeysIssuedToUser();
+    const bool keySelected = hasSelection(lstKeyIDs);
+    const bool userShown = !(txtFirstName->text().isEmpty() && txtLastName->text().isEmpty());
+    const QString keyLine = TrimBlanks(selectedText(lstKeyIDs));
+    const QString key = KeyIDOfLine(selectedText(lstKeyIDs));
+    const QString unit = selectedText(lstUnitID);
+
+    ReceiptKind chosen = ReceiptKind::Blank;
+    bool any = false;
+    for (ReceiptKind kind : ReceiptQuestionOrder(shared.ReceiptHistory, keySelected, userShown)) {
+        const QString question = ReceiptQuestion(kind, txtFirstName->text(), txtLastName->text(), keyLine,
+                                                 kind == ReceiptKind::Issue ? shared.LastIssuedUnit : unit);
+        if (Messages::show(question, QStringLiteral("Print Key Receipt"), Messages::Buttons::YesNo) ==
+            Messages::Answer::Yes) {
+            chosen = kind;
+            any = true;
+            break;
+        }
+    }
+    if (!any)
+        return;
+
+    KeyReceiptSheet sheet;
+    sheet.kind = chosen;
+    sheet.appTitle = shared.AppTitle;
+    sheet.systemName = systemName();
+    sheet.keyPolicy = shared.KeyPolicyText;
+    sheet.date = QDate::currentDate();
+    sheet.logo = ReportLogo(shared.LogoPath);
+    QList<KeyReceiptSheet> sheets;
+    switch (chosen) {
+    case ReceiptKind::User:
+        sheet.firstName = txtFirstName->text();
+        sheet.lastName = txtLastName->text();
+        sheet.userID = txtUserNumber->text();
+        sheet.title = txtTitle->text();
+        sheet.department = cmbDepartment->currentText();
+        for (int row = 0; row < lstUserList->count(); ++row)
+            sheet.rows << lstUserList->item(row)->text();
+        sheets << sheet;
+        break;
+    case ReceiptKind::Unit:
+    case ReceiptKind::Issue:
+        sheet.rows << UnitReceiptRow(key, chosen == ReceiptKind::Issue ? shared.LastIssuedUnit : unit);
+        sheets << sheet;
+        break;
+    case ReceiptKind::Key:
+        for (int row = 0; row < lstUnitID->count(); ++row) {
+            KeyReceiptSheet one = sheet;
+            one.rows << KeyReceiptRow(key, lstUnitID->item(row)->text());
+            sheets << one;
+        }
+        break;
+    case ReceiptKind::Blank:
+        sheet.rows << Blanks(30);
+        sheets << sheet;
+        break;
+    }
+
+    if (sheets.isEmpty())
+        return;
+    std::unique_ptr<PagePrinter> printer = WindowPrintTarget::open();
+    const PrinterChoice choice = AskPrinter(*printer);
+    if (!choice.accepted)
+        return;
+    PrintedPage page(printer.get());
+    for (int copy = 1; copy <= choice.copies; ++copy) {
+        for (const KeyReceiptSheet& one : std::as_const(sheets))
+            PrintKeyReceiptSheet(page, one);
+        if (!page.endDocument() || !page.ok()) {
+            ReportPrintFailure(*printer);
+            return;
+        }
+    }
+}
+
+void frmKeyUsers::cmdHelp_Click() {
+    HelpAccess::showTopic(KeyUsersHelpContext);
+    WaitCursor::restoreNormal();
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "holders/HolderLines.h"
+#include "holders/KeyUnits.h"
+#include "platform/WindowRegistry.h"
+
+#include <QList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The key users window: the system's key users beside its key IDs, one key user's record, and for the selected key
+// its unassigned units and its holders. Units are issued, assigned, deleted, returned and recorded lost here, and key
+// receipts printed. Closing it hands back to the main page.
+class frmKeyUsers : public RegisteredWindow {
+    Q_OBJECT
+public:
+    frmKeyUsers();
+
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(bool& cancel) override;
+
+    // Key users.
+    QLabel* lblAllUsers = nullptr;
+    QLineEdit* txtUserSearch = nullptr;
+    QPushButton* cmdSearch = nullptr;
+    QListWidget* lstKeyHolders = nullptr;
+
+    // Key IDs and units.
+    QLabel* Label6 = nullptr;
+    QLineEdit* txtKeySearch = nullptr;
+    QListWidget* lstKeyIDs = nullptr;
+    QLabel* lblKeyUnit = nullptr;
+    QLabel* lblLastUnit = nullptr;
+    QLineEdit* txtUnitID = nullptr;
+    QLineEdit* txtLastUnitID = nullptr;
+    QPushButton* cmdIssueKey = nullptr;
+    QListWidget* lstUnitID = nullptr;
+    QPushButton* cmdAssign = nullptr;
+    QPushButton* cmdDeleteUnit = nullptr;
+    QLabel* lblAssignedUsers = nullptr;
+    QListWidget* lstKeyUsers = nullptr;
+    QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdLost = nullptr;
+
+    // The shown key user.
+    QLineEdit* txtUserNumber = nullptr;
+    QLineEdit* txtUserID = nullptr; // hidden: the internal user number
+    QLineEdit* txtLastName = nullptr;
+    QLineEdit* txtFirstName = nullptr;
+    QLineEdit* txtTitle = nullptr;
+    QLineEdit* txtStatus = nullptr;
+    QComboBox* cmbDepartment = nullptr;
+    QLineEdit* txtWorkPhone = nullptr;
+    QLineEdit* txtWorkExtention = nullptr;
+    QLineEdit* txtHomePhone = nullptr;
+    QCheckBox* ckEmployee = nullptr;
+    QPushButton* cmdNewUser = nullptr;
+    QPushButton* cmdAddUser = nullptr;
+    QPushButton* cmdDeleteUser = nullptr;
+    QPushButton* cmdShowKeys = nullptr;
+    QLabel* lblUserList = nullptr;
+    QListWidget* lstUserList = nullptr;
+
+    QPushButton* cmdPrintKeySignature = nullptr;
+    QPushButton* cmdHelp = nullptr;
+    QPushButton* cmdDone = nullptr;
+    QLabel* picCY = nullptr;
+
+public slots:
+    void FillKeyUserList();
+    void FillIssuableKeyList();
+    void FillDepartmentCombo();
+    void SelectKeyID();
+    void FillUnassignedUnitList();
+    void FillKeyUnitHoldersList();
+    void ShowKeysIssuedToUser();
+    void AssignUnitToUser();
+    void RecordUnitReturnOrLoss();
+    void SaveKeyUser();
+    void PrintKeyReceipt();
+
+    void cmdSearch_Click();
+    void txtKeySearch_Change();
+    void lstKeyHolders_Click();
+    void lstUserList_Click();
+    void lstUnitID_Click();
+    void cmdNewUser_Click();
+    void cmdAddUser_Click();
+    void cmdDeleteUser_Click();
+    void cmdIssueKey_Click();
+    void cmdDeleteUnit_Click();
+    void cmdShowKeys_Click();
+    void cmdRemove_Click();
+    void cmdLost_Click();
+    void cmdHelp_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct KeyRow {
+        QString label;
+        QString description;
+    };
+
+    QString currentKeyID() const;
+    void txtUserNumber_Change();
+    void txtFirstName_GotFocus();
+    void fillFromPersonnel(bool withPhones);
+    void clearUserFields();
+    void reloadUsers();
+    void showUnitListsAgain();
+    void listOutOfDate();
+
+    QList<KeyUserRecord> m_users;
+    KeyUserListing m_listing; // the user list of the search mode, sorted
+    bool m_listingBuilt = false;
+    QList<KeyRow> m_keys;
+    QList<KeyUnits::Holding> m_holdings;
+};

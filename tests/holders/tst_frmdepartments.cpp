@@ -1,0 +1,166 @@
+#include "HolderFixture.h"
+#include "fixtures/MainPageStandIn.h"
+#include "fixtures/WindowDriving.h"
+#include "holders/HolderWindows.h"
+#include "platform/FieldNavigation.h"
+#include "platform/HelpAccess.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString Window = QStringLiteral("frmDepartments");
+
+QStringList departmentsOf(const char* table) {
+    return HolderFixture::column(
+        QStringLiteral("SELECT Department FROM %1 WHERE SystemNumber = 3 ORDER BY rowid").arg(QLatin1String(table)));
+}
+
+} // namespace
+
+class TestDepartmentsWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<HolderFixture> f;
+
+    QWidget* window() { return WindowRegistry::instance().window(Window); }
+    QListWidget* list() { return window()->findChild<QListWidget*>(QStringLiteral("lstDepartment")); }
+    QLineEdit* renameBox() { return window()->findChild<QLineEdit*>(QStringLiteral("txtRename")); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(QLatin1String(name)); }
+    MainPageStandIn* mainPage() {
+        return WindowRegistry::instance().window<MainPageStandIn>(QStringLiteral("frmMain"));
+    }
+    ScriptedMessages& messages() { return f->install->messages; }
+
+    QStringList listed() {
+        QStringList names;
+        for (int i = 0; i < list()->count(); ++i)
+            names << list()->item(i)->text();
+        return names;
+    }
+    void choose(const QString& name) {
+        const QList<QListWidgetItem*> found = list()->findItems(name, Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(found.first()).center());
+    }
+    void rename(const QString& name, const QString& to) {
+        choose(name);
+        QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+        QCOMPARE(renameBox()->text(), name.toUpper());
+        QCOMPARE(renameBox()->selectedText(), name.toUpper());
+        QTest::keyClicks(renameBox(), to);
+        QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterHolderWindows();
+        MainPageStandIn::registerAsMainPage();
+        Messages::setTitleProvider([] { return Shared().AppTitle; });
+        FieldNavigation::install();
+    }
+
+    void init() {
+        f = std::make_unique<HolderFixture>();
+        QVERIFY2(f->ok(), qPrintable(f->error()));
+        for (const char* name : {"SALES", "SALESMEN", "OFFICE", "  CLEARED"})
+            f->db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, ?)"),
+                         {QLatin1String(name)});
+        f->db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (4, 'SALES')"));
+        f->addKey(QStringLiteral("K1"), QString(), 0, 3, DepartmentText(QStringLiteral("SALES")));
+        f->addKey(QStringLiteral("K2"), QString(), 1, 3, QStringLiteral("SALESMEN"));
+        f->addKey(QStringLiteral("K3"), QString(), 2, 4, QStringLiteral("SALES"));
+        f->addUser(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("SALES"));
+        f->addUser(QStringLiteral("2"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("SALESMEN"));
+        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+        mainPage()->cmbDepartment->setEditText(QStringLiteral("SALES"));
+        Shared().CellDepartment[0] = DepartmentText(QStringLiteral("SALES"));
+        Shared().CellDepartment[1] = DepartmentText(QStringLiteral("SALESMEN"));
+        QVERIFY(WindowDriving::showActive(Window));
+    }
+    void cleanup() { f.reset(); }
+
+    void listsTheSystemsNames() {
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Edit Departments"));
+        QCOMPARE(HelpAccess::context(window()), 120);
+        QCOMPARE(listed(), QStringList({"OFFICE", "SALES", "SALESMEN"}));
+        QVERIFY(renameBox()->isHidden());
+        QVERIFY(button("cmdSave")->isHidden());
+        choose(QStringLiteral("SALES"));
+        QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+        QCOMPARE(button("cmdSave")->geometry(), button("cmdRename")->geometry());
+        QVERIFY(list()->isHidden());
+        QVERIFY(!window()->grab().isNull());
+    }
+
+    // Only the named department is renamed, everywhere it is used; SALESMEN and the other system stay.
+    void renamingLeavesLongerNamesAlone() {
+        rename(QStringLiteral("SALES"), QStringLiteral("Marketing"));
+        QCOMPARE(listed(), QStringList({"MARKETING", "OFFICE", "SALESMEN"}));
+        QCOMPARE(departmentsOf("Patterns"), QStringList({"MARKETING", "SALESMEN"}));
+        QCOMPARE(departmentsOf("KeyUsers"), QStringList({"MARKETING", "SALESMEN"}));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM Patterns WHERE SystemNumber = 4")),
+                 QStringList({"SALES"}));
+        QCOMPARE(Shared().CellDepartment[0], DepartmentText(QStringLiteral("Marketing")));
+        QCOMPARE(Shared().CellDepartment[1], DepartmentText(QStringLiteral("SALESMEN")));
+        QCOMPARE(mainPage()->cmbDepartment->currentText(), QStringLiteral("Marketing"));
+        QVERIFY(!renameBox()->isVisible());
+        QVERIFY(list()->isVisible());
+    }
+
+    void renamingToAListedNameMergesThem() {
+        rename(QStringLiteral("SALES"), QStringLiteral("office"));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = 3 "
+                                                      "ORDER BY Department")),
+                 QStringList({"  CLEARED", "OFFICE", "SALESMEN"}));
+        QCOMPARE(departmentsOf("KeyUsers"), QStringList({"OFFICE", "SALESMEN"}));
+    }
+
+    void deletingClearsTheNameEverywhere() {
+        choose(QStringLiteral("SALES"));
+        messages().answer(Messages::Answer::Yes);
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QCOMPARE(messages().texts(), QStringList({"Are you sure you want to delete SALES?"}));
+        QCOMPARE(listed(), QStringList({"OFFICE", "SALESMEN"}));
+        QCOMPARE(departmentsOf("Patterns"), QStringList({Blanks(34), "SALESMEN"}));
+        QCOMPARE(departmentsOf("KeyUsers"), QStringList({"", "SALESMEN"}));
+        QCOMPARE(Shared().CellDepartment[0], Blanks(34));
+        QCOMPARE(mainPage()->cmbDepartment->currentText(), QString());
+    }
+
+    void refusalsChangeNothing() {
+        const QString before = HolderFixture::snapshot() + departmentsOf("Patterns").join(QLatin1Char('|'));
+        // No department chosen.
+        QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+        QVERIFY(renameBox()->isHidden());
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        // No to the question.
+        choose(QStringLiteral("SALES"));
+        messages().answer(Messages::Answer::No);
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        // An empty new name.
+        QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+        renameBox()->selectAll();
+        QTest::keyClick(renameBox(), Qt::Key_Delete);
+        QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+        QCOMPARE(messages().last().text, QStringLiteral("Type the new name of the department."));
+        // No right.
+        Shared().PermAlterKeyInformation = false;
+        QTest::keyClicks(renameBox(), QStringLiteral("X"));
+        QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::snapshot() + departmentsOf("Patterns").join(QLatin1Char('|')), before);
+    }
+
+    void exitHandsBackToTheMainPage() {
+        WindowRegistry::instance().hide(QStringLiteral("frmMain"));
+        QTest::mouseClick(button("cmdExit"), Qt::LeftButton);
+        QVERIFY(!WindowRegistry::instance().isLoaded(Window));
+        QVERIFY(mainPage()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDepartmentsWindow)
+#include "tst_frmdepartments.moc"

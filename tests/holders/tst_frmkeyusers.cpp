@@ -1,0 +1,540 @@
+#include "HolderFixture.h"
+#include "common/PrintedPage.h"
+#include "design/WindowImagePrint.h"
+#include "fixtures/MainPageStandIn.h"
+#include "fixtures/PdfText.h"
+#include "fixtures/WindowDriving.h"
+#include "holders/HolderWindows.h"
+#include "holders/ReceiptChoice.h"
+#include "holders/frmKeyUsers.h"
+#include "platform/FieldNavigation.h"
+#include "platform/HelpAccess.h"
+#include "platform/PagePrinter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString Window = QStringLiteral("frmKeyUsers");
+const QString AA1Line = QStringLiteral("AA1         -  OFFICE");
+
+} // namespace
+
+class TestKeyUsersWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<HolderFixture> f;
+    QTemporaryDir m_dir;
+
+    QWidget* window() { return WindowRegistry::instance().window(Window); }
+    QListWidget* list(const char* name) { return window()->findChild<QListWidget*>(QLatin1String(name)); }
+    QLineEdit* box(const char* name) { return window()->findChild<QLineEdit*>(QLatin1String(name)); }
+    QLabel* label(const char* name) { return window()->findChild<QLabel*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(QLatin1String(name)); }
+    QComboBox* department() { return window()->findChild<QComboBox*>(QStringLiteral("cmbDepartment")); }
+    ScriptedMessages& messages() { return f->install->messages; }
+
+    static QStringList lines(const QListWidget* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    QWidget* open() { return WindowDriving::showActive(Window); }
+
+    void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+    QListWidgetItem* itemOf(QListWidget* l, const QString& text) {
+        const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchStartsWith);
+        return found.isEmpty() ? nullptr : found.first();
+    }
+    bool clickLine(QListWidget* l, const QString& text) {
+        QListWidgetItem* item = itemOf(l, text);
+        if (!item)
+            return false;
+        l->scrollToItem(item);
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(item).center());
+        return true;
+    }
+    bool doubleClickLine(QListWidget* l, const QString& text) {
+        QListWidgetItem* item = itemOf(l, text);
+        if (!item)
+            return false;
+        const QPoint at = l->visualItemRect(item).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        return true;
+    }
+    void type(QLineEdit* field, const QString& text) {
+        WindowDriving::tabInto(field);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+
+    // User 77 Smith John of SALES holding unit 5 of AA1; units 3 and 7 of AA1 unassigned.
+    void smithHoldsUnit5() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        for (const char* unit : {"3", "5", "7"})
+            f->addUnit(QStringLiteral("AA1"), QLatin1String(unit));
+        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), QStringLiteral("77"));
+    }
+
+    QString printed() { return pdfText(m_dir.filePath(QStringLiteral("receipt.pdf"))); }
+
+private slots:
+    void initTestCase() {
+        RegisterHolderWindows();
+        MainPageStandIn::registerAsMainPage();
+        Messages::setTitleProvider([] { return Shared().AppTitle; });
+        FieldNavigation::install();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init() {
+        f = std::make_unique<HolderFixture>();
+        QVERIFY2(f->ok(), qPrintable(f->error()));
+        f->addKey(QStringLiteral("AA1"), QStringLiteral("OFFICE"), 0);
+        f->addKey(QStringLiteral("AB2"), QStringLiteral("Two\r\nlines"), 1);
+        f->addKey(QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("LAB"), 2);
+        f->addKey(QStringLiteral(" HIDDEN"), QStringLiteral("blank first"), 3);
+        f->addKey(QStringLiteral("CTRL"), QStringLiteral("control row"), 200);
+        f->addKey(QStringLiteral("ZZ9"), QStringLiteral("other system"), 0, 4);
+        WindowPrintTarget::setPdfFile(m_dir.filePath(QStringLiteral("receipt.pdf")));
+        for (int n = 1; n <= 9; ++n)
+            QFile::remove(PagePrinter::DocumentPath(m_dir.filePath(QStringLiteral("receipt.pdf")), n));
+        Shared().ReceiptHistory = {};
+        WindowRegistry::instance().load(QStringLiteral("frmMain"));
+    }
+    void cleanup() {
+        WindowPrintTarget::setPdfFile(QString());
+        f.reset();
+    }
+
+    void opensWithTheSystemsUsersAndKeys() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUser(QStringLiteral("9"), QStringLiteral("Smalley"), QStringLiteral("Ann"), QString());
+        f->addUser(QStringLiteral("10"), QStringLiteral("Jones"), QStringLiteral("Bo"), QString());
+        f->addUser(QStringLiteral("5"), QStringLiteral("Other"), QStringLiteral("System"), QString(), 4);
+        QVERIFY(open());
+        QCOMPARE(window()->windowTitle(), QStringLiteral("Keyloom II - Key Users"));
+        QCOMPARE(HelpAccess::context(window()), 50);
+        QCOMPARE(lines(list("lstKeyHolders")),
+                 QStringList({"10 Jones Bo - ", "77 Smith John - SALES", "9 Smalley Ann - "}));
+        QCOMPARE(lines(list("lstKeyIDs")), QStringList({AA1Line, "AB2         -  Two  lines", "ABCDEFGHIJKL-  LAB"}));
+        QVERIFY(label("lblKeyUnit")->text().isEmpty());
+        QVERIFY(list("lstUserList")->isHidden());
+
+        // Last-name mode takes effect with the next typing.
+        click(button("cmdSearch"));
+        QCOMPARE(button("cmdSearch")->text(), QStringLiteral("by Last Name"));
+        QTest::keyClicks(box("txtUserSearch"), QStringLiteral("sm"));
+        QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77   (Smith)   John - SALES", "9   (Smalley)   Ann - "}));
+        click(button("cmdSearch"));
+        QTest::keyClicks(box("txtUserSearch"), QStringLiteral("j"));
+        QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith   (John)   - SALES"}));
+
+        // The key search lists the description as stored.
+        QTest::keyClicks(box("txtKeySearch"), QStringLiteral("ab"));
+        QCOMPARE(lines(list("lstKeyIDs")), QStringList({"AB2         -  Two\r\nlines", "ABCDEFGHIJKL-  LAB"}));
+        QVERIFY(!window()->grab().isNull());
+    }
+
+    void selectingAKeyShowsItsUnitsAndHolders() {
+        smithHoldsUnit5();
+        for (int n = 8; n <= 12; ++n)
+            f->addUnit(QStringLiteral("AA1"), QString::number(n));
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        QCOMPARE(label("lblKeyUnit")->text(), QStringLiteral("AA1") + QString(9, QLatin1Char(' ')) + QLatin1Char('-'));
+        QCOMPARE(label("lblLastUnit")->text(), QStringLiteral("Last Issued 12"));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7", "8", "9", "10", "11", "12"}));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
+        QCOMPARE(Shared().ReceiptHistory[0], int(ReceiptKind::Key));
+
+        // Each click on a user line records a user receipt, the same line clicked again too.
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        QCOMPARE(Shared().ReceiptHistory[0], int(ReceiptKind::User));
+        QCOMPARE(Shared().ReceiptHistory[1], int(ReceiptKind::User));
+        QCOMPARE(Shared().ReceiptHistory[2], int(ReceiptKind::Key));
+        click(button("cmdShowKeys"));
+        QVERIFY(list("lstUserList")->isVisible());
+    }
+
+    // The search window writes the key text and asks for the first key at the next activation.
+    void selectFirstKeyIDAtActivation() {
+        smithHoldsUnit5();
+        auto* keyUsers = WindowRegistry::instance().load(Window);
+        QVERIFY(keyUsers);
+        keyUsers->findChild<QLineEdit*>(QStringLiteral("txtKeySearch"))->setText(QStringLiteral("AA"));
+        Shared().SelectFirstKeyID = true;
+        QVERIFY(open());
+        QVERIFY(!Shared().SelectFirstKeyID);
+        QCOMPARE(lines(list("lstKeyIDs")), QStringList({AA1Line}));
+        QCOMPARE(KeyIDOfLine(label("lblKeyUnit")->text()), KeyIDText(QStringLiteral("AA1")));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
+    }
+
+    // The search window shows the window first, then writes the key text and asks for the first key.
+    void selectFirstKeyIDAfterTheHandOver() {
+        smithHoldsUnit5();
+        QVERIFY(open());
+        box("txtKeySearch")->setText(QStringLiteral("AA"));
+        Shared().SelectFirstKeyID = true;
+        QCoreApplication::processEvents();
+        QVERIFY(!Shared().SelectFirstKeyID);
+        QCOMPARE(KeyIDOfLine(label("lblKeyUnit")->text()), KeyIDText(QStringLiteral("AA1")));
+        // Typing in the key search selects nothing.
+        QTest::keyClicks(box("txtKeySearch"), QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QVERIFY(list("lstKeyIDs")->selectedItems().isEmpty());
+    }
+
+    // The main page's holder list writes the user ID and selects the first user in code: the user loads.
+    void mainPageHandsOverAUser() {
+        smithHoldsUnit5();
+        QVERIFY(open());
+        box("txtUserSearch")->setText(QStringLiteral("77"));
+        list("lstKeyHolders")->setCurrentRow(0);
+        QCOMPARE(box("txtUserNumber")->text(), QStringLiteral("77"));
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Smith"));
+        QCOMPARE(department()->currentText(), QStringLiteral("SALES"));
+        QCOMPARE(lines(list("lstUserList")), QStringList({"AA1           5   - 03/15/2024 "}));
+        QCOMPARE(label("lblUserList")->text(), QStringLiteral("Keys Issued to John Smith"));
+    }
+
+    void savingUsers() {
+        f->addUser(QStringLiteral("9"), QStringLiteral("Old"), QStringLiteral("Timer"), QString());
+        QVERIFY(open());
+        click(button("cmdNewUser"));
+        type(box("txtUserNumber"), QStringLiteral("10 01"));
+        QCOMPARE(box("txtUserNumber")->text(), QStringLiteral("1001"));
+        type(box("txtFirstName"), QStringLiteral("Ann"));
+        type(box("txtLastName"), QStringLiteral("Lee"));
+        WindowDriving::tabInto(department());
+        QTest::keyClicks(department()->lineEdit(), QStringLiteral("sales east"));
+        click(button("cmdAddUser"));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserID || '|' || Firstname || '|' || Department FROM "
+                                                      "KeyUsers WHERE UserIDNumber = '1001'")),
+                 QStringList({"2|Ann|SALES EAST"}));
+        QCOMPARE(box("txtUserSearch")->text(), QStringLiteral("1001"));
+        QCOMPARE(lines(list("lstKeyHolders")), QStringList({"1001 Lee Ann - SALES EAST"}));
+        QVERIFY(box("txtUserNumber")->text().isEmpty());
+        QCOMPARE(lines(list("lstKeyHolders")).size(), 1);
+        QVERIFY(department()->findText(QStringLiteral("SALES EAST")) >= 0);
+
+        // Saving the same ID again edits that user.
+        type(box("txtUserNumber"), QStringLiteral("1001"));
+        type(box("txtFirstName"), QStringLiteral("Anne"));
+        click(button("cmdAddUser"));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserID || '|' || Firstname FROM KeyUsers WHERE "
+                                                      "UserIDNumber = '1001'")),
+                 QStringList({"2|Anne"}));
+    }
+
+    void anEmptyUserIDIsRefused_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("click") << false;
+        QTest::newRow("Enter") << true;
+    }
+    void anEmptyUserIDIsRefused() {
+        QFETCH(bool, byEnter);
+        QVERIFY(open());
+        type(box("txtFirstName"), QStringLiteral("Ann"));
+        const QString before = HolderFixture::snapshot();
+        if (byEnter) {
+            WindowDriving::tabInto(button("cmdAddUser"));
+            QTest::keyClick(button("cmdAddUser"), Qt::Key_Return);
+        } else {
+            click(button("cmdAddUser"));
+        }
+        QCOMPARE(messages().texts(), QStringList({"All Users require an ID Number or Label!"}));
+        QCOMPARE(messages().last().title, QStringLiteral("User ID - Team Member Number"));
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    void personnelRecordsFillANewUser() {
+        const QString path = m_dir.filePath(QStringLiteral("staff.db"));
+        QFile::remove(path);
+        {
+            QSqlDatabase staff = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("staff"));
+            staff.setDatabaseName(path);
+            QVERIFY(staff.open());
+            QSqlQuery q(staff);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE Staff (TM INTEGER, Name TEXT, Department TEXT, Title TEXT, "
+                                          "Status TEXT, WorkPhone TEXT, Extention TEXT, HomePhone TEXT)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO Staff VALUES (1001, 'Lee,Ann', 'Sales', 'Clerk', 'Full', "
+                                          "'555-1', '12', '555-2')")));
+            staff.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("staff"));
+        SharedState& s = Shared();
+        s.PersonnelDB = Database::open(path);
+        QVERIFY(s.PersonnelDB);
+        QVERIFY(s.PersonnelRS.open(*s.PersonnelDB, QStringLiteral("Staff")));
+        s.PersonnelOpen = true;
+
+        QVERIFY(open());
+        type(box("txtUserNumber"), QStringLiteral("1001"));
+        click(button("cmdAddUser"));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Lastname || '|' || Firstname || '|' || Department || "
+                                                      "'|' || Title || '|' || WorkPhone || '|' || HomePhone || '|' || "
+                                                      "Employee FROM KeyUsers")),
+                 QStringList({"Lee|Ann|SALES|Clerk|555-1|555-2|-1"}));
+    }
+
+    void deletingUsers() {
+        smithHoldsUnit5();
+        f->addUser(QStringLiteral("78"), QStringLiteral("Jones"), QStringLiteral("Ann"), QString());
+        QVERIFY(open());
+        click(button("cmdSearch")); // by last name: the line's ID still finds the user
+        QTest::keyClicks(box("txtUserSearch"), QStringLiteral("s"));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        messages().answer(Messages::Answer::Yes);
+        click(button("cmdDeleteUser"));
+        QCOMPARE(messages().texts(), QStringList({"Are you sure you want to delete 77   (Smith)   John - SALES?",
+                                                  "User has keys, can't be deleted!"}));
+        box("txtUserSearch")->setText(QStringLiteral("J"));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78")));
+        messages().answer(Messages::Answer::Yes);
+        click(button("cmdDeleteUser"));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserIDNumber FROM KeyUsers")), QStringList({"77"}));
+    }
+
+    void issuingAndAssigningUnits() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("4"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("6"));
+        QVERIFY(open());
+        click(button("cmdIssueKey"));
+        QCOMPARE(messages().texts(), QStringList({"You Must Select a Key ID First!"}));
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        type(box("txtUnitID"), QStringLiteral("3"));
+        type(box("txtLastUnitID"), QStringLiteral("7"));
+        click(button("cmdIssueKey"));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "4", "5", "6", "7"}));
+        QCOMPARE(label("lblLastUnit")->text(), QStringLiteral("Last Issued 7"));
+        QCOMPARE(Shared().LastIssuedUnit, QStringLiteral("7"));
+
+        // A unit goes to the user loaded from the list.
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        QVERIFY(doubleClickLine(list("lstUnitID"), QStringLiteral("5")));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "4", "6", "7"}));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
+        QCOMPARE(lines(list("lstUserList")).size(), 1);
+
+        // Someone typed in but not saved gets no unit.
+        click(button("cmdNewUser"));
+        type(box("txtUserNumber"), QStringLiteral("555"));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("6")));
+        messages().clearShown();
+        click(button("cmdAssign"));
+        QCOMPARE(messages().texts(), QStringList({"Select Key Holder"}));
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM UsertoUnit")), 1);
+
+        // Delete Unit asks first and removes the chosen unit only.
+        messages().answer(Messages::Answer::Yes);
+        click(button("cmdDeleteUnit"));
+        QCOMPARE(messages().last().text, QStringLiteral("Are you sure you want to delete Unit # 6?"));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "4", "7"}));
+    }
+
+    void returnsAndLossesFromTheHolderList_data() {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("return by double-click") << false << "5***Returned!";
+        QTest::newRow("unit lost") << true << "5***LOST!";
+    }
+    void returnsAndLossesFromTheHolderList() {
+        QFETCH(bool, lost);
+        QFETCH(QString, unit);
+        smithHoldsUnit5();
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        // Cancel changes nothing.
+        const QString before = HolderFixture::snapshot();
+        messages().cancel();
+        QVERIFY(doubleClickLine(list("lstKeyUsers"), QStringLiteral("5 - 77")));
+        QCOMPARE(HolderFixture::snapshot(), before);
+
+        messages().text(QStringLiteral("R-17"));
+        if (lost) {
+            QVERIFY(clickLine(list("lstKeyUsers"), QStringLiteral("5 - 77")));
+            click(button("cmdLost"));
+        } else {
+            QVERIFY(doubleClickLine(list("lstKeyUsers"), QStringLiteral("5 - 77")));
+        }
+        QCOMPARE(messages().last().title, QStringLiteral("Lost or Returned Key"));
+        QCOMPARE(messages().last().proposed, QStringLiteral(" "));
+        QCOMPARE(
+            HolderFixture::column(
+                QStringLiteral("SELECT UserName || '|' || \"Report\" FROM %1").arg(lost ? "LostKeys" : "ReturnKey")),
+            QStringList({"Smith, John|R-17"}));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList());
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", unit, "7"}));
+
+        // A lost unit cannot be assigned.
+        if (lost) {
+            QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+            QVERIFY(clickLine(list("lstUnitID"), unit));
+            click(button("cmdAssign"));
+            QCOMPARE(messages().last().text,
+                     QStringLiteral("Key recorded as Lost - Delete Unit ID and Reissue to Assign"));
+            QCOMPARE(messages().last().title, QStringLiteral("KEY LOST !!!!"));
+        }
+    }
+
+    // Without the right to edit key users the commands write nothing, however they are reached.
+    void withoutTheRightNothingIsWritten() {
+        smithHoldsUnit5();
+        Shared().PermAddEditKeyUsers = false;
+        QVERIFY(open());
+        for (const char* name :
+             {"cmdAddUser", "cmdAssign", "cmdDeleteUser", "cmdDeleteUnit", "cmdRemove", "cmdLost", "cmdIssueKey"})
+            QVERIFY2(!button(name)->isEnabled(), name);
+        auto* keyUsers = qobject_cast<frmKeyUsers*>(window());
+        QVERIFY(keyUsers);
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        const QString before = HolderFixture::snapshot();
+        type(box("txtUnitID"), QStringLiteral("9"));
+        keyUsers->cmdIssueKey_Click();
+        QVERIFY(doubleClickLine(list("lstUnitID"), QStringLiteral("3")));
+        messages().text(QStringLiteral("R-1"));
+        QVERIFY(doubleClickLine(list("lstKeyUsers"), QStringLiteral("5 - 77")));
+        messages().answer(Messages::Answer::Yes);
+        keyUsers->cmdDeleteUser_Click();
+        keyUsers->SaveKeyUser();
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    void issuedKeyLineFindsItsKey_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("short") << "AA1";
+        QTest::newRow("twelve characters") << "ABCDEFGHIJKL";
+    }
+    void issuedKeyLineFindsItsKey() {
+        QFETCH(QString, key);
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QString());
+        f->addUnit(key, QStringLiteral("2"));
+        f->assignUnit(key, QStringLiteral("2"), QStringLiteral("77"));
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        click(button("cmdShowKeys"));
+        QVERIFY(list("lstUserList")->isVisible());
+        QVERIFY(clickLine(list("lstUserList"), KeyIDText(key)));
+        QCOMPARE(KeyIDOfLine(label("lblKeyUnit")->text()), KeyIDText(key));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"2 - 77 Smith John"}));
+    }
+
+    // User, then key, then unit: the unit question first, the blank one last; all No prints nothing.
+    void receiptQuestionsFollowTheSelections() {
+        smithHoldsUnit5();
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        messages().clearShown();
+        for (int i = 0; i < 4; ++i)
+            messages().answer(Messages::Answer::No);
+        click(button("cmdPrintKeySignature"));
+        QCOMPARE(messages().texts(),
+                 QStringList({"Would you like to print a receipt for AA1         -  OFFICE  Unit 3 ?",
+                              "Would you like to print a receipt for AA1         -  OFFICE's all unassigned Units?",
+                              "Would you like to print a receipt for all keys assigned to John, Smith ?",
+                              "Would you like to print BLANK key receipts?"}));
+        QCOMPARE(messages().last().title, QStringLiteral("Print Key Receipt"));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("receipt.pdf"))));
+    }
+
+    void receipts_data() {
+        QTest::addColumn<QString>("policy");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<int>("sheets");
+        QTest::addColumn<int>("blankRows");
+        QTest::newRow("blank, one-line policy") << "Keys stay ours." << int(ReceiptKind::Blank) << 1 << 1 << 1 << 19;
+        QTest::newRow("user with three units, four-line policy")
+            << "One\r\nTwo\r\nThree\r\nFour" << int(ReceiptKind::User) << 1 << 1 << 1 << 15;
+        QTest::newRow("five unassigned units, two copies") << "" << int(ReceiptKind::Key) << 2 << 2 << 5 << 5 * 19;
+    }
+    void receipts() {
+        QFETCH(QString, policy);
+        QFETCH(int, kind);
+        QFETCH(int, copies);
+        QFETCH(int, documents);
+        QFETCH(int, sheets);
+        QFETCH(int, blankRows);
+        Shared().KeyPolicyText = policy;
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        for (int n = 1; n <= 8; ++n)
+            f->addUnit(QStringLiteral("AA1"), QString::number(n));
+        for (const char* unit : {"10", "20", "300"})
+            f->assignUnit(QStringLiteral("AA1"), QLatin1String(unit), QStringLiteral("77"));
+        QVERIFY(open());
+        if (kind == int(ReceiptKind::User)) {
+            QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+            messages().answer(Messages::Answer::Yes);
+        } else if (kind == int(ReceiptKind::Key)) {
+            db().exec(QStringLiteral("DELETE FROM KeyUnit WHERE UnitID IN ('6', '7', '8')"));
+            QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+            messages().answer(Messages::Answer::Yes);
+        } else {
+            messages().answer(Messages::Answer::Yes);
+        }
+        messages().printer(0, 0, copies);
+        click(button("cmdPrintKeySignature"));
+        const QString pdf = m_dir.filePath(QStringLiteral("receipt.pdf"));
+        for (int d = 1; d <= documents; ++d)
+            QVERIFY2(QFile::exists(PagePrinter::DocumentPath(pdf, d)), qPrintable(QString::number(d)));
+        QVERIFY(!QFile::exists(PagePrinter::DocumentPath(pdf, documents + 1)));
+        QCOMPARE(pageCount(pdf), sheets);
+        const QString text = pdfText(pdf);
+        const QRegularExpression blankRow(QStringLiteral("^ *_{30} +_{28} *$"));
+        QCOMPARE(int(text.split(QLatin1Char('\n')).filter(blankRow).size()), blankRows);
+        QVERIFY(text.contains(QStringLiteral("Key Receipt for North Campus")));
+        QVERIFY(text.contains(QStringLiteral("Initial Reciept of Key")));
+        if (kind == int(ReceiptKind::User)) {
+            QVERIFY(lineWith(text, QStringLiteral("User ID")).contains(QStringLiteral("User ID - 77")));
+            // The date of a unit of three characters is printed whole.
+            QVERIFY(text.contains(QRegularExpression(QStringLiteral("AA1 +300 +- 03/15/2024"))));
+            QVERIFY(lineWith(text, QStringLiteral("Signed by")).contains(QStringLiteral("Signed by: John Smith")));
+        }
+        if (kind == int(ReceiptKind::Key))
+            QVERIFY(text.contains(QRegularExpression(QStringLiteral("AA1 +5 "))));
+        if (kind == int(ReceiptKind::Blank))
+            QVERIFY(text.contains(QStringLiteral("Date:___/___/_____")));
+    }
+
+    void cancelInThePrinterDialogPrintsNothing() {
+        QVERIFY(open());
+        messages().answer(Messages::Answer::Yes).cancel();
+        click(button("cmdPrintKeySignature"));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("receipt.pdf"))));
+    }
+
+    void doneHandsBackToTheMainPage() {
+        QVERIFY(open());
+        WindowRegistry::instance().hide(QStringLiteral("frmMain"));
+        click(button("cmdDone"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::instance().isLoaded(Window));
+        QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMain"))->isVisible());
+    }
+
+private:
+    Database& db() { return HolderFixture::db(); }
+};
+
+QTEST_MAIN(TestKeyUsersWindow)
+#include "tst_frmkeyusers.moc"

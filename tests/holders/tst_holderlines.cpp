@@ -1,0 +1,177 @@
+#include "holders/HolderLines.h"
+#include "holders/KeyReceipt.h"
+#include "holders/KeyUnits.h"
+#include "holders/KeyUserRecords.h"
+#include "holders/ReceiptChoice.h"
+
+#include <QtTest>
+
+class TestHolderLines : public QObject {
+    Q_OBJECT
+
+private slots:
+    void userLinesInTheThreeModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("by user ID") << int(UserSearchMode::ByUserID) << "77 Smith John - SALES";
+        QTest::newRow("by last name") << int(UserSearchMode::ByLastName) << "77   (Smith)   John - SALES";
+        QTest::newRow("by first name") << int(UserSearchMode::ByFirstName) << "77 Smith   (John)   - SALES";
+    }
+    void userLinesInTheThreeModes() {
+        QFETCH(int, mode);
+        QFETCH(QString, line);
+        KeyUserRecord user;
+        user.userIDNumber = QStringLiteral("77");
+        user.lastname = QStringLiteral("Smith");
+        user.firstname = QStringLiteral("John");
+        user.department = QStringLiteral("SALES");
+        QCOMPARE(KeyUserLine(user, UserSearchMode(mode)), line);
+        QCOMPARE(UserIDOfLine(line), QStringLiteral("77"));
+    }
+
+    // The search field begins with the typed text in either case; the list sorts by text (10 before 9).
+    void searchAndSortOfTheUserList() {
+        QList<KeyUserRecord> users;
+        const QStringList ids{"9", "10", "SM1"};
+        const QStringList lasts{"Smith", "smalley", "Jones"};
+        for (int i = 0; i < 3; ++i) {
+            KeyUserRecord user;
+            user.userIDNumber = ids[i];
+            user.lastname = lasts[i];
+            users << user;
+        }
+        QCOMPARE(KeyUserListLines(users, UserSearchMode::ByUserID, QString()),
+                 QStringList({"10 smalley  - ", "9 Smith  - ", "SM1 Jones  - "}));
+        QCOMPARE(KeyUserListLines(users, UserSearchMode::ByLastName, QStringLiteral("sm")),
+                 QStringList({"10   (smalley)    - ", "9   (Smith)    - "}));
+        QCOMPARE(KeyUserListLines(users, UserSearchMode::Unknown, QString()), QStringList());
+        QCOMPARE(NextSearchCaption(QStringLiteral("by First Name")), QStringLiteral("by User ID"));
+        QCOMPARE(NextSearchCaption(QStringLiteral("other")), QStringLiteral("other"));
+    }
+
+    void keyTextOfASelectedLine_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("plain") << KeyIDLine("AA1", "OFFICE", true) << QStringLiteral("AA1         -");
+        QTest::newRow("hyphen in the ID") << KeyIDLine("AA-1", "OFFICE", true) << QStringLiteral("AA-1        -");
+        QTest::newRow("hyphen early in the description")
+            << KeyIDLine("AA1", "A-B room", true) << QStringLiteral("AA1         -  A");
+        QTest::newRow("twelve characters") << KeyIDLine("ABCDEFGHIJKL", "X", true) << QStringLiteral("ABCDEFGHIJKL-");
+    }
+    void keyTextOfASelectedLine() {
+        QFETCH(QString, line);
+        QFETCH(QString, key);
+        QCOMPARE(KeyTextOfLine(line), key);
+        QCOMPARE(KeyIDOfLine(KeyTextOfLine(line)), line.left(12));
+    }
+
+    void descriptionLineBreaks() {
+        QCOMPARE(KeyIDLine("AA1", "Two\r\nlines", true), QStringLiteral("AA1         -  Two  lines"));
+        QCOMPARE(KeyIDLine("AA1", "Two\r\nlines", false), QStringLiteral("AA1         -  Two\r\nlines"));
+    }
+
+    void leadingNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "12" << 12.0;
+        QTest::newRow("returned") << "7***Returned!" << 7.0;
+        QTest::newRow("letters after") << "3A" << 3.0;
+        QTest::newRow("blanks before") << "  40000" << 40000.0;
+        QTest::newRow("no number") << "A7" << 0.0;
+        QTest::newRow("negative") << "-2" << -2.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+    void leadingNumbers() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(LeadingNumber(text), value);
+    }
+
+    void unitListOrder_data() {
+        QTest::addColumn<QStringList>("issued");
+        QTest::addColumn<QStringList>("listed");
+        QStringList twelve;
+        for (int n = 12; n >= 1; --n)
+            twelve << QString::number(n);
+        QStringList ordered;
+        for (int n = 1; n <= 12; ++n)
+            ordered << QString::number(n);
+        QTest::newRow("numbers") << twelve << ordered;
+        QTest::newRow("returned in its place")
+            << QStringList{"8", "7***Returned!", "3"} << QStringList{"3", "7***Returned!", "8"};
+        QTest::newRow("labels keep their places") << QStringList{"A", "3", "B", "1"} << QStringList{"A", "1", "B", "3"};
+        QTest::newRow("beyond 16 bits") << QStringList{"40000", "70000", "5"} << QStringList{"5", "40000", "70000"};
+    }
+    void unitListOrder() {
+        QFETCH(QStringList, issued);
+        QFETCH(QStringList, listed);
+        QCOMPARE(SortedUnitEntries(issued), listed);
+    }
+
+    void lastIssuedUnit() {
+        QStringList units;
+        for (int n = 1; n <= 12; ++n)
+            units << QString::number(n);
+        QCOMPARE(LastIssuedUnitOf(units), QStringLiteral("12"));
+        QCOMPARE(LastIssuedUnitOf({"B", "A"}), QStringLiteral("B"));
+        QCOMPARE(LastIssuedUnitOf({}), QString());
+    }
+
+    void issuedKeyLines() {
+        QCOMPARE(IssuedKeyLine("AA1", "5", 20240315), QStringLiteral("AA1           5   - 03/15/2024 "));
+        QCOMPARE(IssuedKeyLine("AA1", "5", 0), QStringLiteral("AA1           5  ") + QString(14, QLatin1Char(' ')));
+        QCOMPARE(KeyIDOfIssuedKeyLine(IssuedKeyLine("ABCDEFGHIJKL", "5", 20240315)), QStringLiteral("ABCDEFGHIJKL"));
+        QCOMPARE(HolderLine("5", "77", "Smith", "John"), QStringLiteral("5 - 77 Smith John"));
+    }
+
+    void unitNumbering() {
+        QCOMPARE(KeyUnits::NextUnitNumber(0, 3), 300001);
+        QCOMPARE(KeyUnits::NextUnitNumber(57, 3), 300058);
+        QCOMPARE(KeyUnits::NextUnitNumber(300007, 3), 300008);
+        QCOMPARE(KeyUnits::NextUnitNumber(0, 30000), qint64(3000000001));
+    }
+
+    void personnelRecords() {
+        QVERIFY(KeyUserRecords::PersonnelNumberMatches(QVariant(1001), QStringLiteral("1001")));
+        QVERIFY(KeyUserRecords::PersonnelNumberMatches(QVariant(1001.0), QStringLiteral("01001")));
+        QVERIFY(KeyUserRecords::PersonnelNumberMatches(QVariant(QStringLiteral("A-7")), QStringLiteral("A-7")));
+        QVERIFY(!KeyUserRecords::PersonnelNumberMatches(QVariant(QStringLiteral("A-7")), QStringLiteral("A-8")));
+        QVERIFY(!KeyUserRecords::PersonnelNumberMatches(QVariant(1001), QStringLiteral("1001A")));
+        QString last, first;
+        KeyUserRecords::SplitPersonnelName(QStringLiteral("Smith,John"), last, first);
+        QCOMPARE(last + QLatin1Char('|') + first, QStringLiteral("Smith|John"));
+        KeyUserRecords::SplitPersonnelName(QStringLiteral("Cher"), last, first);
+        QCOMPARE(last + QLatin1Char('|') + first, QStringLiteral("Cher|"));
+        QCOMPARE(KeyUserRecords::WithoutBlanks(QStringLiteral(" 10 01\t")), QStringLiteral("1001"));
+    }
+
+    // Recording a kind pushes the others up; the questions come newest first, each kind once, the blank one last.
+    void receiptQuestionOrder() {
+        ReceiptHistoryEntries history{};
+        RecordReceiptKind(history, ReceiptKind::User);
+        RecordReceiptKind(history, ReceiptKind::Key);
+        RecordReceiptKind(history, ReceiptKind::Unit);
+        QCOMPARE(ReceiptQuestionOrder(history, true, true),
+                 QList<ReceiptKind>({ReceiptKind::Unit, ReceiptKind::Key, ReceiptKind::User, ReceiptKind::Blank}));
+        QCOMPARE(ReceiptQuestionOrder(history, false, true),
+                 QList<ReceiptKind>({ReceiptKind::User, ReceiptKind::Blank}));
+        QCOMPARE(ReceiptQuestionOrder(history, false, false), QList<ReceiptKind>({ReceiptKind::Blank}));
+        for (int i = 0; i < 12; ++i)
+            RecordReceiptKind(history, ReceiptKind::Issue);
+        QCOMPARE(history[9], int(ReceiptKind::Blank));
+        QCOMPARE(ReceiptQuestionOrder(history, true, true),
+                 QList<ReceiptKind>({ReceiptKind::Issue, ReceiptKind::Blank}));
+    }
+
+    void receiptRows() {
+        QCOMPARE(ReceiptLastRow(QString()), 19);
+        QCOMPARE(ReceiptLastRow(QStringLiteral("a\r\nb")), 18);
+        QCOMPARE(ReceiptLastRow(QStringLiteral("a\r\nb\r\nc")), 18);
+        QCOMPARE(ReceiptLastRow(QStringLiteral("a\r\nb\r\nc\r\nd")), 17);
+        QCOMPARE(UnitReceiptRow("AA1", "3"), QStringLiteral("AA1             3") + QString(13, QLatin1Char(' ')));
+        QCOMPARE(KeyReceiptRow("AA1", "3").size(), 30);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHolderLines)
+#include "tst_holderlines.moc"

@@ -1,0 +1,269 @@
+#include "HolderFixture.h"
+#include "holders/KeyUnits.h"
+#include "holders/KeyUserRecords.h"
+#include "holders/UnitEvents.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString AA1 = QStringLiteral("AA1");
+
+QStringList unitsOf(const QString& key) {
+    return HolderFixture::column(
+        QStringLiteral("SELECT UnitID FROM KeyUnit WHERE SystemNumber = 3 AND KeyID = ? ORDER BY UnitIDNumber"),
+        {KeyIDText(key)});
+}
+
+QStringList numbersOf(const QString& key) {
+    return HolderFixture::column(
+        QStringLiteral("SELECT UnitIDNumber FROM KeyUnit WHERE SystemNumber = 3 AND KeyID = ? ORDER BY UnitIDNumber"),
+        {KeyIDText(key)});
+}
+
+UnitEvents::Event eventFor(const KeyUnits::Holding& holding, bool isReturn, const QString& note) {
+    UnitEvents::Event event;
+    event.isReturn = isReturn;
+    event.keyID = AA1;
+    event.assignment = holding.assignment;
+    event.unitID = holding.unitID;
+    event.userID = holding.userID;
+    event.note = note;
+    event.loggedUser = QStringLiteral("admin");
+    event.when = QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9));
+    return event;
+}
+
+} // namespace
+
+class TestKeyUnits : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<HolderFixture> f;
+    Database& db() { return HolderFixture::db(); }
+
+private slots:
+    void init() {
+        f = std::make_unique<HolderFixture>();
+        QVERIFY2(f->ok(), qPrintable(f->error()));
+    }
+    void cleanup() { f.reset(); }
+
+    void issuing_data() {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("range around present units") << QStringList{"4", "6"} << "3"
+                                                    << "7" << QStringList{"3", "5", "7"};
+        QTest::newRow("range with leading zeros") << QStringList{} << "007"
+                                                  << "009" << QStringList{"7", "8", "9"};
+        QTest::newRow("single as typed") << QStringList{} << "007"
+                                         << "" << QStringList{"007"};
+        QTest::newRow("range from a non-number") << QStringList{} << "3A"
+                                                 << "5" << QStringList{};
+        QTest::newRow("range downwards") << QStringList{} << "5"
+                                         << "2" << QStringList{};
+        QTest::newRow("empty unit box") << QStringList{} << ""
+                                        << "" << QStringList{};
+        QTest::newRow("first unit present") << QStringList{"5"} << "5"
+                                            << "" << QStringList{};
+        QTest::newRow("returned unit blocks") << QStringList{"5***Returned!"} << "5"
+                                              << "" << QStringList{};
+        QTest::newRow("lost unit blocks its number in a range") << QStringList{"6***LOST!"} << "5"
+                                                                << "7" << QStringList{"5", "7"};
+        QTest::newRow("same number written otherwise") << QStringList{"7"} << "007"
+                                                       << "" << QStringList{};
+        QTest::newRow("beyond 16 bits") << QStringList{} << "40000"
+                                        << "40002" << QStringList{"40000", "40001", "40002"};
+    }
+    void issuing() {
+        QFETCH(QStringList, present);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QStringList, added);
+        for (const QString& unit : present)
+            f->addUnit(AA1, unit);
+        f->addUnit(QStringLiteral("BB2"), QStringLiteral("5"));
+        const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db(), 3, AA1, first, last);
+        QCOMPARE(outcome.added, added);
+        QCOMPARE(unitsOf(AA1), present + added);
+    }
+
+    void unitNumbersRunPerSystem() {
+        // Another system's units do not count; the first unit of system 3 is 300001.
+        db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (4, 400009, "
+                                 "'1', 'AA1         ')"));
+        KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QStringLiteral("2"));
+        QCOMPARE(numbersOf(AA1), QStringList({"300001", "300002"}));
+    }
+
+    void legacyUnitNumbersMoveIntoTheSystemsRange() {
+        f->addUnit(QStringLiteral("BB2"), QStringLiteral("1"), 57);
+        KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QString());
+        QCOMPARE(numbersOf(AA1), QStringList({"300058"}));
+    }
+
+    void unitListsOfAKey() {
+        for (int n = 12; n >= 1; --n)
+            f->addUnit(AA1, QString::number(n));
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->assignUnit(AA1, QStringLiteral("4"), QStringLiteral("77"));
+        QStringList expected;
+        for (int n = 1; n <= 12; ++n) {
+            if (n != 4)
+                expected << QString::number(n);
+        }
+        QCOMPARE(KeyUnits::unassignedUnits(db(), 3, AA1), expected);
+        const QList<KeyUnits::Holding> holders = KeyUnits::holdersOfKey(db(), 3, AA1);
+        QCOMPARE(holders.size(), 1);
+        QCOMPARE(holders.first().line, QStringLiteral("4 - 77 Smith John"));
+    }
+
+    void returnedUnitIsAssignedAgainWithoutItsSuffix() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUnit(AA1, QStringLiteral("7***Returned!"));
+        QCOMPARE(
+            KeyUnits::assign(db(), 3, AA1, QStringLiteral("7***Returned!"), QStringLiteral("77"), QDate(2024, 3, 15)),
+            KeyUnits::AssignOutcome::Assigned);
+        QCOMPARE(unitsOf(AA1), QStringList({"7"}));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UnitID || '|' || UserID || '|' || KeyUsersID || '|' || "
+                                                      "UTUID || '|' || UserIDDouble FROM UsertoUnit")),
+                 QStringList({"7|77|20240315|1|1.0"}));
+        // A unit already held is not assigned twice.
+        f->addUser(QStringLiteral("78"), QStringLiteral("Jones"), QStringLiteral("Ann"), QString());
+        const QString before = HolderFixture::snapshot();
+        QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("7"), QStringLiteral("78"), QDate(2024, 3, 15)),
+                 KeyUnits::AssignOutcome::AlreadyHeld);
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    void onlyASavedUserReceivesAUnit() {
+        f->addUnit(AA1, QStringLiteral("3"));
+        const QString before = HolderFixture::snapshot();
+        QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("3"), QStringLiteral("999"), QDate(2024, 3, 15)),
+                 KeyUnits::AssignOutcome::NoSuchUser);
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    void deletingRemovesExactlyTheChosenUnit() {
+        f->addUnit(AA1, QStringLiteral("ABCDEFGHIJKL1"));
+        f->addUnit(AA1, QStringLiteral("ABCDEFGHIJKL2"));
+        f->addUnit(AA1, QStringLiteral("6***LOST!"));
+        QVERIFY(KeyUnits::removeUnit(db(), 3, AA1, QStringLiteral("ABCDEFGHIJKL1")));
+        QVERIFY(KeyUnits::removeUnit(db(), 3, AA1, QStringLiteral("6***LOST!")));
+        QCOMPARE(unitsOf(AA1), QStringList({"ABCDEFGHIJKL2"}));
+        // The lost number can be issued again once its unit is gone.
+        QCOMPARE(KeyUnits::issue(db(), 3, AA1, QStringLiteral("6"), QString()).added, QStringList({"6"}));
+    }
+
+    void deletingTheHighestUnitLetsItsNumberBeUsedAgain() {
+        KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QStringLiteral("12"));
+        QVERIFY(KeyUnits::removeUnit(db(), 3, AA1, QStringLiteral("12")));
+        KeyUnits::issue(db(), 3, AA1, QStringLiteral("13"), QString());
+        QCOMPARE(numbersOf(AA1).last(), QStringLiteral("300012"));
+    }
+
+    void brokenAssignmentsAreAllReportedAndRemoved() {
+        f->addUnit(AA1, QStringLiteral("1"));
+        f->assignUnit(AA1, QStringLiteral("1"), QString());
+        f->assignUnit(QStringLiteral("BB2"), QStringLiteral("2"), QString());
+        QCOMPARE(KeyUnits::removeBrokenAssignments(db(), 3),
+                 QStringList({" Error found for Key AA1          - Unit 1 - Record Deleted.",
+                              " Error found for Key BB2          - Unit 2 - Record Deleted."}));
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM UsertoUnit")), 0);
+    }
+
+    void returnsAndLosses_data() {
+        QTest::addColumn<bool>("isReturn");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("return") << true << "ReturnKey"
+                                << "5***Returned!";
+        QTest::newRow("loss") << false << "LostKeys"
+                              << "5***LOST!";
+    }
+    void returnsAndLosses() {
+        QFETCH(bool, isReturn);
+        QFETCH(QString, log);
+        QFETCH(QString, unit);
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUnit(AA1, QStringLiteral("5"));
+        f->assignUnit(AA1, QStringLiteral("5"), QStringLiteral("77"));
+        const KeyUnits::Holding holding = KeyUnits::holdersOfKey(db(), 3, AA1).first();
+        QCOMPARE(UnitEvents::record(db(), 3, eventFor(holding, isReturn, QStringLiteral("R-17") + QString(60, 'x'))),
+                 UnitEvents::Outcome::Recorded);
+        QCOMPARE(unitsOf(AA1), QStringList({unit}));
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM UsertoUnit")), 0);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT \"Date\" || '|' || \"Time\" || '|' || KeyID || '|' || "
+                                                      "UnitID || '|' || UserName || '|' || UserDepartment || '|' || "
+                                                      "LoggedUser || '|' || SystemNumber || '|' || \"Report\" FROM %1")
+                                           .arg(log)),
+                 QStringList({QStringLiteral("2024-03-15|14:05:09|AA1         |5|Smith, John|SALES|admin|3|R-17") +
+                              QString(46, 'x')}));
+        // The unit is listed again, a returned one ready for assignment.
+        QCOMPARE(KeyUnits::unassignedUnits(db(), 3, AA1), QStringList({unit}));
+    }
+
+    // A holder line whose assignment has gone meanwhile writes nothing.
+    void staleHolderLineChangesNothing() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUnit(AA1, QStringLiteral("5"));
+        f->assignUnit(AA1, QStringLiteral("5"), QStringLiteral("77"));
+        const KeyUnits::Holding holding = KeyUnits::holdersOfKey(db(), 3, AA1).first();
+        db().exec(QStringLiteral("DELETE FROM UsertoUnit"));
+        const QString before = HolderFixture::snapshot();
+        QCOMPARE(UnitEvents::record(db(), 3, eventFor(holding, true, QStringLiteral("R-17"))),
+                 UnitEvents::Outcome::Stale);
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    void savingUsers() {
+        KeyUserRecord user;
+        user.userIDNumber = QStringLiteral("1001");
+        user.firstname = QStringLiteral("Ann");
+        user.department = QStringLiteral("sales east");
+        f->addUser(QStringLiteral("9"), QStringLiteral("Old"), QStringLiteral("Timer"), QString());
+        const KeyUserRecords::SaveOutcome added = KeyUserRecords::save(db(), 3, user);
+        QVERIFY(added.written && added.added && added.departmentAdded);
+        user.lastname = QStringLiteral("Lee");
+        QVERIFY(!KeyUserRecords::save(db(), 3, user).added);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserID || '|' || Lastname || '|' || Department FROM "
+                                                      "KeyUsers WHERE UserIDNumber = '1001'")),
+                 QStringList({"2|Lee|SALES EAST"}));
+        QCOMPARE(KeyUserRecords::remove(db(), 3, QStringLiteral("1001")), KeyUserRecords::DeleteOutcome::Deleted);
+        f->assignUnit(AA1, QStringLiteral("1"), QStringLiteral("9"));
+        QCOMPARE(KeyUserRecords::remove(db(), 3, QStringLiteral("9")), KeyUserRecords::DeleteOutcome::HoldsKeys);
+    }
+
+    // A new user's department joins the list unless it is listed whole; an edited user's never does.
+    void newUsersDepartments_data() {
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("longer than a listed one") << QStringList{"SALES"} << "Sales East" << true;
+        QTest::newRow("shorter than a listed one") << QStringList{"SALES EAST WING"} << "sales east" << true;
+        QTest::newRow("listed in other case") << QStringList{"SALES"} << "sales" << false;
+        QTest::newRow("listed with trailing blanks") << QStringList{DepartmentText("SALES")} << "SALES" << false;
+        QTest::newRow("an empty name listed") << QStringList{""} << "SALES" << true;
+        QTest::newRow("one character") << QStringList{} << "S" << false;
+    }
+    void newUsersDepartments() {
+        QFETCH(QStringList, listed);
+        QFETCH(QString, typed);
+        QFETCH(bool, joins);
+        for (const QString& name : listed)
+            db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, ?)"), {name});
+        KeyUserRecord user;
+        user.userIDNumber = QStringLiteral("5");
+        user.department = typed;
+        QCOMPARE(KeyUserRecords::save(db(), 3, user).departmentAdded, joins);
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM Department")),
+                 int(listed.size()) + (joins ? 1 : 0));
+        user.department = QStringLiteral("Elsewhere");
+        QVERIFY(!KeyUserRecords::save(db(), 3, user).departmentAdded);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyUnits)
+#include "tst_keyunits.moc"

@@ -1,0 +1,209 @@
+#include "HolderFixture.h"
+#include "fixtures/MainPageStandIn.h"
+#include "fixtures/WindowDriving.h"
+#include "holders/HolderWindows.h"
+#include "holders/LogTableModel.h"
+#include "platform/HelpAccess.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+void addLogRow(const QString& table, int system, const QString& date, const QString& time, const QString& unit) {
+    HolderFixture::db().exec(QStringLiteral("INSERT INTO %1 (SystemNumber, \"Date\", \"Time\", KeyID, UnitID, "
+                                            "UserName, \"Report\") VALUES (?, ?, ?, 'AA1         ', ?, 'Smith, John', "
+                                            "'R-1')")
+                                 .arg(table),
+                             {system, date, time, unit});
+}
+
+} // namespace
+
+class TestLogGrids : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<HolderFixture> f;
+    QString m_window;
+
+    QWidget* window() { return WindowRegistry::instance().window(m_window); }
+    QTableView* grid() { return window()->findChild<QTableView*>(QStringLiteral("grdDataGrid")); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(QLatin1String(name)); }
+    ScriptedMessages& messages() { return f->install->messages; }
+
+    int column(const QString& field) {
+        auto* model = qobject_cast<QSqlTableModel*>(grid()->model());
+        return model->fieldIndex(field);
+    }
+    // The shown texts of a column, row by row.
+    QStringList shown(const QString& field) {
+        QStringList texts;
+        for (int row = 0; row < grid()->model()->rowCount(); ++row)
+            texts << grid()->model()->index(row, column(field)).data().toString();
+        return texts;
+    }
+    void clickHeader(const QString& field) {
+        QHeaderView* header = grid()->horizontalHeader();
+        const int x = header->sectionViewportPosition(column(field)) + header->sectionSize(column(field)) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    }
+    // Types into the grid's current cell as an operator does, and ends with Enter.
+    void typeIntoCell(const QString& text) {
+        grid()->setFocus();
+        QTest::keyClick(grid(), text.at(0).toLatin1());
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != grid());
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents(); // the grid takes the typed value after the key
+    }
+    void moveTo(int row, const QString& field) { grid()->setCurrentIndex(grid()->model()->index(row, column(field))); }
+
+private slots:
+    void initTestCase() {
+        RegisterHolderWindows();
+        MainPageStandIn::registerAsMainPage();
+        Messages::setTitleProvider([] { return Shared().AppTitle; });
+    }
+
+    void init() {
+        f = std::make_unique<HolderFixture>();
+        QVERIFY2(f->ok(), qPrintable(f->error()));
+    }
+    void cleanup() { f.reset(); }
+
+    void showsTheOpenSystemsRowsInDateOrder_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("help");
+        QTest::newRow("returned") << "frmDBReturnKey"
+                                  << "ReturnKey"
+                                  << "Returned Keys Recorded" << 510;
+        QTest::newRow("lost") << "frmDBLostKeys"
+                              << "LostKeys"
+                              << "Lost Keys Recorded" << 320;
+    }
+    void showsTheOpenSystemsRowsInDateOrder() {
+        QFETCH(QString, name);
+        QFETCH(QString, table);
+        QFETCH(QString, caption);
+        QFETCH(int, help);
+        addLogRow(table, 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"), QStringLiteral("1"));
+        addLogRow(table, 3, QStringLiteral("2023-12-31"), QStringLiteral("17:30:00"), QStringLiteral("2"));
+        addLogRow(table, 4, QStringLiteral("2023-06-01"), QStringLiteral("08:00:00"), QStringLiteral("9"));
+        addLogRow(table, 3, QStringLiteral("2023-06-01"), QStringLiteral("08:00:00"), QStringLiteral("3"));
+        m_window = name;
+        QVERIFY(WindowDriving::showActive(name));
+        QCOMPARE(window()->windowTitle(), caption);
+        QCOMPARE(HelpAccess::context(window()), help);
+        QVERIFY(grid()->isColumnHidden(column(QStringLiteral("SystemNumber"))));
+        QCOMPARE(shown(QStringLiteral("UnitID")), QStringList({"1", "2", "3"}));
+        clickHeader(QStringLiteral("Date"));
+        QCOMPARE(shown(QStringLiteral("Date")), QStringList({"06/01/2023", "12/31/2023", "01/02/2024"}));
+        // Refresh keeps the order; the next visit shows the stored order again.
+        QTest::mouseClick(button("cmdRefresh"), Qt::LeftButton);
+        QCOMPARE(shown(QStringLiteral("UnitID")), QStringList({"3", "2", "1"}));
+        moveTo(1, QStringLiteral("KeyID"));
+        QCOMPARE(window()->findChild<QLabel*>(QStringLiteral("datPrimaryRS"))->text(), QStringLiteral("Record: 2"));
+        QVERIFY(!window()->grab().isNull());
+    }
+
+    // A row added to an empty log belongs to the open system and is still there after Refresh.
+    void addingToAnEmptyLog() {
+        m_window = QStringLiteral("frmDBLostKeys");
+        QVERIFY(WindowDriving::showActive(m_window));
+        QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
+        typeIntoCell(QStringLiteral("3/15/2024"));
+        moveTo(0, QStringLiteral("Time"));
+        typeIntoCell(QStringLiteral("2:05 PM"));
+        moveTo(0, QStringLiteral("UnitID"));
+        typeIntoCell(QStringLiteral("7"));
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(messages().texts(), QStringList());
+        QTest::mouseClick(button("cmdRefresh"), Qt::LeftButton);
+        QCOMPARE(shown(QStringLiteral("Date")), QStringList({"03/15/2024"}));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT SystemNumber || '|' || \"Date\" || '|' || \"Time\" || "
+                                                      "'|' || UnitID FROM LostKeys")),
+                 QStringList({"3|2024-03-15|14:05:00|7"}));
+    }
+
+    void valuesTheLogCannotHoldAreRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("date") << "Date"
+                              << "13/45/2024";
+        QTest::newRow("time") << "Time"
+                              << "25:99";
+        QTest::newRow("long report") << "Report" << QString(51, QLatin1Char('x'));
+    }
+    void valuesTheLogCannotHoldAreRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        addLogRow(QStringLiteral("ReturnKey"), 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"),
+                  QStringLiteral("1"));
+        m_window = QStringLiteral("frmDBReturnKey");
+        QVERIFY(WindowDriving::showActive(m_window));
+        const QString before = HolderFixture::snapshot();
+        moveTo(0, field);
+        typeIntoCell(typed);
+        QCOMPARE(messages().texts().size(), 1);
+        QVERIFY(messages().texts().first().startsWith(QStringLiteral("Data error event hit err:")));
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    // Changes not sent yet survive Refresh, a sort and Close unless the operator drops them.
+    void unsentChangesAreKept() {
+        addLogRow(QStringLiteral("ReturnKey"), 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"),
+                  QStringLiteral("1"));
+        m_window = QStringLiteral("frmDBReturnKey");
+        QVERIFY(WindowDriving::showActive(m_window));
+        moveTo(0, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Found"));
+        messages().cancel();
+        QTest::mouseClick(button("cmdRefresh"), Qt::LeftButton);
+        messages().cancel();
+        clickHeader(QStringLiteral("UnitID"));
+        messages().cancel();
+        QTest::mouseClick(button("cmdClose"), Qt::LeftButton);
+        QVERIFY(WindowRegistry::instance().isLoaded(m_window));
+        QCOMPARE(shown(QStringLiteral("Report")), QStringList({"Found"}));
+        messages().answer(Messages::Answer::Yes);
+        QTest::mouseClick(button("cmdClose"), Qt::LeftButton);
+        QVERIFY(!WindowRegistry::instance().isLoaded(m_window));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT \"Report\" FROM ReturnKey")), QStringList({"Found"}));
+    }
+
+    void deletingRows() {
+        addLogRow(QStringLiteral("ReturnKey"), 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"),
+                  QStringLiteral("1"));
+        addLogRow(QStringLiteral("ReturnKey"), 3, QStringLiteral("2024-01-03"), QStringLiteral("09:00:00"),
+                  QStringLiteral("2"));
+        m_window = QStringLiteral("frmDBReturnKey");
+        QVERIFY(WindowDriving::showActive(m_window));
+        grid()->setCurrentIndex(QModelIndex());
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QCOMPARE(messages().texts().size(), 1);
+        moveTo(1, QStringLiteral("UnitID"));
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UnitID FROM ReturnKey")), QStringList({"1"}));
+        QCOMPARE(grid()->currentIndex().row(), 0);
+    }
+
+    void storedForms() {
+        QCOMPARE(LogTableModel::StoredDate(QStringLiteral("3/5/2024")), QStringLiteral("2024-03-05"));
+        QCOMPARE(LogTableModel::StoredDate(QStringLiteral("2024-03-05")), QStringLiteral("2024-03-05"));
+        QCOMPARE(LogTableModel::StoredDate(QStringLiteral("02/30/2024")), QString());
+        QCOMPARE(LogTableModel::StoredTime(QStringLiteral("14:05")), QStringLiteral("14:05:00"));
+        QCOMPARE(LogTableModel::StoredTime(QStringLiteral("2:05:09 pm")), QStringLiteral("14:05:09"));
+        QCOMPARE(LogTableModel::StoredTime(QStringLiteral("24:00")), QString());
+    }
+};
+
+QTEST_MAIN(TestLogGrids)
+#include "tst_loggrids.moc"
