@@ -71,6 +71,10 @@ void PagePrinter::setFontBold(bool bold) {
     m_font.setBold(bold);
 }
 
+void PagePrinter::setFontItalic(bool italic) {
+    m_font.setItalic(italic);
+}
+
 void PagePrinter::setFontUnderline(bool underline) {
     m_font.setUnderline(underline);
 }
