@@ -16,8 +16,10 @@
 
 namespace {
 
-// A PDF sheet gets the margins a desk printer leaves unprinted.
+// A PDF sheet gets the margins a desk printer leaves unprinted; a sixth of an inch at top and bottom leaves room for
+// the charts' longest sheets.
 constexpr double PdfMarginInches = 0.25;
+constexpr double PdfTopBottomInches = 1.0 / 6.0;
 // Rules are one screen pixel wide: a 96th of an inch.
 constexpr double RuleTwips = PagePrinter::TwipsPerInch / 96.0;
 // Positions are kept in fractions of a twip; a column counts as reached within this much.
@@ -38,9 +40,21 @@ PagePrinter::PagePrinter(const QString& pdfPath)
       m_font(defaultFont()) {
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(pdfPath);
+    m_pdfPath = pdfPath;
     setDefaultPage(*m_printer);
-    m_printer->setPageMargins(QMarginsF(PdfMarginInches, PdfMarginInches, PdfMarginInches, PdfMarginInches),
+    m_printer->setPageMargins(QMarginsF(PdfMarginInches, PdfTopBottomInches, PdfMarginInches, PdfTopBottomInches),
                               QPageLayout::Inch);
+}
+
+QString PagePrinter::DocumentPath(const QString& pdfPath, int document) {
+    if (document <= 1)
+        return pdfPath;
+    const int dot = pdfPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = pdfPath.lastIndexOf(QLatin1Char('/'));
+    const QString suffix = QStringLiteral("-%1").arg(document);
+    if (dot > slash + 1)
+        return pdfPath.left(dot) + suffix + pdfPath.mid(dot);
+    return pdfPath + suffix;
 }
 
 PagePrinter::~PagePrinter() {
@@ -120,6 +134,8 @@ bool PagePrinter::startDocument() {
         return true;
     if (m_failed)
         return false;
+    if (!m_pdfPath.isEmpty())
+        m_printer->setOutputFileName(DocumentPath(m_pdfPath, m_documents + 1));
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
@@ -127,6 +143,20 @@ bool PagePrinter::startDocument() {
         return false;
     }
     m_page = 1;
+    m_pagePending = false;
+    return true;
+}
+
+bool PagePrinter::startPendingPage() {
+    if (!startDocument())
+        return false;
+    if (!m_pagePending)
+        return true;
+    m_pagePending = false;
+    if (!m_printer->newPage()) {
+        m_failed = true;
+        return false;
+    }
     return true;
 }
 
@@ -135,6 +165,8 @@ bool PagePrinter::drawText(const QString& text) {
         return false;
     if (text.isEmpty())
         return true;
+    if (!startPendingPage())
+        return false;
     const QFontMetricsF metrics(m_font, m_printer);
     m_painter->setFont(m_font);
     m_painter->setPen(m_color);
@@ -192,6 +224,8 @@ bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double w
         return false;
     if (image.isNull())
         return true;
+    if (!startPendingPage())
+        return false;
     // A picture's own size follows its resolution; one without any counts at 96 dots per inch.
     const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
     const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
@@ -204,7 +238,7 @@ bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double w
 }
 
 bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
-    if (!startDocument())
+    if (!startPendingPage())
         return false;
     QPen pen(m_color);
     pen.setWidthF(toDevice(RuleTwips));
@@ -216,12 +250,10 @@ bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
 }
 
 bool PagePrinter::NewPage() {
-    if (!startDocument())
+    // Two new pages in a row leave the blank sheet between them.
+    if (!startPendingPage())
         return false;
-    if (!m_printer->newPage()) {
-        m_failed = true;
-        return false;
-    }
+    m_pagePending = true;
     ++m_page;
     m_x = 0;
     m_y = 0;
@@ -230,8 +262,12 @@ bool PagePrinter::NewPage() {
 
 bool PagePrinter::EndDoc() {
     bool ended = !m_failed;
-    if (documentOpen())
+    if (documentOpen()) {
         ended = m_painter->end() && ended;
+        if (ended)
+            ++m_documents;
+    }
+    m_pagePending = false;
     m_painter.reset();
     m_page = 0;
     m_x = 0;
@@ -250,6 +286,7 @@ void PagePrinter::KillDoc() {
             QFile::remove(m_printer->outputFileName());
     }
     m_painter.reset();
+    m_pagePending = false;
     m_page = 0;
     m_x = 0;
     m_y = 0;

@@ -25,7 +25,10 @@ public:
 
     // Prints on `printer` (the one chosen with Printer Setup) as it is set up; the printer must outlive this object.
     explicit PagePrinter(QPrinter& printer);
-    // Prints into a PDF file, Letter paper, portrait, quarter-inch margins. Each document rewrites the file.
+    // Prints into PDF files, Letter paper, portrait, margins of a quarter inch at the sides and a sixth of an inch at
+    // top and bottom. Each document has its own file: the first goes into `pdfPath`, the n-th into
+    // DocumentPath(pdfPath, n) ("chart.pdf", "chart-2.pdf", ...). A cancelled document's file is removed and its number
+    // used again.
     explicit PagePrinter(const QString& pdfPath);
     // Ends a document still open, as EndDoc().
     ~PagePrinter();
@@ -34,6 +37,10 @@ public:
 
     // Letter paper in portrait, the program's page unless a print says otherwise.
     static void setDefaultPage(QPrinter& printer);
+    // The file of the n-th document (from 1) printed into PDF files named by `pdfPath`.
+    static QString DocumentPath(const QString& pdfPath, int document);
+    // The device, for the printer dialog (Messages::choosePrinter).
+    QPrinter& device() { return *m_printer; }
     // Takes effect from the next document.
     void setOrientation(QPageLayout::Orientation orientation);
 
@@ -79,6 +86,8 @@ public:
     // Draws a rule from (x1, y1) to (x2, y2) in the text colour; the position moves to its end.
     bool Line(double x1, double y1, double x2, double y2);
 
+    // Ends the sheet. The next sheet is started by the next output, so a document that ends right after a new page
+    // leaves no blank sheet.
     bool NewPage();
     // Ends the document and sends it. Without any output there is nothing to send.
     bool EndDoc();
@@ -96,6 +105,7 @@ public:
 
 private:
     bool startDocument();
+    bool startPendingPage();
     bool drawText(const QString& text);
     bool newLine();
     double toDevice(double twips) const;
@@ -110,4 +120,7 @@ private:
     double m_y = 0;
     int m_page = 0;
     bool m_failed = false;
+    bool m_pagePending = false;
+    QString m_pdfPath;   // PDF files: the first document's file
+    int m_documents = 0; // PDF files: documents ended
 };

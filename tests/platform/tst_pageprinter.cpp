@@ -1,3 +1,4 @@
+#include "fixtures/PdfText.h"
 #include "platform/PagePrinter.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/WaitCursor.h"
@@ -10,43 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// The text of a printed PDF as a reader sees it on paper: `pdftotext -layout`, one page or all ("\f" between pages).
-QString pdfText(const QString& path, int page = 0) {
-    QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    arguments << path << QStringLiteral("-");
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed: %1>").arg(QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfTool(const QString& tool, const QString& path) {
-    QProcess process;
-    process.start(tool, {path});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int pageCount(const QString& path) {
-    for (const QString& line : pdfTool(QStringLiteral("pdfinfo"), path).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-// The printed line that holds `word`.
-QString lineWith(const QString& text, const QString& word) {
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
-        if (line.contains(word))
-            return line;
-    }
-    return QString();
-}
 
 // A line of 96 numbered columns at the left margin. pdftotext lays a page out on the character grid it finds there;
 // the ruler gives it the grid of 10-point Courier New, and the columns of other texts are read against it.
@@ -184,6 +148,46 @@ private slots:
         QVERIFY(pdfText(m_pdf, 2).contains(QLatin1String("Page # 2")));
     }
 
+    // A sheet is started by its first output: a new page right before the end leaves no blank sheet, and one before
+    // a picture starts the sheet for it.
+    void newPageBeforeTheEndLeavesNoBlankSheet() {
+        PagePrinter printer(m_pdf);
+        printer.print(QStringLiteral("receipt one"));
+        QVERIFY(printer.NewPage());
+        QVERIFY(printer.print());
+        QVERIFY(printer.EndDoc());
+        QCOMPARE(pageCount(m_pdf), 1);
+
+        QImage logo(48, 48, QImage::Format_RGB32);
+        logo.fill(Qt::darkBlue);
+        printer.print(QStringLiteral("first sheet"));
+        QVERIFY(printer.NewPage());
+        QVERIFY(printer.PaintPicture(logo, 0, 0));
+        QVERIFY(printer.EndDoc());
+        QCOMPARE(pageCount(PagePrinter::DocumentPath(m_pdf, 2)), 2);
+    }
+
+    // Each document of a PDF printer has its own file; a cancelled one takes only its own file with it.
+    void eachDocumentHasItsOwnFile() {
+        QCOMPARE(PagePrinter::DocumentPath(QStringLiteral("/tmp/a.b/chart.pdf"), 1),
+                 QStringLiteral("/tmp/a.b/chart.pdf"));
+        QCOMPARE(PagePrinter::DocumentPath(QStringLiteral("/tmp/a.b/chart.pdf"), 3),
+                 QStringLiteral("/tmp/a.b/chart-3.pdf"));
+        QCOMPARE(PagePrinter::DocumentPath(QStringLiteral("/tmp/a.b/chart"), 2), QStringLiteral("/tmp/a.b/chart-2"));
+
+        PagePrinter printer(m_pdf);
+        printer.print(QStringLiteral("page view"));
+        QVERIFY(printer.EndDoc());
+        printer.print(QStringLiteral("pinning"));
+        printer.KillDoc();
+        const QString second = PagePrinter::DocumentPath(m_pdf, 2);
+        QVERIFY(!QFileInfo::exists(second));
+        printer.print(QStringLiteral("pinning again"));
+        QVERIFY(printer.EndDoc());
+        QVERIFY(pdfText(m_pdf).contains(QLatin1String("page view")));
+        QVERIFY(pdfText(second).contains(QLatin1String("pinning again")));
+    }
+
     // A document that runs past the bottom of a sheet goes on at the top of the next one; no line is lost.
     void linesPastTheBottomGoOnANewSheet() {
         PagePrinter printer(m_pdf);
@@ -205,9 +209,9 @@ private slots:
 
     void printableSheetIsLetter() {
         PagePrinter printer(m_pdf);
-        // Letter, 8.5 x 11 inches, less a quarter inch all round.
+        // Letter, 8.5 x 11 inches, less a quarter inch at the sides and a sixth of an inch at top and bottom.
         QCOMPARE(printer.ScaleWidth(), 8.0 * PagePrinter::TwipsPerInch);
-        QCOMPARE(printer.ScaleHeight(), 10.5 * PagePrinter::TwipsPerInch);
+        QCOMPARE(printer.ScaleHeight(), (11.0 - 1.0 / 3.0) * PagePrinter::TwipsPerInch);
         printer.setOrientation(QPageLayout::Landscape);
         QCOMPARE(printer.ScaleWidth(), 10.5 * PagePrinter::TwipsPerInch);
         printer.print(QStringLiteral("wide"));

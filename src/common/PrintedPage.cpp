@@ -1,0 +1,314 @@
+#include "common/PrintedPage.h"
+
+#include "common/DateForms.h"
+#include "common/SharedState.h"
+#include "platform/Messages.h"
+#include "platform/PagePrinter.h"
+#include "platform/WaitCursor.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+// Rules under a standard header are 83 columns long.
+constexpr int HeaderRuleWidth = 83;
+const QString SevenBlanks = QStringLiteral("       ");
+
+const QRegularExpression& lineBreak() {
+    static const QRegularExpression pattern(QStringLiteral("\r\n|\n|\r"));
+    return pattern;
+}
+
+} // namespace
+
+int NextZoneColumn(int column) {
+    const int zoneIndex = (std::max(column, 1) - 1) / PrintZoneWidth;
+    return (zoneIndex + 1) * PrintZoneWidth + 1;
+}
+
+QString LeftField(const QString& text, int width) {
+    if (width <= 0)
+        return QString();
+    return text.leftJustified(width, QLatin1Char(' '), true);
+}
+
+QString RightField(const QString& text, int width) {
+    if (width <= 0)
+        return QString();
+    QString inner = text;
+    while (!inner.isEmpty() && inner.front() == QLatin1Char(' '))
+        inner.remove(0, 1);
+    while (!inner.isEmpty() && inner.back() == QLatin1Char(' '))
+        inner.chop(1);
+    return inner.size() >= width ? inner.right(width) : inner.rightJustified(width, QLatin1Char(' '));
+}
+
+QString SignedNumberText(qint64 number) {
+    return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
+}
+
+QString NumberItem(qint64 number) {
+    return SignedNumberText(number) + QLatin1Char(' ');
+}
+
+QString DateItem(const QDate& date) {
+    return ShortDateText(date);
+}
+
+QString RuleText(int count) {
+    return QString(std::max(count, 0), QLatin1Char('_'));
+}
+
+QString OneLine(const QString& text) {
+    QString result = text;
+    return result.replace(lineBreak(), QStringLiteral("  "));
+}
+
+int FirstLineBreak(const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n'))
+            return i;
+    }
+    return -1;
+}
+
+QString PrintedLine::text() const {
+    QString result;
+    for (const PrintedRun& run : runs) {
+        const int at = run.column - 1;
+        if (result.size() < at)
+            result += QString(at - result.size(), QLatin1Char(' '));
+        result = result.left(at) + run.text + result.mid(at + run.text.size());
+    }
+    return result;
+}
+
+const PrintedRun* PrintedLine::runAt(int column) const {
+    for (const PrintedRun& run : runs) {
+        if (column >= run.column && column < run.column + run.text.size())
+            return &run;
+    }
+    return nullptr;
+}
+
+PrintedPage::PrintedPage(PagePrinter* printer, bool record) : m_printer(printer), m_record(record) {
+    if (m_printer) {
+        m_printer->setFontName(m_style.font);
+        m_printer->setFontSize(m_style.size);
+        m_printer->setFontBold(m_style.bold);
+        m_printer->setFontUnderline(m_style.underline);
+        m_printer->setForeColor(PagePrinter::packedColor(m_style.color));
+    }
+}
+
+void PrintedPage::startText(const QString& piece) {
+    if (piece.isEmpty())
+        return;
+    if (m_printer && m_ok && !m_printer->printThen(piece))
+        m_ok = false;
+    if (m_record)
+        m_open.runs.push_back(PrintedRun{m_column, piece, m_style});
+    m_column += int(piece.size());
+}
+
+void PrintedPage::closeLine() {
+    if (m_record) {
+        m_open.sheet = m_sheet;
+        m_open.document = m_document;
+        m_open.size = m_style.size;
+        m_lines.push_back(m_open);
+    }
+    m_open = PrintedLine();
+    m_column = 1;
+}
+
+PrintedPage& PrintedPage::text(const QString& text) {
+    const QStringList pieces = text.split(lineBreak());
+    for (int i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            endLine();
+        startText(pieces[i]);
+    }
+    return *this;
+}
+
+PrintedPage& PrintedPage::number(qint64 number) {
+    return text(NumberItem(number));
+}
+
+PrintedPage& PrintedPage::date(const QDate& date) {
+    return text(DateItem(date));
+}
+
+PrintedPage& PrintedPage::nextZone() {
+    if (m_printer && m_ok)
+        m_printer->nextZone();
+    m_column = NextZoneColumn(m_column);
+    return *this;
+}
+
+PrintedPage& PrintedPage::atZone(int zone) {
+    for (int i = 1; i < zone; ++i)
+        nextZone();
+    return *this;
+}
+
+PrintedPage& PrintedPage::endLine() {
+    if (m_printer && m_ok && !m_printer->print())
+        m_ok = false;
+    closeLine();
+    return *this;
+}
+
+PrintedPage& PrintedPage::line(const QString& text) {
+    this->text(text);
+    return endLine();
+}
+
+PrintedPage& PrintedPage::font(const QString& name) {
+    m_style.font = name;
+    if (m_printer)
+        m_printer->setFontName(name);
+    return *this;
+}
+
+PrintedPage& PrintedPage::size(double points) {
+    m_style.size = points;
+    if (m_printer)
+        m_printer->setFontSize(points);
+    return *this;
+}
+
+PrintedPage& PrintedPage::bold(bool on) {
+    m_style.bold = on;
+    if (m_printer)
+        m_printer->setFontBold(on);
+    return *this;
+}
+
+PrintedPage& PrintedPage::underline(bool on) {
+    m_style.underline = on;
+    if (m_printer)
+        m_printer->setFontUnderline(on);
+    return *this;
+}
+
+PrintedPage& PrintedPage::color(quint32 packed) {
+    m_style.color = packed;
+    if (m_printer)
+        m_printer->setForeColor(PagePrinter::packedColor(packed));
+    return *this;
+}
+
+PrintedPage& PrintedPage::logo(const QImage& picture) {
+    if (m_printer && m_ok && !m_printer->PaintPicture(picture, 0, 0))
+        m_ok = false;
+    return *this;
+}
+
+PrintedPage& PrintedPage::newPage() {
+    if (!m_open.runs.empty())
+        closeLine();
+    if (m_printer && m_ok && !m_printer->NewPage())
+        m_ok = false;
+    m_column = 1;
+    ++m_sheet;
+    return *this;
+}
+
+bool PrintedPage::endDocument() {
+    if (!m_open.runs.empty())
+        closeLine();
+    if (m_printer && m_ok && !m_printer->EndDoc())
+        m_ok = false;
+    m_column = 1;
+    m_sheet = 1;
+    ++m_document;
+    return m_ok;
+}
+
+std::vector<PrintedLine> PrintedPage::lines() const {
+    std::vector<PrintedLine> all = m_lines;
+    if (!m_open.runs.empty()) {
+        PrintedLine open = m_open;
+        open.sheet = m_sheet;
+        open.document = m_document;
+        open.size = m_style.size;
+        all.push_back(open);
+    }
+    return all;
+}
+
+void PrintPageHeader(PrintedPage& page, const PageHeader& header) {
+    page.font(ReportFont).bold(true).size(15).color(PrintColor::Black);
+    page.line().line();
+    page.atZone(2).line(SevenBlanks + header.appTitle);
+    page.atZone(2).line(SevenBlanks + header.title);
+    page.size(header.dateSize);
+    for (const QString& dateLine : header.dateLines)
+        page.atZone(3).line(dateLine);
+    page.bold(false);
+    for (int i = 0; i < header.rules; ++i)
+        page.atZone(2).line(RuleText(HeaderRuleWidth));
+    if (header.heads)
+        header.heads(page);
+    page.logo(header.logo);
+}
+
+QString FooterText(int blanks, int sheet) {
+    return QString(std::max(blanks, 0), QLatin1Char(' ')) + QStringLiteral("Page #") + NumberItem(sheet);
+}
+
+void CloseSheet(PrintedPage& page, SheetCounter& counter) {
+    while (counter.lines < counter.fill) {
+        page.line();
+        ++counter.lines;
+    }
+    ++counter.sheet;
+    page.line(FooterText(counter.footerBlanks, counter.sheet));
+    counter.lines = 0;
+}
+
+PrinterChoice AskPrinter(PagePrinter& printer, int firstPage, int lastPage) {
+    QPrinter& device = printer.device();
+    device.setCopyCount(1);
+    PrinterChoice choice;
+    choice.accepted = Messages::choosePrinter(device, firstPage, lastPage);
+    choice.copies = std::max(1, device.copyCount());
+    if (lastPage > 0) {
+        const bool ranged = device.printRange() == QPrinter::PageRange && device.fromPage() > 0;
+        choice.fromPage = ranged ? std::max(device.fromPage(), firstPage) : firstPage;
+        choice.toPage = ranged ? std::min(std::max(device.toPage(), choice.fromPage), lastPage) : lastPage;
+    }
+    device.setCopyCount(1);
+    return choice;
+}
+
+QImage DefaultReportLogo() {
+    Q_INIT_RESOURCE(reportlogo);
+    return QImage(QStringLiteral(":/images/ReportLogo.png"));
+}
+
+QImage ReportLogo(const QString& logoPath) {
+    if (logoPath.size() > 6 && QFileInfo(logoPath).isFile()) {
+        const QImage picture(logoPath);
+        if (!picture.isNull())
+            return picture;
+    }
+    return DefaultReportLogo();
+}
+
+void ReportPrintFailure(PagePrinter& printer) {
+    printer.reportFailure();
+    Shared().MsgAnswerText = QStringLiteral("1");
+}
+
+void ReportReadFailure(PagePrinter& printer, const QString& why) {
+    printer.KillDoc();
+    WaitCursor::restoreNormal();
+    Messages::show(QStringLiteral("The key-system file could not be read, so nothing more was printed.\n%1").arg(why));
+    Shared().MsgAnswerText = QStringLiteral("1");
+}
