@@ -8,50 +8,49 @@ constexpr int PageLimit = 52;
 
 const QString TypeRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 
-void header(ReportDocument& doc, const ReportContext& context, int page) {
-    doc.fontName(QStringLiteral("Courier New"));
+void header(PrintedPage& doc, const ReportContext& context, int page) {
+    doc.font(QStringLiteral("Courier New"));
     doc.bold(true);
     doc.size(15);
     doc.line();
     doc.line();
-    doc.zone();
+    doc.nextZone();
     doc.line(QStringLiteral("       ") + context.appTitle);
     doc.size(11);
-    doc.zone();
+    doc.nextZone();
     doc.line(QStringLiteral("              Door Chart - ") + context.systemName + QStringLiteral(" - Hardware "));
-    doc.zone(3);
-    doc.line(PadCut(QStringLiteral("Page #  ") + QString::number(page), 20) + context.date);
-    doc.zone(2);
+    doc.nextZone().nextZone().nextZone();
+    doc.line(PadCut(QStringLiteral("Page # ") + SignedNumberText(page), 20) + context.date);
+    doc.nextZone().nextZone();
     doc.size(10);
     doc.bold(false);
-    doc.zone();
+    doc.nextZone();
     doc.line(QStringLiteral(" ") + QString(82, QLatin1Char('_')));
-    doc.logo();
+    doc.logo(context.logo);
     doc.line();
     doc.underline(true);
-    doc.then(QStringLiteral(" Hardware     Door(s)       "));
-    doc.color(ReportColor::Blue);
-    doc.then(QStringLiteral("Description   "));
-    doc.color(ReportColor::Cyan);
+    doc.text(QStringLiteral(" Hardware     Door(s)       "));
+    doc.color(PrintColor::Blue);
+    doc.text(QStringLiteral("Description   "));
+    doc.color(PrintColor::Cyan);
     doc.line(QStringLiteral("Location    "));
-    doc.color(ReportColor::Black);
+    doc.color(PrintColor::Black);
     doc.underline(false);
 }
 
 } // namespace
 
 QString DoorChartDescription(const QString& description) {
-    const int lineBreak = int(description.indexOf(QLatin1Char('\r')));
-    return lineBreak >= 1 ? description.left(lineBreak) : description;
+    const int lineBreak = FirstLineBreak(description);
+    return lineBreak >= 1 ? description.left(lineBreak) : OneLine(description);
 }
 
-ReportDocument DoorChartDocument(const DoorChartInput& input) {
-    ReportDocument doc;
+void PrintDoorChart(PrintedPage& doc, const DoorChartInput& input) {
     if (input.hardwareTypes.isEmpty())
-        return doc;
+        return;
     const ReportContext& context = input.context;
     int page = 1;
-    doc.color(ReportColor::Black);
+    doc.color(PrintColor::Black);
     header(doc, context, page);
     int count = 0;
     doc.underline(false);
@@ -64,10 +63,10 @@ ReportDocument DoorChartDocument(const DoorChartInput& input) {
             doc.underline(false);
             header(doc, context, page);
         }
-        doc.color(ReportColor::Black);
+        doc.color(PrintColor::Black);
         doc.line();
         doc.line();
-        doc.line(type);
+        doc.line(OneLine(type));
         for (const ReportDoor& door : input.doors) {
             if (door.hardware != type)
                 continue;
@@ -79,24 +78,23 @@ ReportDocument DoorChartDocument(const DoorChartInput& input) {
                 doc.line();
                 ++count;
                 doc.line();
-                doc.line(type + QStringLiteral("  continued."));
+                doc.line(OneLine(type) + QStringLiteral("  continued."));
             }
-            doc.color(ReportColor::Black);
-            doc.zone();
-            doc.then(door.label);
-            doc.zone();
+            doc.color(PrintColor::Black);
+            doc.nextZone();
+            doc.text(OneLine(door.label));
+            doc.nextZone();
             ++count;
-            doc.color(ReportColor::Blue);
+            doc.color(PrintColor::Blue);
             doc.line(DoorChartDescription(door.description));
-            doc.color(ReportColor::Cyan);
-            doc.zone(3);
-            doc.line(door.location);
+            doc.color(PrintColor::Cyan);
+            doc.nextZone().nextZone().nextZone();
+            doc.line(OneLine(door.location));
             ++count;
-            doc.color(ReportColor::Black);
+            doc.color(PrintColor::Black);
         }
         doc.line(TypeRule);
         count += 4;
     }
     doc.underline(false);
-    return doc;
 }

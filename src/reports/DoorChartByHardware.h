@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDocument.h"
+#include "common/PrintedPage.h"
 #include "reports/ReportRows.h"
 
 #include <QStringList>
@@ -17,5 +17,5 @@ struct DoorChartInput {
 // else the whole text (on one line).
 QString DoorChartDescription(const QString& description);
 
-// One document (one copy); empty when the print list is empty.
-ReportDocument DoorChartDocument(const DoorChartInput& input);
+// Prints one copy (without ending the document); nothing when the print list is empty.
+void PrintDoorChart(PrintedPage& doc, const DoorChartInput& input);

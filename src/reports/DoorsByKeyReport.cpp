@@ -35,12 +35,12 @@ bool lessIgnoringCase(const QString& a, const QString& b) {
 
 class DoorsByKey {
 public:
-    explicit DoorsByKey(const DoorsByKeyInput& input) : in(input) {}
+    DoorsByKey(PrintedPage& page, const DoorsByKeyInput& input) : doc(page), in(input) {}
 
-    ReportDocument build() {
+    void print() {
         if (in.entries.isEmpty())
-            return doc;
-        doc.color(ReportColor::Black);
+            return;
+        doc.color(PrintColor::Black);
         header(true);
         count = HeaderLines;
         for (const QString& entry : in.entries) {
@@ -56,43 +56,42 @@ public:
                 changeKey(key);
         }
         doc.underline(false);
-        return doc;
     }
 
 private:
+    PrintedPage& doc;
     const DoorsByKeyInput& in;
-    ReportDocument doc;
     int count = 0;
 
     void header(bool firstPage) {
         doc.underline(false);
-        doc.fontName(QStringLiteral("Courier New"));
+        doc.font(QStringLiteral("Courier New"));
         doc.bold(true);
         doc.italic(false);
         doc.size(15);
-        doc.zone();
+        doc.nextZone();
         doc.line(QStringLiteral(" "));
-        doc.zone();
+        doc.nextZone();
         doc.line(QStringLiteral("       ") + in.context.appTitle);
-        doc.zone();
+        doc.nextZone();
         doc.line(QStringLiteral(" "));
         doc.size(11);
-        doc.zone(2);
+        doc.nextZone().nextZone();
         const QString title = in.unkeyedOnly ? QStringLiteral(" UnKeyed Doors by Key List - ")
                               : firstPage    ? QStringLiteral(" Door List Chart - ")
                                              : QStringLiteral(" Doors by Key List - ");
         doc.line(title + in.context.systemName);
-        doc.zone(2);
+        doc.nextZone().nextZone();
         doc.line(QStringLiteral(" ") + in.context.date);
         doc.size(10);
         doc.bold(false);
-        doc.zone(2);
+        doc.nextZone().nextZone();
         doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
-        doc.logo();
+        doc.logo(in.context.logo);
     }
 
     void pageEnd() {
-        doc.color(ReportColor::Black);
+        doc.color(PrintColor::Black);
         doc.line(BottomRule);
         doc.newPage();
     }
@@ -123,15 +122,15 @@ private:
 
     // The heading of a change key: a line holding " " and the key line.
     void changeHeading(const KeyRecord& key, bool continued) {
-        doc.color(ReportColor::Black);
+        doc.color(PrintColor::Black);
         doc.bold(true);
         doc.line(QStringLiteral(" "));
-        doc.then((in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - ")) +
+        doc.text((in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - ")) +
                  key.shownID);
-        doc.zone();
-        doc.then(PadCut(key.description, 40));
-        doc.zone();
-        doc.line(key.department + (continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()));
+        doc.nextZone();
+        doc.text(PadCut(key.description, 40));
+        doc.nextZone();
+        doc.line(OneLine(key.department) + (continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()));
         doc.bold(false);
     }
 
@@ -153,10 +152,10 @@ private:
         changeHeading(key, false);
         count += 2;
         for (const ReportDoor* door : doors) {
-            doc.color(in.unkeyedOnly ? ReportColor::Blue : ReportColor::Black);
-            doc.line(QStringLiteral("    ") + door->label +
-                     (door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" ")) + door->description +
-                     QLatin1Char(' ') + door->location);
+            doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
+            doc.line(QStringLiteral("    ") + OneLine(door->label) +
+                     (door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" ")) + OneLine(door->description) +
+                     QLatin1Char(' ') + OneLine(door->location));
             if (++count > PageLines) {
                 pageEnd();
                 header(false);
@@ -172,12 +171,12 @@ private:
 
     // The key line and the master line of a master's heading, in the master's colour.
     void masterLines(const KeyRecord& key, bool grandMaster, bool continued) {
-        doc.color(grandMaster ? ReportColor::Green : ReportColor::Cyan);
-        doc.then(QStringLiteral("    ") + key.shownID);
-        doc.zone();
-        doc.then(PadCut(key.description, 50));
-        doc.zone();
-        doc.line(key.department.left(20) + (continued ? QStringLiteral("  Continued . . . ") : QString()));
+        doc.color(grandMaster ? PrintColor::Green : PrintColor::Cyan);
+        doc.text(QStringLiteral("    ") + key.shownID);
+        doc.nextZone();
+        doc.text(PadCut(key.description, 50));
+        doc.nextZone();
+        doc.line(OneLine(key.department).left(20) + (continued ? QStringLiteral("  Continued . . . ") : QString()));
         doc.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
                              : QStringLiteral("       is a Master Level Key and opens the following doors"));
     }
@@ -189,7 +188,7 @@ private:
         doc.italic(true);
         doc.line();
         masterLines(key, grandMaster, false);
-        doc.color(ReportColor::Black);
+        doc.color(PrintColor::Black);
         doc.bold(false);
         doc.italic(false);
         count += 3;
@@ -213,12 +212,12 @@ private:
                 continue;
             seen.insert(door.label);
             entries << QStringLiteral("  ") +
-                           PadCut(door.label + (door.crosskeyed ? QStringLiteral("* .............*")
-                                                                : QString(16, QLatin1Char('.'))),
+                           PadCut(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
+                                                                         : QString(16, QLatin1Char('.'))),
                                   16) +
                            QLatin1Char(' ') +
-                           (door.description + QLatin1Char(' ') + QString(68, QLatin1Char('.'))).left(40) +
-                           QStringLiteral(" assigned to key ") + door.cutsLabel;
+                           (OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.'))).left(40) +
+                           QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
         }
         std::stable_sort(entries.begin(), entries.end(), lessIgnoringCase);
         for (const QString& entry : entries) {
@@ -230,7 +229,7 @@ private:
                 doc.italic(true);
                 doc.line();
                 masterLines(key, grandMaster, true);
-                doc.color(ReportColor::Black);
+                doc.color(PrintColor::Black);
                 doc.bold(false);
                 doc.italic(false);
                 if (!in.unkeyedOnly) {
@@ -270,6 +269,6 @@ bool MaskOpens(const QString& mask, const QString& cuts) {
     return true;
 }
 
-ReportDocument DoorsByKeyDocument(const DoorsByKeyInput& input) {
-    return DoorsByKey(input).build();
+void PrintDoorsByKey(PrintedPage& page, const DoorsByKeyInput& input) {
+    DoorsByKey(page, input).print();
 }

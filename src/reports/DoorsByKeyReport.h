@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDocument.h"
+#include "common/PrintedPage.h"
 #include "reports/ReportRows.h"
 
 #include <QStringList>
@@ -28,5 +28,5 @@ QString MasterMask(const QString& masterCuts, const QString& topMasterCuts, int 
 // Whether the key of `cuts` is opened by the mask.
 bool MaskOpens(const QString& mask, const QString& cuts);
 
-// The document; empty when the print list is empty.
-ReportDocument DoorsByKeyDocument(const DoorsByKeyInput& input);
+// Prints the list (without ending the document); nothing when the print list is empty.
+void PrintDoorsByKey(PrintedPage& page, const DoorsByKeyInput& input);

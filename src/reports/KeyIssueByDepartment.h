@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDocument.h"
+#include "common/PrintedPage.h"
 #include "reports/ReportRows.h"
 
 #include <QStringList>
@@ -19,5 +19,5 @@ struct KeyIssueByDepartmentInput {
 // blanks.
 QString DepartmentChartDescription(const QString& description);
 
-// The document; empty when the print list is empty.
-ReportDocument KeyIssueByDepartmentDocument(const KeyIssueByDepartmentInput& input);
+// Prints the chart (without ending the document); nothing when the print list is empty.
+void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput& input);

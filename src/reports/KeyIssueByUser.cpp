@@ -14,34 +14,34 @@ constexpr int FillTo = 61;
 
 const QString UserRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 
-void header(ReportDocument& doc, const ReportContext& context) {
-    doc.color(ReportColor::Black);
-    doc.fontName(QStringLiteral("Courier New"));
+void header(PrintedPage& doc, const ReportContext& context) {
+    doc.color(PrintColor::Black);
+    doc.font(QStringLiteral("Courier New"));
     doc.bold(true);
     doc.size(15);
     doc.line();
     doc.line();
-    doc.zone();
+    doc.nextZone();
     doc.line(QStringLiteral("       ") + context.appTitle);
     doc.size(11);
-    doc.zone(2);
+    doc.nextZone().nextZone();
     doc.line(QStringLiteral("  Key Issue by User Chart for ") + context.systemName);
-    doc.zone(2);
+    doc.nextZone().nextZone();
     doc.line(context.date);
     doc.size(10);
     doc.bold(false);
-    doc.zone(2);
+    doc.nextZone().nextZone();
     doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
-    doc.logo();
-    doc.color(ReportColor::Red);
+    doc.logo(context.logo);
+    doc.color(PrintColor::Red);
     doc.line();
-    doc.then(QStringLiteral("    TMID        "));
-    doc.then(QStringLiteral("TM Name                            "));
-    doc.color(ReportColor::Cyan);
-    doc.then(QStringLiteral("Key ID               "));
-    doc.color(ReportColor::Blue);
+    doc.text(QStringLiteral("    TMID        "));
+    doc.text(QStringLiteral("TM Name                            "));
+    doc.color(PrintColor::Cyan);
+    doc.text(QStringLiteral("Key ID               "));
+    doc.color(PrintColor::Blue);
     doc.line(QStringLiteral("Unit ID "));
-    doc.color(ReportColor::Black);
+    doc.color(PrintColor::Black);
 }
 
 } // namespace
@@ -53,8 +53,8 @@ QStringList KeyIssueByUserLines(const KeyIssueByUserInput& input) {
     QStringList lines;
     for (const ChosenKeyUser& user : input.users) {
         for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
-            lines << PadCut(user.idNumber, 12) + PadCut(user.name, 36) + QLatin1Char(' ') + PadCut(unit->keyID, 14) +
-                         QLatin1Char(' ') + unit->unitID;
+            lines << PadCut(OneLine(user.idNumber), 12) + PadCut(OneLine(user.name), 36) + QLatin1Char(' ') +
+                         PadCut(OneLine(unit->keyID), 14) + QLatin1Char(' ') + OneLine(unit->unitID);
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
@@ -63,10 +63,9 @@ QStringList KeyIssueByUserLines(const KeyIssueByUserInput& input) {
     return lines;
 }
 
-ReportDocument KeyIssueByUserDocument(const KeyIssueByUserInput& input) {
-    ReportDocument doc;
+void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
     if (input.users.isEmpty())
-        return doc;
+        return;
     const ReportContext& context = input.context;
     // The kind of each key ID: the last Patterns row of the ID decides.
     QHash<QString, quint32> colorOf;
@@ -78,20 +77,20 @@ ReportDocument KeyIssueByUserDocument(const KeyIssueByUserInput& input) {
     int count = HeaderLines;
     QString previousUser;
     for (const QString& line : KeyIssueByUserLines(input)) {
-        doc.color(ReportColor::Black);
+        doc.color(PrintColor::Black);
         const QString user = line.left(48); // TM ID and name
         if (user == previousUser) {
-            doc.then(Blanks(51));
+            doc.text(Blanks(51));
         } else {
             doc.line(UserRule);
             ++count;
-            doc.color(ReportColor::Red);
-            doc.then(QStringLiteral("    ") + line.mid(0, 12));
-            doc.then(line.mid(12, 35));
+            doc.color(PrintColor::Red);
+            doc.text(QStringLiteral("    ") + line.mid(0, 12));
+            doc.text(line.mid(12, 35));
         }
         previousUser = user;
         doc.bold(true);
-        doc.color(colorOf.value(TrimTrailingBlanks(line.mid(49, 14)), ReportColor::Cyan));
+        doc.color(colorOf.value(TrimTrailingBlanks(line.mid(49, 14)), PrintColor::Cyan));
         doc.line(PadCut(line.mid(49, 14), 21) + line.mid(64));
         doc.bold(false);
         if (++count > PageLimit) {
@@ -100,11 +99,10 @@ ReportDocument KeyIssueByUserDocument(const KeyIssueByUserInput& input) {
             count = HeaderLines;
         }
     }
-    doc.color(ReportColor::Black);
+    doc.color(PrintColor::Black);
     for (; count < FillTo; count += 2) {
         doc.line(UserRule);
         doc.line();
     }
     doc.underline(false);
-    return doc;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDocument.h"
+#include "common/PrintedPage.h"
 #include "reports/ReportRows.h"
 
 // The key issue by user chart: for the chosen key users every key unit issued to them, one line a unit under a rule
@@ -20,5 +20,5 @@ struct KeyIssueByUserInput {
 // The sorted work lines: TM ID fitted to 12, name fitted to 36, " ", key ID fitted to 14, " ", the unit text.
 QStringList KeyIssueByUserLines(const KeyIssueByUserInput& input);
 
-// The document; empty when the print list is empty.
-ReportDocument KeyIssueByUserDocument(const KeyIssueByUserInput& input);
+// Prints the chart (without ending the document); nothing when the print list is empty.
+void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input);

@@ -15,7 +15,7 @@ const QString SignatureBlanks = Blanks(96);
 
 class KeyIssueChart {
 public:
-    explicit KeyIssueChart(const KeyIssueChartInput& input) : in(input) {
+    KeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input) : doc(page), in(input) {
         for (const ReportKeyUser& user : in.keyUsers) {
             if (!firstUser.contains(user.idNumber))
                 firstUser.insert(user.idNumber, &user);
@@ -24,18 +24,17 @@ public:
             issuedOf[TrimTrailingBlanks(unit.keyID)].push_back(&unit);
     }
 
-    ReportDocument build() {
-        doc.color(ReportColor::Black);
+    void print() {
+        doc.color(PrintColor::Black);
         doc.underline(false);
         for (const QString& entry : in.entries)
             key(entry);
         doc.underline(false);
-        return doc;
     }
 
 private:
+    PrintedPage& doc;
     const KeyIssueChartInput& in;
-    ReportDocument doc;
     QHash<QString, const ReportKeyUser*> firstUser;
     QHash<QString, std::vector<const ReportIssuedUnit*>> issuedOf; // by key ID without trailing blanks
     int entries = 0;                                               // entries on the current page
@@ -44,25 +43,25 @@ private:
 
     void header(const QString& entry, bool continued) {
         if (!continued)
-            doc.fontName(QStringLiteral("Courier New"));
+            doc.font(QStringLiteral("Courier New"));
         doc.bold(true);
         doc.size(15);
         doc.line();
         doc.line();
-        doc.zone();
+        doc.nextZone();
         doc.line(QStringLiteral("       ") + in.context.appTitle);
         doc.size(11);
-        doc.zone();
+        doc.nextZone();
         doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
                  QStringLiteral(" - Key ") + PadCut(entry, KeyIDWidth));
-        doc.zone();
+        doc.nextZone();
         doc.line(Blanks(13) + PadCut(description, 30) + QLatin1Char(' ') + PadCut(department, 17) + QLatin1Char(' ') +
                  in.context.date);
         doc.size(10);
         doc.bold(false);
-        doc.zone();
+        doc.nextZone();
         doc.line(QStringLiteral(" ") + QString(continued ? 82 : 80, QLatin1Char('_')));
-        doc.logo();
+        doc.logo(in.context.logo);
         doc.line();
         doc.underline(true);
         doc.line(continued ? QStringLiteral(" Key Unit      TM ID       Print Name                         Signature") +
@@ -90,8 +89,8 @@ private:
         department.clear();
         for (const PatternRow& row : in.keys) { // the last row of the key decides
             if (SameKeyID(row.label, entry)) {
-                description = DescriptionOnOneLine(row.description);
-                department = row.department;
+                description = OneLine(row.description);
+                department = OneLine(row.department);
             }
         }
         if (description.isEmpty() || description.startsWith(QLatin1String("   ")))
@@ -121,10 +120,10 @@ private:
             }
             if (!holderPrinted) {
                 doc.underline(false);
-                doc.zone();
+                doc.nextZone();
                 doc.line(SignatureBlanks);
                 doc.underline(true);
-                doc.line(QStringLiteral(" ") + unit + SignatureBlanks);
+                doc.line(QStringLiteral(" ") + OneLine(unit) + SignatureBlanks);
                 ++entries;
             }
         }
@@ -141,12 +140,13 @@ private:
         QString tmID;
         QString name;
         if (const ReportKeyUser* user = firstUser.value(assignment.userID, nullptr)) {
-            tmID = user->idNumber;
-            name = user->name();
+            tmID = OneLine(user->idNumber);
+            name = OneLine(user->name());
         }
         doc.underline(true);
-        doc.line(QStringLiteral("     ") + PadCut(assignment.unitID, 8) + QStringLiteral("   ") + PadCut(tmID, 8) +
-                 QStringLiteral("   ") + PadCut(name, 20) + IssueDateText(assignment.issued) + Blanks(64));
+        doc.line(QStringLiteral("     ") + PadCut(OneLine(assignment.unitID), 8) + QStringLiteral("   ") +
+                 PadCut(tmID, 8) + QStringLiteral("   ") + PadCut(name, 20) + IssueDateText(assignment.issued) +
+                 Blanks(64));
         ++entries;
     }
 };
@@ -166,6 +166,6 @@ QStringList UnitsInPrintOrder(QStringList unitTexts) {
     return sorted;
 }
 
-ReportDocument KeyIssueChartDocument(const KeyIssueChartInput& input) {
-    return KeyIssueChart(input).build();
+void PrintKeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input) {
+    KeyIssueChart(page, input).print();
 }

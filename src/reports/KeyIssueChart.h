@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportDocument.h"
+#include "common/PrintedPage.h"
 #include "reports/ReportRows.h"
 
 #include <QStringList>
@@ -21,5 +21,5 @@ struct KeyIssueChartInput {
 // their order.
 QStringList UnitsInPrintOrder(QStringList unitTexts);
 
-// One document (one copy); empty when no key of the print list has units.
-ReportDocument KeyIssueChartDocument(const KeyIssueChartInput& input);
+// Prints one copy (without ending the document); nothing when no key of the print list has units.
+void PrintKeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input);

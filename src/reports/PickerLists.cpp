@@ -1,6 +1,7 @@
 #include "reports/PickerLists.h"
 
 #include "common/FixedWidthText.h"
+#include "common/PrintedPage.h"
 #include "reports/DoorsByKeyReport.h"
 #include "reports/ReportText.h"
 
@@ -52,7 +53,7 @@ bool addedByAll(PickerKind kind, const PatternRow& key) {
 }
 
 PickerLine keyLine(const PatternRow& key) {
-    return {PadCut(key.label, KeyIDWidth) + DescriptionOnOneLine(key.description), key.label, key.label};
+    return {PadCut(key.label, KeyIDWidth) + OneLine(key.description), key.label, key.label};
 }
 
 } // namespace

@@ -15,14 +15,10 @@
 #include "shell/ScreenPlacement.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -89,30 +85,6 @@ QListWidget* newWorkList(QWidget* parent, const QString& name) {
     return list;
 }
 
-// The logo the reports print when the company has none: a key and the program's name.
-QImage defaultLogo() {
-    QImage image(144, 48, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    image.setDotsPerMeterX(3780); // 96 dots per inch: an inch and a half wide on paper
-    image.setDotsPerMeterY(3780);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 2));
-    painter.setBrush(QColor(205, 170, 80));
-    painter.drawEllipse(QRectF(4, 12, 24, 24));
-    painter.drawRect(QRectF(28, 21, 22, 6));
-    painter.drawRect(QRectF(40, 27, 3, 5));
-    painter.drawRect(QRectF(46, 27, 3, 4));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(10, 20, 8, 8));
-    QFont font(QStringLiteral("Arial"), 11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QColor(20, 40, 110));
-    painter.drawText(QRectF(56, 0, 88, 48), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Keyloom II"));
-    return image;
-}
-
 bool isKeyPicker(PickerKind kind) {
     return kind == PickerKind::DoorsByKey || kind == PickerKind::UnkeyedDoors || kind == PickerKind::KeyIssueChart;
 }
@@ -121,13 +93,11 @@ bool isDoorList(PickerKind kind) {
     return kind == PickerKind::DoorsByKey || kind == PickerKind::UnkeyedDoors;
 }
 
-// The number of copies chosen in the printer dialog; Cancel prints one.
-int copiesChosen() {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setCopyCount(1);
-    if (!Messages::choosePrinter(printer))
-        return 1;
-    return qMax(1, printer.copyCount());
+// The rows of a picker could not be read from the key-system file.
+void ListReadFailure(const QString& why) {
+    WaitCursor::restoreNormal();
+    Messages::show(QStringLiteral("The key-system file could not be read.\n%1").arg(why));
+    Shared().MsgAnswerText = QStringLiteral("1");
 }
 
 } // namespace
@@ -232,13 +202,7 @@ bool ReportPicker::usesHourglass() const {
 }
 
 void ReportPicker::loadLogo() {
-    m_logo = defaultLogo();
-    const QString path = Shared().LogoPath;
-    if (path.size() > 6 && QFileInfo(path).isFile()) {
-        const QImage company(path);
-        if (!company.isNull())
-            m_logo = company;
-    }
+    m_logo = ReportLogo(Shared().LogoPath);
     picCY->setPixmap(QPixmap::fromImage(m_logo));
 }
 
@@ -315,7 +279,7 @@ bool ReportPicker::readSource() {
     }
     }
     if (!ok)
-        ReportReadFailure(error);
+        ListReadFailure(error);
     return ok;
 }
 
@@ -427,105 +391,103 @@ void ReportPicker::cmdCancel_Click() {
     WindowRegistry::instance().unload(objectName());
 }
 
-bool ReportPicker::buildReport(ReportDocument& document, bool& askCopies) {
+bool ReportPicker::readReport(PickerReport& report, QString& error) {
     SharedState& shared = Shared();
     if (!shared.KeySystemDB) {
-        ReportReadFailure(QStringLiteral("No key-system file is open."));
+        error = QStringLiteral("No key-system file is open.");
         return false;
     }
     Database& db = *shared.KeySystemDB;
     const int system = shared.CurrentSystemID;
-    const ReportContext context = ReadReportContext();
+    ReportContext context = ReadReportContext();
+    context.logo = m_logo;
     QStringList entries;
     for (const PickerLine& entry : m_printList)
         entries << entry.identity;
-    QString error;
     auto rows = [&](auto read) {
         if (!read.ok && error.isEmpty())
             error = read.error;
         return std::move(read.rows);
     };
-    askCopies = false;
     switch (m_kind) {
-    case PickerKind::Hardware: {
-        askCopies = true;
-        DoorChartInput input{entries, rows(ReopenDoors(shared)), context};
-        if (error.isEmpty())
-            document = DoorChartDocument(input);
+    case PickerKind::Hardware:
+        report.hardware = {entries, rows(ReopenDoors(shared)), context};
         break;
-    }
-    case PickerKind::KeyUsers: {
-        KeyIssueByUserInput input;
+    case PickerKind::KeyUsers:
         for (const PickerLine& entry : m_printList)
-            input.users << ChosenKeyUser{entry.text, entry.identity};
-        input.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UserID")));
-        input.keys = rows(ReadReportKeys(db, system));
-        input.context = context;
-        if (error.isEmpty())
-            document = KeyIssueByUserDocument(input);
+            report.users.users << ChosenKeyUser{entry.text, entry.identity};
+        report.users.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UserID")));
+        report.users.keys = rows(ReadReportKeys(db, system));
+        report.users.context = context;
         break;
-    }
-    case PickerKind::Departments: {
-        KeyIssueByDepartmentInput input;
-        input.departments = entries;
-        input.keyUsers = rows(ReadReportKeyUsers(db, system));
-        input.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UserID")));
-        input.keys = rows(ReadReportKeys(db, system));
-        input.context = context;
-        if (error.isEmpty())
-            document = KeyIssueByDepartmentDocument(input);
+    case PickerKind::Departments:
+        report.departments.departments = entries;
+        report.departments.keyUsers = rows(ReadReportKeyUsers(db, system));
+        report.departments.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UserID")));
+        report.departments.keys = rows(ReadReportKeys(db, system));
+        report.departments.context = context;
         break;
-    }
-    case PickerKind::KeyIssueChart: {
-        askCopies = true;
-        KeyIssueChartInput input;
-        input.entries = entries;
-        input.keys = rows(ReadReportKeys(db, system));
-        input.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UnitID, rowid")));
-        input.units = rows(ReopenKeyUnits(shared));
-        input.keyUsers = rows(ReopenKeyUsers(shared));
-        input.context = context;
-        if (error.isEmpty())
-            document = KeyIssueChartDocument(input);
+    case PickerKind::KeyIssueChart:
+        report.chart.entries = entries;
+        report.chart.keys = rows(ReadReportKeys(db, system));
+        report.chart.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UnitID, rowid")));
+        report.chart.units = rows(ReopenKeyUnits(shared));
+        report.chart.keyUsers = rows(ReopenKeyUsers(shared));
+        report.chart.context = context;
         break;
-    }
-    default: {
+    default:
         shared.MasterCuts = context.topMasterTag;
-        DoorsByKeyInput input;
-        input.entries = entries;
-        input.keys = rows(ReadReportKeys(db, system));
-        input.registeredKeys = rows(ReadRegisteredKeys(db, system));
-        input.doors = rows(ReadReportDoors(db, system));
-        input.context = context;
-        input.unkeyedOnly = m_kind == PickerKind::UnkeyedDoors;
-        if (error.isEmpty())
-            document = DoorsByKeyDocument(input);
+        report.doors.entries = entries;
+        report.doors.keys = rows(ReadReportKeys(db, system));
+        report.doors.registeredKeys = rows(ReadRegisteredKeys(db, system));
+        report.doors.doors = rows(ReadReportDoors(db, system));
+        report.doors.context = context;
+        report.doors.unkeyedOnly = m_kind == PickerKind::UnkeyedDoors;
         break;
     }
+    return error.isEmpty();
+}
+
+void ReportPicker::printReport(PrintedPage& page, const PickerReport& report) const {
+    switch (m_kind) {
+    case PickerKind::Hardware:
+        PrintDoorChart(page, report.hardware);
+        break;
+    case PickerKind::KeyUsers:
+        PrintKeyIssueByUser(page, report.users);
+        break;
+    case PickerKind::Departments:
+        PrintKeyIssueByDepartment(page, report.departments);
+        break;
+    case PickerKind::KeyIssueChart:
+        PrintKeyIssueChart(page, report.chart);
+        break;
+    default:
+        PrintDoorsByKey(page, report.doors);
+        break;
     }
-    if (!error.isEmpty()) {
-        ReportReadFailure(error);
-        return false;
-    }
-    return true;
 }
 
 void ReportPicker::cmdPrint_Click() {
     if (!Shared().PermRunReports || m_printList.isEmpty())
         return;
     WaitCursor wait;
-    ReportDocument document;
-    bool askCopies = false;
-    if (!buildReport(document, askCopies))
+    std::unique_ptr<PagePrinter> printer = WindowPrintTarget::open();
+    PickerReport report;
+    QString error;
+    if (!readReport(report, error)) {
+        ReportReadFailure(*printer, error);
         return;
-    const int copies = askCopies ? copiesChosen() : 1;
-    if (document.isEmpty())
-        return;
+    }
+    // The door chart and the key issue chart ask for copies; each copy is a document of its own.
+    int copies = 1;
+    if (m_kind == PickerKind::Hardware || m_kind == PickerKind::KeyIssueChart)
+        copies = AskPrinter(*printer).copies;
+    PrintedPage page(printer.get());
     for (int copy = 0; copy < copies; ++copy) {
-        std::unique_ptr<PagePrinter> printer = WindowPrintTarget::open();
-        if (!PrintReportDocument(document, *printer, m_logo)) {
-            printer->reportFailure();
-            Shared().MsgAnswerText = QStringLiteral("1");
+        printReport(page, report);
+        if (!page.endDocument()) {
+            ReportPrintFailure(*printer);
             return;
         }
     }

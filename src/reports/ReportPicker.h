@@ -1,11 +1,16 @@
 #pragma once
 
 #include "platform/WindowRegistry.h"
+#include "reports/DoorChartByHardware.h"
+#include "reports/DoorsByKeyReport.h"
+#include "reports/KeyIssueByDepartment.h"
+#include "reports/KeyIssueByUser.h"
+#include "reports/KeyIssueChart.h"
 #include "reports/PickerLists.h"
-#include "reports/ReportDocument.h"
 
 #include <QImage>
 
+class PrintedPage;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -65,9 +70,16 @@ private:
     void showPrintList();
     void enablePrinting(bool on);
     bool usesHourglass() const;
-    // The report over the print list, read anew from the key-system file; false (with the message shown) when the
-    // file could not be read.
-    bool buildReport(ReportDocument& document, bool& askCopies);
+    // What the report prints, read anew from the key-system file; false with the reason when it could not be read.
+    struct PickerReport {
+        DoorChartInput hardware;
+        KeyIssueByUserInput users;
+        KeyIssueByDepartmentInput departments;
+        KeyIssueChartInput chart;
+        DoorsByKeyInput doors;
+    };
+    bool readReport(PickerReport& report, QString& error);
+    void printReport(PrintedPage& page, const PickerReport& report) const;
 
     PickerKind m_kind;
     PickerSource m_source;

@@ -202,9 +202,3 @@ ReportContext ReadReportContext() {
     }
     return context;
 }
-
-void ReportReadFailure(const QString& error) {
-    WaitCursor::restoreNormal();
-    Messages::show(QStringLiteral("The key-system file could not be read for this report: %1").arg(error));
-    Shared().MsgAnswerText = QStringLiteral("1");
-}

@@ -2,6 +2,7 @@
 
 #include "common/PageCellModel.h"
 
+#include <QImage>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -85,8 +86,6 @@ struct ReportContext {
     int pins = 0;
     QString topMasterTag;
     QString date; // mm/dd/yyyy
+    QImage logo;  // the picker's picCY
 };
 ReportContext ReadReportContext();
-
-// The message shown when the key-system file could not be read for a report.
-void ReportReadFailure(const QString& error);

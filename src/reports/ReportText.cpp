@@ -2,7 +2,7 @@
 
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
-#include "reports/ReportDocument.h"
+#include "common/PrintedPage.h"
 
 #include <QVariant>
 
@@ -14,14 +14,8 @@ bool NamesNothing(const QString& text) {
     return text.isEmpty() || text.front() == QLatin1Char(' ');
 }
 
-QString DescriptionOnOneLine(const QString& description) {
-    QString result = description;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
-    return result;
-}
-
 QString HeadingDescription(const QString& description) {
-    const QString text = DescriptionOnOneLine(description);
+    const QString text = OneLine(description);
     return text.startsWith(QLatin1String("   ")) ? QString(63, QLatin1Char('_')) : text;
 }
 
@@ -60,7 +54,7 @@ QString IssueDateText(const QVariant& storedDate) {
 
 quint32 KeyColor(bool master, const QString& decodedCuts, const QString& topMasterTag, int pins) {
     if (!master)
-        return ReportColor::Black;
+        return PrintColor::Black;
     const QString cuts = decodedCuts.left(qMax(pins, 0));
-    return topMasterTag.left(cuts.size()) == cuts ? ReportColor::Green : ReportColor::Cyan;
+    return topMasterTag.left(cuts.size()) == cuts ? PrintColor::Green : PrintColor::Cyan;
 }

@@ -10,8 +10,6 @@ bool SameKeyID(const QString& a, const QString& b);
 // A key ID, door label or department that is empty, blank or begins with a blank names nothing.
 bool NamesNothing(const QString& text);
 
-// A key's description on one line: every CR LF pair becomes two blanks; any other character is copied.
-QString DescriptionOnOneLine(const QString& description);
 // The description of a key heading: on one line, and 63 "_" in place of a description that begins with three blanks
 // (a cleared one).
 QString HeadingDescription(const QString& description);
