@@ -249,32 +249,19 @@ bool ReportPicker::readSource() {
     case PickerKind::Hardware:
         take(ReopenDoors(shared), m_source.doors);
         break;
-    case PickerKind::KeyUsers: {
+    case PickerKind::KeyUsers:
         take(ReadReportKeyUsers(db, system), m_source.keyUsers);
-        const auto units = ReopenIssuedUnits(shared, QStringLiteral("UserID"));
-        if (!units.ok) {
-            ok = false;
-            error = units.error;
-        }
+        ok = ok && ReopenIssuedUnitSlot(shared, QStringLiteral("UserID"), &error);
         break;
-    }
-    case PickerKind::Departments: {
+    case PickerKind::Departments:
         take(ReadReportDepartments(db, system), m_source.departments);
-        const auto units = ReopenIssuedUnits(shared, QStringLiteral("UserID"));
-        if (!units.ok) {
-            ok = false;
-            error = units.error;
-        }
+        ok = ok && ReopenIssuedUnitSlot(shared, QStringLiteral("UserID"), &error);
         break;
-    }
     default: {
         take(ReadReportKeys(db, system), m_source.keys);
-        const auto units = ReopenIssuedUnits(
-            shared, m_kind == PickerKind::KeyIssueChart ? QStringLiteral("KeyID") : QStringLiteral("KeyID, UnitID"));
-        if (!units.ok) {
-            ok = false;
-            error = units.error;
-        }
+        const QString order =
+            m_kind == PickerKind::KeyIssueChart ? QStringLiteral("KeyID") : QStringLiteral("KeyID, UnitID");
+        ok = ok && ReopenIssuedUnitSlot(shared, order, &error);
         break;
     }
     }

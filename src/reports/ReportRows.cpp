@@ -51,6 +51,17 @@ ReportKeyUser keyUserOf(const Recordset& rs) {
     return {rs.text(U::UserIDNumber), rs.text(U::Lastname), rs.text(U::Firstname), rs.text(U::Department)};
 }
 
+// The named columns of the system's rows of a table (names and order text written by the program).
+QSqlQuery selectOf(Database& db, std::initializer_list<QLatin1String> columns, QLatin1String table, int systemNumber,
+                   const QString& orderBy) {
+    QStringList names;
+    for (QLatin1String column : columns)
+        names << QString(column);
+    return db.select(QStringLiteral("SELECT %1 FROM %2 WHERE SystemNumber = ? ORDER BY %3")
+                         .arg(names.join(QStringLiteral(", ")), QString(table), orderBy),
+                     {systemNumber});
+}
+
 QString doorOrder() {
     return QStringLiteral("%1 COLLATE NOCASE, rowid").arg(DoorsTable::DoorLabel);
 }
@@ -76,30 +87,47 @@ ReportRowsRead<ReportDoor> doorsOf(Recordset& rs) {
 } // namespace
 
 ReportRowsRead<ReportDoor> ReadReportDoors(Database& db, int systemNumber) {
-    Recordset rs;
-    if (!rs.open(db, DoorsTable::Table, SystemFilter, {systemNumber}, doorOrder()))
-        return failed<ReportDoor>(rs.lastError());
-    return doorsOf(rs);
+    using D = DoorsTable;
+    QSqlQuery query = selectOf(
+        db, {D::DoorLabel, D::DoorDescription, D::DoorLocation, D::Text1, D::CutsLabel, D::Crosskeyed, D::Sing2},
+        D::Table, systemNumber, doorOrder());
+    if (!query.isActive())
+        return failed<ReportDoor>(db.lastError());
+    ReportRowsRead<ReportDoor> read;
+    while (query.next()) {
+        ReportDoor door;
+        door.label = query.value(0).toString();
+        door.description = query.value(1).toString();
+        door.location = query.value(2).toString();
+        door.hardware = query.value(3).toString();
+        door.cutsLabel = query.value(4).toString();
+        door.crosskeyed = query.value(5).toInt() != 0;
+        door.keyed = query.value(6).toInt() != 0;
+        read.rows.push_back(door);
+    }
+    return read;
 }
 
 ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
     using P = PatternsTable;
-    Recordset rs;
-    if (!rs.open(db, P::Table, SystemFilter, {systemNumber}, P::Serial))
-        return failed<PatternRow>(rs.lastError());
+    QSqlQuery query = selectOf(
+        db,
+        {P::PageNumber, P::Position, P::Cuts, P::Label, P::KeyWay, P::Description, P::Department, P::Serial, P::Master},
+        P::Table, systemNumber, QStringLiteral("%1, rowid").arg(P::Serial));
+    if (!query.isActive())
+        return failed<PatternRow>(db.lastError());
     ReportRowsRead<PatternRow> read;
-    read.rows.reserve(size_t(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    while (query.next()) {
         PatternRow row;
-        row.page = rs.integer(P::PageNumber);
-        row.position = rs.integer(P::Position);
-        row.cuts = decodedCuts(rs.text(P::Cuts));
-        row.label = rs.text(P::Label);
-        row.keyWay = rs.text(P::KeyWay);
-        row.description = rs.text(P::Description);
-        row.department = rs.text(P::Department);
-        row.serial = rs.number(P::Serial);
-        row.master = rs.boolean(P::Master);
+        row.page = query.value(0).toInt();
+        row.position = query.value(1).toInt();
+        row.cuts = decodedCuts(query.value(2).toString());
+        row.label = query.value(3).toString();
+        row.keyWay = query.value(4).toString();
+        row.description = query.value(5).toString();
+        row.department = query.value(6).toString();
+        row.serial = query.value(7).toDouble();
+        row.master = query.value(8).toInt() != 0;
         read.rows.push_back(row);
     }
     return read;
@@ -107,37 +135,38 @@ ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
 
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber) {
     using A = AllKeysTable;
-    Recordset rs;
-    if (!rs.open(db, A::Table, SystemFilter, {systemNumber}))
-        return failed<ReportRegisteredKey>(rs.lastError());
+    QSqlQuery query = selectOf(db, {A::KeyID, A::Cuts}, A::Table, systemNumber, QStringLiteral("rowid"));
+    if (!query.isActive())
+        return failed<ReportRegisteredKey>(db.lastError());
     ReportRowsRead<ReportRegisteredKey> read;
-    read.rows.reserve(size_t(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back({rs.text(A::KeyID), decodedCuts(rs.text(A::Cuts))});
+    while (query.next())
+        read.rows.push_back({query.value(0).toString(), decodedCuts(query.value(1).toString())});
     return read;
 }
 
 ReportRowsRead<ReportKeyUser> ReadReportKeyUsers(Database& db, int systemNumber) {
     using U = KeyUsersTable;
-    Recordset rs;
-    if (!rs.open(db, U::Table, SystemFilter, {systemNumber},
-                 QStringLiteral("%1 COLLATE NOCASE, %2 COLLATE NOCASE, rowid").arg(U::Lastname, U::Firstname)))
-        return failed<ReportKeyUser>(rs.lastError());
+    QSqlQuery query =
+        selectOf(db, {U::UserIDNumber, U::Lastname, U::Firstname, U::Department}, U::Table, systemNumber,
+                 QStringLiteral("%1 COLLATE NOCASE, %2 COLLATE NOCASE, rowid").arg(U::Lastname, U::Firstname));
+    if (!query.isActive())
+        return failed<ReportKeyUser>(db.lastError());
     ReportRowsRead<ReportKeyUser> read;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back(keyUserOf(rs));
+    while (query.next())
+        read.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                             query.value(3).toString()});
     return read;
 }
 
 ReportRowsRead<QString> ReadReportDepartments(Database& db, int systemNumber) {
     using D = DepartmentTable;
-    Recordset rs;
-    if (!rs.open(db, D::Table, SystemFilter, {systemNumber},
-                 QStringLiteral("%1 COLLATE NOCASE").arg(D::DepartmentField)))
-        return failed<QString>(rs.lastError());
+    QSqlQuery query = selectOf(db, {D::DepartmentField}, D::Table, systemNumber,
+                               QStringLiteral("%1 COLLATE NOCASE, rowid").arg(D::DepartmentField));
+    if (!query.isActive())
+        return failed<QString>(db.lastError());
     ReportRowsRead<QString> read;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back(rs.text(D::DepartmentField));
+    while (query.next())
+        read.rows.push_back(query.value(0).toString());
     return read;
 }
 
@@ -150,10 +179,14 @@ ReportRowsRead<ReportDoor> ReopenDoors(SharedState& shared) {
     return doorsOf(shared.DoorsRS);
 }
 
+bool ReopenIssuedUnitSlot(SharedState& shared, const QString& orderBy, QString* error) {
+    return reopen(shared, shared.UsertoUnitRS, shared.UsertoUnitSQL, UsertoUnitTable::Table, orderBy, error);
+}
+
 ReportRowsRead<ReportIssuedUnit> ReopenIssuedUnits(SharedState& shared, const QString& orderBy) {
     using U = UsertoUnitTable;
     QString error;
-    if (!reopen(shared, shared.UsertoUnitRS, shared.UsertoUnitSQL, U::Table, orderBy, &error))
+    if (!ReopenIssuedUnitSlot(shared, orderBy, &error))
         return failed<ReportIssuedUnit>(error);
     ReportRowsRead<ReportIssuedUnit> read;
     Recordset& rs = shared.UsertoUnitRS;

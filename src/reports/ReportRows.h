@@ -71,6 +71,8 @@ ReportRowsRead<ReportDoor> ReadReportDoors(Database& db, int systemNumber);
 // The shared recordsets the reports reopen, each with its select text, and the rows read from them.
 // DoorsRS and HardwareRS on the system's doors in door-label order (case ignored).
 ReportRowsRead<ReportDoor> ReopenDoors(SharedState& shared);
+// UsertoUnitRS reopened alone (for the windows that read it after a picker); false with `error` on failure.
+bool ReopenIssuedUnitSlot(SharedState& shared, const QString& orderBy, QString* error);
 // UsertoUnitRS on the system's issued units in the order given ("UserID", "KeyID, UnitID", ...).
 ReportRowsRead<ReportIssuedUnit> ReopenIssuedUnits(SharedState& shared, const QString& orderBy);
 // KeyUnitRS on the system's key units in unit-number order.
