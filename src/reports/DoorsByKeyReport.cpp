@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 #include "reports/ReportText.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -35,7 +36,19 @@ bool lessIgnoringCase(const QString& a, const QString& b) {
 
 class DoorsByKey {
 public:
-    DoorsByKey(PrintedPage& page, const DoorsByKeyInput& input) : doc(page), in(input) {}
+    DoorsByKey(PrintedPage& page, const DoorsByKeyInput& input) : doc(page), in(input) {
+        for (const PatternRow& row : in.keys) { // the first row of a key ID gives its record
+            const QString id = TrimTrailingBlanks(row.label);
+            if (!keyRow.contains(id))
+                keyRow.insert(id, &row);
+        }
+        for (const ReportDoor& door : in.doors) {
+            if (NamesNothing(door.cutsLabel))
+                unassignedDoors.push_back(&door);
+            else
+                doorsOfKey[TrimTrailingBlanks(door.cutsLabel)].push_back(&door);
+        }
+    }
 
     void print() {
         if (in.entries.isEmpty())
@@ -61,6 +74,9 @@ public:
 private:
     PrintedPage& doc;
     const DoorsByKeyInput& in;
+    QHash<QString, const PatternRow*> keyRow;
+    QHash<QString, std::vector<const ReportDoor*>> doorsOfKey; // by key ID without trailing blanks, in row order
+    std::vector<const ReportDoor*> unassignedDoors;
     int count = 0;
 
     void header(bool firstPage) {
@@ -107,9 +123,8 @@ private:
         }
         key.id = TrimTrailingBlanks(entry);
         key.shownID = (key.id + QLatin1Char(' ')).left(qMax(11, int(key.id.size())));
-        const auto row = std::find_if(in.keys.begin(), in.keys.end(),
-                                      [&](const PatternRow& r) { return SameKeyID(r.label, entry); });
-        if (row == in.keys.end())
+        const PatternRow* row = NamesNothing(entry) ? nullptr : keyRow.value(key.id, nullptr);
+        if (!row)
             return key; // a key no longer in the system: its ID alone, as a change key
         key.description = HeadingDescription(row->description);
         key.department = row->department;
@@ -138,11 +153,9 @@ private:
         if (in.doors.empty())
             return;
         std::vector<const ReportDoor*> doors;
-        for (const ReportDoor& door : in.doors) {
-            const bool belongs = key.unassigned ? NamesNothing(door.cutsLabel)
-                                                : !NamesNothing(door.cutsLabel) && SameKeyID(door.cutsLabel, key.id);
-            if (belongs && listed(door))
-                doors.push_back(&door);
+        for (const ReportDoor* door : key.unassigned ? unassignedDoors : doorsOfKey.value(key.id)) {
+            if (listed(*door))
+                doors.push_back(door);
         }
         // Door labels in ascending order, case ignored; doors of one label in the order of the rows.
         std::stable_sort(doors.begin(), doors.end(), [](const ReportDoor* a, const ReportDoor* b) {
@@ -201,23 +214,26 @@ private:
         }
         std::stable_sort(opened.begin(), opened.end(), lessIgnoringCase);
         QSet<QString> openedIDs;
-        for (const QString& id : opened)
-            openedIDs.insert(TrimTrailingBlanks(id));
-
         QStringList entries;
         QSet<QString> seen;
-        for (const ReportDoor& door : in.doors) {
-            if (NamesNothing(door.cutsLabel) || !openedIDs.contains(TrimTrailingBlanks(door.cutsLabel)) ||
-                !listed(door) || seen.contains(door.label))
+        for (const QString& openedID : opened) {
+            const QString id = TrimTrailingBlanks(openedID);
+            if (openedIDs.contains(id))
                 continue;
-            seen.insert(door.label);
-            entries << QStringLiteral("  ") +
-                           PadCut(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
-                                                                         : QString(16, QLatin1Char('.'))),
-                                  16) +
-                           QLatin1Char(' ') +
-                           (OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.'))).left(40) +
-                           QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
+            openedIDs.insert(id);
+            for (const ReportDoor* keyed : doorsOfKey.value(id)) {
+                const ReportDoor& door = *keyed;
+                if (!listed(door) || seen.contains(door.label))
+                    continue;
+                seen.insert(door.label);
+                entries << QStringLiteral("  ") +
+                               PadCut(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
+                                                                             : QString(16, QLatin1Char('.'))),
+                                      16) +
+                               QLatin1Char(' ') +
+                               (OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.'))).left(40) +
+                               QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
+            }
         }
         std::stable_sort(entries.begin(), entries.end(), lessIgnoringCase);
         for (const QString& entry : entries) {

@@ -22,6 +22,12 @@ public:
         }
         for (const ReportIssuedUnit& unit : in.issued)
             issuedOf[TrimTrailingBlanks(unit.keyID)].push_back(&unit);
+        for (const PatternRow& row : in.keys) // the last row of a key decides
+            keyRow.insert(TrimTrailingBlanks(row.label), &row);
+        for (const ReportKeyUnit& unit : in.units) {
+            if (!NamesNothing(unit.keyID))
+                unitsOf[TrimTrailingBlanks(unit.keyID)] << unit.unitID;
+        }
     }
 
     void print() {
@@ -37,7 +43,9 @@ private:
     const KeyIssueChartInput& in;
     QHash<QString, const ReportKeyUser*> firstUser;
     QHash<QString, std::vector<const ReportIssuedUnit*>> issuedOf; // by key ID without trailing blanks
-    int entries = 0;                                               // entries on the current page
+    QHash<QString, const PatternRow*> keyRow;
+    QHash<QString, QStringList> unitsOf; // unit texts of each key ID in unit-number order
+    int entries = 0;                     // entries on the current page
     QString description;
     QString department;
 
@@ -85,29 +93,20 @@ private:
     }
 
     void key(const QString& entry) {
-        description.clear();
-        department.clear();
-        for (const PatternRow& row : in.keys) { // the last row of the key decides
-            if (SameKeyID(row.label, entry)) {
-                description = OneLine(row.description);
-                department = OneLine(row.department);
-            }
-        }
+        const QString id = TrimTrailingBlanks(entry);
+        const PatternRow* row = keyRow.value(id, nullptr);
+        description = row ? OneLine(row->description) : QString();
+        department = row ? OneLine(row->department) : QString();
         if (description.isEmpty() || description.startsWith(QLatin1String("   ")))
             description = QString(63, QLatin1Char('_'));
 
-        QStringList units;
-        for (const ReportKeyUnit& unit : in.units) {
-            if (!NamesNothing(unit.keyID) && SameKeyID(unit.keyID, entry))
-                units << unit.unitID;
-        }
-        if (units.isEmpty())
+        if (NamesNothing(entry) || !unitsOf.contains(id))
             return;
-        units = UnitsInPrintOrder(units);
+        const QStringList units = UnitsInPrintOrder(unitsOf.value(id));
 
         entries = 0;
         header(entry, false);
-        const std::vector<const ReportIssuedUnit*> issued = issuedOf.value(TrimTrailingBlanks(entry));
+        const std::vector<const ReportIssuedUnit*> issued = issuedOf.value(id);
         for (const QString& unit : units) {
             pageFull(entry);
             bool holderPrinted = false;

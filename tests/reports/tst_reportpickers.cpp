@@ -9,6 +9,8 @@
 #include "reports/ReportPicker.h"
 #include "reports/ReportWindows.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +122,13 @@ private slots:
     }
 
     void cleanup() {
+        // KEYLOOM_SHOTS=folder keeps the printed files for a look.
+        const QString shots = qEnvironmentVariable("KEYLOOM_SHOTS");
+        for (const QString& name : QDir(m_dir.path()).entryList({QStringLiteral("*.pdf")})) {
+            if (!shots.isEmpty())
+                QFile::copy(m_dir.filePath(name), shots + QLatin1Char('/') + name);
+            QFile::remove(m_dir.filePath(name));
+        }
         WindowPrintTarget::setPdfFile(QString());
         m_install.reset();
     }
