@@ -76,6 +76,6 @@ void BenchReport::printAgainstFloor(const std::string& label, const std::string&
     const double floor = milliseconds(floorName);
     if (ms < 0 || floor <= 0)
         return;
-    std::printf("%s: %.1f ms median, floor %.1f ms, ratio %.2f (target: at most %.0fx the floor) %s\n", label.c_str(),
+    std::printf("%s: %.1f ms median, floor %.1f ms, ratio %.2f (target: at most %gx the floor) %s\n", label.c_str(),
                 ms, floor, ms / floor, maxRatio, ms / floor <= maxRatio ? "ok" : "OVER");
 }

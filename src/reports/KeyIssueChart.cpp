@@ -13,6 +13,11 @@ constexpr int EntriesPerPage = 28;
 const QString ClosingRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 const QString SignatureBlanks = Blanks(96);
 
+// An issued unit is found by its key ID and unit text, both without trailing blanks.
+QString issueKey(const QString& keyID, const QString& unitID) {
+    return TrimTrailingBlanks(keyID) + QChar(0) + TrimTrailingBlanks(unitID);
+}
+
 class KeyIssueChart {
 public:
     KeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input) : doc(page), in(input) {
@@ -21,7 +26,7 @@ public:
                 firstUser.insert(user.idNumber, &user);
         }
         for (const ReportIssuedUnit& unit : in.issued)
-            issuedOf[TrimTrailingBlanks(unit.keyID)].push_back(&unit);
+            issuedOf[issueKey(unit.keyID, unit.unitID)].push_back(&unit);
         for (const PatternRow& row : in.keys) // the last row of a key decides
             keyRow.insert(TrimTrailingBlanks(row.label), &row);
         for (const ReportKeyUnit& unit : in.units) {
@@ -42,7 +47,7 @@ private:
     PrintedPage& doc;
     const KeyIssueChartInput& in;
     QHash<QString, const ReportKeyUser*> firstUser;
-    QHash<QString, std::vector<const ReportIssuedUnit*>> issuedOf; // by key ID without trailing blanks
+    QHash<QString, std::vector<const ReportIssuedUnit*>> issuedOf; // by issueKey(), in the rows' order
     QHash<QString, const PatternRow*> keyRow;
     QHash<QString, QStringList> unitsOf; // unit texts of each key ID in unit-number order
     int entries = 0;                     // entries on the current page
@@ -106,13 +111,10 @@ private:
 
         entries = 0;
         header(entry, false);
-        const std::vector<const ReportIssuedUnit*> issued = issuedOf.value(id);
         for (const QString& unit : units) {
             pageFull(entry);
             bool holderPrinted = false;
-            for (const ReportIssuedUnit* assignment : issued) {
-                if (TrimTrailingBlanks(assignment->unitID) != TrimTrailingBlanks(unit))
-                    continue;
+            for (const ReportIssuedUnit* assignment : issuedOf.value(issueKey(id, unit))) {
                 holder(*assignment);
                 holderPrinted = true;
                 pageFull(entry);
