@@ -82,6 +82,13 @@ void doubleClickLine(QListWidget* list, int row) {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// KEYLOOM_SHOTS=folder keeps an image of the window for a look.
+void shot(QWidget* window, const QString& name) {
+    const QString shots = qEnvironmentVariable("KEYLOOM_SHOTS");
+    if (!shots.isEmpty())
+        window->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 int lineOf(const QListWidget* list, const QString& start) {
     for (int i = 0; i < list->count(); ++i) {
         if (list->item(i)->text().startsWith(start))
@@ -203,6 +210,8 @@ private slots:
         QCOMPARE(left->count(), 0);
         QTest::mouseClick(picker->cmdAddAll, Qt::LeftButton); // Add All ignores the search, each user once
         QCOMPARE(right->count(), 2);
+        picker->txtSearch->clear();
+        shot(picker, QStringLiteral("frmKeysbyUsers-filled"));
 
         WindowPrintTarget::setPdfFile(pdf(QStringLiteral("byuser")));
         QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
@@ -234,6 +243,7 @@ private slots:
         picker->txtSearch->clear();
         doubleClickLine(left, lineOf(left, QStringLiteral("AB ")));
         QCOMPARE(picker->printEntries().size(), 2);
+        shot(picker, QStringLiteral("frmDoorsList-filled"));
 
         WindowPrintTarget::setPdfFile(pdf(QStringLiteral("doors")));
         QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
@@ -359,9 +369,7 @@ private slots:
         for (QWidget* button : {static_cast<QWidget*>(picker->cmdAddAll), static_cast<QWidget*>(picker->cmdHelp),
                                 static_cast<QWidget*>(picker->cmdCancel)})
             QVERIFY(picker->rect().contains(QRect(button->mapTo(picker, QPoint(0, 0)), button->size())));
-        const QString shots = qEnvironmentVariable("KEYLOOM_SHOTS");
-        if (!shots.isEmpty())
-            picker->grab().save(shots + QLatin1Char('/') + name + QStringLiteral(".png"));
+        shot(picker, name);
     }
 };
 
