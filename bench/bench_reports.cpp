@@ -115,6 +115,27 @@ void BM_PickerOpenFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PickerOpenFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Parts of a key picker's opening, for where its time goes.
+void BM_PickerOpenKeys(benchmark::State& state) {
+    if (!setup().ok)
+        return state.SkipWithError("no installation");
+    for (auto _ : state) {
+        PickerSource source;
+        source.keys = ReadReportKeys(db(), system()).rows;
+        benchmark::DoNotOptimize(AvailableLines(PickerKind::DoorsByKey, source));
+    }
+}
+BENCHMARK(BM_PickerOpenKeys)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PickerOpenIssuedUnitSlot(benchmark::State& state) {
+    if (!setup().ok)
+        return state.SkipWithError("no installation");
+    QString error;
+    for (auto _ : state)
+        ReopenIssuedUnitSlot(Shared(), QStringLiteral("KeyID, UnitID"), &error);
+}
+BENCHMARK(BM_PickerOpenIssuedUnitSlot)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 ReportPicker* openPicker() {
     return WindowRegistry::instance().load<ReportPicker>(QStringLiteral("frmPrintKeyPages"));
 }

@@ -308,6 +308,14 @@ private slots:
                      text.indexOf(QRegularExpression(QStringLiteral("\\n *10\\s"))),
                  qPrintable(text));
         QCOMPARE(pageCount(path), 1);
+
+        // Cancel in the printer dialog prints one copy.
+        for (int copy = 1; copy <= 3; ++copy)
+            QFile::remove(PagePrinter::DocumentPath(path, copy));
+        m_install->messages.cancel();
+        QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
+        QVERIFY(QFileInfo::exists(path));
+        QVERIFY(!QFileInfo::exists(PagePrinter::DocumentPath(path, 2)));
     }
 
     void printFailuresAndRights() {
@@ -320,7 +328,16 @@ private slots:
         QCOMPARE(m_install->messages.last().title, QStringLiteral("Printer Not Found"));
         QCOMPARE(picker->printEntries().size(), 1); // the picker stays as it was
 
+        // An empty print list prints nothing.
+        picker->printList->setCurrentRow(0);
+        QTest::mouseClick(picker->cmdRemove, Qt::LeftButton);
         m_install->messages.clearShown();
+        WindowPrintTarget::setPdfFile(pdf(QStringLiteral("empty")));
+        picker->cmdPrint_Click();
+        QVERIFY(m_install->messages.shown().isEmpty());
+        QVERIFY(!QFileInfo::exists(pdf(QStringLiteral("empty"))));
+        QTest::mouseClick(picker->cmdAddAll, Qt::LeftButton);
+
         Shared().PermRunReports = false;
         WindowPrintTarget::setPdfFile(pdf(QStringLiteral("norights")));
         QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
