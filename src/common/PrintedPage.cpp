@@ -113,6 +113,7 @@ PrintedPage::PrintedPage(PagePrinter* printer, bool record) : m_printer(printer)
         m_printer->setFontSize(m_style.size);
         m_printer->setFontBold(m_style.bold);
         m_printer->setFontUnderline(m_style.underline);
+        m_printer->setFontItalic(m_style.italic);
         m_printer->setForeColor(PagePrinter::packedColor(m_style.color));
     }
 }
@@ -210,6 +211,13 @@ PrintedPage& PrintedPage::underline(bool on) {
     m_style.underline = on;
     if (m_printer)
         m_printer->setFontUnderline(on);
+    return *this;
+}
+
+PrintedPage& PrintedPage::italic(bool on) {
+    m_style.italic = on;
+    if (m_printer)
+        m_printer->setFontItalic(on);
     return *this;
 }
 

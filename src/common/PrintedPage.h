@@ -58,10 +58,11 @@ struct PrintStyle {
     bool bold = false;
     bool underline = false;
     quint32 color = PrintColor::Black;
+    bool italic = false;
 
     bool operator==(const PrintStyle& other) const {
         return font == other.font && size == other.size && bold == other.bold && underline == other.underline &&
-               color == other.color;
+               color == other.color && italic == other.italic;
     }
 };
 
@@ -115,6 +116,7 @@ public:
     PrintedPage& size(double points);
     PrintedPage& bold(bool on);
     PrintedPage& underline(bool on);
+    PrintedPage& italic(bool on);
     PrintedPage& color(quint32 packed);
     const PrintStyle& style() const { return m_style; }
 

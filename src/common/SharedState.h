@@ -146,6 +146,9 @@ struct SharedState {
     QStringList PickCuts;
     QStringList PickDepartment;
 
+    // Tracking reports.
+    QString MasterCuts; // the top master's cut string, set by the door lists before they compare cuts
+
     // The last message-box answer.
     int MsgAnswer = 0;
     QString MsgAnswerText;

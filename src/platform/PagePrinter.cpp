@@ -101,6 +101,10 @@ void PagePrinter::setFontBold(bool bold) {
     fontChanged();
 }
 
+void PagePrinter::setFontItalic(bool italic) {
+    m_font.setItalic(italic);
+}
+
 void PagePrinter::setFontUnderline(bool underline) {
     m_font.setUnderline(underline);
     fontChanged();

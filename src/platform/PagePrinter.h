@@ -55,6 +55,8 @@ public:
     void setFontSize(double points);
     bool FontBold() const { return m_font.bold(); }
     void setFontBold(bool bold);
+    bool FontItalic() const { return m_font.italic(); }
+    void setFontItalic(bool italic);
     bool FontUnderline() const { return m_font.underline(); }
     void setFontUnderline(bool underline);
     QColor ForeColor() const { return m_color; }

@@ -1,0 +1,107 @@
+#include "reports/KeyIssueByDepartment.h"
+
+#include "common/FixedWidthText.h"
+#include "reports/ReportText.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr int PageLimit = 58;
+constexpr int BannerLines = 4;
+
+const QString Banner = QStringLiteral("    ") + QString(93, QLatin1Char('='));
+const QString UserRule = QStringLiteral("     ") + QString(93, QLatin1Char('_'));
+const QString PageEndRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
+
+void header(PrintedPage& doc, const ReportContext& context) {
+    doc.font(QStringLiteral("Courier New"));
+    doc.bold(true);
+    doc.size(15);
+    doc.line();
+    doc.line();
+    doc.nextZone();
+    doc.line(QStringLiteral("       ") + context.appTitle);
+    doc.size(11);
+    doc.nextZone().nextZone();
+    doc.line(QStringLiteral("  Key Issue by Department Chart for ") + context.systemName);
+    doc.nextZone().nextZone();
+    doc.line(context.date);
+    doc.size(10);
+    doc.bold(false);
+    doc.nextZone().nextZone();
+    doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
+    doc.logo(context.logo);
+    doc.line(Blanks(6));
+}
+
+void departmentBanner(PrintedPage& doc, const QString& department, bool continued) {
+    doc.color(PrintColor::Blue);
+    doc.line(Banner);
+    doc.line(QStringLiteral("    ") + OneLine(department) +
+             (continued ? QStringLiteral(" . . . Continued") : QString()));
+    doc.line(Banner);
+    doc.color(PrintColor::Black);
+}
+
+} // namespace
+
+QString DepartmentChartDescription(const QString& description) {
+    const QString text = OneLine(TrimTrailingBlanks(description));
+    return text.startsWith(QLatin1String("   ")) ? QString(63, QLatin1Char('_')) : text;
+}
+
+void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput& input) {
+    if (input.departments.isEmpty())
+        return;
+    const ReportContext& context = input.context;
+    QHash<QString, std::vector<const ReportIssuedUnit*>> unitsOf;
+    for (const ReportIssuedUnit& unit : input.issued)
+        unitsOf[unit.userID].push_back(&unit);
+    QHash<QString, std::vector<const PatternRow*>> keysOf;
+    for (const PatternRow& key : input.keys) {
+        if (!NamesNothing(key.label))
+            keysOf[TrimTrailingBlanks(key.label)].push_back(&key);
+    }
+
+    doc.color(PrintColor::Black);
+    int count = 0;
+    header(doc, context);
+    for (const QString& department : input.departments) {
+        departmentBanner(doc, department, false);
+        count += BannerLines;
+        for (const ReportKeyUser& user : input.keyUsers) {
+            if (TrimTrailingBlanks(user.department) != TrimTrailingBlanks(department))
+                continue;
+            doc.color(PrintColor::Black);
+            doc.line(UserRule);
+            doc.color(PrintColor::Red);
+            doc.line(QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
+                     OneLine(user.name()));
+            count += 2;
+            for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
+                for (const PatternRow* key : keysOf.value(TrimTrailingBlanks(unit->keyID))) {
+                    doc.color(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins));
+                    doc.line(Blanks(12) + OneLine(unit->keyID) + QStringLiteral("  ") + OneLine(unit->unitID) +
+                             QStringLiteral(" - ") + DepartmentChartDescription(key->description));
+                    ++count;
+                }
+            }
+            if (count > PageLimit) {
+                doc.color(PrintColor::Black);
+                doc.line(PageEndRule);
+                doc.newPage();
+                doc.underline(false);
+                header(doc, context);
+                departmentBanner(doc, department, true);
+                count = BannerLines;
+            }
+        }
+    }
+    doc.color(PrintColor::Black);
+    for (int k = 1; k <= 60 - count; k += 2) {
+        doc.line(UserRule);
+        doc.line();
+    }
+    doc.underline(false);
+}

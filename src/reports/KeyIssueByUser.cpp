@@ -1,0 +1,108 @@
+#include "reports/KeyIssueByUser.h"
+
+#include "common/FixedWidthText.h"
+#include "reports/ReportText.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+constexpr int HeaderLines = 7;
+constexpr int PageLimit = 58;
+constexpr int FillTo = 61;
+
+const QString UserRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
+
+void header(PrintedPage& doc, const ReportContext& context) {
+    doc.color(PrintColor::Black);
+    doc.font(QStringLiteral("Courier New"));
+    doc.bold(true);
+    doc.size(15);
+    doc.line();
+    doc.line();
+    doc.nextZone();
+    doc.line(QStringLiteral("       ") + context.appTitle);
+    doc.size(11);
+    doc.nextZone().nextZone();
+    doc.line(QStringLiteral("  Key Issue by User Chart for ") + context.systemName);
+    doc.nextZone().nextZone();
+    doc.line(context.date);
+    doc.size(10);
+    doc.bold(false);
+    doc.nextZone().nextZone();
+    doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
+    doc.logo(context.logo);
+    doc.color(PrintColor::Red);
+    doc.line();
+    doc.text(QStringLiteral("    TMID        "));
+    doc.text(QStringLiteral("TM Name                            "));
+    doc.color(PrintColor::Cyan);
+    doc.text(QStringLiteral("Key ID               "));
+    doc.color(PrintColor::Blue);
+    doc.line(QStringLiteral("Unit ID "));
+    doc.color(PrintColor::Black);
+}
+
+} // namespace
+
+QStringList KeyIssueByUserLines(const KeyIssueByUserInput& input) {
+    QHash<QString, std::vector<const ReportIssuedUnit*>> unitsOf;
+    for (const ReportIssuedUnit& unit : input.issued)
+        unitsOf[unit.userID].push_back(&unit);
+    QStringList lines;
+    for (const ChosenKeyUser& user : input.users) {
+        for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
+            lines << PadCut(OneLine(user.idNumber), 12) + PadCut(OneLine(user.name), 36) + QLatin1Char(' ') +
+                         PadCut(OneLine(unit->keyID), 14) + QLatin1Char(' ') + OneLine(unit->unitID);
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return lines;
+}
+
+void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
+    if (input.users.isEmpty())
+        return;
+    const ReportContext& context = input.context;
+    // The kind of each key ID: the last Patterns row of the ID decides.
+    QHash<QString, quint32> colorOf;
+    for (const PatternRow& key : input.keys)
+        colorOf.insert(TrimTrailingBlanks(key.label),
+                       KeyColor(key.master, key.cuts, context.topMasterTag, context.pins));
+
+    header(doc, context);
+    int count = HeaderLines;
+    QString previousUser;
+    for (const QString& line : KeyIssueByUserLines(input)) {
+        doc.color(PrintColor::Black);
+        const QString user = line.left(48); // TM ID and name
+        if (user == previousUser) {
+            doc.text(Blanks(51));
+        } else {
+            doc.line(UserRule);
+            ++count;
+            doc.color(PrintColor::Red);
+            doc.text(QStringLiteral("    ") + line.mid(0, 12));
+            doc.text(line.mid(12, 35));
+        }
+        previousUser = user;
+        doc.bold(true);
+        doc.color(colorOf.value(TrimTrailingBlanks(line.mid(49, 14)), PrintColor::Cyan));
+        doc.line(PadCut(line.mid(49, 14), 21) + line.mid(64));
+        doc.bold(false);
+        if (++count > PageLimit) {
+            doc.newPage();
+            header(doc, context);
+            count = HeaderLines;
+        }
+    }
+    doc.color(PrintColor::Black);
+    for (; count < FillTo; count += 2) {
+        doc.line(UserRule);
+        doc.line();
+    }
+    doc.underline(false);
+}

@@ -1,0 +1,172 @@
+#include "reports/KeyIssueChart.h"
+
+#include "common/FixedWidthText.h"
+#include "reports/ReportText.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+constexpr int EntriesPerPage = 28;
+
+const QString ClosingRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
+const QString SignatureBlanks = Blanks(96);
+
+// An issued unit is found by its key ID and unit text, both without trailing blanks.
+QString issueKey(const QString& keyID, const QString& unitID) {
+    return TrimTrailingBlanks(keyID) + QChar(0) + TrimTrailingBlanks(unitID);
+}
+
+class KeyIssueChart {
+public:
+    KeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input) : doc(page), in(input) {
+        for (const ReportKeyUser& user : in.keyUsers) {
+            if (!firstUser.contains(user.idNumber))
+                firstUser.insert(user.idNumber, &user);
+        }
+        for (const ReportIssuedUnit& unit : in.issued)
+            issuedOf[issueKey(unit.keyID, unit.unitID)].push_back(&unit);
+        for (const PatternRow& row : in.keys) // the last row of a key decides
+            keyRow.insert(TrimTrailingBlanks(row.label), &row);
+        for (const ReportKeyUnit& unit : in.units) {
+            if (!NamesNothing(unit.keyID))
+                unitsOf[TrimTrailingBlanks(unit.keyID)] << unit.unitID;
+        }
+    }
+
+    void print() {
+        doc.color(PrintColor::Black);
+        doc.underline(false);
+        for (const QString& entry : in.entries)
+            key(entry);
+        doc.underline(false);
+    }
+
+private:
+    PrintedPage& doc;
+    const KeyIssueChartInput& in;
+    QHash<QString, const ReportKeyUser*> firstUser;
+    QHash<QString, std::vector<const ReportIssuedUnit*>> issuedOf; // by issueKey(), in the rows' order
+    QHash<QString, const PatternRow*> keyRow;
+    QHash<QString, QStringList> unitsOf; // unit texts of each key ID in unit-number order
+    int entries = 0;                     // entries on the current page
+    QString description;
+    QString department;
+
+    void header(const QString& entry, bool continued) {
+        if (!continued)
+            doc.font(QStringLiteral("Courier New"));
+        doc.bold(true);
+        doc.size(15);
+        doc.line();
+        doc.line();
+        doc.nextZone();
+        doc.line(QStringLiteral("       ") + in.context.appTitle);
+        doc.size(11);
+        doc.nextZone();
+        doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
+                 QStringLiteral(" - Key ") + PadCut(entry, KeyIDWidth));
+        doc.nextZone();
+        doc.line(Blanks(13) + PadCut(description, 30) + QLatin1Char(' ') + PadCut(department, 17) + QLatin1Char(' ') +
+                 in.context.date);
+        doc.size(10);
+        doc.bold(false);
+        doc.nextZone();
+        doc.line(QStringLiteral(" ") + QString(continued ? 82 : 80, QLatin1Char('_')));
+        doc.logo(in.context.logo);
+        doc.line();
+        doc.underline(true);
+        doc.line(continued ? QStringLiteral(" Key Unit      TM ID       Print Name                         Signature") +
+                                 Blanks(45)
+                           : QStringLiteral(" Key Unit      TM ID       Print Name             Date Issued        "
+                                            "Signature") +
+                                 Blanks(45));
+        doc.underline(false);
+    }
+
+    // A full page ends with the closing rule; the key goes on under the continuation header.
+    void pageFull(const QString& entry) {
+        if (entries < EntriesPerPage)
+            return;
+        doc.line(ClosingRule);
+        doc.underline(false);
+        entries = 0;
+        doc.newPage();
+        doc.underline(false);
+        header(entry, true);
+    }
+
+    void key(const QString& entry) {
+        const QString id = TrimTrailingBlanks(entry);
+        const PatternRow* row = keyRow.value(id, nullptr);
+        description = row ? OneLine(row->description) : QString();
+        department = row ? OneLine(row->department) : QString();
+        if (description.isEmpty() || description.startsWith(QLatin1String("   ")))
+            description = QString(63, QLatin1Char('_'));
+
+        if (NamesNothing(entry) || !unitsOf.contains(id))
+            return;
+        const QStringList units = UnitsInPrintOrder(unitsOf.value(id));
+
+        entries = 0;
+        header(entry, false);
+        for (const QString& unit : units) {
+            pageFull(entry);
+            bool holderPrinted = false;
+            for (const ReportIssuedUnit* assignment : issuedOf.value(issueKey(id, unit))) {
+                holder(*assignment);
+                holderPrinted = true;
+                pageFull(entry);
+            }
+            if (!holderPrinted) {
+                doc.underline(false);
+                doc.nextZone();
+                doc.line(SignatureBlanks);
+                doc.underline(true);
+                doc.line(QStringLiteral(" ") + OneLine(unit) + SignatureBlanks);
+                ++entries;
+            }
+        }
+        for (int i = entries; i < EntriesPerPage; ++i) {
+            doc.line();
+            doc.line(SignatureBlanks);
+        }
+        doc.newPage();
+        doc.underline(false);
+    }
+
+    void holder(const ReportIssuedUnit& assignment) {
+        doc.line();
+        QString tmID;
+        QString name;
+        if (const ReportKeyUser* user = firstUser.value(assignment.userID, nullptr)) {
+            tmID = OneLine(user->idNumber);
+            name = OneLine(user->name());
+        }
+        doc.underline(true);
+        doc.line(QStringLiteral("     ") + PadCut(OneLine(assignment.unitID), 8) + QStringLiteral("   ") +
+                 PadCut(tmID, 8) + QStringLiteral("   ") + PadCut(name, 20) + IssueDateText(assignment.issued) +
+                 Blanks(64));
+        ++entries;
+    }
+};
+
+} // namespace
+
+QStringList UnitsInPrintOrder(QStringList unitTexts) {
+    std::vector<std::pair<double, int>> order;
+    order.reserve(size_t(unitTexts.size()));
+    for (int i = 0; i < unitTexts.size(); ++i)
+        order.push_back({UnitNumberValue(unitTexts[i]), i});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList sorted;
+    sorted.reserve(unitTexts.size());
+    for (const auto& [value, index] : order)
+        sorted << unitTexts[index];
+    return sorted;
+}
+
+void PrintKeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input) {
+    KeyIssueChart(page, input).print();
+}

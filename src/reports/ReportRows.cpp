@@ -1,0 +1,237 @@
+#include "reports/ReportRows.h"
+
+#include "common/DateForms.h"
+#include "common/SharedState.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "design/FieldValue.h"
+#include "mainpage/MainPageAccess.h"
+#include "platform/Database.h"
+#include "platform/Messages.h"
+#include "platform/Recordset.h"
+#include "platform/WaitCursor.h"
+
+#include <QLabel>
+#include <QSqlQuery>
+#include <QWidget>
+
+namespace {
+
+const QString SystemFilter = QStringLiteral("SystemNumber = ?");
+
+QString decodedCuts(const QString& stored) {
+    QString cuts = stored;
+    return DecodeText(cuts) ? cuts : QString();
+}
+
+template <class Row> ReportRowsRead<Row> failed(const QString& error) {
+    ReportRowsRead<Row> read;
+    read.ok = false;
+    read.error = error;
+    return read;
+}
+
+// Reopens a shared slot on the system's rows of `table` and notes its select text.
+bool reopen(SharedState& shared, Recordset& slot, QString& selectText, QLatin1String table, const QString& orderBy,
+            QString* error) {
+    if (!shared.KeySystemDB) {
+        *error = QStringLiteral("No key-system file is open.");
+        return false;
+    }
+    if (!slot.open(*shared.KeySystemDB, table, SystemFilter, {shared.CurrentSystemID}, orderBy)) {
+        *error = slot.lastError();
+        return false;
+    }
+    selectText = slot.selectText();
+    return true;
+}
+
+ReportKeyUser keyUserOf(const Recordset& rs) {
+    using U = KeyUsersTable;
+    return {rs.text(U::UserIDNumber), rs.text(U::Lastname), rs.text(U::Firstname), rs.text(U::Department)};
+}
+
+// The named columns of the system's rows of a table (names and order text written by the program).
+QSqlQuery selectOf(Database& db, std::initializer_list<QLatin1String> columns, QLatin1String table, int systemNumber,
+                   const QString& orderBy) {
+    QStringList names;
+    for (QLatin1String column : columns)
+        names << QString(column);
+    return db.select(QStringLiteral("SELECT %1 FROM %2 WHERE SystemNumber = ? ORDER BY %3")
+                         .arg(names.join(QStringLiteral(", ")), QString(table), orderBy),
+                     {systemNumber});
+}
+
+QString doorOrder() {
+    return QStringLiteral("%1 COLLATE NOCASE, rowid").arg(DoorsTable::DoorLabel);
+}
+
+ReportRowsRead<ReportDoor> doorsOf(Recordset& rs) {
+    using D = DoorsTable;
+    ReportRowsRead<ReportDoor> read;
+    read.rows.reserve(size_t(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        ReportDoor door;
+        door.label = rs.text(D::DoorLabel);
+        door.description = rs.text(D::DoorDescription);
+        door.location = rs.text(D::DoorLocation);
+        door.hardware = rs.text(D::Text1);
+        door.cutsLabel = rs.text(D::CutsLabel);
+        door.crosskeyed = rs.boolean(D::Crosskeyed);
+        door.keyed = rs.integer(D::Sing2) != 0;
+        read.rows.push_back(door);
+    }
+    return read;
+}
+
+} // namespace
+
+ReportRowsRead<ReportDoor> ReadReportDoors(Database& db, int systemNumber) {
+    using D = DoorsTable;
+    QSqlQuery query = selectOf(
+        db, {D::DoorLabel, D::DoorDescription, D::DoorLocation, D::Text1, D::CutsLabel, D::Crosskeyed, D::Sing2},
+        D::Table, systemNumber, doorOrder());
+    if (!query.isActive())
+        return failed<ReportDoor>(db.lastError());
+    ReportRowsRead<ReportDoor> read;
+    while (query.next()) {
+        ReportDoor door;
+        door.label = query.value(0).toString();
+        door.description = query.value(1).toString();
+        door.location = query.value(2).toString();
+        door.hardware = query.value(3).toString();
+        door.cutsLabel = query.value(4).toString();
+        door.crosskeyed = query.value(5).toInt() != 0;
+        door.keyed = query.value(6).toInt() != 0;
+        read.rows.push_back(door);
+    }
+    return read;
+}
+
+ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
+    using P = PatternsTable;
+    QSqlQuery query = selectOf(
+        db,
+        {P::PageNumber, P::Position, P::Cuts, P::Label, P::KeyWay, P::Description, P::Department, P::Serial, P::Master},
+        P::Table, systemNumber, QStringLiteral("%1, rowid").arg(P::Serial));
+    if (!query.isActive())
+        return failed<PatternRow>(db.lastError());
+    ReportRowsRead<PatternRow> read;
+    while (query.next()) {
+        PatternRow row;
+        row.page = query.value(0).toInt();
+        row.position = query.value(1).toInt();
+        row.cuts = decodedCuts(query.value(2).toString());
+        row.label = query.value(3).toString();
+        row.keyWay = query.value(4).toString();
+        row.description = query.value(5).toString();
+        row.department = query.value(6).toString();
+        row.serial = query.value(7).toDouble();
+        row.master = query.value(8).toInt() != 0;
+        read.rows.push_back(row);
+    }
+    return read;
+}
+
+ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber) {
+    using A = AllKeysTable;
+    QSqlQuery query = selectOf(db, {A::KeyID, A::Cuts}, A::Table, systemNumber, QStringLiteral("rowid"));
+    if (!query.isActive())
+        return failed<ReportRegisteredKey>(db.lastError());
+    ReportRowsRead<ReportRegisteredKey> read;
+    while (query.next())
+        read.rows.push_back({query.value(0).toString(), decodedCuts(query.value(1).toString())});
+    return read;
+}
+
+ReportRowsRead<ReportKeyUser> ReadReportKeyUsers(Database& db, int systemNumber) {
+    using U = KeyUsersTable;
+    QSqlQuery query =
+        selectOf(db, {U::UserIDNumber, U::Lastname, U::Firstname, U::Department}, U::Table, systemNumber,
+                 QStringLiteral("%1 COLLATE NOCASE, %2 COLLATE NOCASE, rowid").arg(U::Lastname, U::Firstname));
+    if (!query.isActive())
+        return failed<ReportKeyUser>(db.lastError());
+    ReportRowsRead<ReportKeyUser> read;
+    while (query.next())
+        read.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                             query.value(3).toString()});
+    return read;
+}
+
+ReportRowsRead<QString> ReadReportDepartments(Database& db, int systemNumber) {
+    using D = DepartmentTable;
+    QSqlQuery query = selectOf(db, {D::DepartmentField}, D::Table, systemNumber,
+                               QStringLiteral("%1 COLLATE NOCASE, rowid").arg(D::DepartmentField));
+    if (!query.isActive())
+        return failed<QString>(db.lastError());
+    ReportRowsRead<QString> read;
+    while (query.next())
+        read.rows.push_back(query.value(0).toString());
+    return read;
+}
+
+ReportRowsRead<ReportDoor> ReopenDoors(SharedState& shared) {
+    using D = DoorsTable;
+    QString error;
+    if (!reopen(shared, shared.DoorsRS, shared.DoorsSQL, D::Table, doorOrder(), &error) ||
+        !reopen(shared, shared.HardwareRS, shared.HardwareSQL, D::Table, doorOrder(), &error))
+        return failed<ReportDoor>(error);
+    return doorsOf(shared.DoorsRS);
+}
+
+bool ReopenIssuedUnitSlot(SharedState& shared, const QString& orderBy, QString* error) {
+    return reopen(shared, shared.UsertoUnitRS, shared.UsertoUnitSQL, UsertoUnitTable::Table, orderBy, error);
+}
+
+ReportRowsRead<ReportIssuedUnit> ReopenIssuedUnits(SharedState& shared, const QString& orderBy) {
+    using U = UsertoUnitTable;
+    QString error;
+    if (!ReopenIssuedUnitSlot(shared, orderBy, &error))
+        return failed<ReportIssuedUnit>(error);
+    ReportRowsRead<ReportIssuedUnit> read;
+    Recordset& rs = shared.UsertoUnitRS;
+    read.rows.reserve(size_t(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        read.rows.push_back({rs.text(U::KeyID), rs.text(U::UnitID), rs.text(U::UserID), rs.value(U::KeyUsersID)});
+    return read;
+}
+
+ReportRowsRead<ReportKeyUnit> ReopenKeyUnits(SharedState& shared) {
+    using K = KeyUnitTable;
+    QString error;
+    if (!reopen(shared, shared.KeyUnitRS, shared.KeyUnitSQL, K::Table, QStringLiteral("%1, rowid").arg(K::UnitIDNumber),
+                &error))
+        return failed<ReportKeyUnit>(error);
+    ReportRowsRead<ReportKeyUnit> read;
+    Recordset& rs = shared.KeyUnitRS;
+    read.rows.reserve(size_t(rs.recordCount()));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        read.rows.push_back({rs.text(K::KeyID), rs.text(K::UnitID)});
+    return read;
+}
+
+ReportRowsRead<ReportKeyUser> ReopenKeyUsers(SharedState& shared) {
+    QString error;
+    if (!reopen(shared, shared.KeyUsersRS, shared.KeyUsersSQL, KeyUsersTable::Table, QString(), &error))
+        return failed<ReportKeyUser>(error);
+    ReportRowsRead<ReportKeyUser> read;
+    Recordset& rs = shared.KeyUsersRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        read.rows.push_back(keyUserOf(rs));
+    return read;
+}
+
+ReportContext ReadReportContext() {
+    ReportContext context;
+    context.appTitle = Shared().AppTitle;
+    context.date = TodayShortDate();
+    if (QWidget* page = MainPage()) {
+        if (auto* label = page->findChild<QLabel*>(QStringLiteral("lblSystem")))
+            context.systemName = label->text();
+        if (auto* label = page->findChild<QLabel*>(QStringLiteral("lblNumofPins")))
+            context.pins = IntegerValue(label->text());
+        if (QObject* cell = page->findChild<QObject*>(QStringLiteral("ChgKey_%1").arg(101 + context.pins)))
+            context.topMasterTag = cell->property("tag").toString();
+    }
+    return context;
+}
