@@ -100,6 +100,7 @@ struct SharedState {
     double DoorSequence = 0; // program-wide high-water mark of the door sequence numbers listed or given out
     int FocusedKeyBox = 0;   // key box (1..6) of a cross-keyed doors window that last had the focus; 0 none
     QString MasterCuts;      // the top master key's cut text, as the last window that compared against it read it
+                             // (the cross-keyed doors and the report door lists)
     // Door maps: the target point of the current door in map pixels (0 and 0: none) and the legend rows.
     double TargetX = 0;
     double TargetY = 0;
@@ -145,9 +146,6 @@ struct SharedState {
     QStringList PickDescription;
     QStringList PickCuts;
     QStringList PickDepartment;
-
-    // Tracking reports.
-    QString MasterCuts; // the top master's cut string, set by the door lists before they compare cuts
 
     // The last message-box answer.
     int MsgAnswer = 0;

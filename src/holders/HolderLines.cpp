@@ -103,7 +103,7 @@ void KeyUserListing::build(const QList<KeyUserRecord>& users, UserSearchMode mod
     for (const KeyUserRecord& user : users)
         sorted.append({KeyUserLine(user, mode), searchFieldOf(user, mode)});
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return SortedListLess(a.first, b.first); });
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
     for (const auto& [line, field] : sorted) {
         m_lines << line;
         m_fields << field;
@@ -121,18 +121,9 @@ QStringList KeyUserListing::linesFor(const QString& search) const {
     return lines;
 }
 
-QString UserIDOfLine(const QString& line) {
+QString UserIDOfKeyUserLine(const QString& line) {
     const qsizetype blank = line.indexOf(QLatin1Char(' '));
     return blank < 0 ? line : line.left(blank);
-}
-
-bool SortedListLess(const QString& a, const QString& b) {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
-void SortListLines(QStringList& lines) {
-    std::stable_sort(lines.begin(), lines.end(), SortedListLess);
 }
 
 QString KeyIDLine(const QString& label, const QString& description, bool lineBreaksAsBlanks) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ListOrder.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -48,12 +50,9 @@ private:
     QStringList m_lines;
     QStringList m_fields; // each line's search field
 };
-// The user ID at the start of a user line: the text before its first blank (all of it without a blank).
-QString UserIDOfLine(const QString& line);
 
-// The order of a sorted list box: by text ignoring case, then by text.
-bool SortedListLess(const QString& a, const QString& b);
-void SortListLines(QStringList& lines);
+// The user ID at the start of a user line: the text before its first blank (all of it without a blank).
+QString UserIDOfKeyUserLine(const QString& line);
 
 // A key-ID line: the label padded to 12, "-  ", then the description; with `lineBreaksAsBlanks` each CR LF pair of the
 // description shows as two blanks.

@@ -489,7 +489,7 @@ void frmKeyUsers::lstKeyHolders_Click() {
     recordReceipt(ReceiptKind::User);
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
-    const QString id = UserIDOfLine(selectedText(lstKeyHolders));
+    const QString id = UserIDOfKeyUserLine(selectedText(lstKeyHolders));
     for (const KeyUserRecord& user : std::as_const(m_users)) {
         if (user.userIDNumber != id)
             continue;
@@ -631,7 +631,7 @@ void frmKeyUsers::cmdDeleteUser_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfLine(line));
+    const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfKeyUserLine(line));
     if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
         Messages::show(QStringLiteral("User has keys, can't be deleted!"));
     else if (outcome == KeyUserRecords::DeleteOutcome::Failed)

@@ -78,7 +78,8 @@ bool FitsCutMask(const QString& mask, const QString& cuts) {
     return true;
 }
 
-QString HolderLine(const QString& unitID, const QString& userID, const QString& lastName, const QString& firstName) {
+QString HoldersListLine(const QString& unitID, const QString& userID, const QString& lastName,
+                        const QString& firstName) {
     return unitID + QStringLiteral(" - ") + userID + Blanks(3) + lastName + QLatin1Char(' ') + firstName;
 }
 

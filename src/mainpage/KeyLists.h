@@ -36,7 +36,8 @@ QString CutMask(const QString& masterCuts, const QString& systemMaster, int numP
 bool FitsCutMask(const QString& mask, const QString& cuts);
 
 // Holder line: unit, " - ", user ID, three blanks, last name, a blank, first name.
-QString HolderLine(const QString& unitID, const QString& userID, const QString& lastName, const QString& firstName);
+QString HoldersListLine(const QString& unitID, const QString& userID, const QString& lastName,
+                        const QString& firstName);
 // The user ID of a clicked holder line: the 12 characters after its last " - " that starts in the first 12
 // positions, up to the first blank; empty when there is none.
 QString UserIDOfHolderLine(const QString& line);

@@ -250,8 +250,8 @@ void frmMain::FillKeyHoldersList() {
             if (!search.isEmpty() && !name.toUpper().startsWith(search))
                 continue;
             const int blank = name.indexOf(QLatin1Char(' '));
-            holderLines << HolderLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank),
-                                      name.mid(blank + 1));
+            holderLines << HoldersListLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank),
+                                           name.mid(blank + 1));
         }
     lstKeyUsers->setLines(holderLines);
     showNoneWhenEmpty(lstKeyUsers);

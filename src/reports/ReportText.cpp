@@ -6,10 +6,6 @@
 
 #include <QVariant>
 
-bool SameKeyID(const QString& a, const QString& b) {
-    return TrimTrailingBlanks(a) == TrimTrailingBlanks(b);
-}
-
 bool NamesNothing(const QString& text) {
     return text.isEmpty() || text.front() == QLatin1Char(' ');
 }

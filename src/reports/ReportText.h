@@ -1,12 +1,11 @@
 #pragma once
 
+#include "mainpage/KeyLists.h"
+
 #include <QString>
 
 // Text rules shared by the tracking reports and their pickers.
 
-// Two key IDs name the same key when they are equal without their trailing blanks (case counts): "AB" is not "AB 1",
-// and a key ID that fills all 12 stored characters finds itself.
-bool SameKeyID(const QString& a, const QString& b);
 // A key ID, door label or department that is empty, blank or begins with a blank names nothing.
 bool NamesNothing(const QString& text);
 

@@ -26,7 +26,7 @@ private slots:
         user.firstname = QStringLiteral("John");
         user.department = QStringLiteral("SALES");
         QCOMPARE(KeyUserLine(user, UserSearchMode(mode)), line);
-        QCOMPARE(UserIDOfLine(line), QStringLiteral("77"));
+        QCOMPARE(UserIDOfKeyUserLine(line), QStringLiteral("77"));
     }
 
     // The search field begins with the typed text in either case; the list sorts by text (10 before 9).

@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, userID);
         QCOMPARE(UserIDOfHolderLine(line), userID);
-        QCOMPARE(HolderLine(QStringLiteral("AA1-01"), QStringLiteral("EMP042"), QStringLiteral("SMITH"),
+        QCOMPARE(HoldersListLine(QStringLiteral("AA1-01"), QStringLiteral("EMP042"), QStringLiteral("SMITH"),
                             QStringLiteral("JOHN")),
                  QStringLiteral("AA1-01 - EMP042   SMITH JOHN"));
     }
