@@ -68,7 +68,8 @@ std::array<std::optional<PinningRecord>, LastChangeKeyCell + 1> pinningRecords(c
     const QString master = masterCell < CellCount ? shown.cells[size_t(masterCell)].tag.left(shown.pins) : QString();
     for (int cell = 0; cell <= LastChangeKeyCell; ++cell) {
         const ShownCell& shownCell = shown.cells[size_t(cell)];
-        if (IsEmptyCellTag(shownCell.tag))
+        // The state tells an empty cell: the cuts 0000000 of a key read like the empty-cell marker.
+        if (shownCell.state == EmptyCellState)
             continue;
         const ChartPinStack stack = ComputePinStacks(shownCell.tag, master, shown.controlKeyCuts, shown.pins);
         records[size_t(cell)] =
