@@ -1,4 +1,5 @@
 #include "reports/DoorChartByHardware.h"
+#include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
 
@@ -10,13 +11,7 @@ const QString TypeRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 
 void header(PrintedPage& doc, const ReportContext& context, int page) {
     doc.font(QStringLiteral("Courier New"));
-    doc.bold(true);
-    doc.size(15);
-    doc.line();
-    doc.line();
-    doc.nextZone();
-    doc.line(QStringLiteral("       ") + context.appTitle);
-    doc.size(11);
+    PrintReportTitle(doc, context.appTitle);
     doc.nextZone();
     doc.line(QStringLiteral("              Door Chart - ") + context.systemName + QStringLiteral(" - Hardware "));
     doc.nextZone().nextZone().nextZone();

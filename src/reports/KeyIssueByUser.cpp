@@ -1,4 +1,5 @@
 #include "reports/KeyIssueByUser.h"
+#include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
 #include "reports/ReportText.h"
@@ -17,13 +18,7 @@ const QString UserRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 void header(PrintedPage& doc, const ReportContext& context) {
     doc.color(PrintColor::Black);
     doc.font(QStringLiteral("Courier New"));
-    doc.bold(true);
-    doc.size(15);
-    doc.line();
-    doc.line();
-    doc.nextZone();
-    doc.line(QStringLiteral("       ") + context.appTitle);
-    doc.size(11);
+    PrintReportTitle(doc, context.appTitle);
     doc.nextZone().nextZone();
     doc.line(QStringLiteral("  Key Issue by User Chart for ") + context.systemName);
     doc.nextZone().nextZone();

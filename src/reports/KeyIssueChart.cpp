@@ -1,4 +1,5 @@
 #include "reports/KeyIssueChart.h"
+#include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
 #include "reports/ReportText.h"
@@ -57,13 +58,7 @@ private:
     void header(const QString& entry, bool continued) {
         if (!continued)
             doc.font(QStringLiteral("Courier New"));
-        doc.bold(true);
-        doc.size(15);
-        doc.line();
-        doc.line();
-        doc.nextZone();
-        doc.line(QStringLiteral("       ") + in.context.appTitle);
-        doc.size(11);
+        PrintReportTitle(doc, in.context.appTitle);
         doc.nextZone();
         doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
                  QStringLiteral(" - Key ") + PadCut(entry, KeyIDWidth));
