@@ -182,6 +182,7 @@ private:
     void SwitchSystem(bool newSystem);
     void stopInactivityTimer();
     void expandList(LineList* list);
+    void focusFilledList(LineList* list);
     bool openSharedRecordsets();
     void openMaps();
     void applyLayout(PageLayout layout);
@@ -218,5 +219,6 @@ private:
     int m_restorePage = -1;
     int m_restoreCell = -1;
     bool m_fillingPanel = false;
+    bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;
 };

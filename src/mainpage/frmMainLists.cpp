@@ -75,6 +75,13 @@ void frmMain::CollapseLists() {
     Label30->setText(QStringLiteral("Doors    "));
 }
 
+void frmMain::focusFilledList(LineList* list) {
+    // The list takes the focus and expands; it is being filled already, so the expansion does not fill it again.
+    m_fillingList = true;
+    list->setFocus(Qt::OtherFocusReason);
+    m_fillingList = false;
+}
+
 void frmMain::expandList(LineList* list) {
     SharedState& shared = Shared();
     if (shared.ListExpanded)
@@ -85,7 +92,8 @@ void frmMain::expandList(LineList* list) {
         lstActiveDoors->show();
         lstAllIDs->hide();
         lstActiveDoors->raise();
-        FillDoorsOpenedList();
+        if (!m_fillingList)
+            FillDoorsOpenedList();
     } else if (list == lstAllIDs) {
         placeList(lstAllIDs, 120, 3600, 8000, 3000);
         lstKeyUsers->hide();
@@ -93,7 +101,8 @@ void frmMain::expandList(LineList* list) {
         lstAllIDs->show();
         lstAllIDs->raise();
         Label30->setText(QStringLiteral("All Key IDs"));
-        FillKeyIDList();
+        if (!m_fillingList)
+            FillKeyIDList();
     } else if (list == lstKeyUsers) {
         placeList(lstKeyUsers, 120, 3600, 3255, 3000);
         lstKeyUsers->show();
@@ -101,7 +110,8 @@ void frmMain::expandList(LineList* list) {
         lstAllIDs->hide();
         lstKeyUsers->raise();
         Label30->setText(QStringLiteral("Key Users"));
-        FillKeyHoldersList();
+        if (!m_fillingList)
+            FillKeyHoldersList();
     }
     shared.ListExpanded = true;
 }
@@ -129,12 +139,12 @@ void frmMain::FillKeyIDList() {
         patterns.moveFirst();
     }
     WaitCursor::restoreNormal();
-    lstAllIDs->setFocus(Qt::OtherFocusReason);
+    focusFilledList(lstAllIDs);
 }
 
 void frmMain::FillDoorsOpenedList() {
     SharedState& shared = Shared();
-    lstActiveDoors->setFocus(Qt::OtherFocusReason);
+    focusFilledList(lstActiveDoors);
     RefreshSharedRows();
     WaitCursor wait;
     lstActiveDoors->clear();
@@ -146,25 +156,25 @@ void frmMain::FillDoorsOpenedList() {
     }
     const QString search = txtSearchDoor->text().toUpper();
     Recordset& doors = shared.DoorsRS;
-    // The doors of the system by the key ID they are keyed to.
     // The doors of each key ID: the first row, and for each row the next row of the same key ID.
     QHash<QString, int> firstDoorOf;
     QVector<int> nextDoor(doors.recordCount(), -1);
+    QVector<int> lastOfFirst(doors.recordCount(), -1); // for the first row of a key ID: its last row so far
     const int cutsLabelColumn = doors.columnOf(DoorsTable::CutsLabel);
     const int doorLabelColumn = doors.columnOf(DoorsTable::DoorLabel);
     const int doorDescriptionColumn = doors.columnOf(DoorsTable::DoorDescription);
     if (doors.isOpen()) {
-        QHash<QString, int> lastRowOf;
+        firstDoorOf.reserve(doors.recordCount());
         for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
-            const QString key = KeyIDMatchKey(doors.textAt(cutsLabelColumn));
             const int row = doors.absolutePosition();
-            auto last = lastRowOf.find(key);
-            if (last == lastRowOf.end()) {
+            const QString key = KeyIDMatchKey(doors.textAt(cutsLabelColumn));
+            const auto first = firstDoorOf.constFind(key);
+            if (first == firstDoorOf.constEnd()) {
                 firstDoorOf.insert(key, row);
-                lastRowOf.insert(key, row);
+                lastOfFirst[row] = row;
             } else {
-                nextDoor[*last] = row;
-                *last = row;
+                nextDoor[lastOfFirst[*first]] = row;
+                lastOfFirst[*first] = row;
             }
         }
     }
@@ -219,7 +229,7 @@ void frmMain::FillDoorsOpenedList() {
     }
     lstActiveDoors->setLines(lines);
     if (IsMasterForDoors(position))
-        lstActiveDoors->setFocus(Qt::OtherFocusReason);
+        focusFilledList(lstActiveDoors);
     showNoneWhenEmpty(lstActiveDoors);
 }
 
@@ -256,7 +266,7 @@ void frmMain::FillKeyHoldersList() {
     lstKeyUsers->setLines(holderLines);
     showNoneWhenEmpty(lstKeyUsers);
     WaitCursor::restoreNormal();
-    lstKeyUsers->setFocus(Qt::OtherFocusReason);
+    focusFilledList(lstKeyUsers);
 }
 
 void frmMain::lstAllIDs_Click(const QString& clicked) {
