@@ -111,6 +111,12 @@ void LogGridWindow::Form_Activate() {
         reopen(-1, false);
 }
 
+LogGridWindow::~LogGridWindow() {
+    grdDataGrid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+}
+
 void LogGridWindow::Form_Unload(bool& cancel) {
     if (m_model && !settleChanges()) {
         cancel = true;

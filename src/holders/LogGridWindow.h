@@ -41,6 +41,8 @@ public slots:
 
 protected:
     LogGridWindow(const QString& caption, const QString& table, int helpContext);
+    // The grid's model goes before the connection it reads through.
+    ~LogGridWindow() override;
 
 private:
     // Reads the rows again in `sortColumn`'s order (-1: as stored); asks first when changes are not sent yet. False

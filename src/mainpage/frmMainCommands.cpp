@@ -203,26 +203,29 @@ void frmMain::gateMenu() {
     enable("mnuNetwork", s.PermCreateSystem && window("frmNetwork"));
     enable("mnuFilePrint", s.PermRunReports);
     enable("mnuPrintAll", s.PermReadPrintPinning && s.PermRunReports && commands.isRegistered("PrintCompleteChart"));
-    enable("mnuPrintKeys", commands.isRegistered(QStringLiteral("PrintKeyListChart")));
-    enable("mnuPrintChart", s.PermReadPrintPinning && window("frmPrintPinning"));
+    enable("mnuPrintKeys", s.PermRunReports && commands.isRegistered(QStringLiteral("PrintKeyListChart")));
+    enable("mnuPrintChart", s.PermRunReports && s.PermReadPrintPinning && window("frmPrintPinning"));
     enable("mnuAssignDoors", s.PermIssueKeys2 && window("frmDoors"));
-    for (const auto& [name, target] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"mnuPrintDoors", "frmDoorsList"},
-             {"mnuHardware", "frmPrintHardware"},
-             {"mnuKeysByDepartment", "frmKeysbyDepartment"},
-             {"mnuKeysByUsers", "frmKeysbyUsers"},
-             {"mnuPrintKeyChart", "frmPrintKeyPages"},
-             {"mnuUnKeyed", "frmUKDoorsList"},
-             {"mnuFileExit", "frmExit"},
-             {"mnuEditDepartment", "frmDepartments"},
-             {"mnuEditHardware", "frmEditHardware"},
-             {"mnuUsersAdd", "frmPermissions"},
-             {"mnuAssignUsers", "frmKeyUsers"},
-             {"mnuCurrent", "frmFindKey"},
-             {"mnuLicense", "frmLicense"},
-             {"mnuHelpAbout", "frmAbout"},
+    // Each entry with the right it needs besides its window.
+    for (const auto& [name, target, right] : std::initializer_list<std::tuple<const char*, const char*, bool>>{
+             {"mnuPrintDoors", "frmDoorsList", s.PermRunReports},
+             {"mnuHardware", "frmPrintHardware", s.PermRunReports},
+             {"mnuKeysByDepartment", "frmKeysbyDepartment", s.PermRunReports},
+             {"mnuKeysByUsers", "frmKeysbyUsers", s.PermRunReports},
+             {"mnuPrintKeyChart", "frmPrintKeyPages", s.PermRunReports},
+             {"mnuUnKeyed", "frmUKDoorsList", s.PermRunReports},
+             {"mnuFileExit", "frmExit", true},
+             {"mnuEditDepartment", "frmDepartments", s.PermAddEditProgramUsers},
+             {"mnuEditHardware", "frmEditHardware", s.PermAddEditProgramUsers},
+             {"mnuUsersAdd", "frmPermissions", true},
+             {"mnuAssignUsers", "frmKeyUsers", true},
+             {"mnuCurrent", "frmFindKey", true},
+             {"mnuReturned", "frmDBReturnKey", s.PermAddEditProgramUsers},
+             {"mnuLost", "frmDBLostKeys", s.PermAddEditProgramUsers},
+             {"mnuLicense", "frmLicense", true},
+             {"mnuHelpAbout", "frmAbout", true},
          })
-        enable(name, window(target));
+        enable(name, right && window(target));
     cmdPinning->setEnabled(s.PermReadPrintPinning);
     cmdPrintPage->setEnabled(s.PermReadPrintPinning && s.PermRunReports &&
                              commands.isRegistered(QStringLiteral("cmdPrintPage")));

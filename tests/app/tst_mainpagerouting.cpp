@@ -1,0 +1,180 @@
+#include "app/ProgramWindows.h"
+#include "fixtures/OpenedKeySystem.h"
+#include "fixtures/WindowDriving.h"
+#include "mainpage/LineList.h"
+#include "mainpage/PageCellImage.h"
+#include "mainpage/frmMain.h"
+#include "platform/FieldNavigation.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+// The main page with every window of the program registered: each menu entry reaches its window, the main page
+// stays or hides as the entry says and comes back when the window closes, pending key edits are saved first where
+// the entry leaves the key, and the lists hand over to the key, door and key-user windows.
+class TestMainPageRouting : public QObject {
+    Q_OBJECT
+
+    static frmMain* showMainPage() {
+        RegisterProgramWindows();
+        return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
+    }
+    static QAction* action(frmMain* page, const QString& name) { return page->findChild<QAction*>(name); }
+    static bool visible(const QString& window) {
+        QWidget* w = WindowRegistry::instance().window(window);
+        return w && w->isVisible();
+    }
+    static void typeInto(QWidget* field, const QString& text) {
+        WindowDriving::clickOn(field);
+        QTest::keyClicks(field, text);
+    }
+
+private slots:
+    void initTestCase() { FieldNavigation::install(); }
+
+    void menuEntriesReachTheirWindows_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("mainStays");
+        const QList<std::tuple<const char*, const char*, bool>> rows{
+            {"mnuPrintDoors", "frmDoorsList", true},
+            {"mnuHardware", "frmPrintHardware", false},
+            {"mnuKeysByDepartment", "frmKeysbyDepartment", false},
+            {"mnuKeysByUsers", "frmKeysbyUsers", true},
+            {"mnuPrintKeyChart", "frmPrintKeyPages", true},
+            {"mnuPrintChart", "frmPrintPinning", true},
+            {"mnuUnKeyed", "frmUKDoorsList", true},
+            {"mnuEditDepartment", "frmDepartments", true},
+            {"mnuEditHardware", "frmEditHardware", false},
+            {"mnuAssignDoors", "frmDoors", false},
+            {"mnuAssignUsers", "frmKeyUsers", false},
+            {"mnuPinSizes", "frmManufacturer", true},
+            {"mnuMapFiles", "frmMapFiles", false},
+            {"mnuCurrent", "frmFindKey", false},
+            {"mnuReturned", "frmDBReturnKey", false},
+            {"mnuLost", "frmDBLostKeys", false},
+            {"mnuLicense", "frmLicense", true},
+            {"mnuHelpAbout", "frmAbout", true},
+            {"mnuUsersAdd", "frmPermissions", true},
+            {"mnuNetwork", "frmNetwork", true},
+            {"mnuCompanyInfo", "frmCompanyInfo", true},
+        };
+        for (const auto& [entry, window, stays] : rows)
+            QTest::newRow(entry) << QString::fromLatin1(entry) << QString::fromLatin1(window) << stays;
+    }
+    void menuEntriesReachTheirWindows() {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(bool, mainStays);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QAction* item = action(page, entry);
+        QVERIFY2(item && item->isEnabled(), qPrintable(entry));
+        item->trigger();
+        QVERIFY2(visible(window), qPrintable(window));
+        QCOMPARE(page->isVisible(), mainStays);
+        WindowRegistry::instance().unload(window);
+        QCoreApplication::processEvents();
+        QVERIFY2(page->isVisible(), qPrintable(window + QStringLiteral(" did not hand back to the main page")));
+    }
+
+    void entriesLeavingTheKeySaveItFirst() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        typeInto(page->txtKeyID, QStringLiteral("G1"));
+        action(page, QStringLiteral("mnuHardware"))->trigger(); // leaves without saving
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 0);
+        WindowRegistry::instance().unload(QStringLiteral("frmPrintHardware"));
+        typeInto(page->txtKeyID, QStringLiteral("G1"));
+        action(page, QStringLiteral("mnuPrintDoors"))->trigger();
+        QCOMPARE(
+            system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys WHERE KeyID = 'G1          '")).toInt(), 1);
+    }
+
+    void entriesWithoutTheirRightDoNothing() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        Shared().PermIssueKeys2 = false;
+        Shared().PermRunReports = false;
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        for (const char* entry : {"mnuAssignDoors", "mnuPrintDoors", "mnuPrintKeys"}) {
+            QAction* item = action(page, QLatin1String(entry));
+            QVERIFY(!item->isEnabled());
+            item->setEnabled(true); // reached anyway, as by a shortcut
+            item->trigger();
+        }
+        QVERIFY(!visible(QStringLiteral("frmDoors")));
+        QVERIFY(!visible(QStringLiteral("frmDoorsList")));
+        QVERIFY(page->isVisible());
+        QVERIFY(!page->cmdPrintPage->isEnabled());
+    }
+
+    void listsHandOverToTheirWindows() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        // Key ID AA1 on page 2, cell 7, held by a user and keyed to a door.
+        page->scrlPage->setValue(2);
+        WindowDriving::clickOn(page->ChgKey[7]);
+        typeInto(page->txtKeyID, QStringLiteral("AA1"));
+        WindowDriving::clickOn(page->ChgKey[8]);
+        QVERIFY(system.db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserIDNumber, Lastname, "
+                                                "Firstname) VALUES (?, 'EMP042', 'SMITH', 'JOHN')"),
+                                 {system.systemID}));
+        QVERIFY(system.db().exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES "
+                                                "(?, 'AA1         ', 'AA1-01', 'EMP042')"),
+                                 {system.systemID}));
+        QVERIFY(system.db().exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorLabel, DoorDescription, "
+                                                "CutsLabel) VALUES (?, 'D-101', 'Boiler', 'AA1         ')"),
+                                 {system.systemID}));
+        Shared().DoorsRS.requery();
+        Shared().KeyUsersRS.requery();
+
+        // The key-ID list moves the page view to the key.
+        page->scrlPage->setValue(1);
+        WindowDriving::clickOn(page->cmdKeyList);
+        QCOMPARE(page->lstAllIDs->count(), 1);
+        QVERIFY(page->lstAllIDs->line(0).startsWith(QLatin1String("AA1 ")));
+        emit page->lstAllIDs->lineClicked(page->lstAllIDs->line(0));
+        QCOMPARE(Shared().CurrentPage, 2);
+        QCOMPARE(Shared().CurrentPosition, 7);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AA1"));
+
+        // The doors it opens, and a click that shows the door.
+        WindowDriving::clickOn(page->cmdListDoors);
+        QCOMPARE(page->lstActiveDoors->lines(), QStringList{QStringLiteral("D-101     Boiler")});
+        emit page->lstActiveDoors->lineClicked(page->lstActiveDoors->line(0));
+        QVERIFY(visible(QStringLiteral("frmDoors")));
+        auto* doorLabel = WindowRegistry::instance()
+                              .window(QStringLiteral("frmDoors"))
+                              ->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel"));
+        QCOMPARE(doorLabel->currentText(), QStringLiteral("D-101"));
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+
+        // Its holders: the unit, the user and the name; a click opens the key-users window at that user.
+        page->FillKeyHoldersList();
+        QCOMPARE(page->lstKeyUsers->lines(), QStringList{QStringLiteral("AA1-01 - EMP042   SMITH JOHN")});
+        emit page->lstKeyUsers->lineClicked(page->lstKeyUsers->line(0));
+        QVERIFY(visible(QStringLiteral("frmKeyUsers")));
+        QCOMPARE(Shared().SelectedUnitID, QStringLiteral("EMP042"));
+        auto* userSearch = WindowRegistry::instance()
+                               .window(QStringLiteral("frmKeyUsers"))
+                               ->findChild<QLineEdit*>(QStringLiteral("txtUserSearch"));
+        QCOMPARE(userSearch->text(), QStringLiteral("EMP042"));
+        QVERIFY(page->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainPageRouting)
+#include "tst_mainpagerouting.moc"
