@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -80,6 +81,10 @@ private slots:
         item->trigger();
         QVERIFY2(visible(window), qPrintable(window));
         QCOMPARE(page->isVisible(), mainStays);
+        // KEYLOOM_LOOK names a folder for pictures of the windows, to look at them.
+        const QString look = qEnvironmentVariable("KEYLOOM_LOOK");
+        if (!look.isEmpty())
+            WindowRegistry::instance().window(window)->grab().save(QDir(look).filePath(window + QStringLiteral(".png")));
         WindowRegistry::instance().unload(window);
         QCoreApplication::processEvents();
         QVERIFY2(page->isVisible(), qPrintable(window + QStringLiteral(" did not hand back to the main page")));
