@@ -84,7 +84,8 @@ private slots:
         // KEYLOOM_LOOK names a folder for pictures of the windows, to look at them.
         const QString look = qEnvironmentVariable("KEYLOOM_LOOK");
         if (!look.isEmpty())
-            WindowRegistry::instance().window(window)->grab().save(QDir(look).filePath(window + QStringLiteral(".png")));
+            WindowRegistry::instance().window(window)->grab().save(
+                QDir(look).filePath(window + QStringLiteral(".png")));
         WindowRegistry::instance().unload(window);
         QCoreApplication::processEvents();
         QVERIFY2(page->isVisible(), qPrintable(window + QStringLiteral(" did not hand back to the main page")));
@@ -103,6 +104,22 @@ private slots:
         action(page, QStringLiteral("mnuPrintDoors"))->trigger();
         QCOMPARE(
             system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys WHERE KeyID = 'G1          '")).toInt(), 1);
+    }
+
+    // Ctrl+X is File - Exit for the window, but cuts text while a text box has the focus.
+    void shortcutsOfTextEditingStayWithTheTextBoxes() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        typeInto(page->txtKeyID, QStringLiteral("CUT1"));
+        page->txtKeyID->selectAll();
+        QTest::keyClick(page->txtKeyID, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(page->txtKeyID->text(), QString());
+        QVERIFY(!visible(QStringLiteral("frmExit")));
+        page->cmdLegend->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->cmdLegend, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(visible(QStringLiteral("frmExit")));
     }
 
     void entriesWithoutTheirRightDoNothing() {
