@@ -23,10 +23,13 @@ bool fill(Database& db, int system, int doors, bool keyed) {
 } // namespace
 
 bool AddLargeDoors(Database& db, int systemID) {
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Doors WHERE SystemNumber = ?"), {systemID}).toInt() > 0)
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Doors WHERE SystemNumber = ?"), {systemID + 1}).toInt() > 0)
         return true;
     Transaction transaction(db);
     if (!transaction.started())
+        return false;
+    // The doors this file already holds give way to the 20,000 of these figures, labelled and keyed as they expect.
+    if (!db.exec(QStringLiteral("DELETE FROM Doors WHERE SystemNumber = ?"), {systemID}))
         return false;
     // Key IDs K0 .. K15999 on the first change keys by serial.
     if (!db.exec(QStringLiteral("UPDATE Patterns SET Label = printf('%-12s', 'K' || r.n) FROM (SELECT rowid AS id, "

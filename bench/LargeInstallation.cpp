@@ -127,6 +127,8 @@ LargeInstallation::Maps LargeInstallation::addMapsAndDoors() {
         return maps;
     maps.keyID = QStringLiteral("AA1").leftJustified(12);
     Transaction transaction(*keyDB);
+    // The system's 20,000 doors become the maps' doors: 350 on each of the two large maps.
+    keyDB->exec(QStringLiteral("DELETE FROM Doors WHERE SystemNumber = ?"), {m_systemID});
     BulkInsert insert(*keyDB, QStringLiteral("Doors"),
                       {"SystemNumber", "DoorID", "DoorLabel", "DoorDescription", "DoorLocation", "CutsLabel", "Text1",
                        "Text2", "Sing1", "Sing2", "Crosskeyed", "Coordx", "CoordY", "LinkMapID"});

@@ -27,8 +27,8 @@ public:
 
     // The maps of the system: 1,000 map rows in the map file (40 parents of 500 x 400 pixels with 24 children each,
     // the parents linked as floors in pairs), their pictures in the folder "maps" (the parents' 500 x 400 picture, a
-    // 1500 x 1200 picture, a 6000 x 4800 picture), and 20,000 doors, 350 of them on the 1500 x 1200 map and 350 on
-    // the 6000 x 4800 one.
+    // 1500 x 1200 picture, a 6000 x 4800 picture), and 20,000 doors in place of the system's others, 350 of them on
+    // the 1500 x 1200 map and 350 on the 6000 x 4800 one.
     struct Maps {
         int largeMap = 0; // 1500 x 1200
         int hugeMap = 0;  // 6000 x 4800
