@@ -8,6 +8,20 @@
 
 bool AddTrackingRows(Database& db, int systemID, TrackingRows& rows, QString* error) {
     Transaction transaction(db);
+    // These rows take the place of the key IDs, doors and key holders the large installation gave the system.
+    for (const char* table : {"AllKeys", "Doors", "KeyUsers", "KeyUnit", "UsertoUnit", "Department"})
+        if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE SystemNumber = ?").arg(QLatin1String(table)), {systemID})) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    if (!db.exec(QStringLiteral("UPDATE Patterns SET Label = '', Description = '', Department = '' WHERE "
+                                "SystemNumber = ?"),
+                 {systemID})) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
     // Key IDs on the first 16,000 patterns, the top master among them.
     QSqlQuery patterns = db.select(QStringLiteral("SELECT rowid, Position, Cuts FROM Patterns WHERE SystemNumber = ? "
                                                   "ORDER BY Serial"),

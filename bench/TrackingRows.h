@@ -5,7 +5,8 @@
 
 class Database;
 
-// The rows the tracking reports read, added to the large installation's system: 16,000 key IDs (registered in
+// The rows the tracking reports read, in place of the key IDs, doors and key holders of the large installation's
+// system: 16,000 key IDs (registered in
 // AllKeys), 20,000 doors of 100 hardware types (some unkeyed, some assigned to no key), 300 departments, 20,000 key
 // users and 60,000 key units, most issued, some returned or lost; 1,000 keys carry 55 units each and one key 5,000.
 struct TrackingRows {
