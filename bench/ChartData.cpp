@@ -6,7 +6,9 @@
 
 bool AddKeyIDsAndUnits(Database& keySystemDB, int systemID, int keys, int units, QString* error) {
     Transaction transaction(keySystemDB);
+    // These units take the place of the ones the large installation gave the system.
     const bool done =
+        keySystemDB.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ?"), {systemID}) &&
         keySystemDB.exec(
             QStringLiteral("WITH chosen(id, n) AS (SELECT rowid, ROW_NUMBER() OVER (ORDER BY PageNumber, Position) "
                            "FROM Patterns WHERE SystemNumber = ? AND Master = 0 AND Position < 80 LIMIT ?) "

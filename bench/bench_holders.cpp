@@ -46,7 +46,8 @@ int systemID() {
     return installation().systemID();
 }
 
-// The key holders' rows of the large installation, added once, and the program's view of it opened.
+// The key holders' rows of the large installation, put in place of its key users and units once, and the program's
+// view of it opened.
 bool prepare() {
     static const bool prepared = [] {
         QString error;
@@ -57,6 +58,9 @@ bool prepare() {
         }
         const int system = systemID();
         db->beginImmediate();
+        // These rows take the place of the key users and units the large installation gave the system.
+        for (const char* table : {"KeyUsers", "KeyUnit", "UsertoUnit"})
+            db->exec(QStringLiteral("DELETE FROM %1 WHERE SystemNumber = ?").arg(QLatin1String(table)), {system});
         db->exec(QStringLiteral("UPDATE Patterns SET Label = printf('K%05d      ', rowid), Description = 'Room ' || "
                                 "rowid, Department = CASE WHEN rowid % 8 = 0 THEN 'DEPT A' ELSE 'OFFICE' END "
                                 "WHERE SystemNumber = ? AND Position < 80 AND rowid <= 20000"),
