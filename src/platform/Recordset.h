@@ -74,6 +74,7 @@ private:
     enum class Mode { None, Adding, Editing };
     int fieldIndex(const QString& field) const;
     bool load();
+    bool loadDirect();
     bool failed(const Database& db);
 
     Database* m_db = nullptr;
