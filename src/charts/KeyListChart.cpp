@@ -51,9 +51,17 @@ bool printsNothing(const QString& label) {
 UnitsMade CountUnitsMade(Database& keySystemDB, int systemID) {
     UnitsMade units;
     // Grouped by the stored key ID (the index serves it); IDs that differ only in trailing blanks are one key.
-    QSqlQuery query = keySystemDB.select(QStringLiteral("SELECT %1, COUNT(*) FROM %2 WHERE %3 = ? GROUP BY %1")
-                                             .arg(KeyUnitTable::KeyID, KeyUnitTable::Table, KeyUnitTable::SystemNumber),
-                                         {systemID});
+    const QString sql = QStringLiteral("SELECT rtrim(%1, ' '), COUNT(*) FROM %2 WHERE %3 = ? GROUP BY %1")
+                            .arg(KeyUnitTable::KeyID, KeyUnitTable::Table, KeyUnitTable::SystemNumber);
+    Database::Rows counted;
+    if (keySystemDB.selectRows(sql, {systemID}, counted)) {
+        units.byKeyID.reserve(counted.values.size());
+        for (const QVector<QVariant>& row : counted.values)
+            units.byKeyID[row[0].toString()] += row[1].toLongLong();
+        units.ok = true;
+        return units;
+    }
+    QSqlQuery query = keySystemDB.select(sql, {systemID});
     if (!query.isActive()) {
         units.error = keySystemDB.lastError();
         return units;

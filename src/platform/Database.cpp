@@ -2,9 +2,60 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <sqlite3.h>
+
+namespace {
+
+// The file's own SQLite connection behind the Qt connection, or nullptr.
+sqlite3* sqliteConnection(const Database& db) {
+    const QVariant handle = db.connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
+bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, column));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
+                                   sqlite3_column_bytes(statement, column)));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                          sqlite3_column_bytes(statement, column)));
+    }
+}
+
+} // namespace
 
 namespace {
 int g_busyTimeoutMs = 10000;
@@ -167,6 +218,37 @@ QSqlQuery Database::select(const QString& sql, const QVariantList& values) {
     else
         clearError();
     return query;
+}
+
+bool Database::selectRows(const QString& sql, const QVariantList& values, Rows& rows) {
+    sqlite3* connection = sqliteConnection(*this);
+    if (!connection)
+        return false;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i)
+        if (!bindValue(statement, i + 1, values[i])) {
+            sqlite3_finalize(statement);
+            return false;
+        }
+    const int columns = sqlite3_column_count(statement);
+    rows.columns.clear();
+    for (int i = 0; i < columns; ++i)
+        rows.columns << QString::fromUtf8(sqlite3_column_name(statement, i));
+    rows.values.clear();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QVector<QVariant> row(columns);
+        for (int i = 0; i < columns; ++i)
+            row[i] = columnValue(statement, i);
+        rows.values << std::move(row);
+    }
+    sqlite3_finalize(statement);
+    return step == SQLITE_DONE;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {

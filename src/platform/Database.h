@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 #include <memory>
 
 // Why a data file could not be opened, read or written. One file shared by several workstations can be busy for a
@@ -57,6 +58,16 @@ public:
     QSqlQuery select(const QString& sql, const QVariantList& values = {});
     // First column of the first row of a select, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& values = {});
+
+    // Every row of a select with bound values, read on the file's own SQLite connection: a few times faster than
+    // select() for the tens of thousands of rows a system holds. Column values come as select() gives them (integer,
+    // real, text, bytes, or a null value). False when the select cannot run or stops on a busy or damaged file; the
+    // caller then runs it through select(), which words the failure.
+    struct Rows {
+        QStringList columns;
+        QVector<QVector<QVariant>> values;
+    };
+    bool selectRows(const QString& sql, const QVariantList& values, Rows& rows);
 
     QString lastError() const { return m_lastError; }
     // The kind of the last failure (None after a statement that worked).

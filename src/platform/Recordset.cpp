@@ -2,59 +2,8 @@
 
 #include "platform/Database.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <sqlite3.h>
-
-namespace {
-
-// The file's own SQLite connection behind the Qt connection, or nullptr.
-sqlite3* sqliteConnection(const Database& db) {
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
-}
-
-bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
-    if (value.isNull())
-        return sqlite3_bind_null(statement, index) == SQLITE_OK;
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
-    default: {
-        const QByteArray text = value.toString().toUtf8();
-        return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    }
-}
-
-QVariant columnValue(sqlite3_stmt* statement, int column) {
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
-    case SQLITE_NULL:
-        return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                          sqlite3_column_bytes(statement, column)));
-    }
-}
-
-} // namespace
 
 bool Recordset::open(Database& db, const QString& table, const QString& where, const QVariantList& values,
                      const QString& orderBy) {
@@ -110,40 +59,19 @@ void Recordset::close() {
 }
 
 bool Recordset::loadDirect() {
-    sqlite3* connection = sqliteConnection(*m_db);
-    if (!connection)
+    Database::Rows read;
+    if (!m_db->selectRows(m_selectText, m_values, read) || read.columns.isEmpty())
         return false;
-    const QByteArray sql = m_selectText.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return false;
+    m_fields = read.columns.mid(1);
+    m_rows.clear();
+    m_rows.reserve(read.values.size());
+    m_rowIds.clear();
+    m_rowIds.reserve(read.values.size());
+    for (QVector<QVariant>& row : read.values) {
+        m_rowIds << row.first().toLongLong();
+        row.removeFirst();
+        m_rows << std::move(row);
     }
-    for (int i = 0; i < m_values.size(); ++i)
-        if (!bindValue(statement, i + 1, m_values[i])) {
-            sqlite3_finalize(statement);
-            return false;
-        }
-    QStringList fields;
-    const int columns = sqlite3_column_count(statement);
-    for (int i = 1; i < columns; ++i)
-        fields << QString::fromUtf8(sqlite3_column_name(statement, i));
-    QVector<QVector<QVariant>> rows;
-    QVector<qint64> rowIds;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        rowIds << sqlite3_column_int64(statement, 0);
-        QVector<QVariant> row(columns - 1);
-        for (int i = 1; i < columns; ++i)
-            row[i - 1] = columnValue(statement, i);
-        rows << row;
-    }
-    sqlite3_finalize(statement);
-    if (step != SQLITE_DONE)
-        return false; // a busy or damaged file: the Qt path reads again and reports what failed
-    m_fields = fields;
-    m_rows = std::move(rows);
-    m_rowIds = std::move(rowIds);
     m_current = 0;
     m_lastModified = -1;
     m_mode = Mode::None;
