@@ -58,6 +58,15 @@ void Recordset::close() {
     m_mode = Mode::None;
 }
 
+bool Recordset::loaded() {
+    m_current = 0;
+    m_lastModified = -1;
+    m_mode = Mode::None;
+    m_lastError.clear();
+    m_lastFault = DataFault::None;
+    return true;
+}
+
 bool Recordset::loadDirect() {
     Database::Rows read;
     if (!m_db->selectRows(m_selectText, m_values, read) || read.columns.isEmpty())
@@ -72,12 +81,7 @@ bool Recordset::loadDirect() {
         row.removeFirst();
         m_rows << std::move(row);
     }
-    m_current = 0;
-    m_lastModified = -1;
-    m_mode = Mode::None;
-    m_lastError.clear();
-    m_lastFault = DataFault::None;
-    return true;
+    return loaded();
 }
 
 bool Recordset::load() {
@@ -102,12 +106,7 @@ bool Recordset::load() {
             row[i] = query.value(i + 1);
         m_rows << row;
     }
-    m_current = 0;
-    m_lastModified = -1;
-    m_mode = Mode::None;
-    m_lastError.clear();
-    m_lastFault = DataFault::None;
-    return true;
+    return loaded();
 }
 
 void Recordset::moveNext() {

@@ -75,6 +75,8 @@ private:
     int fieldIndex(const QString& field) const;
     bool load();
     bool loadDirect();
+    // The state after the rows were read: first row current, nothing being edited, no failure.
+    bool loaded();
     bool failed(const Database& db);
 
     Database* m_db = nullptr;
