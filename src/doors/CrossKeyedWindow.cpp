@@ -1,4 +1,5 @@
 #include "doors/CrossKeyedWindow.h"
+#include "doors/DoorControls.h"
 
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
@@ -51,28 +52,6 @@ QFont fixedFont(int points, bool bold = false) {
     font.setPointSize(points);
     font.setBold(bold);
     return font;
-}
-
-QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength, const QString& tip = QString()) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    box->setToolTip(tip);
-    return box;
-}
-
-QPushButton* newButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    return button;
-}
-
-QLabel* newLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 QListView* newResultList(QWidget* parent, const QString& name, const QString& tip) {

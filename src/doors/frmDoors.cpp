@@ -1,4 +1,5 @@
 #include "doors/frmDoors.h"
+#include "doors/DoorControls.h"
 
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
@@ -40,22 +41,6 @@ const QString MapWindow = QStringLiteral("frmMap");
 
 QLabel* caption(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
-}
-
-QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength, const QString& tip) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    if (maxLength > 0)
-        box->setMaxLength(maxLength);
-    box->setToolTip(tip);
-    return box;
-}
-
-QPushButton* newButton(QWidget* parent, const QString& name, const QString& text, const QString& tip = QString()) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    return button;
 }
 
 QListWidget* newList(QWidget* parent, const QString& name, const QString& tip) {

@@ -2,8 +2,6 @@
 
 #include "common/PageCellModel.h"
 
-#include <cmath>
-
 namespace {
 
 struct Geometry {
@@ -68,15 +66,6 @@ int gridTop(const Geometry& g, int row) {
 }
 
 } // namespace
-
-int PixelsOfTwips(int twips) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) / TwipsPerPixel));
-}
-
-QRect PixelsOfTwips(const QRect& twips) {
-    return QRect(PixelsOfTwips(twips.left()), PixelsOfTwips(twips.top()), PixelsOfTwips(twips.width()),
-                 PixelsOfTwips(twips.height()));
-}
 
 QRect PageFrameTwips(PageLayout layout) {
     return geometryOf(layout).frame;

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "platform/ScreenTwips.h"
+
 #include <QRect>
 
 // Where the page view draws its 109 cells, in twips (1440 per inch): cells relative to the page frame, the frame
 // relative to the window. Two layouts: the compact one every activation of the main page starts with, and the large
 // one the layout switch gives.
 enum class PageLayout { Compact, Large };
-
-// Twips on the screen: 15 twips per pixel, the screen's 96 dots per inch.
-constexpr int TwipsPerPixel = 15;
-int PixelsOfTwips(int twips);
-QRect PixelsOfTwips(const QRect& twips);
 
 // The page frame frmPage.
 QRect PageFrameTwips(PageLayout layout);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ScreenTwips.h"
+
 #include <QPoint>
 #include <QPointF>
 
@@ -13,8 +15,6 @@ constexpr int ViewHeight = 400;
 constexpr int CellWidth = 100;
 constexpr int CellHeight = 80;
 constexpr int GridSize = 5;
-// A twip is 1/1440 inch; a screen pixel is 15 twips.
-constexpr int TwipsPerPixel = 15;
 
 // Whole numbers as the view takes them: nearest, halves to the even neighbour.
 int RoundHalfEven(double value);

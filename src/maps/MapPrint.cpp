@@ -50,8 +50,8 @@ bool PrintMapPage(PagePrinter& printer, const MapPrintPage& page) {
     if (MarkerPrinted(page)) {
         const QPointF marker = MapGeometry::MarkerPosition(page.targetX, page.targetY, page.scrollX, page.scrollY);
         const QImage picture = MapDrawing::MarkerPicture();
-        ok = ok && printer.PaintPicture(picture, marker.x(), marker.y(), picture.width() * MapGeometry::TwipsPerPixel,
-                                        picture.height() * MapGeometry::TwipsPerPixel);
+        ok = ok && printer.PaintPicture(picture, marker.x(), marker.y(), picture.width() * TwipsPerPixel,
+                                        picture.height() * TwipsPerPixel);
     }
     ok = ok && printer.EndDoc();
     printer.setFontUnderline(false);

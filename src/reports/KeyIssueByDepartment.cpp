@@ -16,17 +16,7 @@ const QString UserRule = QStringLiteral("     ") + QString(93, QLatin1Char('_'))
 const QString PageEndRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 
 void header(PrintedPage& doc, const ReportContext& context) {
-    doc.font(QStringLiteral("Courier New"));
-    PrintReportTitle(doc, context.appTitle);
-    doc.nextZone().nextZone();
-    doc.line(QStringLiteral("  Key Issue by Department Chart for ") + context.systemName);
-    doc.nextZone().nextZone();
-    doc.line(context.date);
-    doc.size(10);
-    doc.bold(false);
-    doc.nextZone().nextZone();
-    doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
-    doc.logo(context.logo);
+    PrintKeyIssueHeading(doc, context, QStringLiteral("  Key Issue by Department Chart for "));
     doc.line(Blanks(6));
 }
 

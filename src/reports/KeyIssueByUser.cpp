@@ -17,17 +17,7 @@ const QString UserRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 
 void header(PrintedPage& doc, const ReportContext& context) {
     doc.color(PrintColor::Black);
-    doc.font(QStringLiteral("Courier New"));
-    PrintReportTitle(doc, context.appTitle);
-    doc.nextZone().nextZone();
-    doc.line(QStringLiteral("  Key Issue by User Chart for ") + context.systemName);
-    doc.nextZone().nextZone();
-    doc.line(context.date);
-    doc.size(10);
-    doc.bold(false);
-    doc.nextZone().nextZone();
-    doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
-    doc.logo(context.logo);
+    PrintKeyIssueHeading(doc, context, QStringLiteral("  Key Issue by User Chart for "));
     doc.color(PrintColor::Red);
     doc.line();
     doc.text(QStringLiteral("    TMID        "));

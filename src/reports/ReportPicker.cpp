@@ -5,6 +5,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
+#include "platform/ScreenTwips.h"
 #include "platform/WaitCursor.h"
 #include "reports/DoorChartByHardware.h"
 #include "reports/DoorsByKeyReport.h"
@@ -25,10 +26,8 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-
 // What tells the six pickers apart.
-struct PickerSpec {
+struct PickerForm {
     const char* name;
     const char* caption;
     int widthTwips;
@@ -42,8 +41,8 @@ struct PickerSpec {
     int helpContext;   // the Help button
 };
 
-const PickerSpec& specOf(PickerKind kind) {
-    static const PickerSpec specs[] = {
+const PickerForm& formOf(PickerKind kind) {
+    static const PickerForm forms[] = {
         {"frmPrintHardware", "Keyloom II - Print Hardware for Doors", 8205, 3915, "lstAllHardware",
          "All Hardware Types", "lstPrintHardware", 500, 500, 160, 160},
         {"frmKeysbyUsers", "Keyloom II - Key List by User", 5925, 3930, "lstAllUsers", "All Key Users", "lstPrintUsers",
@@ -57,7 +56,7 @@ const PickerSpec& specOf(PickerKind kind) {
         {"frmPrintKeyPages", "Keyloom II - Print Key Issue Charts", 5070, 3915, "lstAllKeys",
          "All Key Patterns with Labels", "lstPrintKeys", 500, 500, 160, 160},
     };
-    return specs[static_cast<int>(kind)];
+    return forms[static_cast<int>(kind)];
 }
 
 QLabel* newLabel(QWidget* parent, const QString& name, const QString& text = QString()) {
@@ -103,11 +102,11 @@ void ListReadFailure(const QString& why) {
 } // namespace
 
 QString PickerWindowName(PickerKind kind) {
-    return QLatin1String(specOf(kind).name);
+    return QLatin1String(formOf(kind).name);
 }
 
 ReportPicker::ReportPicker(PickerKind kind) : m_kind(kind) {
-    setWindowTitle(QLatin1String(specOf(kind).caption));
+    setWindowTitle(QLatin1String(formOf(kind).caption));
     buildLayout();
     connect(txtSearch, &QLineEdit::textChanged, this, &ReportPicker::FillAvailableList);
     connect(leftList, &QListWidget::itemDoubleClicked, this, &ReportPicker::AddSelectedToPrintList);
@@ -123,13 +122,13 @@ ReportPicker::ReportPicker(PickerKind kind) : m_kind(kind) {
 }
 
 void ReportPicker::buildLayout() {
-    const PickerSpec& spec = specOf(m_kind);
-    Label1 = newLabel(this, QStringLiteral("Label1"), QLatin1String(spec.leftCaption));
+    const PickerForm& form = formOf(m_kind);
+    Label1 = newLabel(this, QStringLiteral("Label1"), QLatin1String(form.leftCaption));
     Label2 = newLabel(this, QStringLiteral("Label2"), QStringLiteral("Print Chart"));
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    leftList = newList(this, QLatin1String(spec.leftListName));
-    printList = newList(this, QLatin1String(spec.printListName));
+    leftList = newList(this, QLatin1String(form.leftListName));
+    printList = newList(this, QLatin1String(form.printListName));
     lstPrint = newWorkList(this, QStringLiteral("lstPrint"));
     if (isDoorList(m_kind)) {
         lstSubs = newWorkList(this, QStringLiteral("lstSubs"));
@@ -192,7 +191,7 @@ void ReportPicker::buildLayout() {
         cmdAddAll->setToolTip(QStringLiteral("Adds all Keys to Print List."));
         cmdAddTo->setToolTip(QStringLiteral("Adds the selected Key to the Print List."));
     }
-    const QSize clientArea(spec.widthTwips / TwipsPerPixel, spec.heightTwips / TwipsPerPixel);
+    const QSize clientArea(form.widthTwips / TwipsPerPixel, form.heightTwips / TwipsPerPixel);
     setMinimumSize(clientArea.expandedTo(minimumSizeHint()));
     resize(minimumSize());
 }
@@ -207,20 +206,20 @@ void ReportPicker::loadLogo() {
 }
 
 void ReportPicker::Form_Load() {
-    const PickerSpec& spec = specOf(m_kind);
+    const PickerForm& form = formOf(m_kind);
     std::optional<WaitCursor> wait;
     if (usesHourglass())
         wait.emplace();
     loadLogo();
-    HelpAccess::setContext(this, spec.windowContext);
+    HelpAccess::setContext(this, form.windowContext);
     for (QWidget* list :
          {static_cast<QWidget*>(leftList), static_cast<QWidget*>(printList), static_cast<QWidget*>(lstPrint)})
-        HelpAccess::setContext(list, spec.listContext);
-    if (spec.buttonContext != 0) {
+        HelpAccess::setContext(list, form.listContext);
+    if (form.buttonContext != 0) {
         for (QWidget* button : {cmdAddTo, cmdAddAll, cmdRemove, cmdPrint, cmdCancel})
-            HelpAccess::setContext(button, spec.buttonContext);
+            HelpAccess::setContext(button, form.buttonContext);
     }
-    HelpAccess::setContext(cmdHelp, spec.helpContext);
+    HelpAccess::setContext(cmdHelp, form.helpContext);
     PlaceOnFreeScreen(this, 4);
     enablePrinting(false);
     if (!readSource())
@@ -370,7 +369,7 @@ void ReportPicker::cmdHelp_Click() {
     std::optional<WaitCursor> wait;
     if (usesHourglass())
         wait.emplace();
-    HelpAccess::showTopic(specOf(m_kind).helpContext);
+    HelpAccess::showTopic(formOf(m_kind).helpContext);
 }
 
 void ReportPicker::cmdCancel_Click() {

@@ -1,6 +1,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/PrintedPage.h"
+#include "reports/ReportRows.h"
 
 void PrintReportTitle(PrintedPage& doc, const QString& appTitle) {
     doc.bold(true);
@@ -10,4 +11,18 @@ void PrintReportTitle(PrintedPage& doc, const QString& appTitle) {
     doc.nextZone();
     doc.line(QStringLiteral("       ") + appTitle);
     doc.size(11);
+}
+
+void PrintKeyIssueHeading(PrintedPage& doc, const ReportContext& context, const QString& chartTitle) {
+    doc.font(QStringLiteral("Courier New"));
+    PrintReportTitle(doc, context.appTitle);
+    doc.nextZone().nextZone();
+    doc.line(chartTitle + context.systemName);
+    doc.nextZone().nextZone();
+    doc.line(context.date);
+    doc.size(10);
+    doc.bold(false);
+    doc.nextZone().nextZone();
+    doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
+    doc.logo(context.logo);
 }

@@ -30,13 +30,9 @@ class TestNewUserPath : public QObject {
 
     WindowRegistry& registry() { return WindowRegistry::instance(); }
 
-    QWidget* shown(const char* name) {
-        QWidget* window = registry().window(QLatin1String(name));
-        return window && window->isVisible() ? window : nullptr;
-    }
-    template <class T> T* control(const char* window, const char* name) {
-        QWidget* w = registry().window(QLatin1String(window));
-        return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+    static QWidget* shown(const char* name) { return WindowDriving::shown(name); }
+    template <class T> static T* control(const char* window, const char* name) {
+        return WindowDriving::control<T>(window, name);
     }
     static void activate(QWidget* window) {
         window->activateWindow();

@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 #include "common/SharedState.h"
 #include "fixtures/SuppliedFiles.h"
+#include "fixtures/WindowDriving.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedMessages.h"
 #include "platform/WindowRegistry.h"
@@ -20,14 +21,10 @@ class TestProgramPath : public QObject {
 
     WindowRegistry& registry() { return WindowRegistry::instance(); }
 
-    QWidget* shown(const char* name) {
-        QWidget* window = registry().window(QLatin1String(name));
-        return window && window->isVisible() ? window : nullptr;
-    }
+    static QWidget* shown(const char* name) { return WindowDriving::shown(name); }
 
-    template <class T> T* control(const char* window, const char* name) {
-        QWidget* w = registry().window(QLatin1String(window));
-        return w ? w->findChild<T*>(QLatin1String(name)) : nullptr;
+    template <class T> static T* control(const char* window, const char* name) {
+        return WindowDriving::control<T>(window, name);
     }
 
     static void clickOn(QWidget* widget) {

@@ -67,8 +67,8 @@ private slots:
     void holderLines_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("userID");
-        QTest::newRow("spec example") << "AA1-01 - EMP042   SMITH JOHN"
-                                      << "EMP042";
+        QTest::newRow("unit, user and name") << "AA1-01 - EMP042   SMITH JOHN"
+                                             << "EMP042";
         QTest::newRow("twelve character user") << "U1 - ABCDEFGHIJKL   DOE JANE"
                                                << "ABCDEFGHIJKL";
         QTest::newRow("none") << "None"
@@ -79,7 +79,7 @@ private slots:
         QFETCH(QString, userID);
         QCOMPARE(UserIDOfHolderLine(line), userID);
         QCOMPARE(HoldersListLine(QStringLiteral("AA1-01"), QStringLiteral("EMP042"), QStringLiteral("SMITH"),
-                            QStringLiteral("JOHN")),
+                                 QStringLiteral("JOHN")),
                  QStringLiteral("AA1-01 - EMP042   SMITH JOHN"));
     }
 };
