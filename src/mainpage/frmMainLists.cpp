@@ -1,4 +1,5 @@
 // The main page's three lists: all key IDs, the doors the selected key opens, and the holders of its units.
+#include "mainpage/DoorsOfKeys.h"
 #include "mainpage/KeyLists.h"
 #include "mainpage/LineList.h"
 #include "mainpage/PageLayouts.h"
@@ -7,7 +8,6 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
-#include "common/TextEncoder.h"
 #include "platform/WaitCursor.h"
 
 #include <QComboBox>
@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSet>
 #include <QSignalBlocker>
 
 namespace {
@@ -154,79 +153,14 @@ void frmMain::FillDoorsOpenedList() {
         showNoneWhenEmpty(lstActiveDoors);
         return;
     }
-    const QString search = txtSearchDoor->text().toUpper();
-    Recordset& doors = shared.DoorsRS;
-    // The doors of each key ID: the first row, and for each row the next row of the same key ID.
-    QHash<QString, int> firstDoorOf;
-    QVector<int> nextDoor(doors.recordCount(), -1);
-    QVector<int> lastOfFirst(doors.recordCount(), -1); // for the first row of a key ID: its last row so far
-    const int cutsLabelColumn = doors.columnOf(DoorsTable::CutsLabel);
-    const int doorLabelColumn = doors.columnOf(DoorsTable::DoorLabel);
-    const int doorDescriptionColumn = doors.columnOf(DoorsTable::DoorDescription);
-    if (doors.isOpen()) {
-        firstDoorOf.reserve(doors.recordCount());
-        for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
-            const int row = doors.absolutePosition();
-            const QString key = KeyIDMatchKey(doors.textAt(cutsLabelColumn));
-            const auto first = firstDoorOf.constFind(key);
-            if (first == firstDoorOf.constEnd()) {
-                firstDoorOf.insert(key, row);
-                lastOfFirst[row] = row;
-            } else {
-                nextDoor[lastOfFirst[*first]] = row;
-                lastOfFirst[*first] = row;
-            }
-        }
-    }
-    // A door is listed once, however many of the collected key IDs name it (door IDs are unique in a system, so
-    // no two doors give the same line).
-    QVector<bool> listed(doors.recordCount(), false);
-    QStringList lines;
-    auto addDoorsOf = [&](const QString& keyID) {
-        const auto found = firstDoorOf.constFind(KeyIDMatchKey(keyID));
-        if (found == firstDoorOf.constEnd())
-            return;
-        for (int row = *found; row >= 0; row = nextDoor[row]) {
-            if (listed[row])
-                continue;
-            doors.moveTo(row);
-            const QString label = doors.textAt(doorLabelColumn);
-            if (!search.isEmpty() && !label.toUpper().startsWith(search))
-                continue;
-            listed[row] = true;
-            lines << DoorLine(label, doors.textAt(doorDescriptionColumn));
-        }
-    };
-
+    QStringList keyIDs;
     if (!IsMasterForDoors(position)) {
-        addDoorsOf(txtKeyID->text());
+        keyIDs << txtKeyID->text();
     } else {
-        const QString mask = CutMask(m_cells[position].tag, m_cells[101 + m_pins].tag, m_pins);
-        // The system's top master fits every key.
-        const bool opensAll = mask == QString(m_pins, QLatin1Char('x'));
-        lstSubs->clear();
-        QSet<QString> subs;
-        QStringList subKeyIDs;
-        Recordset& allKeys = shared.AllKeysRS;
-        const int cutsColumn = allKeys.columnOf(AllKeysTable::Cuts);
-        const int keyIDColumn = allKeys.columnOf(AllKeysTable::KeyID);
-        if (allKeys.isOpen())
-            for (allKeys.moveFirst(); !allKeys.eof(); allKeys.moveNext()) {
-                if (!opensAll) {
-                    QString cuts = allKeys.textAt(cutsColumn);
-                    if (!DecodeText(cuts) || !FitsCutMask(mask, cuts))
-                        continue;
-                }
-                const QString keyID = allKeys.textAt(keyIDColumn);
-                if (subs.contains(keyID))
-                    continue;
-                subs.insert(keyID);
-                subKeyIDs << keyID;
-            }
-        lstSubs->setLines(subKeyIDs);
-        for (const QString& keyID : subKeyIDs)
-            addDoorsOf(keyID);
+        keyIDs = KeyIDsFittingMask(shared.AllKeysRS, CutMask(m_cells[position].tag, m_cells[101 + m_pins].tag, m_pins));
+        lstSubs->setLines(keyIDs);
     }
+    const QStringList lines = DoorLinesOfKeyIDs(shared.DoorsRS, keyIDs, txtSearchDoor->text());
     lstActiveDoors->setLines(lines);
     if (IsMasterForDoors(position))
         focusFilledList(lstActiveDoors);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Recordset;
+
+// The doors a key opens, from the shared recordsets of the open system.
+
+// The key IDs of the register whose cuts fit a master's cut mask (CutMask()), each once, in the register's order.
+QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask);
+
+// The door lines (DoorLine()) of the doors keyed to the key IDs, key ID by key ID in the order given and the doors of
+// each in the recordset's order; a door is listed once, and only when its door ID begins with the search text (letter
+// case ignored). Key IDs match as SameKeyID() matches them.
+QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search);
