@@ -1,5 +1,6 @@
 #include "mainpage/KeyRecordSave.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
@@ -105,6 +106,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit) {
         return failed(db);
     if (!db.commit())
         return failed(db);
+    DataChanges::changed(ChangedRow::KeyRecords | ChangedRow::Departments, edit.key.systemNumber);
     outcome.result = KeySaveResult::Saved;
     outcome.cleared = cleared;
     return outcome;
