@@ -255,6 +255,12 @@ bool PrintedPage::endDocument() {
     return m_ok;
 }
 
+int PrintedPage::linesLeft() const {
+    if (!m_printer || !m_ok)
+        return NoSheetEnd;
+    return m_printer->LinesLeft();
+}
+
 std::vector<PrintedLine> PrintedPage::lines() const {
     std::vector<PrintedLine> all = m_lines;
     if (!m_open.runs.empty()) {

@@ -129,6 +129,10 @@ public:
 
     // The printer has not failed.
     bool ok() const { return m_ok; }
+    // Whole lines of the current size that still fit on the sheet below the current line; without a printer, as
+    // many as asked for (NoSheetEnd).
+    int linesLeft() const;
+    static constexpr int NoSheetEnd = 1 << 20;
     // The sheet being printed, from 1.
     int sheet() const { return m_sheet; }
     // The column (from 1) the next text starts at.
