@@ -7,6 +7,7 @@
 #include "reports/KeyIssueByDepartment.h"
 
 #include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
