@@ -331,9 +331,45 @@ bool PagePrinter::drawText(const QString& text) {
         m_painter->setPen(m_color);
         m_painterStale = false;
     }
-    m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
-    m_x += fromDevice(advance(text));
+    const EdgeFit fit = fitToSheet(text);
+    if (fit.scale < 1) {
+        QFont smaller = m_font;
+        smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
+        m_painter->setFont(smaller);
+        m_painterStale = true;
+    }
+    m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
+    m_x += fromDevice(advance(fit.text)) * fit.scale;
     return true;
+}
+
+PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text) const {
+    EdgeFit fit{text, 1.0};
+    const double room = toDevice(ScaleWidth()) - toDevice(m_x);
+    const double width = advance(text);
+    if (width <= room + ColumnTolerance || room <= 0)
+        return fit;
+    // A rule (underscores, equals signs) or the blanks of an underlined field end at the edge of the sheet.
+    int kept = int(text.size());
+    while (kept > 0 && IsRuleCharacter(text.at(kept - 1)) && advance(text.left(kept)) > room + ColumnTolerance)
+        --kept;
+    fit.text = text.left(kept);
+    const double keptWidth = advance(fit.text);
+    // Any other text too wide for the sheet is printed smaller, whole.
+    if (keptWidth > room + ColumnTolerance)
+        fit.scale = std::floor(room / keptWidth * 1000.0) / 1000.0;
+    return fit;
+}
+
+bool PagePrinter::IsRuleCharacter(QChar c) {
+    return c == QLatin1Char('_') || c == QLatin1Char('=') || c == QLatin1Char(' ') || c == QLatin1Char('-');
+}
+
+int PagePrinter::ColumnsPerLine() const {
+    const double column = metrics().horizontalAdvance(QLatin1Char('0'));
+    if (column <= 0)
+        return 0;
+    return int(std::floor(toDevice(ScaleWidth()) / column + ColumnTolerance));
 }
 
 bool PagePrinter::newLine() {

@@ -87,6 +87,13 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
+    // Texts end at the right edge of the sheet: a text that would run past it loses the rule characters at its end
+    // that do not fit (underscores, equals signs, hyphens, blanks: rules and underlined fields), and what is still
+    // too wide is printed smaller, whole.
+    static bool IsRuleCharacter(QChar c);
+    // Character columns of the current font across the printable width.
+    int ColumnsPerLine() const;
+
     // Prints the text at the current position and ends the line: CurrentX goes back to 0 and CurrentY down one line.
     // A line that would run past the bottom of the sheet goes to the top of a new one. Line breaks in the text
     // ("\r\n" or "\n") end lines too.
@@ -130,6 +137,12 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    struct EdgeFit {
+        QString text;
+        double scale = 1; // the font size is multiplied by it
+    };
+    // How the text is printed from the current position so it ends at the right edge of the sheet.
+    EdgeFit fitToSheet(const QString& text) const;
     bool startDocument();
     // The file of the next document when the printer writes files, or an empty text.
     QString nextFile();

@@ -1,8 +1,10 @@
 // The reports on paper: printed into PDF files on Letter and A4 sheets and read back, every sheet starts with its
 // header and every line of the report is on a sheet.
+#include "charts/ChartDocument.h"
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
 #include "fixtures/PdfText.h"
+#include "holders/KeyReceipt.h"
 #include "platform/PagePrinter.h"
 #include "reports/KeyIssueByDepartment.h"
 
@@ -12,6 +14,19 @@
 #include <QtTest>
 
 namespace {
+
+// A company name of 49 characters (the field takes 50) in the program's title.
+const QString LongAppTitle = QStringLiteral("Keyloom II for Northern Counties Security and Lock Services, Inc");
+// A key policy of 240 characters on one line, and one with its own line breaks.
+const QString LongPolicy = QStringLiteral(
+    "Keys remain the property of the company and may not be copied or lent to anyone. Keys are issued to "
+    "the holder named on this receipt, who signs for each of them. Report lost keys to the facilities "
+    "office at once.");
+
+// The right edge of the printable part of a sheet, in points: the PDF page printer leaves a quarter inch.
+double rightEdge(QPageSize::PageSizeId id) {
+    return QPageSize(id).size(QPageSize::Point).width() - 18 + 0.5;
+}
 
 const QString DepartmentTitle = QStringLiteral("Key Issue by Department Chart for North Campus");
 
@@ -89,6 +104,71 @@ private slots:
         QCOMPARE(keyLines, bigUnits + others);
         // The big holder's last unit is printed, on a sheet with the header.
         QVERIFY(pdfText(pdf).contains(QStringLiteral("  U%1 - Office").arg(bigUnits)));
+    }
+
+    // A 49-character company name and a 240-character key policy fit the receipt: every word lies on the sheet, the
+    // policy's last sentence is printed, the signature rules end at the margin and the receipt keeps to one sheet.
+    void receiptFitsTheSheet_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("policy");
+        QTest::newRow("Letter, one line") << int(QPageSize::Letter) << LongPolicy;
+        QTest::newRow("A4, one line") << int(QPageSize::A4) << LongPolicy;
+        QTest::newRow("Letter, own line breaks")
+            << int(QPageSize::Letter) << QStringLiteral("First rule.\r\n") + LongPolicy + QStringLiteral("\r\nLast.");
+    }
+    void receiptFitsTheSheet() {
+        QFETCH(int, page);
+        QFETCH(QString, policy);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+        KeyReceiptSheet sheet;
+        sheet.kind = ReceiptKind::User;
+        sheet.appTitle = LongAppTitle;
+        sheet.systemName = QStringLiteral("North Campus Master System");
+        sheet.keyPolicy = policy;
+        sheet.date = QDate(2024, 3, 15);
+        sheet.firstName = QStringLiteral("Alexandra");
+        sheet.lastName = QStringLiteral("Montgomery-Smythe");
+        sheet.rows = {QStringLiteral("AA1           1  - 03/15/2024")};
+        {
+            PagePrinter printer(pdf);
+            printer.device().setPageSize(QPageSize(QPageSize::PageSizeId(page)));
+            PrintedPage out(&printer);
+            PrintKeyReceiptSheet(out, sheet);
+            QVERIFY(out.endDocument());
+        }
+        const QString text = pdfText(pdf);
+        QCOMPARE(pageCount(pdf), 1);
+        QVERIFY2(text.contains(QLatin1String("office at once.")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Lock Services, Inc")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Locksmith")), qPrintable(text));
+        const QStringList past = wordsPast(pdf, rightEdge(QPageSize::PageSizeId(page)));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char(' '))));
+    }
+
+    // The charts' title block with the long company name, and the standard page header with its 83-underscore rule,
+    // stay inside the sheet.
+    void headersFitTheSheet() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("headers.pdf"));
+        {
+            PagePrinter printer(pdf);
+            PrintedPage out(&printer);
+            PrintChartTitle(out, LongAppTitle, QStringLiteral("       Key List for North Campus Master System"),
+                            QDate(2024, 3, 15));
+            out.newPage();
+            PageHeader header;
+            header.appTitle = LongAppTitle;
+            header.title = QStringLiteral("Page View Chart for Page 12 of North Campus Master System");
+            header.dateLines = {QStringLiteral("03/15/2024")};
+            PrintPageHeader(out, header);
+            QVERIFY(out.endDocument());
+        }
+        const QString text = pdfText(pdf);
+        QCOMPARE(text.count(QLatin1String("Lock Services, Inc")), 2);
+        QVERIFY(text.contains(QLatin1String("North Campus Master System")));
+        const QStringList past = wordsPast(pdf, rightEdge(QPageSize::Letter));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char(' '))));
     }
 };
 
