@@ -6,7 +6,9 @@
 #include "fixtures/PdfText.h"
 #include "holders/KeyReceipt.h"
 #include "platform/PagePrinter.h"
+#include "reports/DoorChartByHardware.h"
 #include "reports/KeyIssueByDepartment.h"
+#include "reports/KeyIssueByUser.h"
 
 #include <QPageSize>
 #include <QPrinter>
@@ -104,6 +106,60 @@ private slots:
         QCOMPARE(keyLines, bigUnits + others);
         // The big holder's last unit is printed, on a sheet with the header.
         QVERIFY(pdfText(pdf).contains(QStringLiteral("  U%1 - Office").arg(bigUnits)));
+    }
+
+    // The key issue by user chart and the door chart over many sheets: each sheet starts with its header.
+    void otherReportsSheetsHaveTheirHeader_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Letter") << int(QPageSize::Letter);
+        QTest::newRow("A4") << int(QPageSize::A4);
+    }
+    void otherReportsSheetsHaveTheirHeader() {
+        QFETCH(int, page);
+        KeyIssueByUserInput byUser;
+        byUser.context = context();
+        PatternRow key;
+        key.label = PadCut(QStringLiteral("AA1"), 12);
+        byUser.keys = {key};
+        for (int user = 1; user <= 40; ++user) {
+            const QString id = QStringLiteral("T%1").arg(user, 3, 10, QLatin1Char('0'));
+            byUser.users << ChosenKeyUser{QStringLiteral("PERSON ") + id, id};
+            for (int unit = 1; unit <= user % 4 + 1; ++unit)
+                byUser.issued.push_back({key.label, QStringLiteral("U%1").arg(unit), id, {}});
+        }
+        DoorChartInput doors;
+        doors.context = context();
+        doors.hardwareTypes = {QStringLiteral("Closer"), QStringLiteral("Exit device")};
+        for (int door = 1; door <= 150; ++door) {
+            ReportDoor d;
+            d.label = QStringLiteral("D%1").arg(door, 4, 10, QLatin1Char('0'));
+            d.description = QStringLiteral("Office");
+            d.location = QStringLiteral("East wing");
+            d.hardware = door % 3 ? QStringLiteral("Closer") : QStringLiteral("Exit device");
+            doors.doors.push_back(d);
+        }
+        const QList<std::pair<QString, std::function<void(PrintedPage&)>>> reports = {
+            {QStringLiteral("Key Issue by User Chart for North Campus"),
+             [&](PrintedPage& out) { PrintKeyIssueByUser(out, byUser); }},
+            {QStringLiteral("Door Chart - North Campus"), [&](PrintedPage& out) { PrintDoorChart(out, doors); }},
+        };
+        for (const auto& [title, report] : reports) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+            {
+                PagePrinter printer(pdf);
+                printer.device().setPageSize(QPageSize(QPageSize::PageSizeId(page)));
+                PrintedPage out(&printer);
+                report(out);
+                QVERIFY(out.endDocument());
+            }
+            const int sheets = pageCount(pdf);
+            QVERIFY(sheets >= 2);
+            for (int sheet = 1; sheet <= sheets; ++sheet) {
+                const QString text = pdfText(pdf, sheet);
+                QVERIFY2(text.contains(title), qPrintable(QStringLiteral("sheet %1:\n%2").arg(sheet).arg(text)));
+            }
+        }
     }
 
     // A 49-character company name and a 240-character key policy fit the receipt: every word lies on the sheet, the
