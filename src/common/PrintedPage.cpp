@@ -80,6 +80,24 @@ QString OneLine(const QString& text) {
     return result;
 }
 
+QStringList WrapLines(const QString& text, int columns) {
+    QStringList wrapped;
+    columns = std::max(columns, 1);
+    for (QString line : text.split(lineBreak())) {
+        while (line.size() > columns) {
+            int cut = int(line.lastIndexOf(QLatin1Char(' '), columns));
+            if (cut <= 0)
+                cut = columns;
+            wrapped << line.left(cut);
+            line = line.mid(cut);
+            if (line.startsWith(QLatin1Char(' ')))
+                line.remove(0, 1);
+        }
+        wrapped << line;
+    }
+    return wrapped;
+}
+
 int FirstLineBreak(const QString& text) {
     const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
     const qsizetype carriageReturn = text.indexOf(QLatin1Char('\r'));
@@ -253,6 +271,18 @@ bool PrintedPage::endDocument() {
     m_sheet = 1;
     ++m_document;
     return m_ok;
+}
+
+int PrintedPage::linesLeft() const {
+    if (!m_printer || !m_ok)
+        return NoSheetEnd;
+    return m_printer->LinesLeft();
+}
+
+int PrintedPage::lineColumns() const {
+    if (!m_printer)
+        return NoSheetEnd;
+    return std::max(1, m_printer->ColumnsPerLine());
 }
 
 std::vector<PrintedLine> PrintedPage::lines() const {

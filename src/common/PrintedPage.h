@@ -45,6 +45,9 @@ QString SignedNumberText(qint64 number);
 QString DateItem(const QDate& date);
 // `count` underscores: the rules under headers.
 QString RuleText(int count);
+// The lines of a text wrapped at `columns`: its own line breaks kept, a longer line broken after the last blank that
+// lets it fit (a word longer than the line is cut).
+QStringList WrapLines(const QString& text, int columns);
 // The text on one line: every line break (a carriage return with its line feed, or either one alone) becomes two
 // blanks.
 QString OneLine(const QString& text);
@@ -129,6 +132,12 @@ public:
 
     // The printer has not failed.
     bool ok() const { return m_ok; }
+    // Whole lines of the current size that still fit on the sheet below the current line; without a printer, as
+    // many as asked for (NoSheetEnd).
+    int linesLeft() const;
+    static constexpr int NoSheetEnd = 1 << 20;
+    // Character columns of the current size across the sheet; without a printer, NoSheetEnd.
+    int lineColumns() const;
     // The sheet being printed, from 1.
     int sheet() const { return m_sheet; }
     // The column (from 1) the next text starts at.

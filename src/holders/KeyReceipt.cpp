@@ -20,6 +20,12 @@ int ReceiptLastRow(const QString& keyPolicy) {
     return 18 - int(std::floor((lineFeeds - 1) / 2.0));
 }
 
+QStringList ReceiptPolicyLines(const QString& keyPolicy, int columns) {
+    if (FirstLineBreak(keyPolicy) < 0 && keyPolicy.size() <= columns)
+        return {keyPolicy};
+    return WrapLines(keyPolicy, columns);
+}
+
 QString UnitReceiptRow(const QString& keyID, const QString& unit) {
     return LeftField(KeyIDText(keyID) + Blanks(4) + unit, RowWidth);
 }
@@ -58,7 +64,10 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
               LeftField(holder(sheet.department), 24));
     page.size(10).bold(false);
     page.line(RuleText(RuleWidth));
-    page.line(sheet.keyPolicy);
+    // The policy wraps at the width of the sheet, keeping its own line breaks; the table gives up rows for the lines
+    // that wrapping adds, so the receipt stays on one sheet.
+    const QString policy = ReceiptPolicyLines(sheet.keyPolicy, page.lineColumns()).join(QLatin1Char('\n'));
+    page.line(policy);
     page.line(RuleText(RuleWidth));
     page.line(Blanks(7));
     page.atZone(2).text(QStringLiteral("    ___ Issuing Key(s)               ___Returning Key(s)")).endLine();
@@ -78,7 +87,7 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
             page.atZone(2).text(LeftField(row, RowWidth)).nextZone().text(RuleText(28)).endLine();
         page.line();
     }
-    const int last = ReceiptLastRow(sheet.keyPolicy);
+    const int last = ReceiptLastRow(policy);
     const int firstBlank = user ? int(sheet.rows.size()) : 1;
     for (int row = firstBlank; row <= last; ++row) {
         page.atZone(2).text(RuleText(RowWidth)).nextZone().text(RuleText(28)).endLine();

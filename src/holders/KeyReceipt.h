@@ -31,6 +31,9 @@ struct KeyReceiptSheet {
 // The last row number of a receipt's table: 18 - Int((f - 1) / 2) for a key policy of f line feeds (19 for none).
 int ReceiptLastRow(const QString& keyPolicy);
 
+// The lines of the key policy as a receipt prints them: its own line breaks kept, each line wrapped at `columns`.
+QStringList ReceiptPolicyLines(const QString& keyPolicy, int columns);
+
 // The key-and-unit text of a receipt's row: for a unit or issue receipt the key ID (12), four blanks and the unit; for
 // a key receipt the key ID, two blanks and the unit in 16 characters.
 QString UnitReceiptRow(const QString& keyID, const QString& unit);

@@ -19,7 +19,32 @@ bool zoneLine(PagePrinter& printer, const QString& text, const QString& nextZone
     return printer.print(nextZoneText);
 }
 
+// The text before a next-zone text, cut where the next zone would leave `nextZoneText` no room on the sheet: trailing
+// blanks first, then its end. `zoneStart` is the column (from 0) the text starts at.
+QString fittedBeforeZone(const QString& text, const QString& nextZoneText, int zoneStart, int columns) {
+    QString fitted = text;
+    while (fitted.endsWith(QLatin1Char(' ')))
+        fitted.chop(1);
+    auto nextZone = [zoneStart](int length) {
+        return ((zoneStart + length) / PagePrinter::ZoneColumns + 1) * PagePrinter::ZoneColumns;
+    };
+    while (!fitted.isEmpty() && nextZone(int(fitted.size())) + nextZoneText.size() > columns)
+        fitted.chop(1);
+    return fitted;
+}
+
 } // namespace
+
+QPointF PrintedMarkerCentre(const MapPrintPage& page) {
+    const QRectF area = PrintedMapArea(page);
+    const double scaleX = page.view.width() > 0 ? area.width() / page.view.width() : 0;
+    const double scaleY = page.view.height() > 0 ? area.height() / page.view.height() : 0;
+    return {area.left() + (page.targetX - page.scrollX) * scaleX, area.top() + (page.targetY - page.scrollY) * scaleY};
+}
+
+QRectF PrintedMapArea(const MapPrintPage& page) {
+    return {200, 4000, page.viewTwips.width() * 1.5, page.viewTwips.height() * 1.5};
+}
 
 bool MarkerPrinted(const MapPrintPage& page) {
     if (page.targetX == 0 && page.targetY == 0)
@@ -36,22 +61,30 @@ bool PrintMapPage(PagePrinter& printer, const MapPrintPage& page) {
     printer.setFontSize(15);
     bool ok = printer.print() && zoneLine(printer, page.appTitle + QStringLiteral("  ")) && printer.print() &&
               zoneLine(printer, page.systemName + QStringLiteral("  Location Map ")) &&
-              zoneLine(printer, QStringLiteral("  ") + page.doorLabel, page.keyID, true) &&
-              zoneLine(printer, QStringLiteral("  ") + page.mapName, page.date, true);
+              zoneLine(printer, QStringLiteral("  ") + page.doorLabel, page.keyID, true);
+    // The date keeps its zone on the sheet: the map name gives up its padding, and its end where it must.
+    const int columns = printer.ColumnsPerLine();
+    ok = ok &&
+         zoneLine(printer,
+                  fittedBeforeZone(QStringLiteral("  ") + page.mapName, page.date, PagePrinter::ZoneColumns, columns),
+                  page.date, true);
     printer.setFontBold(false);
     printer.setFontSize(10);
     for (const QString& detail : {page.location, page.description, page.hardware, page.hardwareDetails})
         ok = ok && zoneLine(printer, QStringLiteral("    ") + detail);
     ok = ok && printer.print(QString(92, QLatin1Char('_')));
     ok = ok && printer.PaintPicture(MapDrawing::LogoPicture(), 0, 0);
+    const QRectF area = PrintedMapArea(page);
     if (!page.view.isNull())
-        ok = ok &&
-             printer.PaintPicture(page.view, 200, 4000, page.viewTwips.width() * 1.5, page.viewTwips.height() * 1.5);
+        ok = ok && printer.PaintPicture(page.view, area.x(), area.y(), area.width(), area.height());
     if (MarkerPrinted(page)) {
-        const QPointF marker = MapGeometry::MarkerPosition(page.targetX, page.targetY, page.scrollX, page.scrollY);
+        // The marker's centre on the door's point, at the scale the picture is printed at: a map smaller than the
+        // view is stretched over the whole area, and the marker goes with it.
+        const QPointF centre = PrintedMarkerCentre(page);
         const QImage picture = MapDrawing::MarkerPicture();
-        ok = ok && printer.PaintPicture(picture, marker.x(), marker.y(), picture.width() * TwipsPerPixel,
-                                        picture.height() * TwipsPerPixel);
+        const double width = picture.width() * TwipsPerPixel;
+        const double height = picture.height() * TwipsPerPixel;
+        ok = ok && printer.PaintPicture(picture, centre.x() - width / 2, centre.y() - height / 2, width, height);
     }
     ok = ok && printer.EndDoc();
     printer.setFontUnderline(false);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -27,6 +29,12 @@ struct MapPrintPage {
     int scrollX = 0;
     int scrollY = 0;
 };
+
+// Where the part of the map shown is printed, in twips of the page: half again the view's size.
+QRectF PrintedMapArea(const MapPrintPage& page);
+// The door's point on the printed map, in twips of the page: the target's place in the picture at the scale the
+// picture is printed at.
+QPointF PrintedMarkerCentre(const MapPrintPage& page);
 
 // Whether the marker is printed: there is a target and it lies in the part of the map shown.
 bool MarkerPrinted(const MapPrintPage& page);

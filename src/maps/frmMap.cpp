@@ -669,9 +669,10 @@ void frmMap::cmdPrintMap_Click() {
     page.scrollY = ViewY;
 
     WaitCursor wait;
+    // One page printer for all copies: each copy is its own document, and into files each its own file.
+    std::unique_ptr<PagePrinter> printer =
+        WindowPrintTarget::pdfFile().isEmpty() ? std::make_unique<PagePrinter>(chosen) : WindowPrintTarget::open();
     for (int copy = 0; copy < copies; ++copy) {
-        std::unique_ptr<PagePrinter> printer =
-            WindowPrintTarget::pdfFile().isEmpty() ? std::make_unique<PagePrinter>(chosen) : WindowPrintTarget::open();
         if (!PrintMapPage(*printer, page)) {
             printer->reportFailure();
             return;

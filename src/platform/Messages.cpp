@@ -1,5 +1,7 @@
 #include "platform/Messages.h"
 
+#include "platform/PagePrinter.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -219,8 +221,14 @@ bool Messages::choosePrinter(QPrinter& printer, int firstPage, int lastPage) {
         printer.setPrintRange(QPrinter::AllPages);
         printer.setFromTo(0, 0);
     }
+    // An accepted dialog has asked before its file is replaced (the scripted answers stand in for it in tests).
+    auto accepted = [&printer](bool ok) {
+        if (ok)
+            PagePrinter::fileChosen(printer);
+        return ok;
+    };
     if (MessageResponder* r = responder())
-        return r->printer(shown, printer);
+        return accepted(r->printer(shown, printer));
     if (headless(shown))
         return true;
 
@@ -231,7 +239,7 @@ bool Messages::choosePrinter(QPrinter& printer, int firstPage, int lastPage) {
     } else {
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     }
-    return dialog.exec() == QDialog::Accepted;
+    return accepted(dialog.exec() == QDialog::Accepted);
 }
 
 QString Messages::dialogFilter(const QString& filter) {

@@ -4,14 +4,17 @@
 #include "platform/WaitCursor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +38,33 @@ bool hasLineBreak(const QString& text) {
 QStringList splitLines(const QString& text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
     return text.split(lineBreak);
+}
+
+// The files the operator accepted in a printer dialog, by printer: the dialog asked before replacing them.
+QHash<const QPrinter*, QString>& filesChosen() {
+    static QHash<const QPrinter*, QString> files;
+    return files;
+}
+
+// A device set up as the printer: a document printed on it starts from nothing a document before it left behind.
+std::unique_ptr<QPrinter> freshDevice(const QPrinter& printer) {
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setOutputFormat(printer.outputFormat());
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        device->setPrinterName(printer.printerName());
+    device->setOutputFileName(printer.outputFileName());
+    device->setResolution(printer.resolution());
+    device->setFullPage(printer.fullPage());
+    device->setPageLayout(printer.pageLayout());
+    device->setColorMode(printer.colorMode());
+    device->setDuplex(printer.duplex());
+    device->setCollateCopies(printer.collateCopies());
+    device->setPageOrder(printer.pageOrder());
+    device->setCopyCount(printer.copyCount());
+    device->setDocName(printer.docName());
+    device->setCreator(printer.creator());
+    device->setPdfVersion(printer.pdfVersion());
+    return device;
 }
 
 QFont defaultFont() {
@@ -72,6 +102,62 @@ QString PagePrinter::DocumentPath(const QString& pdfPath, int document) {
 PagePrinter::~PagePrinter() {
     if (documentOpen())
         EndDoc();
+    announceFiles();
+}
+
+void PagePrinter::fileChosen(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        filesChosen().insert(&printer, printer.outputFileName());
+    else
+        filesChosen().remove(&printer);
+}
+
+bool PagePrinter::hasNoDevice(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return printer.outputFileName().isEmpty();
+    return printer.outputFileName().isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString PagePrinter::nextFile() {
+    if (!m_pdfPath.isEmpty())
+        return DocumentPath(m_pdfPath, m_documents + 1);
+    const QString chosen = m_printer->outputFileName();
+    if (chosen.isEmpty())
+        return QString();
+    if (chosen != m_fileChosen) {
+        m_fileChosen = chosen;
+        m_fileNumber = 0;
+    }
+    m_fileNumberBefore = m_fileNumber;
+    // The file the operator agreed to replace in the printer dialog is replaced once; every other document goes to
+    // the first name that is free.
+    auto agreed = filesChosen().find(m_printer);
+    if (agreed != filesChosen().end() && agreed.value() == chosen) {
+        filesChosen().erase(agreed);
+        m_fileNumber = 1;
+        return chosen;
+    }
+    for (int number = m_fileNumber + 1;; ++number) {
+        const QString path = DocumentPath(chosen, number);
+        if (!QFileInfo::exists(path)) {
+            m_fileNumber = number;
+            return path;
+        }
+    }
+}
+
+void PagePrinter::announceFiles() {
+    if (m_files.isEmpty() || (m_files.size() == 1 && m_files.first() == m_fileChosen))
+        return;
+    const QString text =
+        m_files.size() == 1
+            ? QStringLiteral("%1 was there already, so the print went into\n%2").arg(m_fileChosen, m_files.first())
+            : QStringLiteral("The print went into %1 files:\n%2")
+                  .arg(m_files.size())
+                  .arg(m_files.join(QLatin1Char('\n')));
+    m_files.clear();
+    WaitCursor::restoreNormal();
+    Messages::show(text, QString(), Messages::Buttons::Ok, Messages::Icon::Information);
 }
 
 void PagePrinter::setDefaultPage(QPrinter& printer) {
@@ -167,6 +253,14 @@ double PagePrinter::TextHeight(const QString&) const {
     return fromDevice(metrics().height());
 }
 
+int PagePrinter::LinesLeft() const {
+    const double sheet = documentOpen() ? m_sheetHeight : ScaleHeight();
+    const double line = TextHeight();
+    if (line <= 0)
+        return 0;
+    return std::max(0, int(std::floor((sheet - m_y) / line + ColumnTolerance)));
+}
+
 bool PagePrinter::documentOpen() const {
     return m_painter && m_painter->isActive();
 }
@@ -176,12 +270,29 @@ bool PagePrinter::startDocument() {
         return true;
     if (m_failed)
         return false;
-    if (!m_pdfPath.isEmpty())
-        m_printer->setOutputFileName(DocumentPath(m_pdfPath, m_documents + 1));
+    if (m_pdfPath.isEmpty() && hasNoDevice(*m_printer)) {
+        // No printer to print on: the operator chooses one, or a PDF file, in the printer dialog.
+        WaitCursor::restoreNormal();
+        const bool chosen = Messages::choosePrinter(*m_printer);
+        m_printer->setCopyCount(1);
+        m_metrics.reset();
+        if (!chosen) {
+            m_cancelled = true;
+            m_failed = true;
+            return false;
+        }
+        WaitCursor::show();
+    }
+    m_device = freshDevice(*m_printer);
+    const QString file = nextFile();
+    if (!file.isEmpty())
+        m_device->setOutputFileName(file);
     m_metrics.reset();
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_printer)) {
+    if (!m_painter->begin(m_device.get())) {
         m_painter.reset();
+        m_device.reset();
+        m_fileNumber = m_fileNumberBefore;
         m_failed = true;
         return false;
     }
@@ -199,7 +310,7 @@ bool PagePrinter::startPendingPage() {
         return true;
     m_pagePending = false;
     m_painterStale = true;
-    if (!m_printer->newPage()) {
+    if (!m_device->newPage()) {
         m_failed = true;
         return false;
     }
@@ -220,9 +331,45 @@ bool PagePrinter::drawText(const QString& text) {
         m_painter->setPen(m_color);
         m_painterStale = false;
     }
-    m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), text);
-    m_x += fromDevice(advance(text));
+    const EdgeFit fit = fitToSheet(text);
+    if (fit.scale < 1) {
+        QFont smaller = m_font;
+        smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
+        m_painter->setFont(smaller);
+        m_painterStale = true;
+    }
+    m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
+    m_x += fromDevice(advance(fit.text)) * fit.scale;
     return true;
+}
+
+PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text) const {
+    EdgeFit fit{text, 1.0};
+    const double room = toDevice(ScaleWidth()) - toDevice(m_x);
+    const double width = advance(text);
+    if (width <= room + ColumnTolerance || room <= 0)
+        return fit;
+    // A rule (underscores, equals signs) or the blanks of an underlined field end at the edge of the sheet.
+    int kept = int(text.size());
+    while (kept > 0 && IsRuleCharacter(text.at(kept - 1)) && advance(text.left(kept)) > room + ColumnTolerance)
+        --kept;
+    fit.text = text.left(kept);
+    const double keptWidth = advance(fit.text);
+    // Any other text too wide for the sheet is printed smaller, whole.
+    if (keptWidth > room + ColumnTolerance)
+        fit.scale = std::floor(room / keptWidth * 1000.0) / 1000.0;
+    return fit;
+}
+
+bool PagePrinter::IsRuleCharacter(QChar c) {
+    return c == QLatin1Char('_') || c == QLatin1Char('=') || c == QLatin1Char(' ') || c == QLatin1Char('-');
+}
+
+int PagePrinter::ColumnsPerLine() const {
+    const double column = metrics().horizontalAdvance(QLatin1Char('0'));
+    if (column <= 0)
+        return 0;
+    return int(std::floor(toDevice(ScaleWidth()) / column + ColumnTolerance));
 }
 
 bool PagePrinter::newLine() {
@@ -323,11 +470,16 @@ bool PagePrinter::EndDoc() {
     bool ended = !m_failed;
     if (documentOpen()) {
         ended = m_painter->end() && ended;
-        if (ended)
+        if (ended) {
             ++m_documents;
+            if (m_pdfPath.isEmpty() && m_device->outputFormat() == QPrinter::PdfFormat &&
+                !m_device->outputFileName().isEmpty())
+                m_files << m_device->outputFileName();
+        }
     }
     m_pagePending = false;
     m_painter.reset();
+    m_device.reset();
     m_page = 0;
     m_x = 0;
     m_y = 0;
@@ -337,14 +489,17 @@ bool PagePrinter::EndDoc() {
 
 void PagePrinter::KillDoc() {
     if (documentOpen()) {
-        m_printer->abort();
+        m_device->abort();
         if (m_painter->isActive())
             m_painter->end();
         // A file that was being written holds only the cancelled document.
-        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty())
-            QFile::remove(m_printer->outputFileName());
+        if (m_device->outputFormat() == QPrinter::PdfFormat && !m_device->outputFileName().isEmpty()) {
+            QFile::remove(m_device->outputFileName());
+            m_fileNumber = m_fileNumberBefore;
+        }
     }
     m_painter.reset();
+    m_device.reset();
     m_pagePending = false;
     m_page = 0;
     m_x = 0;
@@ -353,7 +508,10 @@ void PagePrinter::KillDoc() {
 }
 
 void PagePrinter::reportFailure() {
+    const bool cancelled = m_cancelled;
     KillDoc();
     WaitCursor::restoreNormal();
+    if (cancelled)
+        return;
     Messages::show(QStringLiteral("Check Printer Connection and retry."), QStringLiteral("Printer Not Found"));
 }

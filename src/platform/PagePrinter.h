@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -16,8 +17,13 @@ class QPrinter;
 // pictures, rules, new pages, end and cancel of a document. Positions count from the top left corner of the printable
 // part of the sheet. A document starts with its first output; nothing printed, nothing sent.
 //
-// A document that cannot start (no printer, a PDF file that cannot be written) makes the printing calls return false;
-// the caller then cancels and reports it (reportFailure()).
+// Each document is printed on a fresh device set up as the printer, so nothing of one document's state (its last pen,
+// an output that failed to start) reaches the next one. When the printer writes a file, no document goes over a file
+// that is there already: the first goes into the file chosen, the next ones beside it, numbered (FilePrint).
+//
+// A document that cannot start (a printer that fails, a PDF file that cannot be written) makes the printing calls
+// return false; the caller then cancels and reports it (reportFailure()). Where there is no printer at all (none on
+// the system and none chosen), the first document opens the printer dialog, where a PDF file can be chosen.
 class PagePrinter {
 public:
     static constexpr double TwipsPerInch = 1440.0;
@@ -26,6 +32,8 @@ public:
     static constexpr int ZoneColumns = 14;
 
     // Prints on `printer` (the one chosen with Printer Setup) as it is set up; the printer must outlive this object.
+    // When it writes a file, the files written are named to the operator at the end (a message) if there is more
+    // than one or the name chosen was taken.
     explicit PagePrinter(QPrinter& printer);
     // Prints into PDF files, Letter paper, portrait, margins of a quarter inch at the sides and a sixth of an inch at
     // top and bottom. Each document has its own file: the first goes into `pdfPath`, the n-th into
@@ -41,6 +49,13 @@ public:
     static void setDefaultPage(QPrinter& printer);
     // The file of the n-th document (from 1) printed into PDF files named by `pdfPath`.
     static QString DocumentPath(const QString& pdfPath, int document);
+    // The operator accepted the printer dialog with the printer's file as it stands; the dialog asked before an
+    // existing file is replaced, so the next document printed on `printer` may replace it.
+    static void fileChosen(const QPrinter& printer);
+    // The printer has nothing to print on: no printer on the system, or a PDF output without a file name.
+    static bool hasNoDevice(const QPrinter& printer);
+    // The files written by this page printer's documents, when its printer writes files.
+    const QStringList& filesWritten() const { return m_files; }
     // The device, for the printer dialog (Messages::choosePrinter).
     QPrinter& device() {
         m_metrics.reset(); // the dialog may choose another device
@@ -72,6 +87,13 @@ public:
     double ScaleWidth() const;
     double ScaleHeight() const;
 
+    // Texts end at the right edge of the sheet: a text that would run past it loses the rule characters at its end
+    // that do not fit (underscores, equals signs, hyphens, blanks: rules and underlined fields), and what is still
+    // too wide is printed smaller, whole.
+    static bool IsRuleCharacter(QChar c);
+    // Character columns of the current font across the printable width.
+    int ColumnsPerLine() const;
+
     // Prints the text at the current position and ends the line: CurrentX goes back to 0 and CurrentY down one line.
     // A line that would run past the bottom of the sheet goes to the top of a new one. Line breaks in the text
     // ("\r\n" or "\n") end lines too.
@@ -80,6 +102,9 @@ public:
     bool printThen(const QString& text);
     // Moves CurrentX to the start of the next print zone (columns 1, 15, 29, ... of the current font).
     void nextZone();
+
+    // Whole lines of the current font that still fit on the sheet below the current position.
+    int LinesLeft() const;
 
     double TextWidth(const QString& text) const;
     // The height of one line of the current font (the line advance of print()).
@@ -99,8 +124,11 @@ public:
     // Cancels the document in progress: what was printed since the last EndDoc is discarded.
     void KillDoc();
 
-    // Cancels the document in progress, restores the normal pointer and tells the operator to check the printer.
+    // Cancels the document in progress, restores the normal pointer and tells the operator to check the printer
+    // (nothing more when the operator cancelled the printer dialog offered for want of a printer).
     void reportFailure();
+    // The operator cancelled the printer dialog offered for want of a printer: nothing is printed.
+    bool cancelled() const { return m_cancelled; }
 
     bool documentOpen() const;
     // The sheet being printed, from 1 within the document; 0 when no document is open.
@@ -109,7 +137,17 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    struct EdgeFit {
+        QString text;
+        double scale = 1; // the font size is multiplied by it
+    };
+    // How the text is printed from the current position so it ends at the right edge of the sheet.
+    EdgeFit fitToSheet(const QString& text) const;
     bool startDocument();
+    // The file of the next document when the printer writes files, or an empty text.
+    QString nextFile();
+    // Tells the operator where the files went, when that is not just the file chosen.
+    void announceFiles();
     bool startPendingPage();
     // Prints one line's text, on a new sheet when the line would not fit on this one.
     bool printLine(const QString& line);
@@ -124,7 +162,8 @@ private:
     double fromDevice(double device) const;
 
     std::unique_ptr<QPrinter> m_ownedPrinter;
-    QPrinter* m_printer = nullptr;
+    QPrinter* m_printer = nullptr;      // the printer as set up: the settings each document starts from
+    std::unique_ptr<QPrinter> m_device; // the open document's device
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
     mutable std::optional<QFontMetricsF> m_metrics;
@@ -137,6 +176,13 @@ private:
     int m_page = 0;
     bool m_failed = false;
     bool m_pagePending = false;
+    bool m_cancelled = false;
     QString m_pdfPath;   // PDF files: the first document's file
     int m_documents = 0; // PDF files: documents ended
+    // A printer writing files: the file chosen, the number of the last file taken (1 for the file chosen) and the
+    // files written.
+    QString m_fileChosen;
+    int m_fileNumber = 0;
+    int m_fileNumberBefore = 0;
+    QStringList m_files;
 };

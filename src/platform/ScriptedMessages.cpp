@@ -77,6 +77,12 @@ ScriptedMessages& ScriptedMessages::printer(int fromPage, int toPage, int copies
     return *this;
 }
 
+ScriptedMessages& ScriptedMessages::printToFile(const QString& path, int copies) {
+    printer(0, 0, copies);
+    m_script.last().file = path;
+    return *this;
+}
+
 QStringList ScriptedMessages::texts() const {
     QStringList list;
     for (const ShownDialog& shown : m_shown) {
@@ -170,6 +176,10 @@ bool ScriptedMessages::printer(const ShownDialog& shown, QPrinter& printer) {
             printer.setFromTo(0, 0);
         }
         printer.setCopyCount(reply.copies);
+        if (!reply.file.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(reply.file);
+        }
         return true;
     case Reply::Kind::Cancel:
         return false;

@@ -22,6 +22,8 @@ public:
     ScriptedMessages& text(const QString& text);       // an input box's text, or a file or folder dialog's choice
     ScriptedMessages& cancel();                        // the Cancel button of any dialog
     ScriptedMessages& printer(int fromPage = 0, int toPage = 0, int copies = 1); // a printer dialog accepted so
+    // A printer dialog accepted with printing into the PDF file `path` chosen (and agreed to replace it).
+    ScriptedMessages& printToFile(const QString& path, int copies = 1);
 
     const QList<ShownDialog>& shown() const { return m_shown; }
     ShownDialog last() const { return m_shown.isEmpty() ? ShownDialog() : m_shown.last(); }
@@ -48,6 +50,7 @@ private:
         int fromPage = 0;
         int toPage = 0;
         int copies = 1;
+        QString file; // a printer dialog: the PDF file chosen
     };
 
     bool next(const ShownDialog& shown, Reply& reply);

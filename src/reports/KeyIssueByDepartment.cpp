@@ -52,12 +52,31 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
     doc.color(PrintColor::Black);
     int count = 0;
     header(doc, context);
+    // A sheet also ends where the next lines and the page-end rule would not fit above its foot, so every sheet
+    // starts with the header and nothing runs onto a sheet without one.
+    auto fits = [&doc](int lines) { return doc.linesLeft() >= lines + 1; };
+    auto pageBreak = [&](const QString& department, bool continued) {
+        doc.color(PrintColor::Black);
+        doc.line(PageEndRule);
+        doc.newPage();
+        doc.underline(false);
+        header(doc, context);
+        count = 0;
+        if (continued) {
+            departmentBanner(doc, department, true);
+            count = BannerLines;
+        }
+    };
     for (const QString& department : input.departments) {
+        if (count > 0 && !fits(BannerLines))
+            pageBreak(department, false);
         departmentBanner(doc, department, false);
         count += BannerLines;
         for (const ReportKeyUser& user : input.keyUsers) {
             if (TrimTrailingBlanks(user.department) != TrimTrailingBlanks(department))
                 continue;
+            if (!fits(2))
+                pageBreak(department, true);
             doc.color(PrintColor::Black);
             doc.line(UserRule);
             doc.color(PrintColor::Red);
@@ -66,25 +85,20 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
             count += 2;
             for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
                 for (const PatternRow* key : keysOf.value(TrimTrailingBlanks(unit->keyID))) {
+                    if (!fits(1))
+                        pageBreak(department, true);
                     doc.color(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins));
                     doc.line(Blanks(12) + OneLine(unit->keyID) + QStringLiteral("  ") + OneLine(unit->unitID) +
                              QStringLiteral(" - ") + DepartmentChartDescription(key->description));
                     ++count;
                 }
             }
-            if (count > PageLimit) {
-                doc.color(PrintColor::Black);
-                doc.line(PageEndRule);
-                doc.newPage();
-                doc.underline(false);
-                header(doc, context);
-                departmentBanner(doc, department, true);
-                count = BannerLines;
-            }
+            if (count > PageLimit)
+                pageBreak(department, true);
         }
     }
     doc.color(PrintColor::Black);
-    for (int k = 1; k <= 60 - count; k += 2) {
+    for (int k = 1; k <= 60 - count && doc.linesLeft() >= 2; k += 2) {
         doc.line(UserRule);
         doc.line();
     }

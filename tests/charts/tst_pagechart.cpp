@@ -2,13 +2,16 @@
 #include "charts/ChartWindows.h"
 #include "charts/PageChart.h"
 #include "common/PrintedPage.h"
+#include "design/WindowImagePrint.h"
 #include "fixtures/ChartSystems.h"
 #include "fixtures/PdfText.h"
 #include "platform/CommandRegistry.h"
+#include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPrinterInfo>
 #include <QtTest>
 
 namespace {
@@ -330,6 +333,31 @@ private slots:
         QCOMPARE(installation.messages.last().title, QStringLiteral("Printer Not Found"));
         QVERIFY(!WaitCursor::showing());
         QVERIFY(pdfText(installation.pdf(1)).contains(QLatin1String("Page View for Page 1")));
+    }
+
+    // On a machine without a printer, Print Page opens the printer dialog, where the operator chooses a PDF file: the
+    // page view chart goes into it and the pinning charts beside it; the key list chart printed next goes beside
+    // them, and each file holds its own chart.
+    void noPrinterOffersThePrinterDialog() {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer");
+        ChartInstallation installation(StandardSystem("4", "2468"));
+        QVERIFY(installation.created);
+        installation.showPage(1);
+        WindowPrintTarget::setPdfFile(QString());
+        WindowPrintTarget::setPrinter(nullptr);
+        const QString offered = QFileInfo(installation.pdf()).absoluteDir().filePath(QStringLiteral("print.pdf"));
+        installation.messages.printToFile(offered).answer(Messages::Answer::Yes);
+        QVERIFY(CommandRegistry::instance().run(QStringLiteral("cmdPrintPage")));
+        QCOMPARE(installation.messages.shown().first().kind, ShownDialog::Kind::Printer);
+        QVERIFY(installation.messages.texts().contains(QStringLiteral("Do you wish to print pinning charts?")));
+        QVERIFY(!installation.messages.texts().contains(QStringLiteral("Check Printer Connection and retry.")));
+        installation.messages.clearShown();
+        QVERIFY(CommandRegistry::instance().run(QStringLiteral("PrintKeyListChart")));
+        QVERIFY(!installation.messages.texts().contains(QStringLiteral("Check Printer Connection and retry.")));
+        QVERIFY(pdfText(offered).contains(QLatin1String("Page View for Page 1")));
+        QVERIFY(pdfText(PagePrinter::DocumentPath(offered, 2)).contains(QLatin1String("Pinning Chart for Page 1")));
+        QVERIFY(pdfText(PagePrinter::DocumentPath(offered, 3)).contains(QLatin1String("Key List for")));
     }
 };
 

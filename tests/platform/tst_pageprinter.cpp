@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,42 @@ int columnOf(const QString& text, const QString& word) {
     const int origin = lineWith(text, QStringLiteral("....+....1")).indexOf(QLatin1String("....+....1"));
     const int at = lineWith(text, word).indexOf(word);
     return origin < 0 || at < 0 ? -1 : at - origin + 1;
+}
+
+// Prints one document holding `text` on the page printer.
+bool printDocument(PagePrinter& printer, const QString& text, const QColor& color = Qt::black) {
+    printer.setForeColor(color);
+    return printer.print(text) && printer.EndDoc();
+}
+
+// A printer set to print into the PDF file `path`, as the printer dialog leaves it.
+void printIntoFile(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    PagePrinter::setDefaultPage(printer);
+}
+
+// The pixels of the first sheet of a PDF, rendered at 40 dots per inch, that are clearly blue.
+int bluePixels(const QString& pdf) {
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("sheet"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+                                               QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    process.waitForFinished(30000);
+    const QImage image(stem + QStringLiteral(".png"));
+    if (image.isNull())
+        return -1;
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60)
+                ++blue;
+        }
+    }
+    return blue;
 }
 
 } // namespace
@@ -321,6 +358,123 @@ private slots:
         QCOMPARE(script.last().buttons, Messages::Buttons::Ok);
         QVERIFY(!WaitCursor::showing());
         QVERIFY(!printer.failed());
+    }
+
+    // A printer chosen to write a file never writes over a file that is there: each document of a print goes to the
+    // name chosen, or the first free name numbered beside it, and the operator is told where they went.
+    void chosenFileIsNeverOverwritten() {
+        ScriptedMessages script;
+        const QString chosen = m_dir.filePath(QStringLiteral("complete-chart.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printIntoFile(printer, chosen);
+        {
+            PagePrinter first(printer);
+            QVERIFY(printDocument(first, QStringLiteral("COMPLETE CHART")));
+            QVERIFY(printDocument(first, QStringLiteral("SECOND COPY")));
+        }
+        QVERIFY(pdfText(chosen).contains(QLatin1String("COMPLETE CHART")));
+        QVERIFY(pdfText(PagePrinter::DocumentPath(chosen, 2)).contains(QLatin1String("SECOND COPY")));
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().contains(PagePrinter::DocumentPath(chosen, 2)));
+
+        // A later command without a dialog: beside the earlier files.
+        script.clearShown();
+        {
+            PagePrinter later(printer);
+            QVERIFY(printDocument(later, QStringLiteral("DOORS LIST")));
+            QCOMPARE(later.filesWritten(), QStringList{PagePrinter::DocumentPath(chosen, 3)});
+        }
+        QVERIFY(pdfText(chosen).contains(QLatin1String("COMPLETE CHART")));
+        QVERIFY(pdfText(PagePrinter::DocumentPath(chosen, 2)).contains(QLatin1String("SECOND COPY")));
+        QVERIFY(pdfText(PagePrinter::DocumentPath(chosen, 3)).contains(QLatin1String("DOORS LIST")));
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().contains(PagePrinter::DocumentPath(chosen, 3)));
+
+        // The file accepted in the printer dialog (which asked before replacing it) is replaced once.
+        script.printToFile(chosen);
+        QVERIFY(Messages::choosePrinter(printer));
+        script.clearShown();
+        {
+            PagePrinter replacing(printer);
+            QVERIFY(printDocument(replacing, QStringLiteral("NEW CHART")));
+            QCOMPARE(replacing.filesWritten(), QStringList{chosen});
+        }
+        QVERIFY(pdfText(chosen).contains(QLatin1String("NEW CHART")));
+        QVERIFY(script.texts().isEmpty());
+    }
+
+    // Every document starts with the black pen, whatever colour the document before it on the same printer ended in.
+    void documentAfterABlueOneStartsBlack() {
+        ScriptedMessages script;
+        const QString chosen = m_dir.filePath(QStringLiteral("colours.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printIntoFile(printer, chosen);
+        {
+            PagePrinter pages(printer);
+            pages.setFontSize(40);
+            QVERIFY(printDocument(pages, QStringLiteral("BLUE BLUE BLUE"), Qt::blue));
+            QVERIFY(printDocument(pages, QStringLiteral("BLACK BLACK BLACK"), Qt::black));
+            PagePrinter again(printer);
+            again.setFontSize(40);
+            QVERIFY(printDocument(again, QStringLiteral("BLACK AGAIN"), Qt::black));
+        }
+        QVERIFY(bluePixels(chosen) > 50);
+        QCOMPARE(bluePixels(PagePrinter::DocumentPath(chosen, 2)), 0);
+        QCOMPARE(bluePixels(PagePrinter::DocumentPath(chosen, 3)), 0);
+    }
+
+    // A print that fails to start leaves the printer as it was: the next print, to a PDF file chosen in the dialog,
+    // goes through.
+    void failedPrintLeavesTheNextOneWorking() {
+        ScriptedMessages script;
+        QPrinter printer(QPrinter::HighResolution);
+        printIntoFile(printer, m_dir.filePath(QStringLiteral("no such folder/chart.pdf")));
+        {
+            PagePrinter failing(printer);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+            QVERIFY(!failing.print(QStringLiteral("HARDWARE TOTALS")));
+            failing.reportFailure();
+        }
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Check Printer Connection and retry.")});
+        const QString good = m_dir.filePath(QStringLiteral("after-failure.pdf"));
+        script.printToFile(good);
+        QVERIFY(Messages::choosePrinter(printer));
+        {
+            PagePrinter next(printer);
+            QVERIFY(printDocument(next, QStringLiteral("DOORS BY KEY")));
+        }
+        QVERIFY(pdfText(good).contains(QLatin1String("DOORS BY KEY")));
+    }
+
+    // With nothing to print on, the first document opens the printer dialog, where a PDF file can be chosen; Cancel
+    // there prints nothing and says nothing more.
+    void noPrinterOpensThePrinterDialog() {
+        ScriptedMessages script;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+        QVERIFY(PagePrinter::hasNoDevice(printer));
+        const QString offered = m_dir.filePath(QStringLiteral("offered.pdf"));
+        script.printToFile(offered);
+        {
+            PagePrinter pages(printer);
+            QVERIFY(printDocument(pages, QStringLiteral("PAGE VIEW CHART")));
+            QVERIFY(printDocument(pages, QStringLiteral("PINNING CHARTS")));
+        }
+        QCOMPARE(script.shown().first().kind, ShownDialog::Kind::Printer);
+        QVERIFY(pdfText(offered).contains(QLatin1String("PAGE VIEW CHART")));
+        QVERIFY(pdfText(PagePrinter::DocumentPath(offered, 2)).contains(QLatin1String("PINNING CHARTS")));
+
+        QPrinter none(QPrinter::HighResolution);
+        none.setOutputFormat(QPrinter::PdfFormat);
+        script.clearShown();
+        script.cancel();
+        PagePrinter cancelled(none);
+        QVERIFY(!cancelled.print(QStringLiteral("KEY LIST")));
+        QVERIFY(cancelled.cancelled());
+        cancelled.reportFailure();
+        QCOMPARE(script.shown().size(), 1);
+        QVERIFY(script.texts().isEmpty());
     }
 
 private:

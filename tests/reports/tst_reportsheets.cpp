@@ -1,0 +1,232 @@
+// The reports on paper: printed into PDF files on Letter and A4 sheets and read back, every sheet starts with its
+// header and every line of the report is on a sheet.
+#include "charts/ChartDocument.h"
+#include "common/FixedWidthText.h"
+#include "common/PrintedPage.h"
+#include "fixtures/PdfText.h"
+#include "holders/KeyReceipt.h"
+#include "platform/PagePrinter.h"
+#include "reports/DoorChartByHardware.h"
+#include "reports/KeyIssueByDepartment.h"
+#include "reports/KeyIssueByUser.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A company name of 49 characters (the field takes 50) in the program's title.
+const QString LongAppTitle = QStringLiteral("Keyloom II for Northern Counties Security and Lock Services, Inc");
+// A key policy of 240 characters on one line, and one with its own line breaks.
+const QString LongPolicy = QStringLiteral(
+    "Keys remain the property of the company and may not be copied or lent to anyone. Keys are issued to "
+    "the holder named on this receipt, who signs for each of them. Report lost keys to the facilities "
+    "office at once.");
+
+// The right edge of the printable part of a sheet, in points: the PDF page printer leaves a quarter inch.
+double rightEdge(QPageSize::PageSizeId id) {
+    return QPageSize(id).size(QPageSize::Point).width() - 18 + 0.5;
+}
+
+const QString DepartmentTitle = QStringLiteral("Key Issue by Department Chart for North Campus");
+
+ReportContext context() {
+    ReportContext c;
+    c.appTitle = QStringLiteral("Keyloom II for Test Locksmiths");
+    c.systemName = QStringLiteral("North Campus");
+    c.pins = 5;
+    c.topMasterTag = QStringLiteral("13579 ");
+    c.date = QStringLiteral("03/15/2024");
+    return c;
+}
+
+// A department with a user holding `bigUnits` units of one key, then `others` users with one unit each.
+KeyIssueByDepartmentInput departmentWith(int bigUnits, int others) {
+    KeyIssueByDepartmentInput in;
+    in.context = context();
+    in.departments = {QStringLiteral("SALES")};
+    PatternRow key;
+    key.label = PadCut(QStringLiteral("AA1"), 12);
+    key.cuts = QStringLiteral("12345");
+    key.description = QStringLiteral("Office");
+    in.keys = {key};
+    in.keyUsers.push_back(
+        {QStringLiteral("BIG"), QStringLiteral("HOLDER"), QStringLiteral("ONE"), QStringLiteral("SALES")});
+    for (int unit = 1; unit <= bigUnits; ++unit)
+        in.issued.push_back({key.label, QStringLiteral("U%1").arg(unit), QStringLiteral("BIG"), {}});
+    for (int user = 1; user <= others; ++user) {
+        const QString id = QStringLiteral("P%1").arg(user);
+        in.keyUsers.push_back({id, QStringLiteral("PERSON"), id, QStringLiteral("SALES")});
+        in.issued.push_back({key.label, QStringLiteral("V%1").arg(user), id, {}});
+    }
+    return in;
+}
+
+} // namespace
+
+class TestReportSheets : public QObject {
+    Q_OBJECT
+private slots:
+    // A user with 65 units crosses a sheet: the lines past the sheet's room go on under the header of the next
+    // sheet, never onto a bare one; on a large department every sheet has its header too.
+    void departmentChartSheetsHaveTheirHeader_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("bigUnits");
+        QTest::addColumn<int>("others");
+        QTest::newRow("Letter, 65 units") << int(QPageSize::Letter) << 65 << 3;
+        QTest::newRow("A4, 65 units") << int(QPageSize::A4) << 65 << 3;
+        QTest::newRow("Letter, 150 users") << int(QPageSize::Letter) << 20 << 150;
+        QTest::newRow("A4, 150 users") << int(QPageSize::A4) << 20 << 150;
+    }
+    void departmentChartSheetsHaveTheirHeader() {
+        QFETCH(int, page);
+        QFETCH(int, bigUnits);
+        QFETCH(int, others);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("department.pdf"));
+        {
+            PagePrinter printer(pdf);
+            printer.device().setPageSize(QPageSize(QPageSize::PageSizeId(page)));
+            PrintedPage out(&printer);
+            PrintKeyIssueByDepartment(out, departmentWith(bigUnits, others));
+            QVERIFY(out.endDocument());
+        }
+        const int sheets = pageCount(pdf);
+        QVERIFY(sheets >= 2);
+        int keyLines = 0;
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            const QString text = pdfText(pdf, sheet);
+            QVERIFY2(text.contains(DepartmentTitle), qPrintable(QStringLiteral("sheet %1:\n%2").arg(sheet).arg(text)));
+            keyLines += int(text.count(QStringLiteral("AA1          ")));
+            if (sheet > 1)
+                QVERIFY2(text.contains(QLatin1String("SALES . . . Continued")), qPrintable(text));
+        }
+        QCOMPARE(keyLines, bigUnits + others);
+        // The big holder's last unit is printed, on a sheet with the header.
+        QVERIFY(pdfText(pdf).contains(QStringLiteral("  U%1 - Office").arg(bigUnits)));
+    }
+
+    // The key issue by user chart and the door chart over many sheets: each sheet starts with its header.
+    void otherReportsSheetsHaveTheirHeader_data() {
+        QTest::addColumn<int>("page");
+        QTest::newRow("Letter") << int(QPageSize::Letter);
+        QTest::newRow("A4") << int(QPageSize::A4);
+    }
+    void otherReportsSheetsHaveTheirHeader() {
+        QFETCH(int, page);
+        KeyIssueByUserInput byUser;
+        byUser.context = context();
+        PatternRow key;
+        key.label = PadCut(QStringLiteral("AA1"), 12);
+        byUser.keys = {key};
+        for (int user = 1; user <= 40; ++user) {
+            const QString id = QStringLiteral("T%1").arg(user, 3, 10, QLatin1Char('0'));
+            byUser.users << ChosenKeyUser{QStringLiteral("PERSON ") + id, id};
+            for (int unit = 1; unit <= user % 4 + 1; ++unit)
+                byUser.issued.push_back({key.label, QStringLiteral("U%1").arg(unit), id, {}});
+        }
+        DoorChartInput doors;
+        doors.context = context();
+        doors.hardwareTypes = {QStringLiteral("Closer"), QStringLiteral("Exit device")};
+        for (int door = 1; door <= 150; ++door) {
+            ReportDoor d;
+            d.label = QStringLiteral("D%1").arg(door, 4, 10, QLatin1Char('0'));
+            d.description = QStringLiteral("Office");
+            d.location = QStringLiteral("East wing");
+            d.hardware = door % 3 ? QStringLiteral("Closer") : QStringLiteral("Exit device");
+            doors.doors.push_back(d);
+        }
+        const QList<std::pair<QString, std::function<void(PrintedPage&)>>> reports = {
+            {QStringLiteral("Key Issue by User Chart for North Campus"),
+             [&](PrintedPage& out) { PrintKeyIssueByUser(out, byUser); }},
+            {QStringLiteral("Door Chart - North Campus"), [&](PrintedPage& out) { PrintDoorChart(out, doors); }},
+        };
+        for (const auto& [title, report] : reports) {
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+            {
+                PagePrinter printer(pdf);
+                printer.device().setPageSize(QPageSize(QPageSize::PageSizeId(page)));
+                PrintedPage out(&printer);
+                report(out);
+                QVERIFY(out.endDocument());
+            }
+            const int sheets = pageCount(pdf);
+            QVERIFY(sheets >= 2);
+            for (int sheet = 1; sheet <= sheets; ++sheet) {
+                const QString text = pdfText(pdf, sheet);
+                QVERIFY2(text.contains(title), qPrintable(QStringLiteral("sheet %1:\n%2").arg(sheet).arg(text)));
+            }
+        }
+    }
+
+    // A 49-character company name and a 240-character key policy fit the receipt: every word lies on the sheet, the
+    // policy's last sentence is printed, the signature rules end at the margin and the receipt keeps to one sheet.
+    void receiptFitsTheSheet_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("policy");
+        QTest::newRow("Letter, one line") << int(QPageSize::Letter) << LongPolicy;
+        QTest::newRow("A4, one line") << int(QPageSize::A4) << LongPolicy;
+        QTest::newRow("Letter, own line breaks")
+            << int(QPageSize::Letter) << QStringLiteral("First rule.\r\n") + LongPolicy + QStringLiteral("\r\nLast.");
+    }
+    void receiptFitsTheSheet() {
+        QFETCH(int, page);
+        QFETCH(QString, policy);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+        KeyReceiptSheet sheet;
+        sheet.kind = ReceiptKind::User;
+        sheet.appTitle = LongAppTitle;
+        sheet.systemName = QStringLiteral("North Campus Master System");
+        sheet.keyPolicy = policy;
+        sheet.date = QDate(2024, 3, 15);
+        sheet.firstName = QStringLiteral("Alexandra");
+        sheet.lastName = QStringLiteral("Montgomery-Smythe");
+        sheet.rows = {QStringLiteral("AA1           1  - 03/15/2024")};
+        {
+            PagePrinter printer(pdf);
+            printer.device().setPageSize(QPageSize(QPageSize::PageSizeId(page)));
+            PrintedPage out(&printer);
+            PrintKeyReceiptSheet(out, sheet);
+            QVERIFY(out.endDocument());
+        }
+        const QString text = pdfText(pdf);
+        QCOMPARE(pageCount(pdf), 1);
+        QVERIFY2(text.contains(QLatin1String("office at once.")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Lock Services, Inc")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("Locksmith")), qPrintable(text));
+        const QStringList past = wordsPast(pdf, rightEdge(QPageSize::PageSizeId(page)));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char(' '))));
+    }
+
+    // The charts' title block with the long company name, and the standard page header with its 83-underscore rule,
+    // stay inside the sheet.
+    void headersFitTheSheet() {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("headers.pdf"));
+        {
+            PagePrinter printer(pdf);
+            PrintedPage out(&printer);
+            PrintChartTitle(out, LongAppTitle, QStringLiteral("       Key List for North Campus Master System"),
+                            QDate(2024, 3, 15));
+            out.newPage();
+            PageHeader header;
+            header.appTitle = LongAppTitle;
+            header.title = QStringLiteral("Page View Chart for Page 12 of North Campus Master System");
+            header.dateLines = {QStringLiteral("03/15/2024")};
+            PrintPageHeader(out, header);
+            QVERIFY(out.endDocument());
+        }
+        const QString text = pdfText(pdf);
+        QCOMPARE(text.count(QLatin1String("Lock Services, Inc")), 2);
+        QVERIFY(text.contains(QLatin1String("North Campus Master System")));
+        const QStringList past = wordsPast(pdf, rightEdge(QPageSize::Letter));
+        QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char(' '))));
+    }
+};
+
+QTEST_MAIN(TestReportSheets)
+#include "tst_reportsheets.moc"
