@@ -44,11 +44,13 @@ bool rename(Database& db, int system, const QString& oldName, const QString& new
         return false;
     bool ok =
         db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, oldKey});
-    const int existing =
-        db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + SameName,
-                  {system, comparable(stored)})
-            .toInt();
-    if (ok && existing > 0)
+    // Read only after a delete that worked, so that a failure keeps its reason in lastError().
+    const QVariant existing =
+        ok ? db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + SameName,
+                       {system, comparable(stored)})
+           : QVariant();
+    ok = ok && existing.isValid();
+    if (ok && existing.toInt() > 0)
         ok = db.exec(QStringLiteral("UPDATE Department SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
                      {stored, system, comparable(stored)});
     else if (ok)

@@ -177,8 +177,7 @@ void frmDepartments::cmdSave_Click() {
         renamed = DepartmentNames::rename(*Shared().KeySystemDB, Shared().CurrentSystemID, old, typed);
     }
     if (!renamed) {
-        Messages::show(
-            QStringLiteral("The department could not be renamed: %1").arg(Shared().KeySystemDB->lastError()));
+        Messages::show(Shared().KeySystemDB->failureMessage(QStringLiteral("The department could not be renamed")));
         return;
     }
     updateMainPage(old, typed);
@@ -211,8 +210,7 @@ void frmDepartments::cmdDelete_Click() {
         deleted = DepartmentNames::remove(*Shared().KeySystemDB, Shared().CurrentSystemID, old);
     }
     if (!deleted) {
-        Messages::show(
-            QStringLiteral("The department could not be deleted: %1").arg(Shared().KeySystemDB->lastError()));
+        Messages::show(Shared().KeySystemDB->failureMessage(QStringLiteral("The department could not be deleted")));
         return;
     }
     // The main page forgets the name too, so that saving its key cannot bring the department back.

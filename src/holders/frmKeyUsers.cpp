@@ -635,7 +635,7 @@ void frmKeyUsers::cmdDeleteUser_Click() {
     if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
         Messages::show(QStringLiteral("User has keys, can't be deleted!"));
     else if (outcome == KeyUserRecords::DeleteOutcome::Failed)
-        Messages::show(QStringLiteral("The key user could not be deleted: %1").arg(db->lastError()));
+        Messages::show(db->failureMessage(QStringLiteral("The key user could not be deleted")));
     reloadUsers();
     FillKeyUserList();
     WaitCursor::restoreNormal();
@@ -755,7 +755,7 @@ void frmKeyUsers::AssignUnitToUser() {
         listOutOfDate();
         return;
     case KeyUnits::AssignOutcome::Failed:
-        Messages::show(QStringLiteral("The unit could not be assigned: %1").arg(db->lastError()));
+        Messages::show(db->failureMessage(QStringLiteral("The unit could not be assigned")));
         return;
     case KeyUnits::AssignOutcome::AlreadyHeld:
     case KeyUnits::AssignOutcome::Assigned:
@@ -775,7 +775,7 @@ void frmKeyUsers::cmdDeleteUnit_Click() {
                        QString(), Messages::Buttons::YesNo) == Messages::Answer::No)
         return;
     if (!KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry))
-        Messages::show(QStringLiteral("The unit could not be deleted: %1").arg(db->lastError()));
+        Messages::show(db->failureMessage(QStringLiteral("The unit could not be deleted")));
     showUnitListsAgain();
 }
 
@@ -844,7 +844,7 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
         return;
     }
     if (outcome == UnitEvents::Outcome::Failed)
-        Messages::show(QStringLiteral("The unit could not be recorded: %1").arg(db->lastError()));
+        Messages::show(db->failureMessage(QStringLiteral("The unit could not be recorded")));
     reloadUsers();
     FillKeyUserList();
     showUnitListsAgain();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace MapRecords {
 
@@ -59,19 +60,56 @@ bool setField(Recordset& rs, const QString& field, const QVariant& value, QStrin
 // Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again.
 bool inTransaction(Database& db, const QList<Recordset*>& touched, QString* error,
                    const std::function<bool(QString*)>& change) {
-    Transaction transaction(db);
-    if (!transaction.started()) {
-        if (error)
+    {
+        Transaction transaction(db);
+        if (!transaction.started()) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+        if (change(error) && transaction.commit())
+            return true;
+        if (error && error->isEmpty())
             *error = db.lastError();
-        return false;
     }
-    if (change(error) && transaction.commit())
-        return true;
-    if (error && error->isEmpty())
-        *error = db.lastError();
+    // Read again only once the change is rolled back, so the recordsets show the file as it is.
     for (Recordset* rs : touched)
         rs->requery();
     return false;
+}
+
+// Clears every link of the maps to `mapID` and deletes its row.
+bool removeMapRows(Recordset& maps, int mapID, QString* why) {
+    if (maps.recordCount() < 1)
+        return true;
+    maps.moveFirst();
+    while (!maps.eof()) {
+        for (const QLatin1String& link : {M::MapParentID, M::MapAbove, M::MapBelow}) {
+            if (idOf(maps, link) == mapID && !setField(maps, link, 0, why))
+                return false;
+        }
+        if (idOf(maps, M::MapID) == mapID) {
+            if (!maps.remove()) {
+                if (why)
+                    *why = maps.lastError();
+                return false;
+            }
+            continue; // the next row is current now
+        }
+        maps.moveNext();
+    }
+    return true;
+}
+
+// Clears the doors' links to `mapID`.
+bool unlinkDoors(Recordset& doors, int mapID, QString* why) {
+    bool ok = true;
+    forEachRow(doors, [&] {
+        if (idOf(doors, D::LinkMapID) == mapID)
+            ok = setField(doors, D::LinkMapID, 0, why);
+        return ok;
+    });
+    return ok;
 }
 
 bool linkFloorsIn(Recordset& maps, int lower, int upper, QString* why) {
@@ -210,40 +248,40 @@ bool LinkFloors(Database& db, Recordset& maps, int lower, int upper, QString* er
 }
 
 bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors, int mapID, QString* error) {
-    const bool mapsDone = inTransaction(mapDB, {&maps}, error, [&](QString* why) {
-        if (maps.recordCount() < 1)
-            return true;
-        maps.moveFirst();
-        while (!maps.eof()) {
-            for (const QLatin1String& link : {M::MapParentID, M::MapAbove, M::MapBelow}) {
-                if (idOf(maps, link) == mapID && !setField(maps, link, 0, why))
-                    return false;
+    const bool withDoors = doorDB && doors.recordCount() > 0;
+    QString why;
+    bool done = false;
+    {
+        // The map file and the key-system file each change in a transaction of their own, both held open until every
+        // row is written: a failure of either leaves both files as they were.
+        Transaction mapChange(mapDB);
+        std::optional<Transaction> doorChange;
+        if (!mapChange.started())
+            why = mapDB.lastError();
+        else if (removeMapRows(maps, mapID, &why)) {
+            if (withDoors) {
+                doorChange.emplace(*doorDB);
+                if (!doorChange->started())
+                    why = doorDB->lastError();
             }
-            if (idOf(maps, M::MapID) == mapID) {
-                if (!maps.remove()) {
-                    if (why)
-                        *why = maps.lastError();
-                    return false;
-                }
-                continue; // the next row is current now
+            if (why.isEmpty() && (!withDoors || unlinkDoors(doors, mapID, &why))) {
+                if (!mapChange.commit())
+                    why = mapDB.lastError();
+                else if (withDoors && !doorChange->commit())
+                    why = doorDB->lastError();
+                else
+                    done = true;
             }
-            maps.moveNext();
         }
+    }
+    if (done)
         return true;
-    });
-    if (!mapsDone)
-        return false;
-    if (!doorDB || doors.recordCount() < 1)
-        return true;
-    return inTransaction(*doorDB, {&doors}, error, [&](QString* why) {
-        bool ok = true;
-        forEachRow(doors, [&] {
-            if (idOf(doors, D::LinkMapID) == mapID)
-                ok = setField(doors, D::LinkMapID, 0, why);
-            return ok;
-        });
-        return ok;
-    });
+    if (error)
+        *error = why.isEmpty() ? mapDB.lastError() : why;
+    maps.requery();
+    if (withDoors)
+        doors.requery();
+    return false;
 }
 
 QVector<ChildLink> Children(Recordset& maps, int parentID) {

@@ -328,7 +328,15 @@ bool Database::rollback() {
     if (!m_inTransaction)
         return false;
     m_inTransaction = false;
-    return exec(QStringLiteral("ROLLBACK"));
+    // The failure that led to the rollback stays the last error: it is the reason the caller tells the user.
+    const QString reason = m_lastError;
+    const DataFault fault = m_lastFault;
+    const bool rolledBack = exec(QStringLiteral("ROLLBACK"));
+    if (fault != DataFault::None || !reason.isEmpty()) {
+        m_lastError = reason;
+        m_lastFault = fault;
+    }
+    return rolledBack;
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {

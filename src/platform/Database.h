@@ -93,6 +93,7 @@ public:
     // with another workstation's.
     bool beginImmediate();
     bool commit();
+    // Rolling back keeps lastError()/lastFault() of the failure that came before it.
     bool rollback();
     bool inTransaction() const { return m_inTransaction; }
 

@@ -47,10 +47,13 @@ QString ProgramUserStore::failureMessage(const QString& whatFailed) const {
     return Database::failureText(m_lastFault, m_db.path(), whatFailed, m_lastError);
 }
 
-QList<ProgramUserStore::Entry> ProgramUserStore::users() {
+QList<ProgramUserStore::Entry> ProgramUserStore::users(bool* ok) {
     QList<Entry> list;
     Recordset rs;
-    if (!rs.open(m_db, T::Table)) {
+    const bool read = rs.open(m_db, T::Table);
+    if (ok)
+        *ok = read;
+    if (!read) {
         failedOn(rs.lastFault(), rs.lastError());
         return list;
     }
@@ -93,7 +96,9 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
-    const bool existing = findRow(users, change.userId);
+    // A new user (number 0) never takes the row of a number the window may have guessed: another workstation can have
+    // added that user meanwhile. Its number is the file's highest plus one, read here under the write lock.
+    const bool existing = change.userId > 0 && findRow(users, change.userId);
     if (!existing && name == newUserPlaceholder())
         return SaveResult::PlaceholderName;
     if (!existing && passwordTooShort)

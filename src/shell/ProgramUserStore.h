@@ -28,7 +28,7 @@ public:
     };
 
     struct Change {
-        int userId = 0; // the user being changed; a number without a row adds a new user
+        int userId = 0; // the user being changed; 0 (or a number without a row) adds a new user
         QString userName;
         QString password;
         QString confirmation;
@@ -48,8 +48,8 @@ public:
 
     explicit ProgramUserStore(Database& db) : m_db(db) {}
 
-    // Every user in table order; empty (with lastError) when the table cannot be read.
-    QList<Entry> users();
+    // Every user in table order; empty (with lastError, and `ok` false) when the table cannot be read.
+    QList<Entry> users(bool* ok = nullptr);
     // The first user in table order whose name is exactly `userName` (letter case counts).
     std::optional<Entry> byName(const QString& userName);
     // The user with the number `userId`.

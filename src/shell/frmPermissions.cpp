@@ -149,7 +149,11 @@ void frmPermissions::Form_Load() {
         HelpAccess::setContext(w, RightsHelp);
     Shared().ReturnToMain = true;
     showAutoLog();
-    FillProgramUserList();
+    // A window that cannot read the users says why and does not open empty.
+    if (!FillProgramUserList()) {
+        WindowRegistry::instance().unload(objectName());
+        return;
+    }
     PrepareNewUser();
     PlaceOnFreeScreen(this, 4);
 }
@@ -170,20 +174,30 @@ void frmPermissions::setUserList(const QStringList& names) {
     cmbUser->setEditText(QString());
 }
 
-void frmPermissions::FillProgramUserList() {
+bool frmPermissions::FillProgramUserList() {
     WaitCursor wait;
-    HighestProgramUserID = 1;
     if (!Shared().KeySystemDB) {
+        HighestProgramUserID = 1;
         setUserList({});
-        return;
+        return true;
     }
     ProgramUserStore store(*Shared().KeySystemDB);
+    bool read = false;
+    const QList<ProgramUserStore::Entry> users = store.users(&read);
+    if (!read) {
+        WaitCursor::restoreNormal();
+        Messages::show(store.failureMessage(QStringLiteral("The program users cannot be read")), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        return false;
+    }
+    HighestProgramUserID = 1;
     QStringList names;
-    for (const ProgramUserStore::Entry& user : store.users()) {
+    for (const ProgramUserStore::Entry& user : users) {
         HighestProgramUserID = std::max(HighestProgramUserID, user.id);
         names << user.userName;
     }
     setUserList(names);
+    return true;
 }
 
 void frmPermissions::PrepareNewUser() {
@@ -192,6 +206,7 @@ void frmPermissions::PrepareNewUser() {
         return;
     }
     resetRightBoxes();
+    PickedUserID = 0;
     FillProgramUserList();
     cmbUser->setEditText(ProgramUserStore::newUserPlaceholder());
     txtPassword->clear();
@@ -216,9 +231,16 @@ void frmPermissions::cmbUser_Click() {
         return;
     ProgramUserStore store(*Shared().KeySystemDB);
     const std::optional<ProgramUserStore::Entry> user = store.byName(name);
+    if (!user && !store.lastError().isEmpty()) {
+        WaitCursor::restoreNormal();
+        Messages::show(store.failureMessage(QStringLiteral("The program users cannot be read")), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        return;
+    }
     if (!user)
         return;
     // The password itself is never shown: left empty, it stays as it is.
+    PickedUserID = user->id;
     txtUserID->setText(QString::number(user->id));
     showRights(user->rights);
     if (user->id == AdministratorUserID) {
@@ -242,7 +264,7 @@ void frmPermissions::cmdSave_Click() {
         return;
     }
     ProgramUserStore::Change change;
-    change.userId = txtUserID->text().toInt();
+    change.userId = PickedUserID;
     change.userName = cmbUser->currentText();
     change.password = txtPassword->text();
     change.confirmation = txtConfirmPassword->text();
@@ -287,7 +309,7 @@ void frmPermissions::cmdDelete_Click() {
     // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
     // since (typing there renames the picked user on Save, it does not pick another).
     ProgramUserStore store(*Shared().KeySystemDB);
-    const int userId = txtUserID->text().toInt();
+    const int userId = PickedUserID;
     const std::optional<ProgramUserStore::Entry> picked = store.byId(userId);
     const QString name = picked ? picked->userName : cmbUser->currentText();
     const Messages::Answer answer = Messages::show(
@@ -365,6 +387,7 @@ void frmPermissions::clearChoice() {
     txtPassword->clear();
     txtConfirmPassword->clear();
     resetRightBoxes();
+    PickedUserID = 0;
     FillProgramUserList();
     // The number of no existing user: a further Save without a name picked can only add a new user, never rewrite
     // the one just saved.

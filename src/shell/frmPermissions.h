@@ -44,7 +44,8 @@ public:
     QPushButton* cmdExit;
     QPushButton* cmdHelp;
 
-    void FillProgramUserList();
+    // False (with the file's reason shown, the list left as it was) when the program users cannot be read.
+    bool FillProgramUserList();
     void PrepareNewUser();
 
 private:
@@ -66,5 +67,8 @@ private:
     void showAutoLog();
 
     int HighestProgramUserID = 1;
+    // The user picked from the list, whom Save rewrites and Delete removes; 0 while a new user is prepared, whose
+    // number the save takes from the file.
+    int PickedUserID = 0;
     bool SkipNewUserPrompt = false;
 };

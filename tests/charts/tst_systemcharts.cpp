@@ -10,6 +10,8 @@
 #include "platform/WaitCursor.h"
 
 #include <QFile>
+#include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -109,6 +111,49 @@ private slots:
         QVERIFY(block->text().mid(9, 26).contains(QLatin1String("--")));
         QVERIFY(lineHolding(lines, QStringLiteral("______C04-")));
         QVERIFY(lineHolding(lines, QStringLiteral("______A04-")));
+    }
+
+    // Every cell of the page is printed exactly once on its two sheets, the masters above the page not at all: each
+    // pattern row of page 2 is given a description naming its cell and row, and each name is counted on the sheets.
+    void completeChartPrintsEachCellOfThePageOnce() {
+        ChartInstallation installation(StandardSystem("6", "246824"));
+        QVERIFY2(installation.created, qPrintable(installation.error()));
+        Database& db = installation.db();
+        QVERIFY(db.exec(QStringLiteral("UPDATE Patterns SET Description = printf('CELL%03d ROW%06d', Position, rowid) "
+                                       "WHERE SystemNumber = ? AND PageNumber = 2"),
+                        {installation.systemID()}));
+        QStringList onPage;
+        QStringList aboveThePage;
+        QSet<int> cells;
+        QSqlQuery q = db.select(QStringLiteral("SELECT Description, Position FROM Patterns WHERE SystemNumber = ? AND "
+                                               "PageNumber = 2"),
+                                {installation.systemID()});
+        while (q.next()) {
+            const int position = q.value(1).toInt();
+            (position < 104 ? onPage : aboveThePage) << q.value(0).toString();
+            if (position < 104)
+                cells.insert(position);
+        }
+        QCOMPARE(cells.size(), 104);
+        QVERIFY(!aboveThePage.isEmpty());
+
+        const ChartRowsRead page = ReadChartRows(db, installation.systemID(), ChartRowsWanted::Page, 2);
+        QVERIFY2(page.ok, qPrintable(page.error));
+        PrintedPage out(nullptr, true);
+        PrintCompleteChartPage(out, setupOf(installation), 2, page.rows);
+        const std::vector<PrintedLine> lines = out.lines();
+        for (const QString& name : std::as_const(onPage))
+            QVERIFY2(linesHolding(lines, name) == 1, qPrintable(name));
+        for (const QString& name : std::as_const(aboveThePage))
+            QVERIFY2(linesHolding(lines, name) == 0, qPrintable(name));
+        // Part II (cells 50..103) on the first sheet, Part I (cells 0..49) on the second.
+        for (const PrintedLine& line : lines) {
+            const qsizetype at = line.text().indexOf(QLatin1String("CELL"));
+            if (at < 0)
+                continue;
+            const int cell = line.text().mid(at + 4, 3).toInt();
+            QCOMPARE(line.sheet, cell >= 50 ? 1 : 2);
+        }
     }
 
     void completeChartRowForms_data() {

@@ -154,6 +154,29 @@ private slots:
         QCOMPARE(HolderFixture::snapshot() + departmentsOf("Patterns").join(QLatin1Char('|')), before);
     }
 
+    // The file refuses to change the key users: a rename or delete changes nothing and the message gives the file's
+    // reason.
+    void aRefusedChangeKeepsTheFileAndSaysWhy() {
+        QVERIFY(f->db().exec(QStringLiteral("CREATE TRIGGER Full BEFORE UPDATE ON KeyUsers BEGIN SELECT "
+                                            "RAISE(ABORT, 'disk full'); END")));
+        const QString before = HolderFixture::snapshot() + departmentsOf("Patterns").join(QLatin1Char('|')) +
+                               departmentsOf("Department").join(QLatin1Char('|'));
+        rename(QStringLiteral("SALES"), QStringLiteral("Marketing"));
+        QVERIFY2(messages().last().text.startsWith(QStringLiteral("The department could not be renamed: disk full")),
+                 qPrintable(messages().last().text));
+        QTest::mouseClick(button("cmdExit"), Qt::LeftButton);
+        WindowRegistry::instance().show(Window);
+        choose(QStringLiteral("SALES"));
+        messages().answer(Messages::Answer::Yes);
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QVERIFY2(messages().last().text.startsWith(QStringLiteral("The department could not be deleted: disk full")),
+                 qPrintable(messages().last().text));
+        QCOMPARE(HolderFixture::snapshot() + departmentsOf("Patterns").join(QLatin1Char('|')) +
+                     departmentsOf("Department").join(QLatin1Char('|')),
+                 before);
+        QCOMPARE(listed(), QStringList({"OFFICE", "SALES", "SALESMEN"}));
+    }
+
     void exitHandsBackToTheMainPage() {
         WindowRegistry::instance().hide(QStringLiteral("frmMain"));
         QTest::mouseClick(button("cmdExit"), Qt::LeftButton);

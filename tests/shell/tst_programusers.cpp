@@ -1,4 +1,5 @@
 #include "common/SharedState.h"
+#include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
@@ -396,6 +397,82 @@ private slots:
         open();
         QCOMPARE(users()->currentText(), reopened);
         QVERIFY(m_inst->messages.texts().isEmpty());
+    }
+
+    // Two workstations with the window open each add a user: the number of each is taken from the file when it is
+    // saved, so neither save replaces the other's user, whatever number the window showed when it opened.
+    void twoWorkstationsAddingAUserEachKeepTheirOwn() {
+        open();
+        QCOMPARE(child<QLineEdit>(QStringLiteral("txtUserID"))->text(), QStringLiteral("2"));
+        // The other workstation: its own connection on the same file, its window open too and saving first.
+        std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+        QVERIFY(other);
+        ProgramUserStore otherWindow(*other);
+        int otherId = 0;
+        QCOMPARE(otherWindow.save({0, QStringLiteral("Night Shift"), "moon1", "moon1", {}}, &otherId),
+                 ProgramUserStore::SaveResult::Added);
+        QCOMPARE(otherId, 2);
+        const StoredUser theirs = storedUser(2);
+
+        // This workstation types its new user and saves.
+        QTest::mouseClick(users()->lineEdit(), Qt::LeftButton);
+        users()->lineEdit()->selectAll();
+        QTest::keyClicks(users()->lineEdit(), QStringLiteral("Day Shift"));
+        QTest::keyClicks(password(), QStringLiteral("sun22"));
+        QTest::keyClicks(confirmation(), QStringLiteral("sun22"));
+        box(QStringLiteral("ckRR"))->click();
+        click("cmdSave");
+        QVERIFY(m_inst->messages.texts().isEmpty());
+
+        QCOMPARE(userCount(), 3);
+        const StoredUser kept = storedUser(2);
+        QCOMPARE(kept.name, theirs.name);
+        QCOMPARE(kept.hash, theirs.hash);
+        QCOMPARE(kept.rights, theirs.rights);
+        QCOMPARE(idOf(QStringLiteral("Day Shift")), 3);
+        QVERIFY(PasswordHash::verify(QStringLiteral("sun22"), storedUser(3).hash));
+        // Its list now holds both users, and a further save on the other workstation adds a fourth.
+        QVERIFY(users()->findText(QStringLiteral("Night Shift")) >= 0);
+        QCOMPARE(otherWindow.save({0, QStringLiteral("Weekend"), "star3", "star3", {}}, &otherId),
+                 ProgramUserStore::SaveResult::Added);
+        QCOMPARE(otherId, 4);
+        QCOMPARE(storedUser(3).name, QStringLiteral("Day Shift"));
+    }
+
+    // Opened while another workstation holds the file, the window says so in the program's wording and does not
+    // open with an empty list; once the file is free it opens with every user.
+    void aHeldFileIsSaidAndTheWindowDoesNotOpenEmpty() {
+        m_inst.reset();
+        const int busyWait = Database::busyTimeout();
+        const auto restoreBusyWait = qScopeGuard([busyWait] { Database::setBusyTimeout(busyWait); });
+        HeldDataFile::useShortBusyWait();
+        m_inst = std::make_unique<OpenedInstallation>();
+        QVERIFY2(m_inst->ok(), qPrintable(m_inst->error()));
+        OpenedInstallation::grantAllRights();
+        WindowRegistry::instance().load(QStringLiteral("frmMain"));
+        const QString inUse =
+            QStringLiteral("The data file %1 is in use at another workstation. Please try again in a moment.")
+                .arg(QDir::toNativeSeparators(Shared().KeySystemDB->path()));
+        {
+            HeldDataFile other(Shared().KeySystemDB->path());
+            QVERIFY(other.held());
+            QVERIFY(!WindowRegistry::instance().show(QStringLiteral("frmPermissions")));
+        }
+        QCOMPARE(m_inst->messages.texts(), QStringList{inUse});
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmPermissions")));
+
+        m_inst->messages.clearShown();
+        open();
+        QVERIFY(users()->findText(QStringLiteral("Administrator")) >= 0);
+        QVERIFY(m_inst->messages.texts().isEmpty());
+        // Add while the file is held says so too, and keeps the list it shows.
+        {
+            HeldDataFile other(Shared().KeySystemDB->path());
+            QVERIFY(other.held());
+            click("cmdAdd");
+        }
+        QVERIFY(m_inst->messages.texts().contains(inUse));
+        QVERIFY(users()->findText(QStringLiteral("Administrator")) >= 0);
     }
 };
 

@@ -1,0 +1,423 @@
+#include "common/FixedWidthText.h"
+#include "common/TableNames.h"
+#include "common/TextEncoder.h"
+#include "design/CreateKeySystem.h"
+#include "doors/DoorLines.h"
+#include "doors/DoorStore.h"
+#include "fixtures/OpenedKeySystem.h"
+#include "holders/DepartmentNames.h"
+#include "holders/KeyUnits.h"
+#include "holders/KeyUserRecords.h"
+#include "holders/UnitEvents.h"
+#include "mainpage/KeyRecordSave.h"
+#include "maps/MapRecords.h"
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "shell/KeySystemCatalog.h"
+#include "shell/ProgramUserStore.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <functional>
+
+// Every write of the program that changes several rows, run on an installation with two key systems made alike (the
+// same cuts, key IDs, departments, user IDs, door labels and map names): a failure at its last step leaves both files
+// as they were and the message gives the file's reason; a write that works changes nothing of the other system.
+namespace {
+
+const QString Today = QStringLiteral("03/04/2026");
+const QString Reason = QStringLiteral("disk full");
+
+// Two alike key systems in one installation, with keys, key users, units, doors, cross-keyed doors and maps.
+class TwoSites {
+public:
+    TwoSites() {
+        if (!installation.created())
+            return;
+        first = installation.systemID;
+        NewSystemDefinition other = installation.definition;
+        other.systemName = QStringLiteral("South Campus");
+        const CreateOutcome created = CreateKeySystem(db(), other);
+        second = created.systemID;
+        m_ok = created.created && fill(first) && fill(second);
+    }
+
+    bool ok() const { return m_ok; }
+    Database& db() { return *Shared().KeySystemDB; }
+    Database& maps() { return *Shared().MapDB; }
+
+    // The stored (decoded) cuts of a cell of page 1.
+    QString cutsAt(int system, int position) {
+        QString cuts = db().scalar(QStringLiteral("SELECT Cuts FROM Patterns WHERE SystemNumber = ? AND PageNumber = 1 "
+                                                  "AND Position = ? ORDER BY rowid"),
+                                   {system, position})
+                           .toString();
+        return DecodeText(cuts) ? cuts : QString();
+    }
+
+    KeyRecordEdit keyEdit(int system, int position, const QString& keyID, const QString& oldKeyID,
+                          const QString& department) {
+        KeyRecordEdit e;
+        e.key.systemNumber = system;
+        e.key.page = 1;
+        e.key.position = position;
+        e.key.keyID = keyID;
+        e.key.keyWay = QStringLiteral("SC1");
+        e.key.cutString = cutsAt(system, position);
+        e.key.today = Today;
+        e.numPins = installation.definition.numberOfPins.toInt();
+        e.oldKeyID = oldKeyID;
+        e.department = department;
+        e.description = QStringLiteral("Front door");
+        return e;
+    }
+
+    double doorID(int system, const QString& label) {
+        return db()
+            .scalar(QStringLiteral("SELECT DoorID FROM Doors WHERE SystemNumber = ? AND DoorLabel = ?"),
+                    {system, label})
+            .toDouble();
+    }
+    int mapID(int system, const QString& name) {
+        return maps()
+            .scalar(QStringLiteral("SELECT MapID FROM Map WHERE SystemNumber = ? AND "
+                                   "rtrim(substr(MapName, 1, 45)) = ?"),
+                    {system, name})
+            .toInt();
+    }
+    qint64 assignmentOf(int system, const QString& unit) {
+        return db()
+            .scalar(QStringLiteral("SELECT rowid FROM UsertoUnit WHERE SystemNumber = ? AND UnitID = ?"),
+                    {system, unit})
+            .toLongLong();
+    }
+
+    static QString mapName(const QString& name, int system) {
+        return name.leftJustified(45, QLatin1Char(' ')) + QLatin1Char(' ') + QString::number(system);
+    }
+
+    // A small system (5 pins, 8 pages) keeps each case quick.
+    OpenedKeySystem installation{QStringLiteral("5"), QStringLiteral("24682")};
+    int first = 0;
+    int second = 0;
+
+private:
+    static KeyUserRecord user(const QString& id, const QString& last, const QString& department) {
+        KeyUserRecord u;
+        u.userIDNumber = id;
+        u.lastname = last;
+        u.firstname = QStringLiteral("Pat");
+        u.department = department;
+        return u;
+    }
+
+    bool fill(int system) {
+        Database& keys = db();
+        const QString sales = QStringLiteral("SALES");
+        if (SaveKeyRecordRows(keys, keyEdit(system, 0, QStringLiteral("AB-100"), {}, sales)).result !=
+                KeySaveResult::Saved ||
+            SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), {}, sales)).result !=
+                KeySaveResult::Saved)
+            return false;
+        if (!KeyUserRecords::save(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales)).written ||
+            !KeyUserRecords::save(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
+            return false;
+        const QString key = KeyIDText(QStringLiteral("AB-100"));
+        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2")).kind !=
+                KeyUnits::IssueOutcome::Kind::Issued ||
+            KeyUnits::assign(keys, system, key, QStringLiteral("1"), QStringLiteral("100"), QDate(2026, 3, 4)) !=
+                KeyUnits::AssignOutcome::Assigned)
+            return false;
+        double sequence = 0;
+        DoorFields door;
+        door.hardware = QStringLiteral("Deadbolt");
+        for (const QString& label : {QStringLiteral("D1"), QStringLiteral("D2")}) {
+            door.label = label;
+            if (!SaveDoorRecord(keys, system, sequence, door, QDate(2026, 3, 4)).written)
+                return false;
+        }
+        if (!SaveCrossKeyedKeys(keys, system, DoorIDText(doorID(system, QStringLiteral("D1"))),
+                                {key, key, QString(), QString(), QString(), QString()}, nullptr))
+            return false;
+        Recordset mapRows;
+        if (!mapRows.open(maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system}))
+            return false;
+        for (const QString& name : {QStringLiteral("Ground"), QStringLiteral("First")}) {
+            MapRecords::NewMap map;
+            map.storedName = mapName(name, system);
+            map.path = QStringLiteral("/maps/%1.png").arg(name);
+            map.systemNumber = system;
+            if (MapRecords::Add(maps(), mapRows, map, nullptr) == 0)
+                return false;
+        }
+        return keys.exec(QStringLiteral("UPDATE Doors SET LinkMapID = ? WHERE SystemNumber = ? AND DoorLabel = 'D1'"),
+                         {mapID(system, QStringLiteral("Ground")), system});
+    }
+
+    bool m_ok = false;
+};
+
+// Every row of every table of a file, or only the rows of one system, as text lines.
+QStringList rowsOf(Database& db, int system = 0) {
+    QStringList lines;
+    QStringList tables = db.tables();
+    tables.sort();
+    for (const QString& table : std::as_const(tables)) {
+        if (table.startsWith(QLatin1String("sqlite_")))
+            continue;
+        const QStringList columns = db.columns(table);
+        QString where;
+        if (system != 0) {
+            const QString field =
+                table == KeySystemTable::Table ? QStringLiteral("SystemID") : QStringLiteral("SystemNumber");
+            if (!columns.contains(field))
+                continue;
+            where = QStringLiteral(" WHERE \"%1\" = %2").arg(field).arg(system);
+        }
+        QSqlQuery q = db.select(QStringLiteral("SELECT * FROM \"%1\"%2 ORDER BY rowid").arg(table, where));
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+            lines << table + QLatin1Char('|') + values.join(QLatin1Char('|'));
+        }
+    }
+    return lines;
+}
+
+// One write path: the fault that makes its last step fail (a trigger on the table that step writes) and the run of
+// the path on a system, giving the message a user would read (empty when it worked).
+struct WritePath {
+    const char* name;
+    bool faultInMapFile;
+    const char* fault; // the trigger's event and table, and a condition: "BEFORE UPDATE ON KeyUsers"
+    std::function<QString(TwoSites&, int)> run;
+};
+
+QString failed(bool ok, Database& db, const char* whatFailed) {
+    return ok ? QString() : db.failureMessage(QLatin1String(whatFailed));
+}
+
+UnitEvents::Event unitEvent(TwoSites& s, int system, bool isReturn) {
+    UnitEvents::Event e;
+    e.isReturn = isReturn;
+    e.keyID = KeyIDText(QStringLiteral("AB-100"));
+    e.assignment = s.assignmentOf(system, QStringLiteral("1"));
+    e.unitID = QStringLiteral("1");
+    e.userID = QStringLiteral("100");
+    e.note = QStringLiteral("Front desk");
+    e.loggedUser = QStringLiteral("Admin");
+    e.when = QDateTime(QDate(2026, 3, 4), QTime(9, 30));
+    return e;
+}
+
+QString recordUnitEvent(TwoSites& s, int system, bool isReturn) {
+    const UnitEvents::Outcome outcome = UnitEvents::record(s.db(), system, unitEvent(s, system, isReturn));
+    if (outcome == UnitEvents::Outcome::Stale)
+        return QStringLiteral("stale");
+    return failed(outcome == UnitEvents::Outcome::Recorded, s.db(), "The unit could not be recorded");
+}
+
+const std::vector<WritePath>& writePaths() {
+    static const std::vector<WritePath> paths{
+        {"key record save, key ID renamed, new department", false, "BEFORE INSERT ON Department",
+         [](TwoSites& s, int system) {
+             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 0, QStringLiteral("AB-200"), QStringLiteral("AB-100"),
+                                                        QStringLiteral("MARKETING")))
+                 .error;
+         }},
+        {"key record save, key ID cleared", false, "BEFORE UPDATE ON Patterns WHEN NEW.Position = 0",
+         [](TwoSites& s, int system) {
+             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 0, QString(), QStringLiteral("AB-100"), QString()))
+                 .error;
+         }},
+        {"department rename", false, "BEFORE UPDATE ON KeyUsers",
+         [](TwoSites& s, int system) {
+             return failed(
+                 DepartmentNames::rename(s.db(), system, QStringLiteral("SALES"), QStringLiteral("MARKETING")), s.db(),
+                 "The department could not be renamed");
+         }},
+        {"department delete", false, "BEFORE UPDATE ON KeyUsers",
+         [](TwoSites& s, int system) {
+             return failed(DepartmentNames::remove(s.db(), system, QStringLiteral("SALES")), s.db(),
+                           "The department could not be deleted");
+         }},
+        {"unit issue", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
+         [](TwoSites& s, int system) {
+             const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(QStringLiteral("AB-100")),
+                                                                    QStringLiteral("3"), QStringLiteral("5"));
+             return outcome.kind == KeyUnits::IssueOutcome::Kind::Issued ? QString() : outcome.error;
+         }},
+        {"unit assignment", false, "BEFORE UPDATE ON KeyUnit",
+         [](TwoSites& s, int system) {
+             return failed(KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
+                                            QStringLiteral("200"),
+                                            QDate(2026, 3, 5)) == KeyUnits::AssignOutcome::Assigned,
+                           s.db(), "The unit could not be assigned");
+         }},
+        {"unit return", false, "BEFORE UPDATE ON KeyUnit",
+         [](TwoSites& s, int system) { return recordUnitEvent(s, system, true); }},
+        {"unit loss", false, "BEFORE UPDATE ON KeyUnit",
+         [](TwoSites& s, int system) { return recordUnitEvent(s, system, false); }},
+        {"key user save, new user and department", false, "BEFORE INSERT ON Department",
+         [](TwoSites& s, int system) {
+             KeyUserRecord user;
+             user.userIDNumber = QStringLiteral("300");
+             user.lastname = QStringLiteral("Brown");
+             user.department = QStringLiteral("PLANT");
+             return KeyUserRecords::save(s.db(), system, user).error;
+         }},
+        {"key user delete", false, "BEFORE DELETE ON KeyUsers",
+         [](TwoSites& s, int system) {
+             return failed(KeyUserRecords::remove(s.db(), system, QStringLiteral("200")) ==
+                               KeyUserRecords::DeleteOutcome::Deleted,
+                           s.db(), "The key user could not be deleted");
+         }},
+        {"door save", false, "BEFORE INSERT ON Doors",
+         [](TwoSites& s, int system) {
+             double sequence = 0;
+             DoorFields door;
+             door.label = QStringLiteral("D3");
+             door.hardware = QStringLiteral("Deadbolt");
+             return SaveDoorRecord(s.db(), system, sequence, door, QDate(2026, 3, 5)).error;
+         }},
+        {"door delete", false, "BEFORE DELETE ON CrossKeyed",
+         [](TwoSites& s, int system) {
+             QString error;
+             DeleteDoorRecord(s.db(), system, s.doorID(system, QStringLiteral("D1")), &error);
+             return error;
+         }},
+        {"cross-key save", false, "BEFORE INSERT ON CrossKeyed",
+         [](TwoSites& s, int system) {
+             QString error;
+             const QString key = KeyIDText(QStringLiteral("AB-101"));
+             SaveCrossKeyedKeys(s.db(), system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
+                                {key, QString(), QString(), QString(), QString(), QString()}, &error);
+             return error;
+         }},
+        {"hardware rename", false, "BEFORE UPDATE ON Doors WHEN NEW.DoorLabel = 'D2'",
+         [](TwoSites& s, int system) {
+             QString error;
+             RenameHardware(s.db(), QStringLiteral("Deadbolt"), QStringLiteral("Mortise"), false, system, &error);
+             return error;
+         }},
+        {"map create", true, "BEFORE UPDATE ON Map",
+         [](TwoSites& s, int system) {
+             Recordset maps;
+             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             MapRecords::NewMap map;
+             map.storedName = TwoSites::mapName(QStringLiteral("Basement"), system);
+             map.path = QStringLiteral("/maps/Basement.png");
+             map.systemNumber = system;
+             map.above = s.mapID(system, QStringLiteral("Ground"));
+             QString error;
+             MapRecords::Add(s.maps(), maps, map, &error);
+             return error;
+         }},
+        {"map link", true, "BEFORE UPDATE ON Map WHEN NEW.MapBelow <> OLD.MapBelow",
+         [](TwoSites& s, int system) {
+             Recordset maps;
+             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             QString error;
+             MapRecords::LinkFloors(s.maps(), maps, s.mapID(system, QStringLiteral("Ground")),
+                                    s.mapID(system, QStringLiteral("First")), &error);
+             return error;
+         }},
+        {"map delete", false, "BEFORE UPDATE ON Doors",
+         [](TwoSites& s, int system) {
+             Recordset maps;
+             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             Recordset doors;
+             doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             QString error;
+             MapRecords::Delete(s.maps(), maps, &s.db(), doors, s.mapID(system, QStringLiteral("Ground")), &error);
+             return error;
+         }},
+        {"program user save", false, "BEFORE INSERT ON ProgramUsers",
+         [](TwoSites& s, int) {
+             ProgramUserStore store(s.db());
+             const auto result =
+                 store.save({0, QStringLiteral("Clerk"), QStringLiteral("abcd"), QStringLiteral("abcd"), {}});
+             return result == ProgramUserStore::SaveResult::Added
+                        ? QString()
+                        : store.failureMessage(QStringLiteral("The program user could not be saved"));
+         }},
+        {"system create", false, "BEFORE INSERT ON Patterns WHEN NEW.Serial = 50",
+         [](TwoSites& s, int) {
+             NewSystemDefinition third = s.installation.definition;
+             third.systemName = QStringLiteral("West Campus");
+             return CreateKeySystem(s.db(), third).message;
+         }},
+        {"system delete", false, "BEFORE DELETE ON KeySystem",
+         [](TwoSites& s, int system) {
+             QString error;
+             DeleteKeySystem(s.db(), system, {s.installation.files.mapPath()}, &error);
+             return error;
+         }},
+    };
+    return paths;
+}
+
+} // namespace
+
+class TestWritePaths : public QObject {
+    Q_OBJECT
+
+    void addPathRows() {
+        QTest::addColumn<int>("path");
+        for (size_t i = 0; i < writePaths().size(); ++i)
+            QTest::newRow(writePaths()[i].name) << int(i);
+    }
+
+private slots:
+    void failedLastStepLeavesTheFilesAndSaysWhy_data() { addPathRows(); }
+    void failedLastStepLeavesTheFilesAndSaysWhy() {
+        QFETCH(int, path);
+        const WritePath& write = writePaths()[size_t(path)];
+        TwoSites sites;
+        QVERIFY(sites.ok());
+        Database& faulty = write.faultInMapFile ? sites.maps() : sites.db();
+        QVERIFY2(faulty.exec(QStringLiteral("CREATE TRIGGER Fault %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
+                                 .arg(QLatin1String(write.fault), Reason)),
+                 qPrintable(faulty.lastError()));
+        const QStringList keysBefore = rowsOf(sites.db());
+        const QStringList mapsBefore = rowsOf(sites.maps());
+
+        const QString message = write.run(sites, sites.first);
+
+        QVERIFY2(message.contains(Reason), qPrintable(message));
+        QVERIFY(!sites.db().inTransaction());
+        QVERIFY(!sites.maps().inTransaction());
+        QCOMPARE(rowsOf(sites.db()), keysBefore);
+        QCOMPARE(rowsOf(sites.maps()), mapsBefore);
+        // Without the fault the same write goes through: the fault hit a step that writes.
+        QVERIFY(faulty.exec(QStringLiteral("DROP TRIGGER Fault")));
+        const QString second = write.run(sites, sites.first);
+        QVERIFY2(second.isEmpty(), qPrintable(second));
+        QVERIFY(rowsOf(sites.db()) != keysBefore || rowsOf(sites.maps()) != mapsBefore);
+    }
+
+    void writeLeavesTheOtherSystem_data() { addPathRows(); }
+    void writeLeavesTheOtherSystem() {
+        QFETCH(int, path);
+        const WritePath& write = writePaths()[size_t(path)];
+        TwoSites sites;
+        QVERIFY(sites.ok());
+        // The two systems hold the same rows but for their numbers.
+        QCOMPARE(rowsOf(sites.db(), sites.first).size(), rowsOf(sites.db(), sites.second).size());
+        const QStringList keysBefore = rowsOf(sites.db(), sites.second);
+        const QStringList mapsBefore = rowsOf(sites.maps(), sites.second);
+        const QStringList allBefore = rowsOf(sites.db()) + rowsOf(sites.maps());
+
+        const QString message = write.run(sites, sites.first);
+
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        QVERIFY(rowsOf(sites.db()) + rowsOf(sites.maps()) != allBefore);
+        QCOMPARE(rowsOf(sites.db(), sites.second), keysBefore);
+        QCOMPARE(rowsOf(sites.maps(), sites.second), mapsBefore);
+    }
+};
+
+QTEST_MAIN(TestWritePaths)
+#include "tst_writepaths.moc"
