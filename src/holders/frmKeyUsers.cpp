@@ -631,7 +631,7 @@ void frmKeyUsers::clearUserFields() {
 void frmKeyUsers::OtherWindowChanged(ChangedRows rows, int system) {
     if (m_ownWrite || system != systemNumber() || !keySystemDB())
         return;
-    if (rows & (ChangedRow::KeyUsers | ChangedRow::Departments)) {
+    if (rows.testFlag(ChangedRow::KeyUsers)) {
         const QString selectedUser =
             hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
         reloadUsers();

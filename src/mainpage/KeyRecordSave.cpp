@@ -75,6 +75,8 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
 
 // Puts the file's values into every field the user left as it was shown. False on a read failure.
 bool keepUnchangedFields(Database& db, KeyRecordEdit& edit) {
+    if (!edit.shown)
+        return true;
     QString key = edit.key.cutString.left(edit.numPins);
     if (!EncodeText(key))
         return false;
@@ -92,7 +94,7 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit) {
     const QString storedDepartment = row.value(2).toString();
     const QString storedDescription = row.value(3).toString();
     row.finish();
-    const KeyRecordShown& shown = edit.shown;
+    const KeyRecordShown& shown = *edit.shown;
     if (KeyIDText(edit.key.keyID) == KeyIDText(shown.keyID)) {
         edit.key.keyID = storedKeyID;
         edit.oldKeyID = storedKeyID;
@@ -123,7 +125,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
         return failed(db);
     // Only a department the user typed or chose joins the department list.
     const bool departmentTyped =
-        DepartmentText(typed.department.toUpper()) != DepartmentText(typed.shown.department.toUpper());
+        !typed.shown || DepartmentText(typed.department.toUpper()) != DepartmentText(typed.shown->department.toUpper());
     const bool cleared = IsNoKeyID(edit.key.keyID);
     QString error;
     if (!cleared) {
@@ -152,7 +154,9 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
         outcome.storedDepartment = TrimTrailingBlanks(edit.department);
     if (!db.commit())
         return failed(db);
-    DataChanges::changed(ChangedRow::KeyRecords | ChangedRow::Departments, edit.key.systemNumber);
+    DataChanges::changed(outcome.departmentAdded ? ChangedRow::KeyRecords | ChangedRow::Departments
+                                                 : ChangedRows(ChangedRow::KeyRecords),
+                         edit.key.systemNumber);
     outcome.result = KeySaveResult::Saved;
     outcome.cleared = cleared;
     if (!cleared) {

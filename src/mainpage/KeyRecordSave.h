@@ -3,6 +3,7 @@
 #include "mainpage/KeyIDRegister.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 
@@ -23,10 +24,11 @@ struct KeyRecordShown {
 struct KeyRecordEdit {
     KeyIDRequest key; // key ID, keyway, cut string, cell, page, system and today's date
     int numPins = 0;
-    QString oldKeyID;     // the key ID as the key was selected, trailing blanks removed
-    QString department;   // upper case
-    QString description;  // as stored: line breaks as CR LF
-    KeyRecordShown shown; // the record's fields as they were shown when the key was selected
+    QString oldKeyID;    // the key ID as the key was selected, trailing blanks removed
+    QString department;  // upper case
+    QString description; // as stored: line breaks as CR LF
+    // The record's fields as they were shown when the key was selected; without them every field is written.
+    std::optional<KeyRecordShown> shown;
 };
 
 enum class KeySaveResult { Saved, KeyIDTaken, Failed };

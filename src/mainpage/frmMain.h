@@ -202,6 +202,8 @@ private:
     void reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
                                const QString& description);
     void rememberShownRecord();
+    // Reads again the key users, units and doors recordsets that another window changed since they were read.
+    void RefreshHolderRows();
 
     void txtKeyID_Change();
     void txtKeyway_Change();
@@ -234,6 +236,7 @@ private:
     QString m_shownDepartment;
     QString m_shownDescription;
     bool m_savingKey = false;
+    ChangedRows m_staleHolderRows; // key users, units or doors changed by another window since the lists read them
     bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "common/PageRows.h"
 #include "common/SharedState.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "mainpage/LineList.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 
@@ -58,9 +59,28 @@ void frmMain::OtherWindowChanged(ChangedRows rows, int system) {
     // The main page's own save has already put what it wrote into the page.
     if (m_savingKey || SwitchingSystem || m_shownPage <= 0 || system != Shared().CurrentSystemID)
         return;
-    if (!(rows & (ChangedRow::KeyRecords | ChangedRow::Departments)))
+    const ChangedRows holderRows = rows & (ChangedRow::KeyUsers | ChangedRow::KeyUnits | ChangedRow::Doors);
+    if (holderRows) {
+        // Read again when a list needs them; a holders list on show is filled again now.
+        m_staleHolderRows |= holderRows;
+        if (lstKeyUsers->count() > 0 && (holderRows & (ChangedRow::KeyUsers | ChangedRow::KeyUnits)))
+            FillKeyHoldersList();
+    }
+    if (rows & (ChangedRow::KeyRecords | ChangedRow::Departments))
+        ReloadFromFile(rows);
+}
+
+void frmMain::RefreshHolderRows() {
+    if (!m_staleHolderRows)
         return;
-    ReloadFromFile(rows);
+    SharedState& shared = Shared();
+    const std::pair<ChangedRow, Recordset*> sets[] = {{ChangedRow::KeyUsers, &shared.KeyUsersRS},
+                                                      {ChangedRow::KeyUnits, &shared.UsertoUnitRS},
+                                                      {ChangedRow::Doors, &shared.DoorsRS}};
+    for (const auto& [kind, rows] : sets)
+        if (m_staleHolderRows.testFlag(kind) && rows->isOpen())
+            rows->requery();
+    m_staleHolderRows = {};
 }
 
 void frmMain::ReloadFromFile(ChangedRows rows) {

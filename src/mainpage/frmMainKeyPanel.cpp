@@ -149,10 +149,7 @@ void frmMain::SaveKeyRecord() {
     edit.oldKeyID = oldKeyID;
     edit.department = cmbDepartment->currentText().toUpper();
     edit.description = StoredDescription(txtDescription->toPlainText());
-    edit.shown.keyID = m_shownKeyID;
-    edit.shown.keyWay = m_shownKeyWay;
-    edit.shown.department = m_shownDepartment;
-    edit.shown.description = StoredDescription(m_shownDescription);
+    edit.shown = KeyRecordShown{m_shownKeyID, m_shownKeyWay, m_shownDepartment, StoredDescription(m_shownDescription)};
     shared.SavedKeyWayText = txtKeyway->text();
     shared.SavedDescriptionText = txtDescription->toPlainText();
     shared.SavedDepartmentText = cmbDepartment->currentText();

@@ -1,6 +1,7 @@
 #include "app/ProgramWindows.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
+#include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
 #include "platform/FieldNavigation.h"
@@ -205,6 +206,43 @@ private slots:
         QCOMPARE(user.value(0).toString(), QStringLiteral("MARKETING"));
         QCOMPARE(user.value(1).toString(), QStringLiteral("MGR"));
         QCOMPARE(departmentRows(db, QStringLiteral("SALES")), 0);
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+    }
+
+    // The key users window open beside the main page: it lists a key ID given on the main page meanwhile, and a unit
+    // it assigns shows in the main page's holders list at once.
+    void keyUsersWindowAndMainPageSeeEachOthersRows() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(system.db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Lastname, "
+                                                "Firstname) VALUES (?, 1, 'EMP042', 'SMITH', 'JOHN')"),
+                                 {system.systemID}));
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QVERIFY(WindowDriving::showActive(QStringLiteral("frmKeyUsers")));
+        auto* keyIDs = control<QListWidget>("frmKeyUsers", "lstKeyIDs");
+        QCOMPARE(keyIDs->count(), 0);
+        giveKeyAB100(page);
+        QCOMPARE(keyIDs->count(), 1);
+        QVERIFY(keyIDs->item(0)->text().startsWith(QLatin1String("AB-100")));
+
+        click(page->ChgKey[0]);
+        click(page->cmdListUsers);
+        QVERIFY(!page->lstKeyUsers->lines().join(' ').contains(QLatin1String("EMP042")));
+
+        clickLine(keyIDs, QStringLiteral("AB-100"));
+        type(control<QWidget>("frmKeyUsers", "txtUnitID"), QStringLiteral("7"));
+        click("frmKeyUsers", "cmdIssueKey");
+        clickLine(control<QListWidget>("frmKeyUsers", "lstKeyHolders"), QStringLiteral("EMP042"));
+        clickLine(control<QListWidget>("frmKeyUsers", "lstUnitID"), QStringLiteral("7"));
+        click("frmKeyUsers", "cmdAssign");
+        QCOMPARE(system.db()
+                     .scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rtrim(KeyID) = 'AB-100' AND "
+                                            "UserID = 'EMP042'"))
+                     .toInt(),
+                 1);
+        QVERIFY2(page->lstKeyUsers->lines().join(' ').contains(QLatin1String("EMP042")),
+                 qPrintable(page->lstKeyUsers->lines().join('|')));
         QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
     }
 
