@@ -532,6 +532,7 @@ void frmKeyUsers::cmdNewUser_Click() {
     for (QLineEdit* box : {txtUserNumber, txtUserID, txtFirstName, txtLastName, txtStatus, txtTitle})
         box->clear();
     cmbDepartment->setEditText(QString());
+    m_userShown = false;
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
     txtUserNumber->setFocus(Qt::OtherFocusReason);

@@ -107,7 +107,7 @@ void frmOpenFile::Form_Activate() {
 
 void frmOpenFile::RefreshSystemList() {
     const int kept = SelectedSystemID();
-    if (!FillSystemList() || kept < 0)
+    if (!FillSystemList(true) || kept < 0)
         return;
     for (int row = 0; row < lstSystemFiles->count(); ++row) {
         if (lstSystemFiles->item(row)->data(SystemIDRole).toInt() == kept) {
@@ -124,18 +124,24 @@ void frmOpenFile::Form_Unload(bool& cancel) {
         CloseDown::run();
 }
 
-bool frmOpenFile::FillSystemList() {
-    lstSystemFiles->clear();
+bool frmOpenFile::FillSystemList(bool quiet) {
     SharedState& shared = Shared();
-    if (!shared.KeySystemDB)
+    if (!shared.KeySystemDB) {
+        lstSystemFiles->clear();
         return false;
+    }
     QString error;
     const QVector<KeySystemEntry> systems = ListKeySystems(*shared.KeySystemDB, &error);
     if (!error.isEmpty()) {
-        // A file that cannot be read just now (held at another workstation) is not a file without systems.
-        Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Critical);
+        // A file that cannot be read just now (held at another workstation) is not a file without systems. A list
+        // read again only to be fresh stays as it is, without a message.
+        if (!quiet) {
+            lstSystemFiles->clear();
+            Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Critical);
+        }
         return true;
     }
+    lstSystemFiles->clear();
     for (const KeySystemEntry& system : systems) {
         auto* item = new QListWidgetItem(system.name, lstSystemFiles);
         item->setData(SystemIDRole, system.systemID);
