@@ -1,5 +1,6 @@
 #include "design/CreateKeySystem.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
@@ -125,6 +126,7 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
     }
     if (!transaction.commit())
         return fileFailed();
+    DataChanges::changed(ChangedRow::Systems, systemID);
 
     CreateOutcome outcome;
     outcome.created = true;

@@ -1,5 +1,6 @@
 #include "holders/DepartmentNames.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
@@ -63,19 +64,26 @@ bool rename(Database& db, int system, const QString& oldName, const QString& new
                     SameName,
                 {stored, system, oldKey});
     }
-    return ok && transaction.commit();
+    if (!ok || !transaction.commit())
+        return false;
+    DataChanges::changed(ChangedRow::Departments | ChangedRow::KeyRecords | ChangedRow::KeyUsers, system);
+    return true;
 }
 
 bool remove(Database& db, int system, const QString& name) {
     const QString key = comparable(name);
     Transaction transaction(db);
-    return transaction.started() &&
-           db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
-                   {Blanks(DepartmentWidth), system, key}) &&
-           db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, key}) &&
-           db.exec(QStringLiteral("UPDATE KeyUsers SET Department = '' WHERE SystemNumber = ? AND ") + SameName,
-                   {system, key}) &&
-           transaction.commit();
+    const bool removed =
+        transaction.started() &&
+        db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
+                {Blanks(DepartmentWidth), system, key}) &&
+        db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, key}) &&
+        db.exec(QStringLiteral("UPDATE KeyUsers SET Department = '' WHERE SystemNumber = ? AND ") + SameName,
+                {system, key}) &&
+        transaction.commit();
+    if (removed)
+        DataChanges::changed(ChangedRow::Departments | ChangedRow::KeyRecords | ChangedRow::KeyUsers, system);
+    return removed;
 }
 
 void RenameCells(std::array<QString, 110>& cells, const QString& oldName, const QString& newName) {

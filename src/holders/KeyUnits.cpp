@@ -1,5 +1,6 @@
 #include "holders/KeyUnits.h"
 
+#include "common/DataChanges.h"
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
 #include "holders/HolderLines.h"
@@ -136,6 +137,7 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
         outcome.error = db.lastError();
         return outcome;
     }
+    DataChanges::changed(ChangedRow::KeyUnits, system);
     outcome.added = toAdd;
     outcome.kind = toAdd.isEmpty() ? IssueOutcome::Kind::NothingToIssue : IssueOutcome::Kind::Issued;
     return outcome;
@@ -173,6 +175,7 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
         db.exec(QStringLiteral("UPDATE KeyUnit SET UnitID = ? WHERE rowid = ?"), {unit, unitRow});
     if (!ok || !transaction.commit())
         return AssignOutcome::Failed;
+    DataChanges::changed(ChangedRow::KeyUnits, system);
     return AssignOutcome::Assigned;
 }
 
@@ -181,10 +184,13 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
     if (!transaction.started())
         return false;
     const QVariantList where{system, stored(keyID), entry};
-    return db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"),
-                   where) &&
-           db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
-           transaction.commit();
+    const bool removed =
+        db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
+        db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
+        transaction.commit();
+    if (removed)
+        DataChanges::changed(ChangedRow::KeyUnits, system);
+    return removed;
 }
 
 QStringList removeBrokenAssignments(Database& db, int system) {
@@ -210,6 +216,7 @@ QStringList removeBrokenAssignments(Database& db, int system) {
     }
     if (!transaction.commit())
         return {};
+    DataChanges::changed(ChangedRow::KeyUnits, system);
     std::sort(broken.begin(), broken.end());
     QStringList reports;
     for (const QStringList& row : std::as_const(broken))

@@ -1,5 +1,6 @@
 #include "holders/KeyUserRecords.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
@@ -68,7 +69,7 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
     return has ? readUser(q) : KeyUserRecord();
 }
 
-SaveOutcome save(Database& db, int system, KeyUserRecord user) {
+SaveOutcome save(Database& db, int system, KeyUserRecord user, const QString* shownDepartment) {
     SaveOutcome outcome;
     user.department = storedDepartment(user.department);
     Transaction transaction(db);
@@ -81,7 +82,15 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user) {
         {system, user.userIDNumber});
     bool ok = false;
     if (existing.isValid()) {
-        user.userID = db.scalar(QStringLiteral("SELECT UserID FROM KeyUsers WHERE rowid = ?"), {existing}).toLongLong();
+        QSqlQuery stored =
+            db.select(QStringLiteral("SELECT UserID, Department FROM KeyUsers WHERE rowid = ?"), {existing});
+        if (stored.next()) {
+            user.userID = stored.value(0).toLongLong();
+            if (shownDepartment &&
+                DepartmentText(user.department) == DepartmentText(storedDepartment(*shownDepartment)))
+                user.department = stored.value(1).toString();
+        }
+        stored.finish();
         ok = db.exec(
             QStringLiteral("UPDATE KeyUsers SET Firstname = ?, Lastname = ?, Department = ?, SystemNumber = ?, "
                            "UserIDNumber = ?, UserIDDouble = ?, Title = ?, Status = ?, WorkPhone = ?, "
@@ -112,6 +121,9 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user) {
         return outcome;
     }
     outcome.written = true;
+    DataChanges::changed(outcome.departmentAdded ? ChangedRow::KeyUsers | ChangedRow::Departments
+                                                 : ChangedRows(ChangedRow::KeyUsers),
+                         system);
     return outcome;
 }
 
@@ -134,6 +146,7 @@ DeleteOutcome remove(Database& db, int system, const QString& userIDNumber) {
                  {system, userIDNumber}) ||
         !transaction.commit())
         return DeleteOutcome::Failed;
+    DataChanges::changed(ChangedRow::KeyUsers, system);
     return DeleteOutcome::Deleted;
 }
 

@@ -27,7 +27,9 @@ struct SaveOutcome {
 // Saves the user: edits the user whose user ID is `user.userIDNumber`, or adds one with the next internal number.
 // A new user's department (of more than one character) joins the department list when no department of the system
 // is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34.
-SaveOutcome save(Database& db, int system, KeyUserRecord user);
+// `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
+// keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
+SaveOutcome save(Database& db, int system, KeyUserRecord user, const QString* shownDepartment = nullptr);
 
 enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
 // Deletes the user whose user ID is `userIDNumber` unless the user holds key units.

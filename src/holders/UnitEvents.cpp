@@ -1,5 +1,6 @@
 #include "holders/UnitEvents.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
@@ -52,6 +53,7 @@ Outcome record(Database& db, int system, const Event& event) {
         ok = db.exec(QStringLiteral("UPDATE KeyUnit SET UnitID = ? WHERE rowid = ?"), {event.unitID + suffix, unitRow});
     if (!ok || !transaction.commit())
         return Outcome::Failed;
+    DataChanges::changed(ChangedRow::KeyUnits, system);
     return Outcome::Recorded;
 }
 

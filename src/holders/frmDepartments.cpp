@@ -1,5 +1,6 @@
 #include "holders/frmDepartments.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "holders/DepartmentNames.h"
@@ -10,7 +11,6 @@
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +104,11 @@ frmDepartments::frmDepartments() {
     connect(cmdDelete, &QPushButton::clicked, this, &frmDepartments::cmdDelete_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmDepartments::cmdExit_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmDepartments::cmdHelp_Click);
+    // A department added or changed by another window shows in the list at once.
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, [this](ChangedRows rows, int system) {
+        if (rows.testFlag(ChangedRow::Departments) && system == Shared().CurrentSystemID)
+            FillDepartmentList();
+    });
     showRenameMode(false);
 }
 
@@ -180,7 +185,6 @@ void frmDepartments::cmdSave_Click() {
         Messages::show(Shared().KeySystemDB->failureMessage(QStringLiteral("The department could not be renamed")));
         return;
     }
-    updateMainPage(old, typed);
     lstDepartment->clearSelection();
     FillDepartmentList();
     const QList<QListWidgetItem*> renamedItem = lstDepartment->findItems(typed.toUpper(), Qt::MatchExactly);
@@ -213,22 +217,8 @@ void frmDepartments::cmdDelete_Click() {
         Messages::show(Shared().KeySystemDB->failureMessage(QStringLiteral("The department could not be deleted")));
         return;
     }
-    // The main page forgets the name too, so that saving its key cannot bring the department back.
-    updateMainPage(old, QString());
     lstDepartment->clearSelection();
     FillDepartmentList();
-}
-
-// The main page's memory of the department: the per-cell departments of its shown page and its department box.
-void frmDepartments::updateMainPage(const QString& oldName, const QString& newName) {
-    DepartmentNames::RenameCells(Shared().CellDepartment, oldName, newName);
-    QWidget* mainPage = MainPage();
-    if (!mainPage)
-        return;
-    if (auto* box = mainPage->findChild<QComboBox*>(QStringLiteral("cmbDepartment"))) {
-        if (DepartmentNames::SameDepartment(box->currentText(), oldName) && !TrimBlanks(box->currentText()).isEmpty())
-            box->setEditText(newName);
-    }
 }
 
 void frmDepartments::cmdExit_Click() {

@@ -7,9 +7,9 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// The departments of the open key system: renaming one renames it on its keys, its key users and the main page's
-// memory; deleting one clears it from them. Both need the right to alter key information. The main page stays
-// visible; closing the window hands back to it.
+// The departments of the open key system: renaming one renames it on its keys and its key users; deleting one clears
+// it from them. Every open window hears of it and reads the departments again. Both need the right to alter key
+// information. The main page stays visible; closing the window hands back to it.
 class frmDepartments : public RegisteredWindow {
     Q_OBJECT
 public:
@@ -41,5 +41,4 @@ public slots:
 private:
     void showRenameMode(bool on);
     QString oldName() const;
-    void updateMainPage(const QString& oldName, const QString& newName);
 };

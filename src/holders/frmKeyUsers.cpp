@@ -304,6 +304,7 @@ frmKeyUsers::frmKeyUsers() {
     connect(cmdPrintKeySignature, &QPushButton::clicked, this, &frmKeyUsers::PrintKeyReceipt);
     connect(cmdHelp, &QPushButton::clicked, this, &frmKeyUsers::cmdHelp_Click);
     connect(cmdDone, &QPushButton::clicked, this, [this] { WindowRegistry::instance().unload(objectName()); });
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmKeyUsers::OtherWindowChanged);
 }
 
 void frmKeyUsers::Form_Load() {
@@ -504,6 +505,9 @@ void frmKeyUsers::lstKeyHolders_Click() {
         txtWorkExtention->setText(user.extention);
         txtHomePhone->setText(user.homePhone);
         ckEmployee->setChecked(user.employee);
+        m_shownUser = user;
+        m_shownUser.department = cmbDepartment->currentText();
+        m_userShown = true;
     }
     ShowKeysIssuedToUser();
 }
@@ -528,6 +532,7 @@ void frmKeyUsers::cmdNewUser_Click() {
     for (QLineEdit* box : {txtUserNumber, txtUserID, txtFirstName, txtLastName, txtStatus, txtTitle})
         box->clear();
     cmbDepartment->setEditText(QString());
+    m_userShown = false;
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
     txtUserNumber->setFocus(Qt::OtherFocusReason);
@@ -598,7 +603,11 @@ void frmKeyUsers::SaveKeyUser() {
     KeyUserRecords::SaveOutcome outcome;
     {
         WaitCursor wait;
-        outcome = KeyUserRecords::save(*db, systemNumber(), user);
+        // The department as shown is not written back over one another window changed meanwhile.
+        const bool shown = m_userShown && m_shownUser.userIDNumber == id;
+        m_ownWrite = true;
+        outcome = KeyUserRecords::save(*db, systemNumber(), user, shown ? &m_shownUser.department : nullptr);
+        m_ownWrite = false;
     }
     if (!outcome.written) {
         Messages::show(QStringLiteral("The key user could not be saved: %1").arg(outcome.error));
@@ -617,6 +626,74 @@ void frmKeyUsers::clearUserFields() {
                            txtWorkExtention, txtHomePhone})
         box->clear();
     cmbDepartment->setEditText(QString());
+    m_userShown = false;
+}
+
+void frmKeyUsers::OtherWindowChanged(ChangedRows rows, int system) {
+    if (m_ownWrite || system != systemNumber() || !keySystemDB())
+        return;
+    if (rows.testFlag(ChangedRow::KeyUsers)) {
+        const QString selectedUser =
+            hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
+        reloadUsers();
+        FillKeyUserList();
+        if (!selectedUser.isEmpty())
+            selectLine(lstKeyHolders, [&](const QString& line) { return UserIDOfKeyUserLine(line) == selectedUser; });
+        reloadShownUser();
+    }
+    if (rows.testFlag(ChangedRow::Departments))
+        FillDepartmentCombo();
+    if (rows.testFlag(ChangedRow::KeyRecords)) {
+        const QString selectedKey = hasSelection(lstKeyIDs) ? KeyIDOfLine(selectedText(lstKeyIDs)) : QString();
+        FillIssuableKeyList();
+        if (!txtKeySearch->text().isEmpty()) {
+            const QSignalBlocker block(txtKeySearch);
+            const QString search = txtKeySearch->text();
+            for (int row = lstKeyIDs->count() - 1; row >= 0; --row)
+                if (!KeyIDOfLine(lstKeyIDs->item(row)->text()).startsWith(search, Qt::CaseInsensitive))
+                    delete lstKeyIDs->takeItem(row);
+        }
+        if (!selectedKey.isEmpty())
+            selectLine(lstKeyIDs, [&](const QString& line) { return KeyIDOfLine(line) == selectedKey; });
+    }
+}
+
+void frmKeyUsers::selectLine(QListWidget* list, const std::function<bool(const QString&)>& matches) {
+    const QSignalBlocker block(list);
+    for (int row = 0; row < list->count(); ++row) {
+        if (matches(list->item(row)->text())) {
+            list->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void frmKeyUsers::reloadShownUser() {
+    if (!m_userShown)
+        return;
+    for (const KeyUserRecord& user : std::as_const(m_users)) {
+        if (user.userIDNumber != m_shownUser.userIDNumber)
+            continue;
+        // A field still as it was shown takes the file's value; a field the user has changed keeps the typing.
+        const auto reload = [](QLineEdit* box, QString& shown, const QString& stored) {
+            if (box->text() == shown && stored != shown) {
+                box->setText(stored);
+                shown = stored;
+            }
+        };
+        reload(txtLastName, m_shownUser.lastname, user.lastname);
+        reload(txtFirstName, m_shownUser.firstname, user.firstname);
+        reload(txtTitle, m_shownUser.title, user.title);
+        reload(txtStatus, m_shownUser.status, user.status);
+        reload(txtWorkPhone, m_shownUser.workPhone, user.workPhone);
+        reload(txtWorkExtention, m_shownUser.extention, user.extention);
+        reload(txtHomePhone, m_shownUser.homePhone, user.homePhone);
+        if (cmbDepartment->currentText() == m_shownUser.department && user.department != m_shownUser.department) {
+            cmbDepartment->setEditText(user.department);
+            m_shownUser.department = user.department;
+        }
+        return;
+    }
 }
 
 void frmKeyUsers::cmdDeleteUser_Click() {
@@ -631,7 +708,9 @@ void frmKeyUsers::cmdDeleteUser_Click() {
         WaitCursor::restoreNormal();
         return;
     }
+    m_ownWrite = true;
     const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfKeyUserLine(line));
+    m_ownWrite = false;
     if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
         Messages::show(QStringLiteral("User has keys, can't be deleted!"));
     else if (outcome == KeyUserRecords::DeleteOutcome::Failed)

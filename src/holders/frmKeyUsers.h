@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/DataChanges.h"
 #include "holders/HolderLines.h"
 #include "holders/KeyUnits.h"
 #include "platform/WindowRegistry.h"
 
 #include <QList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -117,10 +119,19 @@ private:
     void reloadUsers();
     void showUnitListsAgain();
     void listOutOfDate();
+    // Another window changed key users, departments or keys of the open system: the lists are read again (keeping
+    // their selection) and the shown user's fields that the user has not changed take what the file holds.
+    void OtherWindowChanged(ChangedRows rows, int system);
+    void reloadShownUser();
+    void selectLine(QListWidget* list, const std::function<bool(const QString&)>& matches);
 
     QList<KeyUserRecord> m_users;
     KeyUserListing m_listing; // the user list of the search mode, sorted
     bool m_listingBuilt = false;
     QList<KeyRow> m_keys;
     QList<KeyUnits::Holding> m_holdings;
+    // The user's record as the window showed it on a click in the user list.
+    KeyUserRecord m_shownUser;
+    bool m_userShown = false;
+    bool m_ownWrite = false; // this window's own save or delete of a user: it refills its lists itself
 };

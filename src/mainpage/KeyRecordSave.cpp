@@ -22,6 +22,11 @@ KeySaveOutcome failed(Database& db) {
     return outcome;
 }
 
+// The first n cuts of a key as the WHERE of its Patterns rows binds them: system, range start and end, n, cuts.
+QVariantList keyRowsValues(const KeyRecordEdit& edit, const QString& key) {
+    return {edit.key.systemNumber, key, key + QChar(0xDBFF) + QChar(0xDFFF), edit.numPins, key};
+}
+
 // Writes the key's fields into every Patterns row whose first n cuts are the key's.
 bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared) {
     QString key = edit.key.cutString.left(edit.numPins);
@@ -34,7 +39,7 @@ bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared) {
     else
         values << edit.department.left(DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
                << KeyWayText(edit.key.keyWay) << edit.key.today;
-    values << edit.key.systemNumber << key << key + QChar(0xDBFF) + QChar(0xDFFF) << edit.numPins << key;
+    values << keyRowsValues(edit, key);
     return db.exec(
         QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE %7 = ? AND %8 >= ? "
                        "AND %8 < ? AND substr(%8, 1, ?) = ?")
@@ -68,6 +73,41 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
     return true;
 }
 
+// Puts the file's values into every field the user left as it was shown. False on a read failure.
+bool keepUnchangedFields(Database& db, KeyRecordEdit& edit) {
+    if (!edit.shown)
+        return true;
+    QString key = edit.key.cutString.left(edit.numPins);
+    if (!EncodeText(key))
+        return false;
+    QSqlQuery row =
+        db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
+                                 "AND substr(%7, 1, ?) = ? ORDER BY rowid LIMIT 1")
+                      .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber, P::Cuts),
+                  keyRowsValues(edit, key));
+    if (!row.isActive())
+        return false;
+    if (!row.next())
+        return true; // the key's rows are gone: the save writes nothing to them
+    const QString storedKeyID = TrimTrailingBlanks(row.value(0).toString());
+    const QString storedKeyWay = TrimTrailingBlanks(row.value(1).toString());
+    const QString storedDepartment = row.value(2).toString();
+    const QString storedDescription = row.value(3).toString();
+    row.finish();
+    const KeyRecordShown& shown = *edit.shown;
+    if (KeyIDText(edit.key.keyID) == KeyIDText(shown.keyID)) {
+        edit.key.keyID = storedKeyID;
+        edit.oldKeyID = storedKeyID;
+    }
+    if (KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()))
+        edit.key.keyWay = storedKeyWay;
+    if (DepartmentText(edit.department.toUpper()) == DepartmentText(shown.department.toUpper()))
+        edit.department = storedDepartment;
+    if (TrimTrailingBlanks(edit.description) == TrimTrailingBlanks(shown.description))
+        edit.description = storedDescription;
+    return true;
+}
+
 bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, int systemNumber, const QString& keyID) {
     return db
         .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE SystemNumber = ? AND rtrim(%2) = ? LIMIT 1").arg(table, field),
@@ -77,9 +117,15 @@ bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, in
 
 } // namespace
 
-KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit) {
+KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
     if (!db.beginImmediate())
         return failed(db);
+    KeyRecordEdit edit = typed;
+    if (!keepUnchangedFields(db, edit))
+        return failed(db);
+    // Only a department the user typed or chose joins the department list.
+    const bool departmentTyped =
+        !typed.shown || DepartmentText(typed.department.toUpper()) != DepartmentText(typed.shown->department.toUpper());
     const bool cleared = IsNoKeyID(edit.key.keyID);
     QString error;
     if (!cleared) {
@@ -102,13 +148,23 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit) {
     if (!writePatternRows(db, edit, cleared))
         return failed(db);
     KeySaveOutcome outcome;
-    if (!addDepartment(db, edit, outcome))
+    if (departmentTyped && !addDepartment(db, edit, outcome))
         return failed(db);
+    if (!departmentTyped)
+        outcome.storedDepartment = TrimTrailingBlanks(edit.department);
     if (!db.commit())
         return failed(db);
-    DataChanges::changed(ChangedRow::KeyRecords | ChangedRow::Departments, edit.key.systemNumber);
+    DataChanges::changed(outcome.departmentAdded ? ChangedRow::KeyRecords | ChangedRow::Departments
+                                                 : ChangedRows(ChangedRow::KeyRecords),
+                         edit.key.systemNumber);
     outcome.result = KeySaveResult::Saved;
     outcome.cleared = cleared;
+    if (!cleared) {
+        outcome.keyID = TrimTrailingBlanks(edit.key.keyID);
+        outcome.keyWay = TrimTrailingBlanks(edit.key.keyWay);
+        outcome.department = TrimTrailingBlanks(edit.department.left(DepartmentWidth));
+        outcome.description = edit.description;
+    }
     return outcome;
 }
 

@@ -3,18 +3,32 @@
 #include "mainpage/KeyIDRegister.h"
 
 #include <QString>
+#include <optional>
 
 class Database;
 
 // The rows a save of the key panel writes: every Patterns row of the key (its first n cuts), the key-ID register,
 // and the system's department list. It all happens in one BEGIN IMMEDIATE transaction: a key ID held by another key
 // changes nothing, and two workstations cannot both give one key ID to two keys.
+//
+// Only the fields the user changed since the record was shown are written: a field that still holds what was shown
+// keeps what the file holds now (read inside the transaction), so a department, description, keyway or key ID that
+// another window or workstation changed meanwhile is not written back.
+struct KeyRecordShown {
+    QString keyID;
+    QString keyWay;
+    QString department;
+    QString description; // as stored: line breaks as CR LF
+};
+
 struct KeyRecordEdit {
     KeyIDRequest key; // key ID, keyway, cut string, cell, page, system and today's date
     int numPins = 0;
     QString oldKeyID;    // the key ID as the key was selected, trailing blanks removed
     QString department;  // upper case
     QString description; // as stored: line breaks as CR LF
+    // The record's fields as they were shown when the key was selected; without them every field is written.
+    std::optional<KeyRecordShown> shown;
 };
 
 enum class KeySaveResult { Saved, KeyIDTaken, Failed };
@@ -24,6 +38,11 @@ struct KeySaveOutcome {
     bool cleared = false;         // the key ID was cleared: the key's rows were blanked and its register rows removed
     bool departmentAdded = false; // the department was new to the system's list and was added
     QString storedDepartment;     // the department as the list holds it now
+    // The key's fields as the file holds them after the save (trailing blanks removed; description as stored).
+    QString keyID;
+    QString keyWay;
+    QString department;
+    QString description;
     QString error;
 };
 

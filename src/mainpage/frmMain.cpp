@@ -86,6 +86,7 @@ frmMain::frmMain() {
     buildMenu();
     connectKeyPanel();
     connectLists();
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmMain::OtherWindowChanged);
 
     setTabOrder(txtKeyway, txtKeyID);
     setTabOrder(txtKeyID, cmbDepartment);

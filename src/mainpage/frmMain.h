@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DataChanges.h"
 #include "common/PageCellModel.h"
 #include "mainpage/PageLayouts.h"
 #include "platform/WindowRegistry.h"
@@ -193,6 +194,16 @@ private:
     void restoreRefusedEdit(int index);
     // Refreshes the shared recordsets a save has changed, before another window or list reads them.
     void RefreshSharedRows();
+    // Another window changed keys or departments of the open system: the page, the department list and the fields
+    // of the shown key the user has not changed are read again from the file.
+    void OtherWindowChanged(ChangedRows rows, int system);
+    void ReloadFromFile(ChangedRows rows);
+    // Puts a value the file holds into a panel field the user has not changed since the key was shown.
+    void reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
+                               const QString& description);
+    void rememberShownRecord();
+    // Reads again the key users, units and doors recordsets that another window changed since they were read.
+    void RefreshHolderRows();
 
     void txtKeyID_Change();
     void txtKeyway_Change();
@@ -219,6 +230,13 @@ private:
     int m_restorePage = -1;
     int m_restoreCell = -1;
     bool m_fillingPanel = false;
+    // The key panel's fields as the selected key was shown: a save writes only the fields that differ from these.
+    QString m_shownKeyID;
+    QString m_shownKeyWay;
+    QString m_shownDepartment;
+    QString m_shownDescription;
+    bool m_savingKey = false;
+    ChangedRows m_staleHolderRows; // key users, units or doors changed by another window since the lists read them
     bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;
 };

@@ -149,11 +149,14 @@ void frmMain::SaveKeyRecord() {
     edit.oldKeyID = oldKeyID;
     edit.department = cmbDepartment->currentText().toUpper();
     edit.description = StoredDescription(txtDescription->toPlainText());
+    edit.shown = KeyRecordShown{m_shownKeyID, m_shownKeyWay, m_shownDepartment, StoredDescription(m_shownDescription)};
     shared.SavedKeyWayText = txtKeyway->text();
     shared.SavedDescriptionText = txtDescription->toPlainText();
     shared.SavedDepartmentText = cmbDepartment->currentText();
 
+    m_savingKey = true;
     const KeySaveOutcome outcome = SaveKeyRecordRows(db, edit);
+    m_savingKey = false;
     if (outcome.result == KeySaveResult::Failed) {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
@@ -191,10 +194,10 @@ void frmMain::SaveKeyRecord() {
             cell.description = Blanks(CellDescriptionWidth);
             cell.date.clear();
         } else {
-            cell.label = PadCut(newKeyID, CellLabelWidth);
-            cell.keyWay = KeyWayText(edit.key.keyWay);
-            cell.department = PadCut(edit.department, DepartmentWidth);
-            cell.description = PadCut(edit.description, CellDescriptionWidth);
+            cell.label = PadCut(outcome.keyID, CellLabelWidth);
+            cell.keyWay = KeyWayText(outcome.keyWay);
+            cell.department = PadCut(outcome.department, DepartmentWidth);
+            cell.description = PadCut(outcome.description, CellDescriptionWidth);
             if (cell.date.isEmpty())
                 cell.date = edit.key.today;
         }
@@ -205,12 +208,18 @@ void frmMain::SaveKeyRecord() {
     }
     if (newKeyID.startsWith(QLatin1String("  ")))
         txtKeyID->setText(QStringLiteral("  "));
+
     m_sharedRowsStale = true;
     if (outcome.departmentAdded) {
         if (shared.DepartmentRS.isOpen())
             shared.DepartmentRS.requery();
         cmbDepartment->setEditText(outcome.storedDepartment);
     }
+    // The fields the save kept from the file show what it holds.
+    if (!outcome.cleared)
+        reloadUnchangedFields(outcome.keyID, outcome.keyWay, outcome.department,
+                              ShownDescription(TrimTrailingBlanks(outcome.description)));
+    rememberShownRecord();
     RecordChanged = false;
     FillDepartmentCombo();
     WaitCursor::restoreNormal();

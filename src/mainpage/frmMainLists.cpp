@@ -145,6 +145,7 @@ void frmMain::FillDoorsOpenedList() {
     SharedState& shared = Shared();
     focusFilledList(lstActiveDoors);
     RefreshSharedRows();
+    RefreshHolderRows();
     WaitCursor wait;
     lstActiveDoors->clear();
     const int position = shared.CurrentPosition;
@@ -169,6 +170,7 @@ void frmMain::FillDoorsOpenedList() {
 
 void frmMain::FillKeyHoldersList() {
     SharedState& shared = Shared();
+    RefreshHolderRows();
     WaitCursor wait;
     lstKeyUsers->clear();
     if (IsBlankKeyID(txtKeyID->text())) {

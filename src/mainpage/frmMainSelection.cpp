@@ -63,6 +63,7 @@ void frmMain::ChgKey_Click(int index) {
     if (!txtKeyID->text().isEmpty())
         shared.FirstRun = false;
     m_fillingPanel = false;
+    rememberShownRecord();
     RecordChanged = false;
 
     lblCuts->setText(shared.PermReadPrintPinning ? cell.tag : QStringLiteral("********"));

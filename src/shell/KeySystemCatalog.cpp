@@ -1,5 +1,6 @@
 #include "shell/KeySystemCatalog.h"
 
+#include "common/DataChanges.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
 
@@ -119,5 +120,8 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
         return false;
     if (!run(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(K::Table, K::SystemID), {systemID}))
         return false;
-    return transaction.commit() || failed();
+    if (!transaction.commit())
+        return failed();
+    DataChanges::changed(ChangedRow::Systems, systemID);
+    return true;
 }

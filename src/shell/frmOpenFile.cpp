@@ -1,5 +1,6 @@
 #include "shell/frmOpenFile.h"
 
+#include "common/DataChanges.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
@@ -65,6 +66,11 @@ frmOpenFile::frmOpenFile() {
     connect(cmdDelete, &QPushButton::clicked, this, &frmOpenFile::cmdDelete_Click);
     connect(lstSystemFiles, &QListWidget::itemDoubleClicked, this, [this] { OpenKeySystem(); });
     lstSystemFiles->installEventFilter(this);
+    // A system created or deleted while the chooser is loaded (shown or waiting hidden) is listed as the file holds it.
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, [this](ChangedRows rows) {
+        if (rows.testFlag(ChangedRow::Systems))
+            RefreshSystemList();
+    });
 }
 
 void frmOpenFile::Form_Load() {
@@ -81,6 +87,7 @@ void frmOpenFile::Form_Load() {
         shared.SystemListSQL = KeySystemTable::Table;
         shared.SystemListRS.open(*shared.KeySystemDB, KeySystemTable::Table);
     }
+    m_listJustFilled = true;
     if (!FillSystemList()) {
         // No system yet: the new key-system window takes over.
         ShowNewSystemWindow();
@@ -92,6 +99,22 @@ void frmOpenFile::Form_Load() {
 
 void frmOpenFile::Form_Activate() {
     Shared().CurrentPosition = 0;
+    // Each showing lists the systems the file holds now: another workstation may have added or removed one.
+    if (!m_listJustFilled)
+        RefreshSystemList();
+    m_listJustFilled = false;
+}
+
+void frmOpenFile::RefreshSystemList() {
+    const int kept = SelectedSystemID();
+    if (!FillSystemList(true) || kept < 0)
+        return;
+    for (int row = 0; row < lstSystemFiles->count(); ++row) {
+        if (lstSystemFiles->item(row)->data(SystemIDRole).toInt() == kept) {
+            lstSystemFiles->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
 void frmOpenFile::Form_Unload(bool& cancel) {
@@ -101,18 +124,24 @@ void frmOpenFile::Form_Unload(bool& cancel) {
         CloseDown::run();
 }
 
-bool frmOpenFile::FillSystemList() {
-    lstSystemFiles->clear();
+bool frmOpenFile::FillSystemList(bool quiet) {
     SharedState& shared = Shared();
-    if (!shared.KeySystemDB)
+    if (!shared.KeySystemDB) {
+        lstSystemFiles->clear();
         return false;
+    }
     QString error;
     const QVector<KeySystemEntry> systems = ListKeySystems(*shared.KeySystemDB, &error);
     if (!error.isEmpty()) {
-        // A file that cannot be read just now (held at another workstation) is not a file without systems.
-        Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Critical);
+        // A file that cannot be read just now (held at another workstation) is not a file without systems. A list
+        // read again only to be fresh stays as it is, without a message.
+        if (!quiet) {
+            lstSystemFiles->clear();
+            Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Critical);
+        }
         return true;
     }
+    lstSystemFiles->clear();
     for (const KeySystemEntry& system : systems) {
         auto* item = new QListWidgetItem(system.name, lstSystemFiles);
         item->setData(SystemIDRole, system.systemID);
@@ -195,6 +224,7 @@ void frmOpenFile::OpenKeySystem() {
     }
 
     shared.CurrentSystemID = systemID;
+    DataChanges::systemOpened(systemID);
     // A map file chosen for the system in the map files window serves it; otherwise the one of the map folder.
     const QString chosenMapFile = row.value(2).toString().trimmed();
     shared.MapFilePath =

@@ -35,11 +35,16 @@ protected:
 
 private:
     // Fills the list from the key-system file; false when the file holds no system. A file that cannot be read is a
-    // message, and the result is true: that is not a file without systems.
-    bool FillSystemList();
+    // message (quiet: the list stays as it was, without a message), and the result is true: that is not a file
+    // without systems.
+    bool FillSystemList(bool quiet = false);
+    // Fills the list again, keeping the selected system where it is still listed.
+    void RefreshSystemList();
     // Hands over to the new key-system window; false when it could not be shown.
     bool ShowNewSystemWindow();
     // Shows the chooser again after an opening that could not go on.
     void StayOpen();
     int SelectedSystemID() const;
+
+    bool m_listJustFilled = false; // filled by the load: the first activation need not read the systems again
 };

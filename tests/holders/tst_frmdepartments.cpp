@@ -1,4 +1,5 @@
 #include "HolderFixture.h"
+#include "common/DataChanges.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/HolderWindows.h"
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
@@ -97,16 +99,24 @@ private slots:
     }
 
     // Only the named department is renamed, everywhere it is used; SALESMEN and the other system stay.
+    // The open windows hear of it (the main page reads its page and departments again; tested with the real page in
+    // tests/app).
+    static void toldTheOpenWindows(const QSignalSpy& notices) {
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().at(0).value<ChangedRows>(),
+                 ChangedRow::Departments | ChangedRow::KeyRecords | ChangedRow::KeyUsers);
+        QCOMPARE(notices.first().at(1).toInt(), 3);
+    }
+
     void renamingLeavesLongerNamesAlone() {
+        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
         rename(QStringLiteral("SALES"), QStringLiteral("Marketing"));
         QCOMPARE(listed(), QStringList({"MARKETING", "OFFICE", "SALESMEN"}));
         QCOMPARE(departmentsOf("Patterns"), QStringList({"MARKETING", "SALESMEN"}));
         QCOMPARE(departmentsOf("KeyUsers"), QStringList({"MARKETING", "SALESMEN"}));
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM Patterns WHERE SystemNumber = 4")),
                  QStringList({"SALES"}));
-        QCOMPARE(Shared().CellDepartment[0], DepartmentText(QStringLiteral("Marketing")));
-        QCOMPARE(Shared().CellDepartment[1], DepartmentText(QStringLiteral("SALESMEN")));
-        QCOMPARE(mainPage()->cmbDepartment->currentText(), QStringLiteral("Marketing"));
+        toldTheOpenWindows(notices);
         QVERIFY(!renameBox()->isVisible());
         QVERIFY(list()->isVisible());
     }
@@ -120,6 +130,7 @@ private slots:
     }
 
     void deletingClearsTheNameEverywhere() {
+        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
         choose(QStringLiteral("SALES"));
         messages().answer(Messages::Answer::Yes);
         QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
@@ -127,8 +138,7 @@ private slots:
         QCOMPARE(listed(), QStringList({"OFFICE", "SALESMEN"}));
         QCOMPARE(departmentsOf("Patterns"), QStringList({Blanks(34), "SALESMEN"}));
         QCOMPARE(departmentsOf("KeyUsers"), QStringList({"", "SALESMEN"}));
-        QCOMPARE(Shared().CellDepartment[0], Blanks(34));
-        QCOMPARE(mainPage()->cmbDepartment->currentText(), QString());
+        toldTheOpenWindows(notices);
     }
 
     void refusalsChangeNothing() {

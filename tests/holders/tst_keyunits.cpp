@@ -236,6 +236,39 @@ private slots:
         QCOMPARE(KeyUserRecords::remove(db(), 3, QStringLiteral("9")), KeyUserRecords::DeleteOutcome::HoldsKeys);
     }
 
+    // Another connection on the file renames the edited user's department: a save that left the department as it was
+    // shown keeps the file's name; a department the user changed is written.
+    void anUnchangedDepartmentKeepsTheFilesName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("left as shown") << "SALES"
+                                       << "MARKETING";
+        QTest::newRow("left as shown, other case") << "sales"
+                                                   << "MARKETING";
+        QTest::newRow("changed by the user") << "STORES"
+                                             << "STORES";
+    }
+    void anUnchangedDepartmentKeepsTheFilesName() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        f->addUser(QStringLiteral("1001"), QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        std::unique_ptr<Database> other = Database::open(f->install->files.keySystemPath());
+        QVERIFY(other);
+        QVERIFY(
+            other->exec(QStringLiteral("UPDATE KeyUsers SET Department = 'MARKETING' WHERE UserIDNumber = '1001'")));
+        other.reset();
+        KeyUserRecord user;
+        user.userIDNumber = QStringLiteral("1001");
+        user.lastname = QStringLiteral("Lee");
+        user.title = QStringLiteral("Manager");
+        user.department = typed;
+        const QString shown = QStringLiteral("SALES");
+        QVERIFY(KeyUserRecords::save(db(), 3, user, &shown).written);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department || '|' || Title FROM KeyUsers WHERE "
+                                                      "UserIDNumber = '1001'")),
+                 QStringList{stored + QStringLiteral("|Manager")});
+    }
+
     // A new user's department joins the list unless it is listed whole; an edited user's never does.
     void newUsersDepartments_data() {
         QTest::addColumn<QStringList>("listed");

@@ -216,6 +216,92 @@ private slots:
         QCOMPARE(labelsOf(QStringLiteral("13579 ")).first().section('|', 2, 2), department);
     }
 
+    // A field the user left as it was shown keeps what another connection on the file wrote meanwhile; a field the
+    // user changed is written; a department the user did not type is never added back to the list.
+    void onlyTheFieldsTheUserChangedAreWritten_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("elsewhere");
+        QTest::addColumn<QString>("typedField");
+        QTest::addColumn<QString>("expected"); // Label|KeyWay|Department of the key afterwards, trailing blanks cut
+        QTest::newRow("department renamed, description typed") << "Department"
+                                                               << "MARKETING"
+                                                               << "description"
+                                                               << "A1|SC1|MARKETING";
+        QTest::newRow("department deleted, keyway typed") << "Department"
+                                                          << ""
+                                                          << "keyway"
+                                                          << "A1|K9|";
+        QTest::newRow("keyway changed, department typed") << "KeyWay"
+                                                          << "ZZ"
+                                                          << "department"
+                                                          << "A1|ZZ|ACCOUNTS";
+        QTest::newRow("key ID renamed, description typed") << "Label"
+                                                           << "A7"
+                                                           << "description"
+                                                           << "A7|SC1|SALES OFFICE";
+        QTest::newRow("department renamed, department typed") << "Department"
+                                                              << "MARKETING"
+                                                              << "department"
+                                                              << "A1|SC1|ACCOUNTS";
+    }
+    void onlyTheFieldsTheUserChangedAreWritten() {
+        QFETCH(QString, column);
+        QFETCH(QString, elsewhere);
+        QFETCH(QString, typedField);
+        QFETCH(QString, expected);
+        KeyRecordEdit first = edit(QStringLiteral("13579 "), QStringLiteral("A1"));
+        QCOMPARE(SaveKeyRecordRows(*m_db, first).result, KeySaveResult::Saved);
+
+        // Another workstation changes the key and the department list.
+        std::unique_ptr<Database> other = Database::open(m_files->keySystemPath());
+        QVERIFY(other);
+        QVERIFY(other->exec(QStringLiteral("UPDATE Patterns SET %1 = ? WHERE SystemNumber = ?").arg(column),
+                            {elsewhere, System}));
+        if (column == QLatin1String("Department"))
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ?"), {System}));
+        if (column == QLatin1String("Label"))
+            QVERIFY(other->exec(QStringLiteral("UPDATE AllKeys SET KeyID = 'A7          ' WHERE SystemNumber = ?"),
+                                {System}));
+        other.reset();
+
+        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1, QStringLiteral("A1"));
+        again.shown = KeyRecordShown{QStringLiteral("A1"), QStringLiteral("SC1"), QStringLiteral("SALES OFFICE"),
+                                     again.description};
+        if (typedField == QLatin1String("description"))
+            again.description = QStringLiteral("Back door");
+        else if (typedField == QLatin1String("keyway"))
+            again.key.keyWay = QStringLiteral("K9");
+        else
+            again.department = QStringLiteral("ACCOUNTS");
+        const KeySaveOutcome saved = SaveKeyRecordRows(*m_db, again);
+        QCOMPARE(saved.result, KeySaveResult::Saved);
+
+        for (const QString& row : labelsOf(QStringLiteral("13579 "))) {
+            const QStringList fields = row.split('|');
+            QCOMPARE(QStringList({fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed()}).join('|'), expected);
+        }
+        QCOMPARE(saved.department, expected.section('|', 2, 2));
+        QCOMPARE(saved.keyID, expected.section('|', 0, 0));
+        const int typedDepartments = typedField == QLatin1String("department") ? 1 : 0;
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND Department = "
+                                             "'SALES OFFICE'"),
+                              {System})
+                     .toInt(),
+                 column == QLatin1String("Department") ? 0 : 1);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND Department = "
+                                             "'ACCOUNTS'"),
+                              {System})
+                     .toInt(),
+                 typedDepartments);
+        const QString description =
+            m_db->scalar(QStringLiteral("SELECT Description FROM Patterns WHERE SystemNumber = ? AND Position = 0"),
+                         {System})
+                .toString();
+        QCOMPARE(description, typedField == QLatin1String("description")
+                                  ? QStringLiteral("Back door")
+                                  : QStringLiteral("Front door\r\nand side door"));
+    }
+
     void unitsAndDoorsAreFoundByTheTrimmedKeyID() {
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, "
                                           "'AA1         ', 'AA1-01', 'EMP1')"),

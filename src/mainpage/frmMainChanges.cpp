@@ -1,0 +1,120 @@
+// The main page and the changes other windows make: what it shows is read again from the file when keys or
+// departments of the open system change, and the key panel remembers what it showed so that a save writes back only
+// what the user changed.
+#include "mainpage/frmMain.h"
+
+#include "common/CellStates.h"
+#include "common/FixedWidthText.h"
+#include "common/PageRows.h"
+#include "common/SharedState.h"
+#include "mainpage/KeyDescriptionText.h"
+#include "mainpage/LineList.h"
+#include "platform/Messages.h"
+#include "platform/WaitCursor.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+void frmMain::rememberShownRecord() {
+    m_shownKeyID = txtKeyID->text();
+    m_shownKeyWay = txtKeyway->text();
+    m_shownDepartment = cmbDepartment->currentText();
+    m_shownDescription = txtDescription->toPlainText();
+}
+
+void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
+                                    const QString& description) {
+    SharedState& shared = Shared();
+    const bool pending = RecordChanged;
+    if (txtKeyID->text() == m_shownKeyID && txtKeyID->text() != keyID) {
+        const QSignalBlocker block(txtKeyID);
+        txtKeyID->setText(keyID);
+        KeyIDLength = TrimBlanks(keyID).size();
+        shared.SelectedItemText = keyID;
+        shared.ShownKeyID = keyID;
+        m_shownKeyID = keyID;
+    }
+    if (txtKeyway->text() == m_shownKeyWay && txtKeyway->text() != keyWay) {
+        const QSignalBlocker block(txtKeyway);
+        txtKeyway->setText(keyWay);
+        m_shownKeyWay = keyWay;
+    }
+    if (cmbDepartment->currentText() == m_shownDepartment && cmbDepartment->currentText() != department) {
+        const QSignalBlocker block(cmbDepartment);
+        cmbDepartment->setEditText(department);
+        m_shownDepartment = department;
+    }
+    if (txtDescription->toPlainText() == m_shownDescription && txtDescription->toPlainText() != description) {
+        const QSignalBlocker block(txtDescription);
+        txtDescription->setPlainText(description);
+        m_shownDescription = description;
+    }
+    RecordChanged = pending;
+}
+
+void frmMain::OtherWindowChanged(ChangedRows rows, int system) {
+    // The main page's own save has already put what it wrote into the page.
+    if (m_savingKey || SwitchingSystem || m_shownPage <= 0 || system != Shared().CurrentSystemID)
+        return;
+    const ChangedRows holderRows = rows & (ChangedRow::KeyUsers | ChangedRow::KeyUnits | ChangedRow::Doors);
+    if (holderRows) {
+        // Read again when a list needs them; a holders list on show is filled again now.
+        m_staleHolderRows |= holderRows;
+        if (lstKeyUsers->count() > 0 && (holderRows & (ChangedRow::KeyUsers | ChangedRow::KeyUnits)))
+            FillKeyHoldersList();
+    }
+    if (rows & (ChangedRow::KeyRecords | ChangedRow::Departments))
+        ReloadFromFile(rows);
+}
+
+void frmMain::RefreshHolderRows() {
+    if (!m_staleHolderRows)
+        return;
+    SharedState& shared = Shared();
+    const std::pair<ChangedRow, Recordset*> sets[] = {{ChangedRow::KeyUsers, &shared.KeyUsersRS},
+                                                      {ChangedRow::KeyUnits, &shared.UsertoUnitRS},
+                                                      {ChangedRow::Doors, &shared.DoorsRS}};
+    for (const auto& [kind, rows] : sets)
+        if (m_staleHolderRows.testFlag(kind) && rows->isOpen())
+            rows->requery();
+    m_staleHolderRows = {};
+}
+
+void frmMain::ReloadFromFile(ChangedRows rows) {
+    SharedState& shared = Shared();
+    if (!shared.KeySystemDB)
+        return;
+    WaitCursor wait;
+    const bool pending = RecordChanged;
+    m_sharedRowsStale = true;
+    RefreshSharedRows();
+    if (rows.testFlag(ChangedRow::KeyRecords)) {
+        const PageRowsRead read =
+            ReadPageRows(*shared.KeySystemDB, shared.CurrentSystemID, m_shownPage, m_masterKey, m_pins);
+        if (!read.ok) {
+            WaitCursor::restoreNormal();
+            Messages::show(read.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
+                           Messages::Icon::Exclamation);
+        } else {
+            m_cells =
+                PlacePage(read.rows, read.keyDates, m_shownPage, m_masterKey, m_pins, shared.PermReadPrintPinning);
+            ShareCellValues(m_cells, shared);
+            if (!m_cells[SelectedCell].isEmpty())
+                CellState = ComputeCellStates(SelectedCell, m_cells, m_pins, m_safety);
+            showCells();
+            fillHierarchy(SelectedCell);
+        }
+    }
+    FillDepartmentCombo();
+    const PageCell& cell = m_cells[SelectedCell];
+    if (!cell.isEmpty()) {
+        reloadUnchangedFields(TrimTrailingBlanks(cell.label), TrimTrailingBlanks(cell.keyWay),
+                              TrimTrailingBlanks(cell.department.toUpper()),
+                              ShownDescription(TrimTrailingBlanks(cell.description)));
+        lblDate->setText(QStringLiteral("Date Created: ") + cell.date);
+    }
+    RecordChanged = pending;
+}
