@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -252,9 +253,16 @@ void frmDoors::buildLayout() {
     page->addLayout(left, 0);
     page->addSpacing(10);
     page->addLayout(right, 1);
-    for (QListWidget* list : {lstKeyIDs, lstAllDoors, lstKeyedDoors})
-        list->setMinimumSize(220, 300);
-    resize(1180, 520);
+    // The door lists are wide enough for the label column and a description that reads; the key list for the key ID
+    // and the start of its description.
+    const auto linesOf = [](const QListWidget* list, int characters) {
+        return list->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('M'))) +
+               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * list->frameWidth() + 8;
+    };
+    lstKeyIDs->setMinimumSize(linesOf(lstKeyIDs, KeyLineLabelWidth + 14), 300);
+    for (QListWidget* list : {lstAllDoors, lstKeyedDoors})
+        list->setMinimumSize(linesOf(list, DoorLineLabelWidth + 24), 300);
+    resize(std::max(1180, sizeHint().width()), 520);
 }
 
 void frmDoors::Form_Load() {

@@ -68,7 +68,7 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
     return has ? readUser(q) : KeyUserRecord();
 }
 
-SaveOutcome save(Database& db, int system, KeyUserRecord user) {
+SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen) {
     SaveOutcome outcome;
     user.department = storedDepartment(user.department);
     Transaction transaction(db);
@@ -81,7 +81,14 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user) {
         {system, user.userIDNumber});
     bool ok = false;
     if (existing.isValid()) {
-        user.userID = db.scalar(QStringLiteral("SELECT UserID FROM KeyUsers WHERE rowid = ?"), {existing}).toLongLong();
+        bool found = false;
+        const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
+        if (found && (!chosen || holder.userID != user.userID)) {
+            outcome.idTaken = true;
+            outcome.holder = holder;
+            return outcome;
+        }
+        user.userID = holder.userID;
         ok = db.exec(
             QStringLiteral("UPDATE KeyUsers SET Firstname = ?, Lastname = ?, Department = ?, SystemNumber = ?, "
                            "UserIDNumber = ?, UserIDDouble = ?, Title = ?, Status = ?, WorkPhone = ?, "

@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -35,6 +37,20 @@ template <class T> T* named(T* widget, const char* name) {
 
 QString folderOf(const QString& path) {
     return path.trimmed().isEmpty() ? QString() : QFileInfo(path.trimmed()).absolutePath();
+}
+
+// A path box shows its whole path: it widens (never narrows) to the path, up to most of the screen, shows the path
+// from its start, and holds the path in its tooltip for one longer still.
+void showWholePath(QLineEdit* box) {
+    const QString text = box->text();
+    box->setToolTip(text);
+    const QScreen* screen = box->screen();
+    const int widest = screen ? screen->availableGeometry().width() * 3 / 4 - 250 : 900;
+    const int wanted = box->fontMetrics().horizontalAdvance(text) + 24;
+    if (wanted > box->minimumWidth())
+        box->setMinimumWidth(std::min(wanted, std::max(widest, 300)));
+    if (!box->hasFocus())
+        box->setCursorPosition(0);
 }
 
 } // namespace
@@ -113,6 +129,8 @@ frmNetwork::frmNetwork() {
     txtNetPath->setText(QStringLiteral("This is the location of the files."));
     txtMapPath->setText(QStringLiteral("This is where to save maps."));
 
+    for (QLineEdit* box : {txtNetPath, txtMapPath, txtPersonelFile})
+        connect(box, &QLineEdit::textChanged, box, [box] { showWholePath(box); });
     for (QRadioButton* option : {optLocal, optNetwork, optLocalPer, optNetworkPer})
         connect(option, &QRadioButton::clicked, this, &frmNetwork::UpdateLocationControls);
     connect(cmdBrowse[0], &QPushButton::clicked, this, [this] { cmdBrowse_Click(0); });

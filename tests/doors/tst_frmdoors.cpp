@@ -1,5 +1,6 @@
 #include "DoorsFixture.h"
 #include "doors/CrossKeyedWindow.h"
+#include "doors/DoorLines.h"
 #include "doors/DoorWindows.h"
 #include "doors/frmDoors.h"
 #include "fixtures/MainPageStandIn.h"
@@ -352,8 +353,16 @@ private slots:
     void lookAtTheWindow() {
         for (int i = 1; i <= 12; ++i)
             QVERIFY(addDoor(db(), m_system, i, QStringLiteral("Door %1").arg(i), QStringLiteral("Room %1").arg(i)));
+        QVERIFY(addDoor(db(), m_system, 13, QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor")));
         frmDoors* doors = open();
         typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("Door 3"));
+        // The door lists show the label column and a description that reads (24 characters of it).
+        for (QListWidget* list : {doors->lstAllDoors, doors->lstKeyedDoors}) {
+            const QString line = DoorListLine(QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor"));
+            QVERIFY2(list->fontMetrics().horizontalAdvance(line.left(DoorLineLabelWidth + 24)) <=
+                         list->viewport()->width(),
+                     qPrintable(list->objectName()));
+        }
         const QString path = qEnvironmentVariable("DOORS_SHOTS");
         if (!path.isEmpty()) {
             doors->grab().save(path + QStringLiteral("/frmDoors.png"));

@@ -124,6 +124,23 @@ private slots:
             QVERIFY(w->isEnabled());
     }
 
+    // The data file's path shows whole, from its start, with the path in the box's tooltip.
+    void thePathsShowWhole() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        frmNetwork* window = showSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QLineEdit* box : {window->txtNetPath, window->txtMapPath}) {
+            const QString text = box->text();
+            QVERIFY(!text.isEmpty());
+            QCOMPARE(box->toolTip(), text);
+            QVERIFY2(box->fontMetrics().horizontalAdvance(text) + 8 <= box->width(), qPrintable(text));
+        }
+        const QString folder = qEnvironmentVariable("KEYLOOM_LOOK");
+        if (!folder.isEmpty())
+            window->grab().save(QDir(folder).filePath("frmNetwork.png"));
+    }
+
     void saveStoresCheckedSettings() {
         OpenedInstallation installation;
         QVERIFY(installation.ok());
