@@ -39,16 +39,17 @@ QString folderOf(const QString& path) {
     return path.trimmed().isEmpty() ? QString() : QFileInfo(path.trimmed()).absolutePath();
 }
 
-// A path box shows its whole path: it widens (never narrows) to the path, up to most of the screen, shows the path
-// from its start, and holds the path in its tooltip for one longer still.
+// A path box shows its whole path: it widens (never narrows) to the path, up to what the screen has room for, shows the
+// path from its start, and holds the path in its tooltip for one longer still.
 void showWholePath(QLineEdit* box) {
     const QString text = box->text();
     box->setToolTip(text);
     const QScreen* screen = box->screen();
-    const int widest = screen ? screen->availableGeometry().width() * 3 / 4 - 250 : 900;
+    // The window keeps about 420 pixels beside the box for its captions, buttons and frames.
+    const int widest = std::max(screen ? screen->availableGeometry().width() - 420 : 900, 600);
     const int wanted = box->fontMetrics().horizontalAdvance(text) + 24;
     if (wanted > box->minimumWidth())
-        box->setMinimumWidth(std::min(wanted, std::max(widest, 300)));
+        box->setMinimumWidth(std::min(wanted, widest));
     if (!box->hasFocus())
         box->setCursorPosition(0);
 }

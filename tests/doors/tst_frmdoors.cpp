@@ -356,17 +356,29 @@ private slots:
         QVERIFY(addDoor(db(), m_system, 13, QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor")));
         frmDoors* doors = open();
         typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("Door 3"));
-        // The door lists show the label column and a description that reads (24 characters of it).
-        for (QListWidget* list : {doors->lstAllDoors, doors->lstKeyedDoors}) {
-            const QString line = DoorListLine(QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor"));
-            QVERIFY2(list->fontMetrics().horizontalAdvance(line.left(DoorLineLabelWidth + 24)) <=
-                         list->viewport()->width(),
-                     qPrintable(list->objectName()));
-        }
+        // Even at the window's smallest the door lists show the label column and the start of a description (16
+        // characters); on a screen 1366 pixels wide, 20.
+        const QString line = DoorListLine(QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor"));
+        const auto shows = [&](int characters) {
+            for (QListWidget* list : {doors->lstAllDoors, doors->lstKeyedDoors}) {
+                if (list->fontMetrics().horizontalAdvance(line.left(DoorLineLabelWidth + characters)) >
+                    list->viewport()->width())
+                    return false;
+            }
+            return true;
+        };
+        doors->resize(doors->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QVERIFY(shows(16));
+        QVERIFY(doors->minimumSizeHint().width() <= 1366 - 16);
+        doors->resize(1366 - 16, 560);
+        QCoreApplication::processEvents();
+        QVERIFY(shows(20));
         const QString path = qEnvironmentVariable("DOORS_SHOTS");
         if (!path.isEmpty()) {
             doors->grab().save(path + QStringLiteral("/frmDoors.png"));
             doors->resize(doors->minimumSizeHint());
+            QCoreApplication::processEvents();
             doors->grab().save(path + QStringLiteral("/frmDoors-small.png"));
         }
     }

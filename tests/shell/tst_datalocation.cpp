@@ -128,7 +128,13 @@ private slots:
     void thePathsShowWhole() {
         OpenedInstallation installation;
         QVERIFY(installation.ok());
+        const QString shared = "/srv/locksmith/shared data/North Campus master key systems/2024/KeySystem.cy2";
+        QVERIFY(Shared().SettingsDB->exec("UPDATE SystemInfo SET Networked = -1, NetworkPath = ? WHERE rowid = "
+                                          "(SELECT min(rowid) FROM SystemInfo)",
+                                          {shared}));
+        QVERIFY(Shared().SystemInfoRS.requery());
         frmNetwork* window = showSettings();
+        QCOMPARE(window->txtNetPath->text(), shared);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         for (QLineEdit* box : {window->txtNetPath, window->txtMapPath}) {
             const QString text = box->text();
