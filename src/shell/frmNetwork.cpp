@@ -50,7 +50,8 @@ void showWholePath(QLineEdit* box) {
     const int wanted = box->fontMetrics().horizontalAdvance(text) + 24;
     if (wanted > box->minimumWidth())
         box->setMinimumWidth(std::min(wanted, widest));
-    if (!box->hasFocus())
+    // A path the window fills in shows from its start; one being typed keeps its cursor.
+    if (!box->isModified())
         box->setCursorPosition(0);
 }
 

@@ -140,6 +140,7 @@ private slots:
             const QString text = box->text();
             QVERIFY(!text.isEmpty());
             QCOMPARE(box->toolTip(), text);
+            QCOMPARE(box->cursorPosition(), 0);
             QVERIFY2(box->fontMetrics().horizontalAdvance(text) + 8 <= box->width(), qPrintable(text));
         }
         const QString folder = qEnvironmentVariable("KEYLOOM_LOOK");
