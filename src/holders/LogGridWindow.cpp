@@ -129,6 +129,11 @@ void LogGridWindow::Form_Unload(bool& cancel) {
 bool LogGridWindow::settleChanges() {
     if (!m_model || !m_model->isDirty())
         return true;
+    // Without the right to change the log, changes typed into the grid are never sent.
+    if (!mayChange()) {
+        m_model->revertAll();
+        return true;
+    }
     const Messages::Answer answer =
         Messages::show(QStringLiteral("The grid holds changes that were not sent with Update. Send them now?"),
                        QString(), Messages::Buttons::YesNoCancel, Messages::Icon::Question);

@@ -49,7 +49,8 @@ private:
     // changes are not sent yet. False when the operator keeps the changes (Cancel) or sending them failed. A failure
     // of a command (Refresh) shows its own description; one of the row set's own reading is a data error.
     bool reopen(int sortColumn, bool ask = true, bool byCommand = false);
-    // Asks what to do with changes not sent yet: send (Yes), drop (No), or stay (Cancel: false).
+    // Asks what to do with changes not sent yet: send (Yes), drop (No), or stay (Cancel: false). Without the right to
+    // change the log they are dropped.
     bool settleChanges();
     // The row set's own errors (reading and writing rows, a refused value): "Data error event hit err:" and the
     // description.

@@ -249,6 +249,16 @@ private slots:
         Shared().PermAddEditProgramUsers = true;
         QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT \"Report\" FROM ReturnKey")), QStringList({"Found"}));
+
+        // Nor does Refresh (or Close) send them without the right: they are dropped.
+        Shared().PermAddEditProgramUsers = false;
+        moveTo(0, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Lost"));
+        QTest::mouseClick(button("cmdRefresh"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT \"Report\" FROM ReturnKey")), QStringList({"Found"}));
+        QCOMPARE(shown(QStringLiteral("Report")), QStringList({"Found"}));
+        QCOMPARE(messages().texts().size(), 1);
+        Shared().PermAddEditProgramUsers = true;
     }
 
     void storedForms() {
