@@ -282,6 +282,95 @@ void BM_SelectBigKeyFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectBigKeyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+// --- selecting a key with 100,000 units ----------------------------------------------------------------------------
+
+const QString HugeKey = QStringLiteral("HUGE1");
+
+// A key with 100,000 units issued in descending number order (so that the unit list's order has all the work to
+// do), a few labels among them, and 1,000 of them held.
+bool prepareHugeKey() {
+    static const bool prepared = [] {
+        if (!prepare())
+            return false;
+        Database& db = *Shared().KeySystemDB;
+        const int system = systemID();
+        db.beginImmediate();
+        db.exec(QStringLiteral("UPDATE Patterns SET Label = ?, Description = 'Many units' WHERE rowid = (SELECT "
+                               "max(rowid) FROM Patterns WHERE SystemNumber = ? AND Position = 1)"),
+                {KeyIDText(HugeKey), system});
+        qint64 number =
+            db.scalar(QStringLiteral("SELECT max(UnitIDNumber) FROM KeyUnit WHERE SystemNumber = ?"), {system})
+                .toLongLong();
+        QSqlQuery units(db.connection());
+        units.prepare(
+            QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (?, ?, ?, ?)"));
+        QSqlQuery held(db.connection());
+        held.prepare(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, UTUID, KeyID, UnitID, UserID, UserIDDouble, "
+                                    "KeyUsersID) VALUES (?, ?, ?, ?, ?, ?, 20240315)"));
+        qint64 utuid = db.scalar(QStringLiteral("SELECT max(UTUID) FROM UsertoUnit WHERE SystemNumber = ?"), {system})
+                           .toLongLong();
+        for (int unit = 100000; unit >= 1; --unit) {
+            const QString text = unit % 20000 == 0 ? QStringLiteral("SPARE%1").arg(unit) : QString::number(unit);
+            units.addBindValue(system);
+            units.addBindValue(++number);
+            units.addBindValue(text);
+            units.addBindValue(KeyIDText(HugeKey));
+            units.exec();
+            if (unit % 100 != 0)
+                continue;
+            held.addBindValue(system);
+            held.addBindValue(++utuid);
+            held.addBindValue(KeyIDText(HugeKey));
+            held.addBindValue(text);
+            held.addBindValue(QString::number(1001 + unit % 20000));
+            held.addBindValue(double(1 + unit % 20000));
+            held.exec();
+        }
+        return db.commit();
+    }();
+    return prepared;
+}
+
+void BM_SelectHugeKey(benchmark::State& state) {
+    if (!prepareHugeKey())
+        return state.SkipWithError("no installation");
+    frmKeyUsers* window = keyUsersWindow();
+    window->txtKeySearch->setText(QStringLiteral("HUGE"));
+    for (auto _ : state) {
+        window->lstKeyIDs->setCurrentRow(0);
+        window->SelectKeyID();
+        benchmark::DoNotOptimize(window->lstUnitID->count());
+    }
+    state.counters["unassigned"] = window->lstUnitID->count();
+    state.counters["held"] = window->lstKeyUsers->count();
+    unloadKeyUsers();
+}
+BENCHMARK(BM_SelectHugeKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2);
+
+void BM_SelectHugeKeyFloor(benchmark::State& state) {
+    if (!prepareHugeKey())
+        return state.SkipWithError("no installation");
+    const QByteArray key = KeyIDText(HugeKey).toUtf8();
+    for (auto _ : state) {
+        plainRead("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? ORDER BY +UnitIDNumber", key);
+        plainRead("SELECT a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a JOIN KeyUsers u ON "
+                  "u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID WHERE a.SystemNumber = ? AND "
+                  "a.KeyID = ?",
+                  key);
+    }
+}
+BENCHMARK(BM_SelectHugeKeyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2);
+
+// The unit list's order alone, on the 100,000 units in descending issue order.
+void BM_SortHugeKeyUnits(benchmark::State& state) {
+    QStringList units;
+    for (int unit = 100000; unit >= 1; --unit)
+        units << (unit % 20000 == 0 ? QStringLiteral("SPARE%1").arg(unit) : QString::number(unit));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SortedUnitEntries(units).size());
+}
+BENCHMARK(BM_SortHugeKeyUnits)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 // --- an assignment and a return on the key with 1,000 units, with the window's lists shown again
 // ----------------------
 
@@ -548,6 +637,8 @@ int main(int argc, char** argv) {
     report.printAgainstFloor("User search keystroke", "BM_UserSearchKeystroke", "BM_UserSearchKeystrokeFloor", 2.0);
     report.printUnder("Selecting the 1,000-unit key", "BM_SelectBigKey", 30);
     report.printAgainstFloor("Selecting the 1,000-unit key", "BM_SelectBigKey", "BM_SelectBigKeyFloor", 2.0);
+    report.printUnderWithFloor("Selecting a 100,000-unit key", "BM_SelectHugeKey", "BM_SelectHugeKeyFloor", 1000);
+    report.printUnder("Ordering 100,000 units for the unit list", "BM_SortHugeKeyUnits", 200);
     report.printUnder("An assignment on the 1,000-unit key, lists shown again", "BM_AssignOnBigKey", 30);
     report.printAgainstFloor("An assignment on the 1,000-unit key", "BM_AssignOnBigKey", "BM_SelectBigKeyFloor", 2.0);
     report.printUnder("A return on the 1,000-unit key, lists shown again", "BM_ReturnOnBigKey", 30);

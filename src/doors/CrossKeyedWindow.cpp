@@ -314,6 +314,8 @@ void CrossKeyedWindow::Form_Load() {
     Label7->setVisible(shared.PermReadPrintPinning);
     txtDoorLocation->clear();
     txtDoorDescription->clear();
+    // A core has a chamber for each pin of the system.
+    showChamberColumns(shared.NumPins);
 
     m_keys.clear();
     if (shared.KeySystemDB)
@@ -483,13 +485,9 @@ void CrossKeyedWindow::showPinning() {
         lblTopPins[static_cast<size_t>(k)]->setText(m_pinning.waferRows[static_cast<size_t>(k)]);
     if (!m_interchangeableCore)
         return;
-    for (int i = 0; i < 7; ++i) {
+    showChamberColumns(int(m_chambers.size()));
+    for (int i = 0; i < int(m_chambers.size()) && i < 7; ++i) {
         const size_t c = static_cast<size_t>(i);
-        const bool used = i < int(m_chambers.size());
-        for (QLabel* label : {XlblDrivePins[c], XlblControlPins[c], XlblTopPins[c], XlblBottomPins[c]})
-            label->setVisible(used);
-        if (!used)
-            continue;
         const CrossKeyChamber& chamber = m_chambers[c];
         XlblDrivePins[c]->setText(chamber.driver);
         XlblControlPins[c]->setText(chamber.control);
@@ -497,6 +495,17 @@ void CrossKeyedWindow::showPinning() {
         XlblTop[c]->setText(chamber.masterSize);
         XlblBottomPins[c]->setText(chamber.bottom);
         XlblBot[c]->setText(chamber.bottomSize);
+    }
+}
+
+void CrossKeyedWindow::showChamberColumns(int count) {
+    if (!m_interchangeableCore)
+        return;
+    for (int i = 0; i < 7; ++i) {
+        const size_t c = static_cast<size_t>(i);
+        for (QLabel* label :
+             {XlblDrivePins[c], XlblControlPins[c], XlblTopPins[c], XlblTop[c], XlblBottomPins[c], XlblBot[c]})
+            label->setVisible(i < count);
     }
 }
 

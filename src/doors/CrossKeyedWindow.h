@@ -86,6 +86,8 @@ private:
     void CalculatePinning();
     void CalculateAccess();
     void showPinning();
+    // Shows the first `count` chamber columns of the core (interchangeable cores only), hides the rest.
+    void showChamberColumns(int count);
     void setListLines(QListView* list, const QStringList& lines);
 
     bool m_interchangeableCore = false;

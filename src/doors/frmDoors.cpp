@@ -24,8 +24,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -240,7 +242,7 @@ void frmDoors::buildLayout() {
     assigned->addWidget(caption(this, QStringLiteral("Assigned Doors")));
     assigned->addWidget(lstKeyedDoors, 1);
     auto* lists = new QHBoxLayout;
-    lists->addLayout(keys, 3);
+    lists->addLayout(keys, 2);
     lists->addLayout(doors, 3);
     lists->addLayout(moves);
     lists->addLayout(assigned, 3);
@@ -248,13 +250,30 @@ void frmDoors::buildLayout() {
     right->addWidget(instruction);
     right->addLayout(lists, 1);
 
+    // The door record keeps its smallest width: the room goes to the lists.
+    auto* record = new QWidget(this);
+    record->setLayout(left);
+    left->setContentsMargins(0, 0, 0, 0);
+    record->setMaximumWidth(record->minimumSizeHint().width());
     auto* page = new QHBoxLayout(this);
-    page->addLayout(left, 0);
+    page->addWidget(record, 0);
     page->addSpacing(10);
     page->addLayout(right, 1);
-    for (QListWidget* list : {lstKeyIDs, lstAllDoors, lstKeyedDoors})
-        list->setMinimumSize(220, 300);
-    resize(1180, 520);
+    // The door lists hold the label column and the start of a description even at the window's smallest, the key
+    // list the key ID and the start of its description; the window opens wide enough for longer descriptions where
+    // the screen has the room, and the door lists take most of any room given.
+    const auto linesOf = [](const QListWidget* list, int characters) {
+        return list->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('M'))) +
+               list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * list->frameWidth() + 8;
+    };
+    lstKeyIDs->setMinimumSize(linesOf(lstKeyIDs, KeyLineLabelWidth + 10), 300);
+    for (QListWidget* list : {lstAllDoors, lstKeyedDoors})
+        list->setMinimumSize(linesOf(list, DoorLineLabelWidth + 16), 300);
+    const int smallest = minimumSizeHint().width();
+    int width = smallest + 2 * (linesOf(lstAllDoors, DoorLineLabelWidth + 32) - lstAllDoors->minimumWidth());
+    if (const QScreen* shown = screen())
+        width = std::min(width, shown->availableGeometry().width() - 16);
+    resize(std::max(width, smallest), 520);
 }
 
 void frmDoors::Form_Load() {

@@ -75,7 +75,9 @@ frmEditHardware::frmEditHardware() {
     page->addSpacing(10);
     page->addLayout(edit);
 
-    connect(cmbHardware, &QListWidget::currentRowChanged, this, [this] { cmbHardware_Click(); });
+    // Only a highlighted description is chosen: the list's current row alone (set when the list takes the focus) is
+    // not a choice.
+    connect(cmbHardware, &QListWidget::itemSelectionChanged, this, [this] { cmbHardware_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, &frmEditHardware::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditHardware::cmdExit_Click);
 }
@@ -107,9 +109,10 @@ void frmEditHardware::FillHardwareList() {
 }
 
 void frmEditHardware::cmbHardware_Click() {
-    const QListWidgetItem* item = cmbHardware->currentItem();
-    if (!item)
+    const QList<QListWidgetItem*> chosen = cmbHardware->selectedItems();
+    if (chosen.isEmpty())
         return;
+    const QListWidgetItem* item = chosen.first();
     m_selected = true;
     lblHardware->setText(item->text());
     txtChangeTo->setText(item->text());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 // The lines of the key users window's lists, built from fixed columns and read back by position, and the orders the
 // window puts them in. Nothing here touches a window or the database.
@@ -79,7 +80,9 @@ QString WithoutReturnedSuffix(const QString& unit);
 QString BareUnit(const QString& unit);
 
 // The units of a key in the unit list's order: the ones with a leading number in ascending order, the others placed
-// among them as the list's exchange sort leaves them (entries are compared pairwise from the first position on).
+// among them as the list's exchange sort leaves them (entries are compared pairwise from the first position on): a
+// label keeps its place among the numbered units, the labels in text order. Units of the same number keep their
+// issue order. O(n log n).
 QStringList SortedUnitEntries(const QStringList& entries);
 // The same order for any lines, by the unit each line belongs to.
 template <class T, class UnitOf> QList<T> SortedByUnit(const QList<T>& items, UnitOf unitOf);
@@ -101,18 +104,41 @@ template <class T, class UnitOf> QList<T> SortedByUnit(const QList<T>& items, Un
     QList<T> sorted = items;
     QList<double> values;
     values.reserve(sorted.size());
-    for (const T& item : sorted)
+    bool negative = false;
+    for (const T& item : sorted) {
         values << LeadingNumber(unitOf(item));
+        negative = negative || values.last() < 0;
+    }
     const qsizetype count = sorted.size();
-    for (qsizetype i = 0; i < count; ++i) {
-        for (qsizetype j = i + 1; j < count; ++j) {
-            const bool byNumber = values[j] != 0 && values[j] < values[i];
-            const bool byText = values[i] == 0 && values[j] == 0 && unitOf(sorted[j]) < unitOf(sorted[i]);
-            if (byNumber || byText) {
-                sorted.swapItemsAt(i, j);
-                values.swapItemsAt(i, j);
+    if (negative) {
+        // A negative unit number may change places with a label; the exchange sort itself places them.
+        for (qsizetype i = 0; i < count; ++i) {
+            for (qsizetype j = i + 1; j < count; ++j) {
+                const bool byNumber = values[j] != 0 && values[j] < values[i];
+                const bool byText = values[i] == 0 && values[j] == 0 && unitOf(sorted[j]) < unitOf(sorted[i]);
+                if (byNumber || byText) {
+                    sorted.swapItemsAt(i, j);
+                    values.swapItemsAt(i, j);
+                }
             }
         }
+        return sorted;
     }
+    // The exchange sort only ever swaps two numbered units or two labels, so the places of the numbered units and of
+    // the labels stay as they were: each kind is put in order within its own places (numbers ascending, labels in
+    // text order; equal ones keep their issue order).
+    QList<qsizetype> numbered;
+    QList<qsizetype> labels;
+    for (qsizetype i = 0; i < count; ++i)
+        (values[i] != 0 ? numbered : labels) << i;
+    QList<qsizetype> byNumber = numbered;
+    std::stable_sort(byNumber.begin(), byNumber.end(), [&](qsizetype a, qsizetype b) { return values[a] < values[b]; });
+    QList<qsizetype> byText = labels;
+    std::stable_sort(byText.begin(), byText.end(),
+                     [&](qsizetype a, qsizetype b) { return unitOf(items[a]) < unitOf(items[b]); });
+    for (qsizetype k = 0; k < numbered.size(); ++k)
+        sorted[numbered[k]] = items[byNumber[k]];
+    for (qsizetype k = 0; k < labels.size(); ++k)
+        sorted[labels[k]] = items[byText[k]];
     return sorted;
 }

@@ -36,12 +36,13 @@ bool keyHoldsUnit(const QStringList& units, const QString& typed) {
     return false;
 }
 
-bool keyHoldsNumber(const QStringList& units, double number) {
-    for (const QString& unit : units) {
-        if (LeadingNumber(unit) == number)
-            return true;
-    }
-    return false;
+// The leading numbers of the key's units, looked up once per unit of a range.
+QSet<double> leadingNumbersOf(const QStringList& units) {
+    QSet<double> numbers;
+    numbers.reserve(units.size());
+    for (const QString& unit : units)
+        numbers.insert(LeadingNumber(unit));
+    return numbers;
 }
 
 } // namespace
@@ -89,6 +90,18 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     const bool range = !last.isEmpty();
     if (range && !IsWholeNumberText(first))
         return outcome;
+    if (range) {
+        const double from = first.toDouble();
+        const double to = LeadingNumber(last);
+        if (from > double(HighestUnitNumber) || to > double(HighestUnitNumber)) {
+            outcome.kind = IssueOutcome::Kind::NumberTooHigh;
+            return outcome;
+        }
+        if (to - from + 1 > double(MostUnitsAtOnce)) {
+            outcome.kind = IssueOutcome::Kind::TooMany;
+            return outcome;
+        }
+    }
 
     Transaction transaction(db);
     if (!transaction.started()) {
@@ -111,8 +124,9 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     } else {
         const double from = first.toDouble();
         const double to = LeadingNumber(last);
+        const QSet<double> held = leadingNumbersOf(units);
         for (double n = from; n <= to; n += 1) {
-            if (!keyHoldsNumber(units, n))
+            if (!held.contains(n))
                 toAdd << QString::number(qint64(n));
         }
     }

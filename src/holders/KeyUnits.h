@@ -22,14 +22,21 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID);
 // The key's units that no one holds, in the unit list's order.
 QStringList unassignedUnits(Database& db, int system, const QString& keyID);
 
+// The most units one range issues, and the highest unit number a range reaches.
+constexpr qint64 MostUnitsAtOnce = 10000;
+constexpr qint64 HighestUnitNumber = 2147483647;
+
 struct IssueOutcome {
-    enum class Kind { Issued, UnitExists, NothingToIssue, Failed };
+    // TooMany: the range holds more than MostUnitsAtOnce numbers; NumberTooHigh: it goes past HighestUnitNumber.
+    // Nothing is written for either.
+    enum class Kind { Issued, UnitExists, NothingToIssue, TooMany, NumberTooHigh, Failed };
     Kind kind = Kind::NothingToIssue;
     QStringList added; // the unit IDs added, in order
     QString error;
 };
 // Issues the unit `first` (when `last` is empty) or the units first..last (first all digits; numbers the key already
-// holds, in any state, are skipped). Nothing is issued when the key already has the unit `first` (any state).
+// holds, in any state, are skipped). Nothing is issued when the key already has the unit `first` (any state), nor
+// for a range too long or too high.
 IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last);
 // The unit number the next issued unit of a system takes after `highest`.
 qint64 NextUnitNumber(qint64 highest, int system);

@@ -69,7 +69,7 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
     return has ? readUser(q) : KeyUserRecord();
 }
 
-SaveOutcome save(Database& db, int system, KeyUserRecord user, const QString* shownDepartment) {
+SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment) {
     SaveOutcome outcome;
     user.department = storedDepartment(user.department);
     Transaction transaction(db);
@@ -82,15 +82,16 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, const QString* sh
         {system, user.userIDNumber});
     bool ok = false;
     if (existing.isValid()) {
-        QSqlQuery stored =
-            db.select(QStringLiteral("SELECT UserID, Department FROM KeyUsers WHERE rowid = ?"), {existing});
-        if (stored.next()) {
-            user.userID = stored.value(0).toLongLong();
-            if (shownDepartment &&
-                DepartmentText(user.department) == DepartmentText(storedDepartment(*shownDepartment)))
-                user.department = stored.value(1).toString();
+        bool found = false;
+        const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
+        if (found && (!chosen || holder.userID != user.userID)) {
+            outcome.idTaken = true;
+            outcome.holder = holder;
+            return outcome;
         }
-        stored.finish();
+        user.userID = holder.userID;
+        if (shownDepartment && DepartmentText(user.department) == DepartmentText(storedDepartment(*shownDepartment)))
+            user.department = holder.department;
         ok = db.exec(
             QStringLiteral("UPDATE KeyUsers SET Firstname = ?, Lastname = ?, Department = ?, SystemNumber = ?, "
                            "UserIDNumber = ?, UserIDDouble = ?, Title = ?, Status = ?, WorkPhone = ?, "

@@ -22,14 +22,18 @@ struct SaveOutcome {
     bool written = false;
     bool added = false;           // a new user (else the user of that ID was edited)
     bool departmentAdded = false; // the new user's department joined the department list
+    bool idTaken = false;         // the user ID belongs to another user: nothing was written
+    KeyUserRecord holder;         // that user, when the ID is taken
     QString error;                // the database's complaint when the write failed
 };
 // Saves the user: edits the user whose user ID is `user.userIDNumber`, or adds one with the next internal number.
+// `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
+// or a chosen user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written).
 // A new user's department (of more than one character) joins the department list when no department of the system
 // is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34.
 // `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
 // keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
-SaveOutcome save(Database& db, int system, KeyUserRecord user, const QString* shownDepartment = nullptr);
+SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment = nullptr);
 
 enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
 // Deletes the user whose user ID is `userIDNumber` unless the user holds key units.

@@ -129,6 +129,11 @@ void LogGridWindow::Form_Unload(bool& cancel) {
 bool LogGridWindow::settleChanges() {
     if (!m_model || !m_model->isDirty())
         return true;
+    // Without the right to change the log, changes typed into the grid are never sent.
+    if (!mayChange()) {
+        m_model->revertAll();
+        return true;
+    }
     const Messages::Answer answer =
         Messages::show(QStringLiteral("The grid holds changes that were not sent with Update. Send them now?"),
                        QString(), Messages::Buttons::YesNoCancel, Messages::Icon::Question);
@@ -145,7 +150,7 @@ bool LogGridWindow::settleChanges() {
     return true;
 }
 
-bool LogGridWindow::reopen(int sortColumn, bool ask) {
+bool LogGridWindow::reopen(int sortColumn, bool ask, bool byCommand) {
     if (!m_model)
         return false;
     if (ask && !settleChanges())
@@ -154,9 +159,15 @@ bool LogGridWindow::reopen(int sortColumn, bool ask) {
     m_sortColumn = sortColumn;
     m_model->setSort(sortColumn, Qt::AscendingOrder);
     if (!m_model->select()) {
-        dataError(m_model->lastError().text());
+        if (byCommand)
+            commandError(m_model->lastError().text());
+        else
+            dataError(m_model->lastError().text());
         return false;
     }
+    // The row set opens on its first row, as it does at every reading.
+    if (m_model->rowCount() > 0)
+        grdDataGrid->setCurrentIndex(m_model->index(0, m_model->fieldIndex(QStringLiteral("Date"))));
     showRecordNumber();
     return true;
 }
@@ -164,6 +175,15 @@ bool LogGridWindow::reopen(int sortColumn, bool ask) {
 void LogGridWindow::dataError(const QString& description) {
     WaitCursor::restoreNormal();
     Messages::show(DataErrorText + description);
+}
+
+void LogGridWindow::commandError(const QString& description) {
+    WaitCursor::restoreNormal();
+    Messages::show(description);
+}
+
+bool LogGridWindow::mayChange() {
+    return Shared().PermAddEditProgramUsers;
 }
 
 void LogGridWindow::showRecordNumber() {
@@ -176,11 +196,11 @@ void LogGridWindow::grdDataGrid_HeadClick(int column) {
 }
 
 void LogGridWindow::cmdAdd_Click() {
-    if (!m_model)
+    if (!m_model || !mayChange())
         return;
     const int row = m_model->rowCount();
     if (!m_model->insertRow(row)) {
-        dataError(m_model->lastError().text());
+        commandError(m_model->lastError().text());
         return;
     }
     const QModelIndex first = m_model->index(row, m_model->fieldIndex(QStringLiteral("Date")));
@@ -190,26 +210,26 @@ void LogGridWindow::cmdAdd_Click() {
 }
 
 void LogGridWindow::cmdUpdate_Click() {
-    if (!m_model)
+    if (!m_model || !mayChange())
         return;
     WaitCursor wait;
     if (!m_model->submitAll())
-        dataError(m_model->lastError().text());
+        commandError(m_model->lastError().text());
     showRecordNumber();
 }
 
 void LogGridWindow::cmdDelete_Click() {
-    if (!m_model)
+    if (!m_model || !mayChange())
         return;
     const QModelIndex current = grdDataGrid->currentIndex();
     if (!current.isValid()) {
-        dataError(QStringLiteral("No current record."));
+        commandError(QStringLiteral("No current record."));
         return;
     }
     const int row = current.row();
     const int column = current.column();
     if (!m_model->removeRow(row) || !m_model->submitAll()) {
-        dataError(m_model->lastError().text());
+        commandError(m_model->lastError().text());
         return;
     }
     const int rows = m_model->rowCount();
@@ -219,7 +239,7 @@ void LogGridWindow::cmdDelete_Click() {
 }
 
 void LogGridWindow::cmdRefresh_Click() {
-    reopen(m_sortColumn);
+    reopen(m_sortColumn, true, true);
 }
 
 void LogGridWindow::cmdClose_Click() {

@@ -45,12 +45,20 @@ protected:
     ~LogGridWindow() override;
 
 private:
-    // Reads the rows again in `sortColumn`'s order (-1: as stored); asks first when changes are not sent yet. False
-    // when the operator keeps the changes (Cancel) or sending them failed.
-    bool reopen(int sortColumn, bool ask = true);
-    // Asks what to do with changes not sent yet: send (Yes), drop (No), or stay (Cancel: false).
+    // Reads the rows again in `sortColumn`'s order (-1: as stored) and makes the first row current; asks first when
+    // changes are not sent yet. False when the operator keeps the changes (Cancel) or sending them failed. A failure
+    // of a command (Refresh) shows its own description; one of the row set's own reading is a data error.
+    bool reopen(int sortColumn, bool ask = true, bool byCommand = false);
+    // Asks what to do with changes not sent yet: send (Yes), drop (No), or stay (Cancel: false). Without the right to
+    // change the log they are dropped.
     bool settleChanges();
+    // The row set's own errors (reading and writing rows, a refused value): "Data error event hit err:" and the
+    // description.
     void dataError(const QString& description);
+    // A command's error: its description only.
+    void commandError(const QString& description);
+    // Whether the program user may change the log (the right the Search menu opens it with).
+    static bool mayChange();
     void showRecordNumber();
     void arrangeColumns();
 

@@ -600,14 +600,28 @@ void frmKeyUsers::SaveKeyUser() {
     user.extention = txtWorkExtention->text();
     user.homePhone = txtHomePhone->text();
     user.employee = ckEmployee->isChecked();
+    // The hidden box holds the internal number of a user chosen from the list; it is empty for a new user.
+    const bool chosen = !txtUserID->text().isEmpty();
+    user.userID = txtUserID->text().toLongLong();
     KeyUserRecords::SaveOutcome outcome;
     {
         WaitCursor wait;
         // The department as shown is not written back over one another window changed meanwhile.
         const bool shown = m_userShown && m_shownUser.userIDNumber == id;
         m_ownWrite = true;
-        outcome = KeyUserRecords::save(*db, systemNumber(), user, shown ? &m_shownUser.department : nullptr);
+        outcome = KeyUserRecords::save(*db, systemNumber(), user, chosen, shown ? &m_shownUser.department : nullptr);
         m_ownWrite = false;
+    }
+    if (outcome.idTaken) {
+        const KeyUserRecord& holder = outcome.holder;
+        const QString name = (holder.firstname + QLatin1Char(' ') + holder.lastname).simplified();
+        Messages::show(QStringLiteral("User ID %1 already belongs to %2. Nothing was saved: choose that user from the "
+                                      "list to change the record, or give this user another ID.")
+                           .arg(holder.userIDNumber, name.isEmpty() ? QStringLiteral("another user") : name),
+                       QStringLiteral("User ID - Team Member Number"));
+        WaitCursor::restoreNormal();
+        txtUserNumber->setFocus(Qt::OtherFocusReason);
+        return;
     }
     if (!outcome.written) {
         Messages::show(QStringLiteral("The key user could not be saved: %1").arg(outcome.error));
@@ -784,6 +798,11 @@ void frmKeyUsers::cmdIssueKey_Click() {
     }
     if (outcome.kind == KeyUnits::IssueOutcome::Kind::Failed)
         Messages::show(QStringLiteral("The key units could not be issued: %1").arg(outcome.error));
+    if (outcome.kind == KeyUnits::IssueOutcome::Kind::TooMany)
+        Messages::show(QStringLiteral("At most 10,000 units can be issued at one time. Nothing was issued: issue "
+                                      "the range in parts."));
+    if (outcome.kind == KeyUnits::IssueOutcome::Kind::NumberTooHigh)
+        Messages::show(QStringLiteral("Unit numbers go up to 2,147,483,647. Nothing was issued."));
     if (!outcome.added.isEmpty())
         shared.LastIssuedUnit = outcome.added.last();
     if (outcome.kind != KeyUnits::IssueOutcome::Kind::UnitExists)

@@ -80,7 +80,13 @@ QString CopyTemplate(const QString& templatePath, const QString& folder, int fro
     return {};
 }
 
+void AllowLargePictures() {
+    if (QImageReader::allocationLimit() > 0 && QImageReader::allocationLimit() < PictureMemoryLimitMB)
+        QImageReader::setAllocationLimit(PictureMemoryLimitMB);
+}
+
 bool IsPicture(const QString& path) {
+    AllowLargePictures();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return QFileInfo(path).isFile() && reader.canRead();
@@ -90,17 +96,21 @@ const QImage& PictureCache::load(const QString& path) {
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
         clear();
+        m_state = State::Missing;
         return m_image;
     }
     const QDateTime modified = file.lastModified();
     if (path == m_path && modified == m_modified && file.size() == m_size && !m_image.isNull())
         return m_image;
+    AllowLargePictures();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     m_image = reader.read();
     m_path = path;
     m_modified = modified;
     m_size = file.size();
+    m_state = m_image.isNull() ? State::Unreadable : State::Loaded;
+    m_readError = m_image.isNull() ? reader.errorString() : QString();
     return m_image;
 }
 
@@ -108,6 +118,8 @@ void PictureCache::clear() {
     m_path.clear();
     m_size = -1;
     m_image = QImage();
+    m_state = State::None;
+    m_readError.clear();
 }
 
 const char* const PaintSettingKey = "Tools/PaintProgram";

@@ -24,21 +24,33 @@ int FreeCopyNumber(const QString& folder);
 // file, so two workstations never share one. Returns the copy's path, or empty with `error` naming the file.
 QString CopyTemplate(const QString& templatePath, const QString& folder, int from, QString* error);
 
+// The most memory, in megabytes, one decoded map picture may take: a plan of 10000 x 10000 pixels at four bytes a
+// pixel (381 MB) with some room; Qt's own default (256 MB) refuses a 300 dpi scan of an A2 plan.
+constexpr int PictureMemoryLimitMB = 512;
+// Lets the image reader decode pictures up to PictureMemoryLimitMB (never lowers a higher limit).
+void AllowLargePictures();
+
 // Whether the file loads as a picture (BMP, PNG, JPEG ...).
 bool IsPicture(const QString& path);
 
 // The picture of the map shown, read again only when its file changed.
 class PictureCache {
 public:
-    // The picture at path, or a null image when it cannot be read.
+    enum class State { None, Loaded, Missing, Unreadable };
+    // The picture at path, or a null image when there is no such file (Missing) or it cannot be decoded (Unreadable,
+    // with the reader's reason in readError()).
     const QImage& load(const QString& path);
     void clear();
+    State state() const { return m_state; }
+    QString readError() const { return m_readError; }
 
 private:
     QString m_path;
     QDateTime m_modified;
     qint64 m_size = -1;
     QImage m_image;
+    State m_state = State::None;
+    QString m_readError;
 };
 
 // The paint program: the one the settings file names under Tools/PaintProgram, else the first of these found on PATH.

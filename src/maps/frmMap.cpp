@@ -213,6 +213,11 @@ void frmMap::ShowCurrentMap() {
         m_picture = QImage();
         m_viewPicture = QImage();
         picMap->setPicture({});
+        if (m_pictures.state() == MapPictureFiles::PictureCache::State::Unreadable) {
+            reportUnreadablePicture(row.path);
+            RefreshMapLists();
+            return;
+        }
         if (m_missingMarker != QLatin1String("NoMap") && s.PermIssueKeys &&
             Messages::show(QStringLiteral("Map Not Found, Do you wish to delete this map?"), MissingTitle,
                            Messages::Buttons::YesNo) == Messages::Answer::Yes)
@@ -225,6 +230,17 @@ void frmMap::ShowCurrentMap() {
     RefreshMapLists();
 }
 
+// A picture file that is there but cannot be decoded: said once for that file, and the map is kept.
+void frmMap::reportUnreadablePicture(const QString& path) {
+    if (m_unreadablePath == path)
+        return;
+    m_unreadablePath = path;
+    Messages::show(QStringLiteral("The map picture %1 is there but cannot be shown: %2\nThe map and its doors are "
+                                  "kept. Check the picture file.")
+                       .arg(QDir::toNativeSeparators(path), m_pictures.readError()),
+                   QStringLiteral("Map - Map Picture Unreadable"));
+}
+
 void frmMap::RedrawMap() {
     if (shownMapID() <= 0) {
         m_picture = QImage();
@@ -233,6 +249,12 @@ void frmMap::RedrawMap() {
     }
     const QString path = txtMapPath->text();
     const QImage& picture = path.isEmpty() ? QImage() : m_pictures.load(Paths::join(path, {}));
+    if (picture.isNull() && !path.isEmpty() && m_pictures.state() == MapPictureFiles::PictureCache::State::Unreadable) {
+        reportUnreadablePicture(path);
+        m_picture = QImage();
+        recutView();
+        return;
+    }
     if (picture.isNull()) {
         if (m_missingMarker != QLatin1String("NoMap"))
             Messages::show(QStringLiteral("Map Not Found, Keyloom II will load a Blank Screen"), MissingTitle);
@@ -243,6 +265,7 @@ void frmMap::RedrawMap() {
         return;
     }
     m_picture = picture;
+    m_unreadablePath.clear();
     ViewMaxX = ViewMaximum(m_picture.width(), ViewWidth);
     ViewMaxY = ViewMaximum(m_picture.height(), ViewHeight);
     {
@@ -625,7 +648,14 @@ void frmMap::cmdParentMap_Click() {
         return;
     const QPointF point = ParentPoint(m_siblings.shownCell, s.DoorCoordX, s.DoorCoordY);
     AllDoorsMode = false;
+    // The door of the child map stops being the current door: it is no longer shown as chosen.
     s.CurrentDoorID = 0;
+    {
+        const QSignalBlocker blocker(lstAllDoors);
+        lstAllDoors->clearSelection();
+    }
+    txtDoorLabel->clear();
+    showDoorDetails(MapLists::Door());
     s.DoorCoordX = point.x();
     s.DoorCoordY = point.y();
     showMap(m_shownParentID);

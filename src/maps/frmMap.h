@@ -165,6 +165,7 @@ private:
     void reportFailure(const QString& what, const QString& error);
     void selectLine(QListWidget* list, qint64 id);
     void enableEditing();
+    void reportUnreadablePicture(const QString& path);
 
     QImage m_picture; // the whole map picture shown
     QImage m_viewPicture;
@@ -181,8 +182,9 @@ private:
     double m_childLinkX = 0; // the point of the last child link made
     double m_childLinkY = 0;
     QString m_linkMode;
-    QString m_missingMarker; // "Map" after the delete question, "NoMap" after the blank-screen message
-    QString m_editedMapPath; // the map the work copy was taken from
+    QString m_missingMarker;  // "Map" after the delete question, "NoMap" after the blank-screen message
+    QString m_unreadablePath; // the picture last said to be unreadable
+    QString m_editedMapPath;  // the map the work copy was taken from
     int m_editedMapID = 0;
     int m_printedCopies = 0;
 };

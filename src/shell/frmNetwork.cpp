@@ -17,7 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -35,6 +37,22 @@ template <class T> T* named(T* widget, const char* name) {
 
 QString folderOf(const QString& path) {
     return path.trimmed().isEmpty() ? QString() : QFileInfo(path.trimmed()).absolutePath();
+}
+
+// A path box shows its whole path: it widens (never narrows) to the path, up to what the screen has room for, shows the
+// path from its start, and holds the path in its tooltip for one longer still.
+void showWholePath(QLineEdit* box) {
+    const QString text = box->text();
+    box->setToolTip(text);
+    const QScreen* screen = box->screen();
+    // The window keeps about 420 pixels beside the box for its captions, buttons and frames.
+    const int widest = std::max(screen ? screen->availableGeometry().width() - 420 : 900, 600);
+    const int wanted = box->fontMetrics().horizontalAdvance(text) + 24;
+    if (wanted > box->minimumWidth())
+        box->setMinimumWidth(std::min(wanted, widest));
+    // A path the window fills in shows from its start; one being typed keeps its cursor.
+    if (!box->isModified())
+        box->setCursorPosition(0);
 }
 
 } // namespace
@@ -113,6 +131,8 @@ frmNetwork::frmNetwork() {
     txtNetPath->setText(QStringLiteral("This is the location of the files."));
     txtMapPath->setText(QStringLiteral("This is where to save maps."));
 
+    for (QLineEdit* box : {txtNetPath, txtMapPath, txtPersonelFile})
+        connect(box, &QLineEdit::textChanged, box, [box] { showWholePath(box); });
     for (QRadioButton* option : {optLocal, optNetwork, optLocalPer, optNetworkPer})
         connect(option, &QRadioButton::clicked, this, &frmNetwork::UpdateLocationControls);
     connect(cmdBrowse[0], &QPushButton::clicked, this, [this] { cmdBrowse_Click(0); });

@@ -240,9 +240,12 @@ void frmOpenFile::OpenKeySystem() {
     shared.MapDB = Database::open(shared.MapFilePath, &why);
     if (!shared.MapDB) {
         WaitCursor::restoreNormal();
-        Messages::show(why + QStringLiteral("\nThe key system opens without its maps. The map folder is set under "
-                                            "Edit - Network Settings."),
-                       {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        // The place named is where this map file comes from: the system's own choice, or the map folder.
+        const QString where = chosenMapFile.isEmpty()
+                                  ? QStringLiteral("The map folder is set under Edit - Network Settings.")
+                                  : QStringLiteral("The system's map file is chosen under Assignments - Map Files.");
+        Messages::show(why + QStringLiteral("\nThe key system opens without its maps. ") + where, {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
         WaitCursor::show();
     }
 

@@ -120,8 +120,10 @@ private:
             SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), {}, sales)).result !=
                 KeySaveResult::Saved)
             return false;
-        if (!KeyUserRecords::save(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales)).written ||
-            !KeyUserRecords::save(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
+        if (!KeyUserRecords::save(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales), false)
+                 .written ||
+            !KeyUserRecords::save(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales), false)
+                 .written)
             return false;
         const QString key = KeyIDText(QStringLiteral("AB-100"));
         if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2")).kind !=
@@ -266,7 +268,7 @@ const std::vector<WritePath>& writePaths() {
              user.userIDNumber = QStringLiteral("300");
              user.lastname = QStringLiteral("Brown");
              user.department = QStringLiteral("PLANT");
-             return KeyUserRecords::save(s.db(), system, user).error;
+             return KeyUserRecords::save(s.db(), system, user, false).error;
          }},
         {"key user delete", false, "BEFORE DELETE ON KeyUsers",
          [](TwoSites& s, int system) {

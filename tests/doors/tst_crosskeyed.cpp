@@ -259,6 +259,15 @@ private slots:
         CrossKeyedWindow* w = openCrossKey();
         QVERIFY(w);
         QCOMPARE(w->interchangeableCore(), ic);
+        if (ic) {
+            // Before Pinning the core shows a chamber for each of the system's five pins, no more.
+            for (const auto* row : {&w->XlblDrivePins, &w->XlblControlPins, &w->XlblTopPins, &w->XlblBottomPins}) {
+                int shown = 0;
+                for (QLabel* chamber : *row)
+                    shown += chamber->isVisibleTo(w) ? 1 : 0;
+                QCOMPARE(shown, 5);
+            }
+        }
         addKey(w, QStringLiteral("AA1"));
         addKey(w, QStringLiteral("AA2"));
 

@@ -75,9 +75,18 @@ private slots:
         QVERIFY(w->opAll->isChecked());
         QCOMPARE(lines(w->cmbHardware),
                  (QStringList{QStringLiteral("Lever"), QStringLiteral("lever"), QStringLiteral("Lever ")}));
-        // Nothing chosen: nothing is written, not even to the doors without hardware.
+        // Nothing chosen, even once the list has the focus: nothing shows, and Save writes nothing, not even to the
+        // doors without hardware.
+        WindowDriving::tabInto(w->cmbHardware);
+        QVERIFY(w->lblHardware->text().isEmpty());
+        QVERIFY(w->txtChangeTo->text().isEmpty());
+        WindowDriving::tabInto(w->txtChangeTo);
+        QTest::keyClicks(w->txtChangeTo, QStringLiteral("Knob"));
         click(w->cmdSave);
+        QCOMPARE(hardware(m_system, QStringLiteral("A")), QStringLiteral("Lever"));
+        QCOMPARE(hardware(m_system, QStringLiteral("B")), QStringLiteral("lever"));
         QCOMPARE(hardware(m_system, QStringLiteral("E")), QString());
+        QCOMPARE(hardware(m_system + 1, QStringLiteral("D")), QStringLiteral("Lever"));
 
         choose(w->cmbHardware, QStringLiteral("Lever"));
         QCOMPARE(w->lblHardware->text(), QStringLiteral("Lever"));

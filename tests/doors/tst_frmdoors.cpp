@@ -1,5 +1,6 @@
 #include "DoorsFixture.h"
 #include "doors/CrossKeyedWindow.h"
+#include "doors/DoorLines.h"
 #include "doors/DoorWindows.h"
 #include "doors/frmDoors.h"
 #include "fixtures/MainPageStandIn.h"
@@ -352,12 +353,32 @@ private slots:
     void lookAtTheWindow() {
         for (int i = 1; i <= 12; ++i)
             QVERIFY(addDoor(db(), m_system, i, QStringLiteral("Door %1").arg(i), QStringLiteral("Room %1").arg(i)));
+        QVERIFY(addDoor(db(), m_system, 13, QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor")));
         frmDoors* doors = open();
         typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("Door 3"));
+        // Even at the window's smallest the door lists show the label column and the start of a description (16
+        // characters); on a screen 1366 pixels wide, 20.
+        const QString line = DoorListLine(QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor"));
+        const auto shows = [&](int characters) {
+            for (QListWidget* list : {doors->lstAllDoors, doors->lstKeyedDoors}) {
+                if (list->fontMetrics().horizontalAdvance(line.left(DoorLineLabelWidth + characters)) >
+                    list->viewport()->width())
+                    return false;
+            }
+            return true;
+        };
+        doors->resize(doors->minimumSizeHint());
+        QCoreApplication::processEvents();
+        QVERIFY(shows(16));
+        QVERIFY(doors->minimumSizeHint().width() <= 1366 - 16);
+        doors->resize(1366 - 16, 560);
+        QCoreApplication::processEvents();
+        QVERIFY(shows(20));
         const QString path = qEnvironmentVariable("DOORS_SHOTS");
         if (!path.isEmpty()) {
             doors->grab().save(path + QStringLiteral("/frmDoors.png"));
             doors->resize(doors->minimumSizeHint());
+            QCoreApplication::processEvents();
             doors->grab().save(path + QStringLiteral("/frmDoors-small.png"));
         }
     }

@@ -232,13 +232,45 @@ private slots:
         QCOMPARE(lines(list("lstKeyHolders")).size(), 1);
         QVERIFY(department()->findText(QStringLiteral("SALES EAST")) >= 0);
 
-        // Saving the same ID again edits that user.
-        type(box("txtUserNumber"), QStringLiteral("1001"));
+        // The user chosen from the list is edited.
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("1001")));
         type(box("txtFirstName"), QStringLiteral("Anne"));
         click(button("cmdAddUser"));
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserID || '|' || Firstname FROM KeyUsers WHERE "
                                                       "UserIDNumber = '1001'")),
                  QStringList({"2|Anne"}));
+        QCOMPARE(messages().texts(), QStringList());
+    }
+
+    // A new user, or a chosen user given another's ID, never takes over the holder of that ID: the message names the
+    // holder and nothing is written.
+    void anIDThatIsTakenIsRefused_data() {
+        QTest::addColumn<bool>("afterNewUser");
+        QTest::newRow("New User") << true;
+        QTest::newRow("chosen user given the ID") << false;
+    }
+    void anIDThatIsTakenIsRefused() {
+        QFETCH(bool, afterNewUser);
+        smithHoldsUnit5();
+        f->addUser(QStringLiteral("78"), QStringLiteral("Jones"), QStringLiteral("Ann"), QStringLiteral("OFFICE"));
+        QVERIFY(open());
+        if (afterNewUser) {
+            click(button("cmdNewUser"));
+        } else {
+            QTest::keyClicks(box("txtUserSearch"), QStringLiteral("78"));
+            QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78")));
+        }
+        type(box("txtUserNumber"), QStringLiteral("77"));
+        type(box("txtLastName"), QStringLiteral("Brown"));
+        type(box("txtFirstName"), QStringLiteral("Bob"));
+        const QString before = HolderFixture::snapshot();
+        click(button("cmdAddUser"));
+        QCOMPARE(messages().texts(),
+                 QStringList({"User ID 77 already belongs to John Smith. Nothing was saved: choose that user from the "
+                              "list to change the record, or give this user another ID."}));
+        QCOMPARE(messages().last().title, QStringLiteral("User ID - Team Member Number"));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Brown")); // the typed record stays to be corrected
     }
 
     void anEmptyUserIDIsRefused_data() {
@@ -346,6 +378,44 @@ private slots:
         click(button("cmdDeleteUnit"));
         QCOMPARE(messages().last().text, QStringLiteral("Are you sure you want to delete Unit # 6?"));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "4", "7"}));
+    }
+
+    // A range too long or too high is refused with a message, and nothing is written.
+    void unitRangesPastTheLimitsAreRefused_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("message");
+        const QString tooMany = QStringLiteral("At most 10,000 units can be issued at one time. Nothing was issued: "
+                                               "issue the range in parts.");
+        QTest::newRow("1 to 999999999") << "1"
+                                        << "999999999" << tooMany;
+        QTest::newRow("10,001 units") << "5"
+                                      << "10005" << tooMany;
+        QTest::newRow("past 32 bits") << "4294967296"
+                                      << "4294967297"
+                                      << "Unit numbers go up to 2,147,483,647. Nothing was issued.";
+    }
+    void unitRangesPastTheLimitsAreRefused() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QString, message);
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        const QString before = HolderFixture::snapshot();
+        type(box("txtUnitID"), first);
+        type(box("txtLastUnitID"), last);
+        click(button("cmdIssueKey"));
+        QCOMPARE(messages().texts(), QStringList({message}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstUnitID")), QStringList());
+
+        // 10,000 units are issued.
+        type(box("txtUnitID"), QStringLiteral("1"));
+        type(box("txtLastUnitID"), QStringLiteral("10000"));
+        click(button("cmdIssueKey"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(list("lstUnitID")->count(), 10000);
+        QCOMPARE(list("lstUnitID")->item(9999)->text(), QStringLiteral("10000"));
     }
 
     void returnsAndLossesFromTheHolderList_data() {

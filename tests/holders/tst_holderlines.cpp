@@ -4,6 +4,8 @@
 #include "holders/KeyUserRecords.h"
 #include "holders/ReceiptChoice.h"
 
+#include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 
 class TestHolderLines : public QObject {
@@ -101,11 +103,46 @@ private slots:
             << QStringList{"8", "7***Returned!", "3"} << QStringList{"3", "7***Returned!", "8"};
         QTest::newRow("labels keep their places") << QStringList{"A", "3", "B", "1"} << QStringList{"A", "1", "B", "3"};
         QTest::newRow("beyond 16 bits") << QStringList{"40000", "70000", "5"} << QStringList{"5", "40000", "70000"};
+        QTest::newRow("one number twice keeps issue order")
+            << QStringList{"5A", "5", "3"} << QStringList{"3", "5A", "5"};
     }
     void unitListOrder() {
         QFETCH(QStringList, issued);
         QFETCH(QStringList, listed);
         QCOMPARE(SortedUnitEntries(issued), listed);
+    }
+
+    // The unit list's order is the one the list's exchange sort leaves, for any mix of distinct numbers and labels.
+    void unitListOrderIsTheExchangeSorts() {
+        auto exchangeSorted = [](QStringList units) {
+            for (qsizetype i = 0; i < units.size(); ++i) {
+                for (qsizetype j = i + 1; j < units.size(); ++j) {
+                    const double a = LeadingNumber(units[i]);
+                    const double b = LeadingNumber(units[j]);
+                    if ((b != 0 && b < a) || (a == 0 && b == 0 && units[j] < units[i]))
+                        units.swapItemsAt(i, j);
+                }
+            }
+            return units;
+        };
+        QRandomGenerator random(21);
+        for (int round = 0; round < 200; ++round) {
+            QStringList units;
+            QSet<int> used;
+            const int count = int(random.bounded(1, 40));
+            for (int n = 0; n < count; ++n) {
+                const int value = int(random.bounded(1, 500));
+                if (used.contains(value))
+                    continue;
+                used.insert(value);
+                if (random.bounded(4) == 0)
+                    units << QStringLiteral("L%1").arg(value);
+                else
+                    units << (random.bounded(5) == 0 ? QString::number(value) + ReturnedSuffix
+                                                     : QString::number(value));
+            }
+            QCOMPARE(SortedUnitEntries(units), exchangeSorted(units));
+        }
     }
 
     void lastIssuedUnit() {

@@ -76,6 +76,14 @@ private slots:
                                                        << "" << QStringList{};
         QTest::newRow("beyond 16 bits") << QStringList{} << "40000"
                                         << "40002" << QStringList{"40000", "40001", "40002"};
+        QTest::newRow("up to the highest unit number") << QStringList{} << "2147483646"
+                                                       << "2147483647" << QStringList{"2147483646", "2147483647"};
+        QTest::newRow("past the highest unit number") << QStringList{} << "2147483647"
+                                                      << "2147483648" << QStringList{};
+        QTest::newRow("more than 10,000 units") << QStringList{} << "1"
+                                                << "10001" << QStringList{};
+        QTest::newRow("1 to 999999999") << QStringList{} << "1"
+                                        << "999999999" << QStringList{};
     }
     void issuing() {
         QFETCH(QStringList, present);
@@ -224,10 +232,20 @@ private slots:
         user.firstname = QStringLiteral("Ann");
         user.department = QStringLiteral("sales east");
         f->addUser(QStringLiteral("9"), QStringLiteral("Old"), QStringLiteral("Timer"), QString());
-        const KeyUserRecords::SaveOutcome added = KeyUserRecords::save(db(), 3, user);
+        const KeyUserRecords::SaveOutcome added = KeyUserRecords::save(db(), 3, user, false);
         QVERIFY(added.written && added.added && added.departmentAdded);
         user.lastname = QStringLiteral("Lee");
-        QVERIFY(!KeyUserRecords::save(db(), 3, user).added);
+        // As a new user again: the ID is taken, and nothing is written.
+        const KeyUserRecords::SaveOutcome taken = KeyUserRecords::save(db(), 3, user, false);
+        QVERIFY(!taken.written && taken.idTaken);
+        QCOMPARE(taken.holder.firstname, QStringLiteral("Ann"));
+        // Another chosen user given the ID: refused too.
+        user.userID = 1;
+        QVERIFY(KeyUserRecords::save(db(), 3, user, true).idTaken);
+        // The user itself, chosen: edited.
+        user.userID = 2;
+        const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, user, true);
+        QVERIFY(edited.written && !edited.added && !edited.idTaken);
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserID || '|' || Lastname || '|' || Department FROM "
                                                       "KeyUsers WHERE UserIDNumber = '1001'")),
                  QStringList({"2|Lee|SALES EAST"}));
@@ -262,8 +280,9 @@ private slots:
         user.lastname = QStringLiteral("Lee");
         user.title = QStringLiteral("Manager");
         user.department = typed;
+        user.userID = KeyUserRecords::userWithID(db(), 3, user.userIDNumber, nullptr).userID;
         const QString shown = QStringLiteral("SALES");
-        QVERIFY(KeyUserRecords::save(db(), 3, user, &shown).written);
+        QVERIFY(KeyUserRecords::save(db(), 3, user, true, &shown).written);
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department || '|' || Title FROM KeyUsers WHERE "
                                                       "UserIDNumber = '1001'")),
                  QStringList{stored + QStringLiteral("|Manager")});
@@ -290,11 +309,13 @@ private slots:
         KeyUserRecord user;
         user.userIDNumber = QStringLiteral("5");
         user.department = typed;
-        QCOMPARE(KeyUserRecords::save(db(), 3, user).departmentAdded, joins);
+        QCOMPARE(KeyUserRecords::save(db(), 3, user, false).departmentAdded, joins);
         QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM Department")),
                  int(listed.size()) + (joins ? 1 : 0));
         user.department = QStringLiteral("Elsewhere");
-        QVERIFY(!KeyUserRecords::save(db(), 3, user).departmentAdded);
+        user.userID = 1; // the user just added, chosen and edited
+        const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, user, true);
+        QVERIFY(edited.written && !edited.departmentAdded);
     }
 };
 

@@ -195,6 +195,72 @@ private slots:
         QCOMPARE(grid()->currentIndex().row(), 0);
     }
 
+    // After a sort or a Refresh the first row is current, and Delete removes it.
+    void deleteAfterASortOrRefresh_data() {
+        QTest::addColumn<bool>("sort");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("sort by date") << true << QStringList({"1", "3"});
+        QTest::newRow("refresh") << false << QStringList({"2", "3"});
+    }
+    void deleteAfterASortOrRefresh() {
+        QFETCH(bool, sort);
+        QFETCH(QStringList, left);
+        addLogRow(QStringLiteral("LostKeys"), 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"),
+                  QStringLiteral("1"));
+        addLogRow(QStringLiteral("LostKeys"), 3, QStringLiteral("2023-12-31"), QStringLiteral("09:00:00"),
+                  QStringLiteral("2"));
+        addLogRow(QStringLiteral("LostKeys"), 3, QStringLiteral("2024-03-01"), QStringLiteral("09:00:00"),
+                  QStringLiteral("3"));
+        m_window = QStringLiteral("frmDBLostKeys");
+        QVERIFY(WindowDriving::showActive(m_window));
+        if (sort)
+            clickHeader(QStringLiteral("Date"));
+        else
+            QTest::mouseClick(button("cmdRefresh"), Qt::LeftButton);
+        QCOMPARE(grid()->currentIndex().row(), 0);
+        QCOMPARE(window()->findChild<QLabel*>(QStringLiteral("datPrimaryRS"))->text(), QStringLiteral("Record: 1"));
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QCOMPARE(messages().texts(), QStringList());
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UnitID FROM LostKeys ORDER BY UnitID")), left);
+        QCOMPARE(window()->findChild<QLabel*>(QStringLiteral("datPrimaryRS"))->text(), QStringLiteral("Record: 1"));
+    }
+
+    // A command's error shows its own description; without the right Add, Update and Delete change nothing.
+    void commandsTestTheirRight() {
+        addLogRow(QStringLiteral("ReturnKey"), 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"),
+                  QStringLiteral("1"));
+        m_window = QStringLiteral("frmDBReturnKey");
+        QVERIFY(WindowDriving::showActive(m_window));
+        grid()->setCurrentIndex(QModelIndex());
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QCOMPARE(messages().texts(), QStringList({"No current record."}));
+
+        Shared().PermAddEditProgramUsers = false;
+        const QString before = HolderFixture::snapshot();
+        moveTo(0, QStringLiteral("Report"));
+        QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        QTest::mouseClick(button("cmdAdd"), Qt::LeftButton);
+        QCOMPARE(grid()->model()->rowCount(), 1);
+        moveTo(0, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Found"));
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(messages().texts().size(), 1);
+        Shared().PermAddEditProgramUsers = true;
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT \"Report\" FROM ReturnKey")), QStringList({"Found"}));
+
+        // Nor does Refresh (or Close) send them without the right: they are dropped.
+        Shared().PermAddEditProgramUsers = false;
+        moveTo(0, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Lost"));
+        QTest::mouseClick(button("cmdRefresh"), Qt::LeftButton);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT \"Report\" FROM ReturnKey")), QStringList({"Found"}));
+        QCOMPARE(shown(QStringLiteral("Report")), QStringList({"Found"}));
+        QCOMPARE(messages().texts().size(), 1);
+        Shared().PermAddEditProgramUsers = true;
+    }
+
     void storedForms() {
         QCOMPARE(LogTableModel::StoredDate(QStringLiteral("3/5/2024")), QStringLiteral("2024-03-05"));
         QCOMPARE(LogTableModel::StoredDate(QStringLiteral("2024-03-05")), QStringLiteral("2024-03-05"));

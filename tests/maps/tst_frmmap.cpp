@@ -112,6 +112,31 @@ private slots:
         QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("101"));
     }
 
+    // Back to Parent Map leaves no door current, and shows none.
+    void backToParentClearsTheShownDoor() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int parent = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("p.bmp"), 500, 400));
+        const int child =
+            f.addMap(QStringLiteral("Library"), f.picture(QStringLiteral("l.bmp"), 1000, 800), parent, 250, 100);
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), child, 300, 250);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("101"));
+        QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
+        QCOMPARE(window->txtMapID->text().toInt(), parent);
+        QCOMPARE(s.CurrentDoorID, 0.0);
+        QCOMPARE(window->txtDoorLabel->text(), QString());
+        QCOMPARE(window->lblLocation->text(), QString());
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY(f.installation.messages.last().text.startsWith(QStringLiteral("No door is chosen.")));
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), child);
+    }
+
     // Rings are drawn exclusive-or: cyan over white shows red, and a tick without a target draws nothing.
     void targetFlashesInExclusiveOr() {
         MapFixture f;
@@ -405,6 +430,54 @@ private slots:
         QVERIFY(window->ViewPicture().isNull());
         QVERIFY(QFile::exists(path));
         QCOMPARE(f.installation.messages.shown().at(2).title, QStringLiteral("Delete Map Connections"));
+    }
+
+    // An A2 plan scanned at 300 dpi (7016 x 4961, over Qt's default decoding limit) shows, with no message.
+    void largePlanShows() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        QImage plan(7016, 4961, QImage::Format_RGB32);
+        plan.fill(Qt::white);
+        const QString path = QDir(f.mapFolder()).filePath(QStringLiteral("plan.jpg"));
+        QVERIFY(plan.save(path, "JPG", 50));
+        plan = QImage();
+        Shared().CurrentMapID = f.addMap(QStringLiteral("A2 plan"), path);
+        frmMap* window = showMapWindow();
+        QCOMPARE(f.installation.messages.texts(), QStringList());
+        QCOMPARE(window->txtMapPath->text(), path);
+        QCOMPARE(window->ViewMaxX, 7016 - 500);
+        QCOMPARE(window->ViewMaxY, 4961 - 400);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+        QCOMPARE(QColor(window->ViewPicture().pixel(250, 200)), QColor(Qt::white));
+    }
+
+    // A picture that is there but cannot be decoded is said to be so, once; the map is never offered for deletion.
+    void undecodablePictureKeepsTheMap() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        const QString path = QDir(f.mapFolder()).filePath(QStringLiteral("damaged.jpg"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("\xFF\xD8\xFF\xE0 this is not the rest of a picture"));
+        }
+        const int map = f.addMap(QStringLiteral("Damaged"), path);
+        Shared().CurrentMapID = map;
+        f.installation.messages.answer(Messages::Answer::Yes);
+        frmMap* window = showMapWindow();
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        const QString text = f.installation.messages.last().text;
+        QVERIFY2(text.startsWith(QStringLiteral("The map picture ") + QDir::toNativeSeparators(path) +
+                                 QStringLiteral(" is there but cannot be shown")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("delete")));
+        QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Picture Unreadable"));
+        QCOMPARE(window->txtMapPath->text(), path);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(10, 10));
+        window->ShowCurrentMap();
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(f.mapField(map, "MapPath").toString(), path);
     }
 
     // A missing picture: the delete question, then the blank-screen message, then no question once, then again.

@@ -233,12 +233,38 @@ private slots:
         chooser->OpenKeySystem();
         QCOMPARE(installation.messages.texts().size(), 1);
         const QString expectedFile = QDir(emptyFolder.path()).filePath("MapSystem.mcy");
-        QVERIFY2(installation.messages.texts().first().contains(expectedFile),
+        QVERIFY2(installation.messages.texts().first().contains(expectedFile) &&
+                     installation.messages.texts().first().contains("The map folder is set under Edit - Network "
+                                                                    "Settings."),
                  qPrintable(installation.messages.texts().first()));
         QVERIFY(!Shared().MapDB);
         QCOMPARE(Shared().MapFilePath, expectedFile);
         QVERIFY(!QFileInfo::exists(expectedFile));
         QCOMPARE(Shared().CurrentSystemID, 1);
+        QVERIFY(registry().isLoaded("frmMain"));
+    }
+
+    // A damaged map file chosen for the system is reported with the place it is chosen in.
+    void aDamagedChosenMapFileNamesWhereItIsChosen() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir elsewhere;
+        const QString chosen = QDir(elsewhere.path()).filePath("Damaged maps.mcy");
+        {
+            QFile file(chosen);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        }
+        addSystems(*Shared().KeySystemDB, {{1, "Plant", 0}});
+        Shared().KeySystemDB->exec("UPDATE KeySystem SET MapFile = ? WHERE SystemID = 1", {chosen});
+
+        showChooser()->OpenKeySystem();
+        QCOMPARE(installation.messages.texts().size(), 1);
+        const QString text = installation.messages.texts().first();
+        QVERIFY2(text.contains(chosen) && text.contains("chosen under Assignments - Map Files") &&
+                     !text.contains("Network Settings"),
+                 qPrintable(text));
+        QVERIFY(!Shared().MapDB);
         QVERIFY(registry().isLoaded("frmMain"));
     }
 

@@ -124,6 +124,30 @@ private slots:
             QVERIFY(w->isEnabled());
     }
 
+    // The data file's path shows whole, from its start, with the path in the box's tooltip.
+    void thePathsShowWhole() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        const QString shared = "/srv/locksmith/shared data/North Campus master key systems/2024/KeySystem.cy2";
+        QVERIFY(Shared().SettingsDB->exec("UPDATE SystemInfo SET Networked = -1, NetworkPath = ? WHERE rowid = "
+                                          "(SELECT min(rowid) FROM SystemInfo)",
+                                          {shared}));
+        QVERIFY(Shared().SystemInfoRS.requery());
+        frmNetwork* window = showSettings();
+        QCOMPARE(window->txtNetPath->text(), shared);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QLineEdit* box : {window->txtNetPath, window->txtMapPath}) {
+            const QString text = box->text();
+            QVERIFY(!text.isEmpty());
+            QCOMPARE(box->toolTip(), text);
+            QCOMPARE(box->cursorPosition(), 0);
+            QVERIFY2(box->fontMetrics().horizontalAdvance(text) + 8 <= box->width(), qPrintable(text));
+        }
+        const QString folder = qEnvironmentVariable("KEYLOOM_LOOK");
+        if (!folder.isEmpty())
+            window->grab().save(QDir(folder).filePath("frmNetwork.png"));
+    }
+
     void saveStoresCheckedSettings() {
         OpenedInstallation installation;
         QVERIFY(installation.ok());
