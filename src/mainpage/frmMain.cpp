@@ -349,8 +349,7 @@ void frmMain::buildPageView(QWidget* client) {
     QPalette white = frmLegend->palette();
     white.setColor(QPalette::Window, Qt::white);
     frmLegend->setPalette(white);
-    // Shown, the legend covers the whole masters panel, its heading included, so nothing of it shows beside.
-    place(frmLegend, 5700, 2000, 3000, 4560);
+    // Placed with the layout: see applyLayout().
     int top = 330;
     int row = 0;
     for (const LegendEntry& entry : CellLegendEntries()) {
@@ -363,7 +362,7 @@ void frmMain::buildPageView(QWidget* client) {
         QFont small = caption->font();
         small.setPointSizeF(7.5);
         caption->setFont(small);
-        place(caption, 600, top, 2300, 270);
+        place(caption, 600, top, 2150, 270);
         top += 330;
         ++row;
     }

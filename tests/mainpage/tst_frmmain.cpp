@@ -26,6 +26,7 @@ class TestMainPage : public QObject {
     static frmMain* showMainPage() {
         return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
     }
+    static QWidget* client(frmMain* page) { return page->frmPage->parentWidget(); }
     static void click(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         QCoreApplication::processEvents();
@@ -416,6 +417,13 @@ private slots:
             QVERIFY2(page->rect().contains(inWindow), qPrintable(label->objectName()));
         }
 
+        // No cell shows half under the legend.
+        for (const PageCellImage* image : page->ChgKey) {
+            const QRect cell(image->mapTo(client(page), QPoint(0, 0)), image->size());
+            QVERIFY2(!cell.intersects(page->frmLegend->geometry()) || page->frmLegend->geometry().contains(cell),
+                     qPrintable(image->objectName()));
+        }
+
         // What lies under the page frame or the legend lies wholly under it: no fragments beside them.
         QWidget* client = page->frmPage->parentWidget();
         const QList<QWidget*> covers =
@@ -429,6 +437,12 @@ private slots:
                 if (stacked.indexOf(under) > stacked.indexOf(cover))
                     continue; // above it
                 if (covers.contains(under))
+                    continue;
+                const bool hiddenByAnother = std::any_of(covers.begin(), covers.end(), [&](QWidget* other) {
+                    return other != cover && stacked.indexOf(other) > stacked.indexOf(under) &&
+                           other->geometry().contains(under->geometry());
+                });
+                if (hiddenByAnother)
                     continue;
                 QVERIFY2(!under->geometry().intersects(cover->geometry()) ||
                              cover->geometry().contains(under->geometry()),
