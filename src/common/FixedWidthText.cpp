@@ -56,5 +56,6 @@ QString ClearedDescription() {
 }
 
 QString ClearedAlphaCode() {
-    return QString();
+    // An empty text, not a null one: a null text would be stored as no value at all.
+    return QStringLiteral("");
 }

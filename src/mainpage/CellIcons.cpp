@@ -42,7 +42,11 @@ QPixmap drawIcon(int state, int iconSet) {
 
     const QRect body(0, 0, size.width(), size.height());
     if (hasKeyID) {
+        // Solid, with a darker edge that keeps neighbouring cells apart.
         painter.fillRect(body, colour);
+        painter.setPen(QPen(colour.darker(170), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(body.adjusted(0, 0, -1, -1));
     } else {
         painter.fillRect(body, colour.lighter(185));
         painter.setPen(QPen(colour, scale));

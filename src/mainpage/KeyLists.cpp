@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "common/PageCellModel.h"
+#include "mainpage/KeyDescriptionText.h"
 
 int KeyIDColumnWidth(const QStringList& labels) {
     int width = 0;
@@ -15,7 +16,7 @@ QString KeyIDLineHead(const QString& label, const QString& department, int width
 }
 
 QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width) {
-    return KeyIDLineHead(label, department, width) + QStringLiteral("  ") + description;
+    return KeyIDLineHead(label, department, width) + QStringLiteral("  ") + OneLineDescription(description);
 }
 
 bool ListsKeyID(const QString& label, int position, const QString& search) {

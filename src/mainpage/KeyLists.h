@@ -8,7 +8,8 @@
 
 // The key-ID width of the key-ID list: the longest key ID, trailing blanks removed, over the given labels.
 int KeyIDColumnWidth(const QStringList& labels);
-// Key ID padded or cut to `width`, a blank, department padded or cut to 6, two blanks, description.
+// Key ID padded or cut to `width`, a blank, department padded or cut to 6, two blanks, description on one line (each
+// line break two blanks).
 QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width);
 // The part of a key-ID line that finds its row again: key ID and department columns (width + 7 characters).
 QString KeyIDLineHead(const QString& label, const QString& department, int width);

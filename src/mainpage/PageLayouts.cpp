@@ -4,6 +4,8 @@
 
 namespace {
 
+// Every place is a whole number of pixels (15 twips) so that no rounding brings two cells together: each cell keeps
+// a gap of at least two pixels to its neighbours, and every cell lies below the frame's title.
 struct Geometry {
     QRect frame;
     int cellWidth;
@@ -14,42 +16,50 @@ struct Geometry {
     int keyStep;    // a change key is placed at offset + keyStep and advances it by keyStep
     int masterDrop; // the block master is placed at offset + masterDrop
     int masterStep; // and advances the offset by masterStep
-    int areaTop[4]; // area masters 84, 89, 94, 99 at Left 60
+    int areaLeft;
+    int areaTop[4]; // area masters 84, 89, 94, 99
     int columnMasterTop;
     int columnMasterLeft[4];
-    int levelTop[5]; // cells 104..108 at Left 100
+    int levelLeft;
+    int levelTop[5]; // cells 104..108
     QRect layoutSwitch;
 };
 
 const Geometry& geometryOf(PageLayout layout) {
-    static const Geometry compact{QRect(3480, 2040, 2175, 3255),
-                                  220,
-                                  100,
+    // Compact: cells of 15 x 7 pixels on rows 9 apart, the levels stacked in the left column above the area masters.
+    static const Geometry compact{QRect(3480, 2040, 2175, 3900),
+                                  225,
+                                  105,
                                   18,
-                                  340,
-                                  680,
-                                  100,
-                                  120,
-                                  200,
-                                  {840, 1440, 2040, 2640},
-                                  650,
+                                  342,
+                                  855,
+                                  135,
+                                  165,
+                                  180,
+                                  60,
+                                  {1260, 1980, 2700, 3420},
+                                  840,
                                   {360, 720, 1080, 1440},
-                                  {660, 550, 440, 330, 220},
+                                  105,
+                                  {840, 705, 570, 435, 300},
                                   QRect(1900, 120, 260, 300)};
-    static const Geometry large{QRect(3480, 20, 4350, 6510),
+    // Large: cells of 30 x 14 pixels on rows 16 apart, in a frame that covers the whole right side of the window.
+    static const Geometry large{QRect(3480, 15, 5220, 6570),
                                 450,
                                 210,
                                 36,
-                                550,
-                                1280,
-                                200,
-                                260,
-                                400,
-                                {1600, 2800, 4000, 5200},
-                                1100,
-                                {580, 1300, 2000, 2750},
-                                {1100, 880, 660, 440, 220},
-                                QRect(4080, 120, 260, 300)};
+                                1155,
+                                1290,
+                                240,
+                                270,
+                                300,
+                                660,
+                                {2010, 3270, 4530, 5790},
+                                1260,
+                                {1185, 1905, 2610, 3360},
+                                705,
+                                {1260, 1020, 780, 540, 300},
+                                QRect(4845, 120, 260, 300)};
     return layout == PageLayout::Compact ? compact : large;
 }
 
@@ -81,14 +91,14 @@ QRect PageCellTwips(PageLayout layout, int cell) {
     case 89:
     case 94:
     case 99:
-        return QRect(QPoint(60, g.areaTop[(cell - 84) / 5]), size);
+        return QRect(QPoint(g.areaLeft, g.areaTop[(cell - 84) / 5]), size);
     default:
         break;
     }
     if (cell >= 100 && cell <= 103)
         return QRect(QPoint(g.columnMasterLeft[cell - 100], g.columnMasterTop), size);
     if (cell >= FirstLevelCell)
-        return QRect(QPoint(100, g.levelTop[cell - FirstLevelCell]), size);
+        return QRect(QPoint(g.levelLeft, g.levelTop[cell - FirstLevelCell]), size);
     const int column = cell / 20;
     const int row = cell % 20;
     return QRect(QPoint(g.columnStep * (20 * column + 1) + g.columnStart, gridTop(g, row)), size);

@@ -88,8 +88,8 @@ frmMain::frmMain() {
     connectLists();
     connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmMain::OtherWindowChanged);
 
-    setTabOrder(txtKeyway, txtKeyID);
-    setTabOrder(txtKeyID, cmbDepartment);
+    setTabOrder(txtKeyID, txtKeyway);
+    setTabOrder(txtKeyway, cmbDepartment);
     setTabOrder(cmbDepartment, txtDescription);
 }
 
@@ -117,19 +117,25 @@ void frmMain::buildSystemArea(QWidget* client) {
     place(label(client, "lblIncrementCaption", QStringLiteral("Increment:")), 5760, 930, 900, 250);
     lblIncrement = label(client, "lblIncrement");
     place(lblIncrement, 6680, 930, 500, 250);
+    // The notes take up to four short lines below the control key's row.
     lblNotes = label(client, "lblNotes");
-    place(lblNotes, 3480, 1200, 3700, 250);
+    lblNotes->setWordWrap(true);
+    lblNotes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont notesFont = lblNotes->font();
+    notesFont.setPointSizeF(7.5);
+    lblNotes->setFont(notesFont);
+    place(lblNotes, 3480, 1455, 3700, 540);
 
     lblControlKeyLabel = label(client, "lblControlKeyLabel", QStringLiteral("Control Key"));
-    place(lblControlKeyLabel, 3480, 1470, 1100, 250);
+    place(lblControlKeyLabel, 3480, 1200, 1100, 250);
     lblControlKey = label(client, "lblControlKey");
     lblControlKey->setFont(courier(9));
-    place(lblControlKey, 4600, 1470, 1400, 250);
+    place(lblControlKey, 4600, 1200, 1400, 250);
     lblAngleLabel = label(client, "lblAngleLabel", QStringLiteral("Angle Cuts"));
-    place(lblAngleLabel, 3480, 1470, 1100, 250);
+    place(lblAngleLabel, 3480, 1200, 1100, 250);
     lblAngle = label(client, "lblAngle");
     lblAngle->setFont(courier(9));
-    place(lblAngle, 4600, 1470, 1400, 250);
+    place(lblAngle, 4600, 1200, 1400, 250);
 
     lblSysid = label(client, "lblSysid");
     lblSysid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -279,15 +285,16 @@ void frmMain::buildHierarchy(QWidget* client) {
     int top = 2320;
     for (const Row& row : rows) {
         *row.level = label(client, row.levelName, QString::fromLatin1(row.caption));
-        place(*row.level, 5760, top, 1250, 240);
+        place(*row.level, 5760, top, 1190, 240);
+        // Wide enough for "All for this Page", to the window's edge.
         *row.id = label(client, row.idName);
-        (*row.id)->setFont(courier(9));
-        place(*row.id, 7020, top, 1580, 240);
+        (*row.id)->setFont(courier(8));
+        place(*row.id, 6960, top, 1740, 240);
         *row.description = label(client, row.descriptionName);
         QFont small = (*row.description)->font();
         small.setPointSizeF(small.pointSizeF() - 1);
         (*row.description)->setFont(small);
-        place(*row.description, 5900, top + 225, 2700, 225);
+        place(*row.description, 5900, top + 225, 2800, 225);
         top += 470;
     }
 }
@@ -343,8 +350,8 @@ void frmMain::buildPageView(QWidget* client) {
     QPalette white = frmLegend->palette();
     white.setColor(QPalette::Window, Qt::white);
     frmLegend->setPalette(white);
-    place(frmLegend, 5760, 2160, 2415, 3255);
-    int top = 300;
+    // Placed with the layout: see applyLayout().
+    int top = 330;
     int row = 0;
     for (const LegendEntry& entry : CellLegendEntries()) {
         auto* sample = new QLabel(frmLegend);
@@ -356,8 +363,8 @@ void frmMain::buildPageView(QWidget* client) {
         QFont small = caption->font();
         small.setPointSizeF(7.5);
         caption->setFont(small);
-        place(caption, 600, top, 1800, 270);
-        top += 265;
+        place(caption, 600, top, 2150, 270);
+        top += 330;
         ++row;
     }
     frmLegend->hide();

@@ -15,6 +15,7 @@ class PageCellImage;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -55,6 +56,9 @@ public:
     // The save guard of commands that leave the key: saves when an edit is pending and the key ID has at least two
     // characters.
     Q_INVOKABLE void SaveBeforeLeaving();
+    // The save of the inactivity log-off, when nobody is there to answer: the pending key is saved with the usual
+    // checks but without the question; a key the checks refuse stays unsaved, and no message waits for an answer.
+    Q_INVOKABLE void SaveBeforeLogoff();
 
     // The key lists.
     void FillKeyIDList();
@@ -180,9 +184,12 @@ private:
     void connectLists();
 
     void gateMenu();
+    // Whether the key pressed is the shortcut of one of the menu's entries.
+    bool menuHasShortcut(const QKeyEvent* key) const;
     void SwitchSystem(bool newSystem);
     void stopInactivityTimer();
     void expandList(LineList* list);
+    void showSearchRowBesideHeading(QLineEdit* box, QPushButton* button);
     void focusFilledList(LineList* list);
     bool openSharedRecordsets();
     void openMaps();
@@ -220,6 +227,8 @@ private:
     int KeyIDPreviousLength = 0;
     bool SwitchingSystem = false;
     bool m_cellsCleared = false;
+    // The open system's page was shown: its unload leads on to the exit window or the chooser.
+    bool m_systemShown = false;
     bool m_sharedRowsStale = false;
     int m_shownPage = 0;
     int m_pins = 0;

@@ -29,6 +29,31 @@ QPrinter& chosenPrinter() {
     return printer;
 }
 
+// Answers the message boxes in place of the operator while nobody is there: the question whether to save is answered
+// Yes and every other box is closed as with OK, so nothing waits for a click.
+class UnattendedAnswers : public MessageResponder {
+public:
+    UnattendedAnswers() : m_previous(Messages::responder()) { Messages::setResponder(this); }
+    ~UnattendedAnswers() override { Messages::setResponder(m_previous); }
+    UnattendedAnswers(const UnattendedAnswers&) = delete;
+    UnattendedAnswers& operator=(const UnattendedAnswers&) = delete;
+
+    Messages::Answer message(const ShownDialog& shown) override {
+        const bool question =
+            shown.buttons == Messages::Buttons::YesNo || shown.buttons == Messages::Buttons::YesNoCancel;
+        return question ? Messages::Answer::Yes : Messages::Answer::Ok;
+    }
+    QString input(const ShownDialog&, bool& accepted) override {
+        accepted = false;
+        return {};
+    }
+    QString path(const ShownDialog&) override { return {}; }
+    bool printer(const ShownDialog&, QPrinter&) override { return false; }
+
+private:
+    MessageResponder* m_previous;
+};
+
 } // namespace
 
 // A menu entry that shows a window: enabled while the window exists and the right allows it.
@@ -248,7 +273,8 @@ void frmMain::SwitchSystem(bool newSystem) {
 void frmMain::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
     stopInactivityTimer();
-    if (CloseDown::running())
+    // A system the page could not show was never on screen: the window that chose it stays, nothing ends.
+    if (CloseDown::running() || !m_systemShown)
         return;
     WindowRegistry& registry = WindowRegistry::instance();
     if (SwitchingSystem)
@@ -258,9 +284,16 @@ void frmMain::Form_Unload(bool& cancel) {
 }
 
 void frmMain::cmdExit_Click() {
+    // As File - Exit: the pending key is saved first, so Cancel in the exit window comes back to it saved.
+    SaveBeforeLeaving();
     if (!WindowRegistry::instance().show(QStringLiteral("frmExit")))
         return;
     hide();
+}
+
+void frmMain::SaveBeforeLogoff() {
+    const UnattendedAnswers unattended;
+    SaveBeforeLeaving();
 }
 
 void frmMain::cmdHelp_Click() {

@@ -5,6 +5,8 @@
 #include "common/SharedState.h"
 
 #include "mainpage/LineList.h"
+
+#include <QAction>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -13,9 +15,37 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+namespace {
+
+// The keys a text box keeps although the menu has them too: copy, cut and paste work on the text being typed.
+bool textEditingKey(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Paste);
+}
+
+} // namespace
+
+bool frmMain::menuHasShortcut(const QKeyEvent* key) const {
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : actions())
+        if (action->shortcut() == pressed)
+            return true;
+    return false;
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     SharedState& shared = Shared();
     const QEvent::Type type = event->type();
+    // A text box would take some of the menu's shortcuts as editing keys (Ctrl+U empties a line, Ctrl+K cuts its
+    // end): they go to the menu instead, and only copy, cut and paste stay with the box.
+    if (type == QEvent::ShortcutOverride &&
+        (qobject_cast<QLineEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched) ||
+         qobject_cast<QComboBox*>(watched))) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!textEditingKey(key) && menuHasShortcut(key)) {
+            event->ignore();
+            return true;
+        }
+    }
     if (type == QEvent::MouseMove) {
         if (watched == frmPage) {
             shared.MouseActivity = true;

@@ -25,6 +25,15 @@ void placeList(LineList* list, int left, int top, int width, int height) {
     list->setGeometry(PixelsOfTwips(QRect(left, top, width, height)));
 }
 
+// A list's search box and List button, in the row whose box lies at `top`.
+void placeSearchRow(QLineEdit* box, QPushButton* button, int top) {
+    box->setGeometry(PixelsOfTwips(QRect(1140, top, 1320, 330)));
+    button->setGeometry(PixelsOfTwips(QRect(2520, top - 15, 855, 360)));
+}
+
+// The row of the top heading, beside which an expanded list shows its own search box and List button.
+constexpr int HeadingRowTop = 3220;
+
 void showNoneWhenEmpty(LineList* list) {
     if (list->count() == 0)
         list->setLines({QStringLiteral("None")});
@@ -71,7 +80,21 @@ void frmMain::CollapseLists() {
     lstActiveDoors->show();
     lstKeyUsers->show();
     lstAllIDs->show();
+    placeSearchRow(txtSearchDoor, cmdListDoors, HeadingRowTop);
+    placeSearchRow(txtSearchUser, cmdListUsers, 4170);
+    placeSearchRow(txtSearchAll, cmdKeyList, 5370);
+    txtSearchDoor->show();
+    cmdListDoors->show();
     Label30->setText(QStringLiteral("Doors    "));
+}
+
+void frmMain::showSearchRowBesideHeading(QLineEdit* box, QPushButton* button) {
+    // The doors' own row gives way: a filter typed beside the heading goes to the list the heading names.
+    txtSearchDoor->hide();
+    cmdListDoors->hide();
+    placeSearchRow(box, button, HeadingRowTop);
+    box->raise();
+    button->raise();
 }
 
 void frmMain::focusFilledList(LineList* list) {
@@ -99,6 +122,7 @@ void frmMain::expandList(LineList* list) {
         lstActiveDoors->hide();
         lstAllIDs->show();
         lstAllIDs->raise();
+        showSearchRowBesideHeading(txtSearchAll, cmdKeyList);
         Label30->setText(QStringLiteral("All Key IDs"));
         if (!m_fillingList)
             FillKeyIDList();
@@ -108,6 +132,7 @@ void frmMain::expandList(LineList* list) {
         lstActiveDoors->hide();
         lstAllIDs->hide();
         lstKeyUsers->raise();
+        showSearchRowBesideHeading(txtSearchUser, cmdListUsers);
         Label30->setText(QStringLiteral("Key Users"));
         if (!m_fillingList)
             FillKeyHoldersList();

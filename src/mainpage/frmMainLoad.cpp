@@ -123,6 +123,7 @@ void frmMain::Form_Load() {
     ClearPageCells();
     LoadPage();
     ShowMasterLevels();
+    m_systemShown = true;
 
     if (!m_inactivity) {
         m_inactivity = new InactivityTimer(this);

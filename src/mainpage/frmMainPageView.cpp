@@ -14,6 +14,10 @@
 
 void frmMain::applyLayout(PageLayout layout) {
     frmPage->setGeometry(PixelsOfTwips(PageFrameTwips(layout)));
+    // Shown over the compact page, the legend covers the whole masters panel, its heading included; over the large
+    // page it starts between two columns of cells. Either way nothing shows half under it.
+    frmLegend->setGeometry(
+        PixelsOfTwips(layout == PageLayout::Compact ? QRect(5700, 2000, 3000, 4560) : QRect(5880, 2000, 2820, 4560)));
     for (int i = 0; i < CellCount; ++i)
         ChgKey[static_cast<size_t>(i)]->setGeometry(PixelsOfTwips(PageCellTwips(layout, i)));
     // The large page lies over the rest of the window until it is switched back.

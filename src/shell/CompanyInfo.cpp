@@ -23,10 +23,18 @@ QString CompanyAppTitle(const QString& companyName) {
     return QStringLiteral("Keyloom II for ") + companyName;
 }
 
+QString ProgramTitle() {
+    const QString& title = Shared().AppTitle;
+    return title.isEmpty() ? QStringLiteral("Keyloom II") : title;
+}
+
 QStringList SplitKeyPolicy(const QString& policy) {
     QStringList pieces;
-    for (int i = 0; i < KeyPolicyPieces; ++i)
-        pieces << policy.mid(i * KeyPolicyPieceLength, KeyPolicyPieceLength);
+    // A piece past the policy's end is an empty text, stored as such rather than as no value at all.
+    for (int i = 0; i < KeyPolicyPieces; ++i) {
+        const QString piece = policy.mid(i * KeyPolicyPieceLength, KeyPolicyPieceLength);
+        pieces << (piece.isNull() ? QStringLiteral("") : piece);
+    }
     return pieces;
 }
 

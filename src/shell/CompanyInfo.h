@@ -26,6 +26,10 @@ constexpr int KeyPolicyPieces = 4;
 // "Keyloom II for " followed by the company name (nothing trimmed: an empty name leaves the trailing blank).
 QString CompanyAppTitle(const QString& companyName);
 
+// The title of a message box that names the program: AppTitle once the company information is read, and "Keyloom II"
+// before it is (the start-up data-location window comes up before the key-system file is found).
+QString ProgramTitle();
+
 // The four pieces KeyPolicy1 to KeyPolicy4 of a key policy: characters 1-250, 251-500, 501-750 and 751-1000; a piece
 // beyond the end of the text is empty and anything past 1000 characters is left out.
 QStringList SplitKeyPolicy(const QString& policy);

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -76,6 +77,10 @@ void frmLogoff::Timer1_Timer() {
     const LogoffCountdown::Step step = m_countdown.tick(Shared().AutoLogoff);
     if (step.endProgram) {
         Timer1->stop();
+        // Nobody is there to answer: the key being edited on the main page is saved as it stands where its checks
+        // allow, before the program ends.
+        if (QWidget* page = WindowRegistry::instance().window(QStringLiteral("frmMain")))
+            QMetaObject::invokeMethod(page, "SaveBeforeLogoff", Qt::DirectConnection);
         CloseDown::run();
         return;
     }

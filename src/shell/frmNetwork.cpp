@@ -5,6 +5,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "shell/CompanyInfo.h"
 #include "shell/DataLocationChecks.h"
 #include "shell/ReturnToWindow.h"
 
@@ -224,7 +225,7 @@ void frmNetwork::cmdHelp_Click() {
 }
 
 void frmNetwork::refuse(const QString& message, QWidget* field) {
-    Messages::show(message, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+    Messages::show(message, ProgramTitle(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
     if (field && field->isEnabled())
         field->setFocus();
 }
@@ -239,7 +240,7 @@ bool frmNetwork::EnsureMapFolder(const QString& folder) {
                txtMapPath);
         return false;
     }
-    if (Messages::show(QStringLiteral("The map folder %1 does not exist. Create it?").arg(shown), {},
+    if (Messages::show(QStringLiteral("The map folder %1 does not exist. Create it?").arg(shown), ProgramTitle(),
                        Messages::Buttons::YesNo, Messages::Icon::Question) != Messages::Answer::Yes) {
         txtMapPath->setFocus();
         return false;
@@ -323,8 +324,8 @@ void frmNetwork::cmdSave_Click() {
         return;
     txtNetPath->setText(QDir::toNativeSeparators(storedDataFile));
     txtMapPath->setText(QDir::toNativeSeparators(mapFolder));
-    Messages::show(QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts."), {},
-                   Messages::Buttons::Ok, Messages::Icon::Information);
+    Messages::show(QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts."),
+                   ProgramTitle(), Messages::Buttons::Ok, Messages::Icon::Information);
 }
 
 void frmNetwork::cmdExit_Click() {

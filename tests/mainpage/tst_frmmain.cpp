@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QtTest>
 
 // The main page on a system created as a user creates it: the page shown, a cell selected by a click, a key record
@@ -24,6 +26,7 @@ class TestMainPage : public QObject {
     static frmMain* showMainPage() {
         return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
     }
+    static QWidget* client(frmMain* page) { return page->frmPage->parentWidget(); }
     static void click(QWidget* widget) {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         QCoreApplication::processEvents();
@@ -321,11 +324,11 @@ private slots:
         QCOMPARE(page->ChgKey[0]->size(), QSize(30, 14));
         QVERIFY(page->Picture1[1]->isVisible());
         QVERIFY(!page->Picture1[0]->isVisible());
-        QCOMPARE(page->frmPage->geometry(), QRect(232, 1, 290, 434));
+        QCOMPARE(page->frmPage->geometry(), QRect(232, 1, 348, 438));
         page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-large.png")));
         click(page->Picture1[1]);
         QCOMPARE(page->iconSet(), 0);
-        QCOMPARE(page->ChgKey[84]->geometry().topLeft(), QPoint(4, 56));
+        QCOMPARE(page->ChgKey[84]->geometry().topLeft(), QPoint(4, 84));
         click(page->cmdLegend);
         QVERIFY(page->frmLegend->isVisible());
         page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-compact.png")));
@@ -338,6 +341,174 @@ private slots:
         QVERIFY(showMainPage());
         QCOMPARE(page->iconSet(), 0);
         QCOMPARE(page->cellState(22) % 10, 1);
+    }
+
+    // The main page reads cleanly in both layouts, with every key given a key ID (solid cells) and the legend shown:
+    // no two cells touch, every cell lies inside the page frame below its title, no label's text is cut, the legend
+    // fits its captions, and nothing shows half under another part of the page.
+    void pageReadsCleanlyInBothLayouts_data() {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("compact") << false;
+        QTest::newRow("large") << true;
+    }
+    void pageReadsCleanlyInBothLayouts() {
+        QFETCH(bool, large);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(system.db().exec(QStringLiteral("UPDATE Patterns SET Label = 'K' || Serial, Description = 'Door ' || "
+                                                "Serial WHERE SystemNumber = ?"),
+                                 {system.systemID}));
+        QVERIFY(system.db().exec(QStringLiteral("UPDATE KeySystem SET Notes = ? WHERE SystemID = ?"),
+                                 {QStringLiteral("Rekeyed in 2024 after the east wing was added; restricted keyway, "
+                                                 "cards kept at the front desk"),
+                                  system.systemID}));
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        if (large)
+            click(page->Picture1[0]);
+        QCOMPARE(page->iconSet(), large ? 1 : 0);
+        click(page->ChgKey[106]); // every master row filled, "All for this Page" among them
+        const QString layout = QLatin1String(large ? "large" : "compact");
+        page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-masters-%1.png").arg(layout)));
+        click(page->cmdLegend);
+        QVERIFY(page->frmLegend->isVisible());
+        page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-legend-%1.png").arg(layout)));
+
+        // Cells: apart from each other, inside the frame's contents, clear of the layout switch.
+        QStyleOptionGroupBox frame;
+        frame.initFrom(page->frmPage);
+        frame.text = page->frmPage->title();
+        frame.lineWidth = 1;
+        frame.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect contents = page->frmPage->style()->subControlRect(QStyle::CC_GroupBox, &frame,
+                                                                      QStyle::SC_GroupBoxContents, page->frmPage);
+        const QRect titleArea = page->frmPage->style()->subControlRect(QStyle::CC_GroupBox, &frame,
+                                                                       QStyle::SC_GroupBoxLabel, page->frmPage);
+        const QWidget* layoutSwitch = page->Picture1[large ? 1 : 0];
+        for (int i = 0; i < CellCount; ++i) {
+            const QRect cell = page->ChgKey[static_cast<size_t>(i)]->geometry();
+            QVERIFY2(contents.contains(cell) && !cell.intersects(titleArea),
+                     qPrintable(QStringLiteral("cell %1 outside the frame's contents").arg(i)));
+            QVERIFY2(!cell.intersects(layoutSwitch->geometry()), qPrintable(QString::number(i)));
+            for (int j = i + 1; j < CellCount; ++j)
+                QVERIFY2(!cell.adjusted(-1, -1, 1, 1).intersects(page->ChgKey[static_cast<size_t>(j)]->geometry()),
+                         qPrintable(QStringLiteral("cells %1 and %2 touch: %3,%4 %5x%6 and %7,%8")
+                                        .arg(i)
+                                        .arg(j)
+                                        .arg(cell.x())
+                                        .arg(cell.y())
+                                        .arg(cell.width())
+                                        .arg(cell.height())
+                                        .arg(page->ChgKey[static_cast<size_t>(j)]->x())
+                                        .arg(page->ChgKey[static_cast<size_t>(j)]->y())));
+        }
+        QVERIFY(page->cellState(0) >= 10); // drawn solid: it has a key ID
+
+        // Every label shows its whole text.
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap())
+                continue;
+            QString shown = label->text(); // the blanks that pad a key ID take no room on screen
+            while (shown.endsWith(QLatin1Char(' ')))
+                shown.chop(1);
+            QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width(),
+                     qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+            const QRect inWindow(label->mapTo(page, QPoint(0, 0)), label->size());
+            QVERIFY2(page->rect().contains(inWindow), qPrintable(label->objectName()));
+        }
+
+        // No cell shows half under the legend.
+        for (const PageCellImage* image : page->ChgKey) {
+            const QRect cell(image->mapTo(client(page), QPoint(0, 0)), image->size());
+            QVERIFY2(!cell.intersects(page->frmLegend->geometry()) || page->frmLegend->geometry().contains(cell),
+                     qPrintable(image->objectName()));
+        }
+
+        // What lies under the page frame or the legend lies wholly under it: no fragments beside them.
+        QWidget* client = page->frmPage->parentWidget();
+        const QList<QWidget*> covers =
+            large ? QList<QWidget*>{page->frmPage, page->frmLegend} : QList<QWidget*>{page->frmLegend};
+        const QObjectList stacked = client->children();
+        for (QWidget* cover : covers) {
+            for (QObject* object : stacked) {
+                auto* under = qobject_cast<QWidget*>(object);
+                if (!under || under == cover || !under->isVisible())
+                    continue;
+                if (stacked.indexOf(under) > stacked.indexOf(cover))
+                    continue; // above it
+                if (covers.contains(under))
+                    continue;
+                const bool hiddenByAnother = std::any_of(covers.begin(), covers.end(), [&](QWidget* other) {
+                    return other != cover && stacked.indexOf(other) > stacked.indexOf(under) &&
+                           other->geometry().contains(under->geometry());
+                });
+                if (hiddenByAnother)
+                    continue;
+                QVERIFY2(!under->geometry().intersects(cover->geometry()) ||
+                             cover->geometry().contains(under->geometry()),
+                         qPrintable(under->objectName() + QStringLiteral(" half under ") + cover->objectName()));
+            }
+        }
+    }
+
+    void expandedListKeepsItsOwnSearchRow_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("all key IDs") << "lstAllIDs"
+                                     << "txtSearchAll"
+                                     << "cmdKeyList"
+                                     << "All Key IDs";
+        QTest::newRow("key users") << "lstKeyUsers"
+                                   << "txtSearchUser"
+                                   << "cmdListUsers"
+                                   << "Key Users";
+    }
+    void expandedListKeepsItsOwnSearchRow() {
+        QFETCH(QString, list);
+        QFETCH(QString, search);
+        QFETCH(QString, button);
+        QFETCH(QString, heading);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        auto* expanded = page->findChild<QWidget*>(list);
+        auto* box = page->findChild<QLineEdit*>(search);
+        auto* listButton = page->findChild<QPushButton*>(button);
+        WindowDriving::tabInto(expanded);
+        QCOMPARE(page->Label30->text(), heading);
+        QVERIFY(expanded->height() > PixelsOfTwips(2000));
+        page->grab().save(QDir::temp().filePath(QStringLiteral("frmMain-%1.png").arg(list)));
+        // The heading's row holds the list's own search box and button, in view; the doors' row gives way.
+        for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(listButton)}) {
+            QVERIFY(control->isVisible());
+            QVERIFY(!control->geometry().intersects(expanded->geometry()));
+            QVERIFY(!control->geometry().intersects(page->Label30->geometry()));
+            QVERIFY(qAbs(control->geometry().center().y() - page->Label30->geometry().center().y()) < 6);
+        }
+        QVERIFY(!page->txtSearchDoor->isVisible());
+        QVERIFY(!page->cmdListDoors->isVisible());
+        // A filter typed beside the heading goes to that list's box.
+        WindowDriving::clickOn(box);
+        QTest::keyClicks(box, QStringLiteral("K"));
+        QCOMPARE(box->text(), QStringLiteral("K"));
+        QCOMPARE(page->txtSearchDoor->text(), QString());
+    }
+
+    void tabOrderOfTheKeyPanel() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        WindowDriving::clickOn(page->txtKeyID);
+        QCOMPARE(QApplication::focusWidget(), page->txtKeyID);
+        for (QWidget* next : {static_cast<QWidget*>(page->txtKeyway), static_cast<QWidget*>(page->cmbDepartment),
+                              static_cast<QWidget*>(page->txtDescription)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
     }
 
     void aSystemWithoutKeysLeavesTheMainPageUnloaded() {

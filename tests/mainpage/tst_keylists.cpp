@@ -15,6 +15,9 @@ private slots:
             QStringLiteral("A1   SALES   Front"));
         QCOMPARE(KeyIDLine(QStringLiteral("B200"), QStringLiteral("IT"), QStringLiteral("Lab"), width),
                  QStringLiteral("B200 IT      Lab"));
+        // A description of two lines reads on one, as the masters rows show it.
+        QCOMPARE(KeyIDLine(QStringLiteral("C3"), QStringLiteral("IT"), QStringLiteral("Lab\r\nEast wing"), 2),
+                 QStringLiteral("C3 IT      Lab  East wing"));
         QCOMPARE(KeyIDLineHead(QStringLiteral("KEYROOM0001 "), QStringLiteral("X"), 11),
                  QStringLiteral("KEYROOM0001 X     "));
     }

@@ -191,6 +191,12 @@ private slots:
         QVERIFY(registerRows().isEmpty());
         const QString blank = Blanks(19) + "|" + Blanks(8) + "|" + Blanks(7) + "|";
         QCOMPARE(labelsOf(QStringLiteral("13579 ")), QStringList({blank, blank}));
+        // The cleared rows hold an empty alpha code as new rows do, not no value.
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND Cuts = ? AND "
+                                             "AlphaCode = ''"),
+                              {System, encoded(QStringLiteral("13579 "))})
+                     .toInt(),
+                 2);
     }
 
     void departmentIsAddedOnceAndOnlyWithTwoCharacters_data() {

@@ -15,23 +15,23 @@ private slots:
         QTest::addColumn<QRect>("twips");
         const int compact = int(PageLayout::Compact);
         const int large = int(PageLayout::Large);
-        QTest::newRow("compact first key") << compact << 0 << QRect(358, 780, 220, 100);
-        QTest::newRow("compact block master 19") << compact << 19 << QRect(358, 3000, 220, 100);
-        QTest::newRow("compact 21") << compact << 21 << QRect(718, 880, 220, 100);
-        QTest::newRow("compact line master 83") << compact << 83 << QRect(1798, 1080, 220, 100);
-        QTest::newRow("compact area master 84") << compact << 84 << QRect(60, 840, 220, 100);
-        QTest::newRow("compact area master 99") << compact << 99 << QRect(60, 2640, 220, 100);
-        QTest::newRow("compact column master 102") << compact << 102 << QRect(1080, 650, 220, 100);
-        QTest::newRow("compact page master") << compact << 104 << QRect(100, 660, 220, 100);
-        QTest::newRow("compact grand master") << compact << 108 << QRect(100, 220, 220, 100);
-        QTest::newRow("large first key") << large << 0 << QRect(586, 1480, 450, 210);
-        QTest::newRow("large block master 79") << large << 79 << QRect(2746, 5940, 450, 210);
-        QTest::newRow("large block master 4") << large << 4 << QRect(586, 2340, 450, 210);
-        QTest::newRow("large key 5") << large << 5 << QRect(586, 2680, 450, 210);
-        QTest::newRow("large line master 83") << large << 83 << QRect(3466, 2080, 450, 210);
-        QTest::newRow("large area master 84") << large << 84 << QRect(60, 1600, 450, 210);
-        QTest::newRow("large column master 103") << large << 103 << QRect(2750, 1100, 450, 210);
-        QTest::newRow("large base master") << large << 105 << QRect(100, 880, 450, 210);
+        QTest::newRow("compact first key") << compact << 0 << QRect(360, 990, 225, 105);
+        QTest::newRow("compact block master 19") << compact << 19 << QRect(360, 3720, 225, 105);
+        QTest::newRow("compact 21") << compact << 21 << QRect(720, 1125, 225, 105);
+        QTest::newRow("compact line master 83") << compact << 83 << QRect(1800, 1395, 225, 105);
+        QTest::newRow("compact area master 84") << compact << 84 << QRect(60, 1260, 225, 105);
+        QTest::newRow("compact area master 99") << compact << 99 << QRect(60, 3420, 225, 105);
+        QTest::newRow("compact column master 102") << compact << 102 << QRect(1080, 840, 225, 105);
+        QTest::newRow("compact page master") << compact << 104 << QRect(105, 840, 225, 105);
+        QTest::newRow("compact grand master") << compact << 108 << QRect(105, 300, 225, 105);
+        QTest::newRow("large first key") << large << 0 << QRect(1191, 1530, 450, 210);
+        QTest::newRow("large block master 79") << large << 79 << QRect(3351, 6300, 450, 210);
+        QTest::newRow("large block master 4") << large << 4 << QRect(1191, 2520, 450, 210);
+        QTest::newRow("large key 5") << large << 5 << QRect(1191, 2790, 450, 210);
+        QTest::newRow("large line master 83") << large << 83 << QRect(4071, 2250, 450, 210);
+        QTest::newRow("large area master 84") << large << 84 << QRect(660, 2010, 450, 210);
+        QTest::newRow("large column master 103") << large << 103 << QRect(3360, 1260, 450, 210);
+        QTest::newRow("large base master") << large << 105 << QRect(705, 1020, 450, 210);
     }
     void cellPlaces() {
         QFETCH(int, layout);
@@ -40,24 +40,23 @@ private slots:
         QCOMPARE(PageCellTwips(PageLayout(layout), cell), twips);
     }
 
-    void everyCellLiesInsideItsFrameWithoutOverlap() {
+    // Every cell lies inside its frame below the frame's title, at least two pixels (30 twips) from every other.
+    void everyCellLiesInsideItsFrameApartFromTheOthers() {
         for (PageLayout layout : {PageLayout::Compact, PageLayout::Large}) {
             const QRect frame(QPoint(0, 0), PageFrameTwips(layout).size());
             QList<QRect> placed;
             for (int cell = 0; cell < 109; ++cell) {
                 const QRect rect = PageCellTwips(layout, cell);
-                QVERIFY2(frame.contains(rect), qPrintable(QString::number(cell)));
-                // The large cells are 210 twips high on rows 200 apart: neighbours in a block touch by 10 twips.
-                const QRect body = layout == PageLayout::Large ? rect.adjusted(0, 0, 0, -10) : rect;
+                QVERIFY2(frame.contains(rect) && rect.top() >= 300, qPrintable(QString::number(cell)));
                 for (const QRect& other : placed)
-                    QVERIFY2(!other.intersects(body), qPrintable(QString::number(cell)));
-                placed << body;
+                    QVERIFY2(!other.adjusted(-30, -30, 30, 30).intersects(rect), qPrintable(QString::number(cell)));
+                placed << rect;
             }
             QVERIFY(PageCellTwips(layout, 109).isEmpty());
         }
-        QCOMPARE(PageFrameTwips(PageLayout::Compact), QRect(3480, 2040, 2175, 3255));
-        QCOMPARE(PageFrameTwips(PageLayout::Large), QRect(3480, 20, 4350, 6510));
-        QCOMPARE(PixelsOfTwips(QRect(3480, 20, 4350, 6510)), QRect(232, 1, 290, 434));
+        QCOMPARE(PageFrameTwips(PageLayout::Compact), QRect(3480, 2040, 2175, 3900));
+        QCOMPARE(PageFrameTwips(PageLayout::Large), QRect(3480, 15, 5220, 6570));
+        QCOMPARE(PixelsOfTwips(PageFrameTwips(PageLayout::Large)), QRect(232, 1, 348, 438));
     }
 
     void everyStateHasItsOwnPictureInBothSizes() {

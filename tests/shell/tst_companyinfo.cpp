@@ -146,6 +146,13 @@ private slots:
         click("cmdSave");
 
         QCOMPARE(storedRow().policy, pieces);
+        // A piece past the policy's end holds an empty text, never no value.
+        QCOMPARE(Shared()
+                     .KeySystemDB
+                     ->scalar(QStringLiteral("SELECT count(*) FROM CompanyInfo WHERE KeyPolicy1 IS NULL OR KeyPolicy2 "
+                                             "IS NULL OR KeyPolicy3 IS NULL OR KeyPolicy4 IS NULL"))
+                     .toInt(),
+                 0);
         const QString kept = pieces.join(QString());
         QCOMPARE(Shared().KeyPolicyText, kept);
         // Opened again from the main page, the window shows the same text.

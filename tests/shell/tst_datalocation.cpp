@@ -166,6 +166,9 @@ private slots:
 
         QCOMPARE(installation.messages.texts(),
                  QStringList({"The settings are saved. They take effect the next time Keyloom II starts."}));
+        // Before the company information is read (the start-up data location) the messages carry the program's name.
+        QVERIFY(Shared().AppTitle.isEmpty());
+        QCOMPARE(installation.messages.last().title, QString("Keyloom II"));
         const QList<SettingsRow> rows = storedSettings(installation.files.settingsPath());
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].networkPath, shared.keySystemPath());
@@ -251,6 +254,7 @@ private slots:
         QCOMPARE(installation.messages.texts().size(), 1);
         QVERIFY2(installation.messages.texts().first().contains(message),
                  qPrintable(installation.messages.texts().first()));
+        QCOMPARE(installation.messages.last().title, QString("Keyloom II"));
         QCOMPARE(storedSettings(installation.files.settingsPath()).size(), before.size());
         QCOMPARE(storedSettings(installation.files.settingsPath())[0].networkPath, before[0].networkPath);
         QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, before[1].networkPath);

@@ -110,6 +110,10 @@ private slots:
         QVERIFY(install());
         const QString keySystem = prefix.filePath(QStringLiteral("KeySystem.cy2"));
         QVERIFY(QFile::exists(prefix.filePath(QStringLiteral("Sysinfo.cyx"))));
+        // The set-up notes the welcome window names lie beside the program.
+        QFile notes(prefix.filePath(QStringLiteral("How to Install.htm")));
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QVERIFY(notes.readAll().contains("Sharing the data between workstations"));
         {
             auto db = Database::open(keySystem);
             QVERIFY(db);
