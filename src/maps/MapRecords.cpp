@@ -1,5 +1,7 @@
 #include "maps/MapRecords.h"
 
+#include "common/DataChanges.h"
+#include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "maps/MapGeometry.h"
 #include "maps/MapText.h"
@@ -56,8 +58,9 @@ bool setField(Recordset& rs, const QString& field, const QVariant& value, QStrin
     return false;
 }
 
-// Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again.
-bool inTransaction(Database& db, const QList<Recordset*>& touched, QString* error,
+// Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again. After the commit
+// the open windows are told that rows of that kind changed.
+bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows rows, QString* error,
                    const std::function<bool(QString*)>& change) {
     Transaction transaction(db);
     if (!transaction.started()) {
@@ -65,8 +68,10 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, QString* erro
             *error = db.lastError();
         return false;
     }
-    if (change(error) && transaction.commit())
+    if (change(error) && transaction.commit()) {
+        DataChanges::changed(rows, Shared().CurrentSystemID);
         return true;
+    }
     if (error && error->isEmpty())
         *error = db.lastError();
     for (Recordset* rs : touched)
@@ -138,7 +143,7 @@ bool NameTaken(Recordset& maps, const QString& name) {
 
 int Add(Database& db, Recordset& maps, const NewMap& map, QString* error) {
     int mapID = 0;
-    const bool added = inTransaction(db, {&maps}, error, [&](QString* why) {
+    const bool added = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         maps.addNew();
         maps.setValue(M::MapName, map.storedName);
         maps.setValue(M::MapPath, map.path);
@@ -176,7 +181,7 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
             *error = QStringLiteral("A map cannot be linked to itself.");
         return false;
     }
-    return inTransaction(db, {&maps}, error, [&](QString* why) {
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         if (!Find(maps, child)) {
             if (why)
                 *why = QStringLiteral("The map is no longer in the map file.");
@@ -196,7 +201,7 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
 }
 
 bool RemoveParent(Database& db, Recordset& maps, int mapID, QString* error) {
-    return inTransaction(db, {&maps}, error,
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error,
                          [&](QString* why) { return !Find(maps, mapID) || setField(maps, M::MapParentID, 0, why); });
 }
 
@@ -206,11 +211,12 @@ bool LinkFloors(Database& db, Recordset& maps, int lower, int upper, QString* er
             *error = QStringLiteral("A map cannot be its own floor.");
         return false;
     }
-    return inTransaction(db, {&maps}, error, [&](QString* why) { return linkFloorsIn(maps, lower, upper, why); });
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error,
+                         [&](QString* why) { return linkFloorsIn(maps, lower, upper, why); });
 }
 
 bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors, int mapID, QString* error) {
-    const bool mapsDone = inTransaction(mapDB, {&maps}, error, [&](QString* why) {
+    const bool mapsDone = inTransaction(mapDB, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         if (maps.recordCount() < 1)
             return true;
         maps.moveFirst();
@@ -235,7 +241,7 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
         return false;
     if (!doorDB || doors.recordCount() < 1)
         return true;
-    return inTransaction(*doorDB, {&doors}, error, [&](QString* why) {
+    return inTransaction(*doorDB, {&doors}, ChangedRow::Doors, error, [&](QString* why) {
         bool ok = true;
         forEachRow(doors, [&] {
             if (idOf(doors, D::LinkMapID) == mapID)
@@ -287,7 +293,7 @@ QStringList Folders(Recordset& maps) {
 
 int MoveFolder(Database& db, Recordset& maps, const QString& from, const QString& to, QString* error) {
     int moved = 0;
-    const bool done = inTransaction(db, {&maps}, error, [&](QString* why) {
+    const bool done = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         bool ok = true;
         forEachRow(maps, [&] {
             const QString path = MapText::MovedPath(maps.text(M::MapPath), from, to);

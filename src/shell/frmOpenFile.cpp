@@ -1,5 +1,6 @@
 #include "shell/frmOpenFile.h"
 
+#include "common/DataChanges.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
@@ -195,6 +196,7 @@ void frmOpenFile::OpenKeySystem() {
     }
 
     shared.CurrentSystemID = systemID;
+    DataChanges::systemOpened(systemID);
     // A map file chosen for the system in the map files window serves it; otherwise the one of the map folder.
     const QString chosenMapFile = row.value(2).toString().trimmed();
     shared.MapFilePath =
