@@ -332,11 +332,23 @@ void frmDoors::rowsChanged(ChangedRows rows, int system) {
         return;
     if (rows.testFlag(ChangedRow::KeyRecords))
         refreshKeyList();
-    if (m_ownWrites == 0 && (rows.testFlag(ChangedRow::Doors) || rows.testFlag(ChangedRow::Hardware)))
+    if (m_ownWrites > 0 || !(rows.testFlag(ChangedRow::Doors) || rows.testFlag(ChangedRow::Hardware)))
+        return;
+    // A hidden window (behind the map or the cross-key window) reads the doors once it is shown again.
+    if (isVisible())
         refreshDoors();
+    else
+        m_doorsStale = true;
+}
+
+void frmDoors::Form_Activate() {
+    if (m_doorsStale)
+        refreshDoors();
+    refreshKeyList();
 }
 
 void frmDoors::refreshDoors() {
+    m_doorsStale = false;
     openDoors();
     double doorID = 0;
     const bool doorChosen = selectedDoor(lstAllDoors, &doorID);

@@ -25,6 +25,7 @@ public:
     frmDoors();
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     QComboBox* cmbDoorLabel = nullptr;
@@ -109,6 +110,7 @@ private:
     std::vector<KeyRow> m_keyRows; // the system's key rows in page and position order
     quint64 m_keyRowsRead = 0;     // the generation of key rows they were read at
     int m_ownWrites = 0;           // writes of this window under way: their notices need no refill
+    bool m_doorsStale = false;     // doors changed while the window was hidden: refilled when it is shown
     QHash<QString, int> m_hardwareCounts;
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;

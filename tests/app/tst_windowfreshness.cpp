@@ -238,8 +238,14 @@ private slots:
         QCOMPARE(keyIDsOf(keys), (QStringList{"AA1", "AA7"}));
     }
 
-    // The map window saves a target to the shown door while the doors window waits behind it: the doors window's
-    // button reads View Map without the door being loaded again.
+    // The map window saves a target to the shown door while the doors window waits hidden behind it (as Attach Map
+    // leaves it), or stays up beside it: the doors window's button reads View Map without the door being loaded
+    // again.
+    void doorsWindowShowsTheMapTargetSavedMeanwhile_data() {
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("hidden behind the map") << true;
+        QTest::newRow("beside the map") << false;
+    }
     void doorsWindowShowsTheMapTargetSavedMeanwhile() {
         OpenedKeySystem system;
         QVERIFY(system.created());
@@ -250,10 +256,15 @@ private slots:
         typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
         QCOMPARE(doors->loadedDoorID(), double(system.systemID) * 10000 + 1);
         QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("Attach &Map"));
+        QFETCH(bool, hidden);
+        if (hidden)
+            WindowRegistry::instance().hide(QStringLiteral("frmDoors"));
         QString error;
         QVERIFY2(MapLists::SaveTarget(system.db(), Shared().DoorsRS, qint64(doors->loadedDoorID()), 3, 120, 80,
                                       0xFFFF00, &error),
                  qPrintable(error));
+        if (hidden)
+            WindowRegistry::instance().show(QStringLiteral("frmDoors")); // the map window hands back
         QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("View &Map"));
         QCOMPARE(Shared().CurrentMapID, 3.0);
         QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-101"));
