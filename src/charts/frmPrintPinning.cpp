@@ -1,5 +1,6 @@
 #include "charts/frmPrintPinning.h"
 
+#include "common/DataChanges.h"
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
@@ -7,6 +8,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -98,6 +100,11 @@ frmPrintPinning::frmPrintPinning() {
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrintPinning::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrintPinning::cmdCancel_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmPrintPinning::cmdHelp_Click);
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, [this](ChangedRows rows, int system) {
+        if (rows.testFlag(ChangedRow::KeyRecords) && (system == 0 || system == Shared().CurrentSystemID))
+            refreshKeys();
+    });
+    CloseOnSystemSwitch(this);
 }
 
 void frmPrintPinning::Form_Load() {
@@ -113,7 +120,12 @@ void frmPrintPinning::Form_Load() {
 
 void frmPrintPinning::Form_Activate() {
     // Keys named or renamed meanwhile on the main page show up on the left; the choice stays as it is.
-    readKeys();
+    refreshKeys();
+}
+
+void frmPrintPinning::refreshKeys() {
+    if (m_keysRead != DataChanges::generation(ChangedRow::KeyRecords))
+        readKeys();
 }
 
 void frmPrintPinning::Form_Unload(bool& cancel) {
@@ -128,6 +140,7 @@ void frmPrintPinning::readKeys() {
         return;
     }
     WaitCursor wait;
+    m_keysRead = DataChanges::generation(ChangedRow::KeyRecords);
     PickableKeysRead read = ReadPickableKeys(*shared.KeySystemDB, shared.CurrentSystemID);
     if (!read.ok) {
         WaitCursor::restoreNormal();

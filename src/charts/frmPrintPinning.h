@@ -45,9 +45,12 @@ public slots:
 
 private:
     void readKeys();
+    // The keys read again when key rows changed since they were read.
+    void refreshKeys();
     void showPrintList();
     void enableChoiceButtons(bool enabled);
 
     PinningPicker m_picker;
+    quint64 m_keysRead = 0;   // the generation of key rows the keys were read at
     std::vector<int> m_shown; // the key of each line of the left list
 };

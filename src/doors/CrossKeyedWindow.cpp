@@ -1,6 +1,7 @@
 #include "doors/CrossKeyedWindow.h"
 #include "doors/DoorControls.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "design/PinSizeTable.h"
@@ -17,6 +18,7 @@
 #include "shell/LogonPicture.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -96,6 +98,11 @@ CrossKeyedWindow::CrossKeyedWindow(const QString& caption, bool interchangeableC
     connect(cmdPrint, &QPushButton::clicked, this, &CrossKeyedWindow::cmdPrint_Click);
     connect(cmdDone, &QPushButton::clicked, this, &CrossKeyedWindow::cmdDone_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &CrossKeyedWindow::cmdHelp_Click);
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, [this](ChangedRows rows, int system) {
+        if (rows.testFlag(ChangedRow::KeyRecords) && (system == 0 || system == Shared().CurrentSystemID))
+            readKeys(false);
+    });
+    CloseOnSystemSwitch(this);
 }
 
 void CrossKeyedWindow::buildLayout() {
@@ -317,7 +324,25 @@ void CrossKeyedWindow::Form_Load() {
     // A core has a chamber for each pin of the system.
     showChamberColumns(shared.NumPins);
 
+    readKeys(true);
+    if (!m_keys.empty()) {
+        cmdAssignTo->setEnabled(shared.PermIssueKeys);
+        cmdRemoveFrom->setEnabled(shared.PermIssueKeys);
+    }
+    clearResults();
+    PlaceOnFreeScreen(this, 4);
+    WaitCursor::restoreNormal();
+}
+
+void CrossKeyedWindow::readKeys(bool always) {
+    SharedState& shared = Shared();
+    if (!always && m_keysRead == DataChanges::generation(ChangedRow::KeyRecords))
+        return;
+    m_keysRead = DataChanges::generation(ChangedRow::KeyRecords);
+    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
+    const QString chosen = selected.isEmpty() ? QString() : KeyIDText(selected.first()->text());
     m_keys.clear();
+    m_index = AccessKeyIndex();
     if (shared.KeySystemDB)
         m_keys = ReadSystemKeys(*shared.KeySystemDB, shared.CurrentSystemID);
     // The change keys by key ID.
@@ -333,13 +358,12 @@ void CrossKeyedWindow::Form_Load() {
     for (const AccessKey* key : changeKeys)
         lines << KeyListLine(key->label, key->description, false);
     lstKeyIDs->addItems(lines);
-    if (!m_keys.empty()) {
-        cmdAssignTo->setEnabled(shared.PermIssueKeys);
-        cmdRemoveFrom->setEnabled(shared.PermIssueKeys);
+    for (int i = 0; !chosen.isEmpty() && i < lstKeyIDs->count(); ++i) {
+        if (KeyIDText(lstKeyIDs->item(i)->text()) == chosen) {
+            lstKeyIDs->setCurrentRow(i);
+            break;
+        }
     }
-    clearResults();
-    PlaceOnFreeScreen(this, 4);
-    WaitCursor::restoreNormal();
 }
 
 void CrossKeyedWindow::Form_Unload(bool& cancel) {
@@ -396,15 +420,20 @@ void CrossKeyedWindow::AddKeyToDoor() {
         WaitCursor::restoreNormal();
         return;
     }
-    // The door is keyed to the key of box 1 when it is a key of this system.
+    // The door is keyed to the key of box 1 when it is a key of this system, as the file holds it when written.
+    readKeys(false);
     if (const AccessKey* key = KeyOfKeyID(m_keys, txtKeyID[0]->text())) {
         QString error;
         const double doorID = txtDoorID->text().toDouble();
         if (doorID != 0 && shared.KeySystemDB &&
             !SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, key->label, &error)) {
+            readKeys(true); // changed without a notice, at another workstation
             WaitCursor::restoreNormal();
             Messages::show(error);
         }
+    } else if (!TrimBlanks(txtKeyID[0]->text()).isEmpty()) {
+        WaitCursor::restoreNormal();
+        Messages::show(UnknownKeyIDMessage(txtKeyID[0]->text()));
     }
     WaitCursor::restoreNormal();
 }

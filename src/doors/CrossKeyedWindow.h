@@ -81,6 +81,9 @@ protected:
 
 private:
     void buildLayout();
+    // The system's keys read again and the change keys listed, the selection kept; without `always` only when key
+    // rows changed since they were read.
+    void readKeys(bool always);
     void loadCrossKeyedRow();
     void clearResults();
     void CalculatePinning();
@@ -92,6 +95,7 @@ private:
 
     bool m_interchangeableCore = false;
     std::vector<AccessKey> m_keys; // the system's keys in serial order, read when the window loads
+    quint64 m_keysRead = 0;        // the generation of key rows they were read at
     AccessKeyIndex m_index;        // the same by their cuts, built at the first Access
     CylinderPinning m_pinning;
     bool m_pinned = false;

@@ -1,5 +1,6 @@
 #include "doors/DoorStore.h"
 
+#include "common/DataChanges.h"
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
@@ -141,6 +142,7 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
     if (outcome.created)
         doorSequence = double(sequence);
     outcome.written = true;
+    DataChanges::changed(ChangedRow::Doors | ChangedRow::Hardware, systemID);
     return outcome;
 }
 
@@ -164,24 +166,60 @@ bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error,
         return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);
+    DataChanges::changed(ChangedRow::Doors | ChangedRow::Hardware, systemID);
     return true;
 }
 
 bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error) {
-    if (!moveToDoor(doors, doorID)) {
-        if (db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
-                        .arg(D::Table, D::CutsLabel, D::SystemNumber, D::DoorID),
-                    {cutsLabel, systemID, doorID}))
-            return true;
+    Transaction transaction(db);
+    if (!transaction.started())
         return fail(db, error);
+    // A key ID is written only while the system's key rows hold it, read here in the write's own transaction: the key
+    // may have been renamed or removed meanwhile, here or at another workstation. Taking a door off its key needs no
+    // key.
+    QString label = cutsLabel;
+    if (!TrimBlanks(cutsLabel).isEmpty()) {
+        using P = PatternsTable;
+        QSqlQuery key = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND rtrim(%1, ' ') = ? "
+                                                 "ORDER BY rowid LIMIT 1")
+                                      .arg(P::Label, P::Table, P::SystemNumber),
+                                  {systemID, TrimTrailingBlanks(cutsLabel)});
+        if (!key.isActive())
+            return fail(db, error);
+        if (!key.next()) {
+            if (error)
+                *error = UnknownKeyIDMessage(cutsLabel);
+            return false;
+        }
+        label = key.value(0).toString();
     }
-    doors.edit();
-    QString failure;
-    if (writeThrough(doors, {D::CutsLabel}, {cutsLabel}, &failure))
-        return true;
-    if (error)
-        *error = failure;
-    return false;
+    bool written = false;
+    if (moveToDoor(doors, doorID)) {
+        doors.edit();
+        QString failure;
+        if (!writeThrough(doors, {D::CutsLabel}, {label}, &failure)) {
+            if (error)
+                *error = failure;
+            return false;
+        }
+        written = true;
+    }
+    if (!written && !db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
+                                 .arg(D::Table, D::CutsLabel, D::SystemNumber, D::DoorID),
+                             {label, systemID, doorID}))
+        return fail(db, error);
+    if (!transaction.commit()) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    DataChanges::changed(ChangedRow::Doors, systemID);
+    return true;
+}
+
+QString UnknownKeyIDMessage(const QString& keyID) {
+    return QStringLiteral("The key ID %1 is no longer a key of this system; the door was not keyed to it.")
+        .arg(TrimBlanks(keyID));
 }
 
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
@@ -207,7 +245,10 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
         fail(db, error);
         return -1;
     }
-    return db.scalar(QStringLiteral("SELECT changes()")).toInt();
+    const int renamed = db.scalar(QStringLiteral("SELECT changes()")).toInt();
+    if (renamed > 0)
+        DataChanges::changed(ChangedRow::Doors | ChangedRow::Hardware, allSystems ? 0 : systemID);
+    return renamed;
 }
 
 CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID) {
@@ -244,6 +285,7 @@ bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     }
     if (!transaction.commit())
         return fail(db, error);
+    DataChanges::changed(ChangedRow::Doors, systemID);
     return true;
 }
 

@@ -49,8 +49,11 @@ bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error,
 
 // Keys the system's door whose DoorID is `doorID` to the key ID `cutsLabel` (as stored, 12 characters), through
 // `doors` (the shared doors recordset) so that every window reading it sees the change, or in the file when the
-// recordset does not hold the door. False (with the reason) when the file refused it.
+// recordset does not hold the door. A key ID (anything but blanks) is written only when the system's key rows hold
+// it, checked in the write's own transaction; the stored form of the key row's key ID is written. False (with the
+// reason, UnknownKeyIDMessage for a key ID no key carries) when nothing was written.
 bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error);
+QString UnknownKeyIDMessage(const QString& keyID);
 
 // The hardware types of every system with the number of doors of `systemID` carrying each: every distinct
 // non-empty Text1, exact texts (case and blanks count).

@@ -13,6 +13,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,6 +90,13 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     list->setUpdatesEnabled(true);
 }
 
+// Counts a write of the window while it runs.
+struct OwnWrite {
+    explicit OwnWrite(int& writes) : m_writes(writes) { ++m_writes; }
+    ~OwnWrite() { --m_writes; }
+    int& m_writes;
+};
+
 bool selectedDoor(const QListWidget* list, double* doorID) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty())
@@ -121,6 +129,8 @@ frmDoors::frmDoors() {
     connect(lstKeyedDoors, &QListWidget::itemDoubleClicked, this, &frmDoors::RemoveDoorFromKey);
     cmbDoorLabel->installEventFilter(this);
     cmbDoorLabel->lineEdit()->installEventFilter(this);
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmDoors::rowsChanged);
+    CloseOnSystemSwitch(this);
 }
 
 void frmDoors::buildLayout() {
@@ -287,17 +297,7 @@ void frmDoors::Form_Load() {
     ckCrossKeyed->setVisible(false);
     PlaceOnFreeScreen(this, 4);
 
-    // The system's key rows in page and position order, read once: the key lists and the keying look in them.
-    m_keyRows.clear();
-    if (shared.KeySystemDB) {
-        using P = PatternsTable;
-        QSqlQuery query = shared.KeySystemDB->select(
-            QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6, %7")
-                .arg(P::Label, P::Description, P::Master, P::Table, P::SystemNumber, P::PageNumber, P::Position),
-            {shared.CurrentSystemID});
-        while (query.next())
-            m_keyRows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() != 0});
-    }
+    readKeyRows();
     openDoors();
     fillKeyList(QString(), true);
     FillDoorFormLists();
@@ -307,6 +307,106 @@ void frmDoors::Form_Load() {
 void frmDoors::Form_Unload(bool& cancel) {
     (void)cancel;
     ReturnToMainPage();
+}
+
+void frmDoors::readKeyRows() {
+    // The system's key rows in page and position order: the key lists and the keying look in them. They are read
+    // again only when key rows changed since.
+    SharedState& shared = Shared();
+    m_keyRowsRead = DataChanges::generation(ChangedRow::KeyRecords);
+    m_keyRows.clear();
+    if (!shared.KeySystemDB)
+        return;
+    using P = PatternsTable;
+    QSqlQuery query = shared.KeySystemDB->select(
+        QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6, %7")
+            .arg(P::Label, P::Description, P::Master, P::Table, P::SystemNumber, P::PageNumber, P::Position),
+        {shared.CurrentSystemID});
+    while (query.next())
+        m_keyRows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() != 0});
+}
+
+void frmDoors::refreshKeyList(bool always) {
+    if (!always && m_keyRowsRead == DataChanges::generation(ChangedRow::KeyRecords))
+        return;
+    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
+    const QString keyID = selected.isEmpty() ? QString() : TrimBlanks(selected.first()->text().left(KeyLineLabelWidth));
+    readKeyRows();
+    const QString search = txtSearchKey->text();
+    fillKeyList(search, search.isEmpty());
+    if (!keyID.isEmpty()) {
+        const QSignalBlocker block(lstKeyIDs);
+        for (int i = 0; i < lstKeyIDs->count(); ++i) {
+            if (TrimBlanks(lstKeyIDs->item(i)->text().left(KeyLineLabelWidth)) == keyID) {
+                lstKeyIDs->setCurrentRow(i);
+                break;
+            }
+        }
+    }
+    FillKeyedDoorsList();
+}
+
+void frmDoors::rowsChanged(ChangedRows rows, int system) {
+    if (system != 0 && system != Shared().CurrentSystemID)
+        return;
+    if (rows.testFlag(ChangedRow::KeyRecords))
+        refreshKeyList();
+    if (m_ownWrites > 0 || !(rows.testFlag(ChangedRow::Doors) || rows.testFlag(ChangedRow::Hardware)))
+        return;
+    // A hidden window (behind the map or the cross-key window) reads the doors once it is shown again.
+    if (isVisible())
+        refreshDoors();
+    else
+        m_doorsStale = true;
+}
+
+void frmDoors::Form_Activate() {
+    if (m_doorsStale)
+        refreshDoors();
+    refreshKeyList();
+}
+
+void frmDoors::refreshDoors() {
+    m_doorsStale = false;
+    openDoors();
+    double doorID = 0;
+    const bool doorChosen = selectedDoor(lstAllDoors, &doorID);
+    fillDoorList(txtSearchDoor->text());
+    if (doorChosen) {
+        const QSignalBlocker block(lstAllDoors);
+        for (int i = 0; i < lstAllDoors->count(); ++i) {
+            if (lstAllDoors->item(i)->data(DoorIDRole).toDouble() == doorID) {
+                lstAllDoors->setCurrentRow(i);
+                break;
+            }
+        }
+    }
+    FillKeyedDoorsList();
+    const QString hardware = cmbHardware->currentText();
+    FillHardwareCombo();
+    cmbHardware->setEditText(hardware);
+    showDoorLinks();
+}
+
+void frmDoors::showDoorLinks() {
+    // The key and the map of the shown door as stored: other windows key doors and save their map targets.
+    SharedState& shared = Shared();
+    if (m_loadedDoorID == 0)
+        return;
+    Recordset& rs = shared.DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.number(D::DoorID) != m_loadedDoorID)
+            continue;
+        txtKeyedTo->setText(rs.text(D::CutsLabel));
+        const double mapID = rs.number(D::LinkMapID);
+        if (mapID != 0) {
+            cmdAttachMap->setText(QStringLiteral("View &Map"));
+            shared.CurrentMapID = mapID;
+        } else {
+            cmdAttachMap->setText(QStringLiteral("Attach &Map"));
+        }
+        return;
+    }
 }
 
 void frmDoors::openDoors() {
@@ -508,6 +608,7 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     fields.hardwareDetails = txtHardwareSpecs->text();
     fields.keyed = ckKeyed->isChecked();
     fields.crossKeyed = ckCrossKeyed->isChecked();
+    const OwnWrite writing(m_ownWrites);
     const DoorSaveOutcome outcome = SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence,
                                                    fields, QDate::currentDate(), &shared.DoorsRS);
     if (outcome.doorsStale)
@@ -556,6 +657,7 @@ void frmDoors::cmdDelete_Click() {
         if (rs.text(D::DoorLabel) != label)
             continue;
         QString error;
+        const OwnWrite writing(m_ownWrites);
         if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error, &rs)) {
             openDoors();
             WaitCursor::restoreNormal();
@@ -670,7 +772,11 @@ void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
     QString error;
     if (!shared.KeySystemDB)
         return;
+    const OwnWrite writing(m_ownWrites);
     if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, cutsLabel, &error)) {
+        // The key rows or the door changed without a notice (another workstation): show them as the file holds them.
+        openDoors();
+        refreshKeyList(true);
         WaitCursor::restoreNormal();
         Messages::show(error);
     }
@@ -685,10 +791,15 @@ void frmDoors::AssignDoorToKey() {
     double doorID = 0;
     if (!keys.isEmpty() && selectedDoor(lstAllDoors, &doorID)) {
         const QString keyID = TrimBlanks(keys.first()->text().left(KeyLineLabelWidth));
+        refreshKeyList(); // key rows changed meanwhile in another window: the key ID must still be one
         const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(),
                                       [&](const KeyRow& row) { return TrimBlanks(row.label) == keyID; });
-        if (key != m_keyRows.end())
+        if (key != m_keyRows.end()) {
             writeDoorKey(doorID, key->label);
+        } else {
+            WaitCursor::restoreNormal();
+            Messages::show(UnknownKeyIDMessage(keyID));
+        }
     }
     FillKeyedDoorsList();
     WaitCursor::restoreNormal();

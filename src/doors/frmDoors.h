@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DataChanges.h"
 #include "platform/WindowRegistry.h"
 
 #include <QHash>
@@ -24,6 +25,7 @@ public:
     frmDoors();
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     QComboBox* cmbDoorLabel = nullptr;
@@ -79,6 +81,15 @@ private:
 
     void buildLayout();
     void openDoors();
+    // The system's key rows read again, and the key list refilled with the selection kept, when key rows changed
+    // since they were read (or always, with `always`).
+    void readKeyRows();
+    void refreshKeyList(bool always = false);
+    // Another window changed doors or hardware texts: the lists, and the keyed key and map of the shown door, as the
+    // file holds them.
+    void rowsChanged(ChangedRows rows, int system);
+    void refreshDoors();
+    void showDoorLinks();
     void FillDoorFormLists();
     void FillHardwareCombo();
     void CountHardware();
@@ -97,6 +108,9 @@ private:
     void writeDoorKey(double doorID, const QString& cutsLabel);
 
     std::vector<KeyRow> m_keyRows; // the system's key rows in page and position order
+    quint64 m_keyRowsRead = 0;     // the generation of key rows they were read at
+    int m_ownWrites = 0;           // writes of this window under way: their notices need no refill
+    bool m_doorsStale = false;     // doors changed while the window was hidden: refilled when it is shown
     QHash<QString, int> m_hardwareCounts;
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;

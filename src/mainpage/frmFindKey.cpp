@@ -10,6 +10,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -67,6 +68,7 @@ bool IsEnter(const QEvent* event) {
 } // namespace
 
 frmFindKey::frmFindKey() {
+    CloseOnSystemSwitch(this); // it shows the open system's rows
     setWindowTitle(QStringLiteral("Keyloom II - Find Key or User"));
 
     // Upper half: the key searches and the description list.

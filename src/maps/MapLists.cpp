@@ -1,6 +1,8 @@
 #include "maps/MapLists.h"
 
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
@@ -52,8 +54,10 @@ bool writeRow(Database& db, Recordset& doors, qint64 doorID, QString* error,
     } else if (error) {
         *error = db.lastError();
     }
-    if (ok && found && transaction.commit())
+    if (ok && found && transaction.commit()) {
+        DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
         return true;
+    }
     if (ok && !found && error)
         *error = QStringLiteral("The door is no longer in the key-system file.");
     if (!ok || found)

@@ -1,5 +1,7 @@
 #include "maps/MapRecords.h"
 
+#include "common/DataChanges.h"
+#include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "maps/MapGeometry.h"
 #include "maps/MapText.h"
@@ -57,8 +59,9 @@ bool setField(Recordset& rs, const QString& field, const QVariant& value, QStrin
     return false;
 }
 
-// Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again.
-bool inTransaction(Database& db, const QList<Recordset*>& touched, QString* error,
+// Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again. After the commit
+// the open windows are told that rows of that kind changed.
+bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows rows, QString* error,
                    const std::function<bool(QString*)>& change) {
     {
         Transaction transaction(db);
@@ -67,8 +70,10 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, QString* erro
                 *error = db.lastError();
             return false;
         }
-        if (change(error) && transaction.commit())
+        if (change(error) && transaction.commit()) {
+            DataChanges::changed(rows, Shared().CurrentSystemID);
             return true;
+        }
         if (error && error->isEmpty())
             *error = db.lastError();
     }
@@ -176,7 +181,7 @@ bool NameTaken(Recordset& maps, const QString& name) {
 
 int Add(Database& db, Recordset& maps, const NewMap& map, QString* error) {
     int mapID = 0;
-    const bool added = inTransaction(db, {&maps}, error, [&](QString* why) {
+    const bool added = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         maps.addNew();
         maps.setValue(M::MapName, map.storedName);
         maps.setValue(M::MapPath, map.path);
@@ -214,7 +219,7 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
             *error = QStringLiteral("A map cannot be linked to itself.");
         return false;
     }
-    return inTransaction(db, {&maps}, error, [&](QString* why) {
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         if (!Find(maps, child)) {
             if (why)
                 *why = QStringLiteral("The map is no longer in the map file.");
@@ -234,7 +239,7 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
 }
 
 bool RemoveParent(Database& db, Recordset& maps, int mapID, QString* error) {
-    return inTransaction(db, {&maps}, error,
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error,
                          [&](QString* why) { return !Find(maps, mapID) || setField(maps, M::MapParentID, 0, why); });
 }
 
@@ -244,13 +249,15 @@ bool LinkFloors(Database& db, Recordset& maps, int lower, int upper, QString* er
             *error = QStringLiteral("A map cannot be its own floor.");
         return false;
     }
-    return inTransaction(db, {&maps}, error, [&](QString* why) { return linkFloorsIn(maps, lower, upper, why); });
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error,
+                         [&](QString* why) { return linkFloorsIn(maps, lower, upper, why); });
 }
 
 bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors, int mapID, QString* error) {
     const bool withDoors = doorDB && doors.recordCount() > 0;
     QString why;
     bool done = false;
+    bool mapsCommitted = false;
     {
         // The map file and the key-system file each change in a transaction of their own, both held open until every
         // row is written: a failure of either leaves both files as they were.
@@ -265,7 +272,8 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
                     why = doorDB->lastError();
             }
             if (why.isEmpty() && (!withDoors || unlinkDoors(doors, mapID, &why))) {
-                if (!mapChange.commit())
+                mapsCommitted = mapChange.commit();
+                if (!mapsCommitted)
                     why = mapDB.lastError();
                 else if (withDoors && !doorChange->commit())
                     why = doorDB->lastError();
@@ -274,8 +282,13 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
             }
         }
     }
-    if (done)
+    if (done) {
+        DataChanges::changed(withDoors ? ChangedRow::Maps | ChangedRow::Doors : ChangedRows(ChangedRow::Maps),
+                             Shared().CurrentSystemID);
         return true;
+    }
+    if (mapsCommitted) // the map is gone though its doors could not be unlinked
+        DataChanges::changed(ChangedRow::Maps, Shared().CurrentSystemID);
     if (error)
         *error = why.isEmpty() ? mapDB.lastError() : why;
     maps.requery();
@@ -325,7 +338,7 @@ QStringList Folders(Recordset& maps) {
 
 int MoveFolder(Database& db, Recordset& maps, const QString& from, const QString& to, QString* error) {
     int moved = 0;
-    const bool done = inTransaction(db, {&maps}, error, [&](QString* why) {
+    const bool done = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
         bool ok = true;
         forEachRow(maps, [&] {
             const QString path = MapText::MovedPath(maps.text(M::MapPath), from, to);

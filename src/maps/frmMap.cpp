@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
+#include "shell/SystemSwitch.h"
 #include "shell/TickSource.h"
 
 #include <QButtonGroup>
@@ -58,6 +59,7 @@ int asID(double value) {
 } // namespace
 
 frmMap::frmMap() {
+    CloseOnSystemSwitch(this); // it shows the open system's rows
     setWindowTitle(QStringLiteral("Keyloom II - Door Map"));
     buildLayout();
 

@@ -4,6 +4,7 @@
 #include "common/TableNames.h"
 #include "maps/MapDrawing.h"
 #include "platform/Messages.h"
+#include "shell/SystemSwitch.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -22,6 +23,7 @@ const QLatin1String LegendFields[] = {A::Form,   A::Value1, A::Value2, A::Value3
 } // namespace
 
 frmMapLegend::frmMapLegend() {
+    CloseOnSystemSwitch(this); // it shows the open system's rows
     setWindowTitle(QStringLiteral("Map Legend"));
     Label1 = new QLabel(QStringLiteral("Custom Legend for target colors on maps."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -1,5 +1,6 @@
 #include "reports/ReportPicker.h"
 
+#include "common/DataChanges.h"
 #include "common/SharedState.h"
 #include "design/WindowImagePrint.h"
 #include "platform/HelpAccess.h"
@@ -14,6 +15,7 @@
 #include "reports/KeyIssueChart.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -119,6 +121,25 @@ ReportPicker::ReportPicker(PickerKind kind) : m_kind(kind) {
     connect(cmdCancel, &QPushButton::clicked, this, &ReportPicker::cmdCancel_Click);
     if (m_kind == PickerKind::Hardware)
         connect(leftList, &QListWidget::currentRowChanged, this, &ReportPicker::ShowHardwareCount);
+    // Rows given or changed in another window while the picker is open show up in its list.
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, [this](ChangedRows, int system) {
+        if ((system == 0 || system == Shared().CurrentSystemID) && m_sourceRead != sourceGeneration())
+            FillAvailableList();
+    });
+    CloseOnSystemSwitch(this);
+}
+
+quint64 ReportPicker::sourceGeneration() const {
+    switch (m_kind) {
+    case PickerKind::Hardware:
+        return DataChanges::generation(ChangedRow::Doors) + DataChanges::generation(ChangedRow::Hardware);
+    case PickerKind::KeyUsers:
+        return DataChanges::generation(ChangedRow::KeyUsers);
+    case PickerKind::Departments:
+        return DataChanges::generation(ChangedRow::Departments);
+    default:
+        return DataChanges::generation(ChangedRow::KeyRecords);
+    }
 }
 
 void ReportPicker::buildLayout() {
@@ -224,13 +245,14 @@ void ReportPicker::Form_Load() {
     enablePrinting(false);
     if (!readSource())
         return;
-    m_available = AvailableLines(m_kind, m_source);
     FillAvailableList();
 }
 
 bool ReportPicker::readSource() {
     SharedState& shared = Shared();
     m_source = PickerSource();
+    m_available.clear();
+    m_sourceRead = sourceGeneration();
     if (!shared.KeySystemDB)
         return false;
     Database& db = *shared.KeySystemDB;
@@ -266,6 +288,8 @@ bool ReportPicker::readSource() {
     }
     if (!ok)
         ListReadFailure(error);
+    if (ok)
+        m_available = AvailableLines(m_kind, m_source);
     return ok;
 }
 
@@ -275,6 +299,14 @@ void ReportPicker::Form_Unload(bool& cancel) {
 }
 
 void ReportPicker::FillAvailableList() {
+    // The rows are read again only when another window changed them since; a keystroke only narrows the list.
+    QString chosen;
+    if (m_sourceRead != sourceGeneration()) {
+        const int row = leftList->currentRow();
+        if (row >= 0 && row < m_shown.size() && leftList->currentItem()->isSelected())
+            chosen = m_shown[row].identity;
+        readSource();
+    }
     m_shown = SearchedLines(m_kind, m_available, txtSearch->text());
     leftList->setUpdatesEnabled(false);
     leftList->clear();
@@ -283,6 +315,12 @@ void ReportPicker::FillAvailableList() {
     for (const PickerLine& line : m_shown)
         texts << line.text;
     leftList->addItems(texts);
+    for (int i = 0; !chosen.isEmpty() && i < m_shown.size(); ++i) {
+        if (m_shown[i].identity == chosen) {
+            leftList->setCurrentRow(i);
+            break;
+        }
+    }
     leftList->setUpdatesEnabled(true);
     if (usesHourglass())
         WaitCursor::restoreNormal();

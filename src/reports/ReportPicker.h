@@ -66,6 +66,8 @@ private:
     void buildLayout();
     void loadLogo();
     bool readSource();
+    // The figure of the notices of the rows the picker lists: it moves when another window changed them.
+    quint64 sourceGeneration() const;
     void addEntry(const PickerLine& entry);
     void showPrintList();
     void enablePrinting(bool on);
@@ -83,6 +85,7 @@ private:
 
     PickerKind m_kind;
     PickerSource m_source;
+    quint64 m_sourceRead = 0;      // sourceGeneration() when m_source was read
     QList<PickerLine> m_available; // every line of the left list, sorted
     QList<PickerLine> m_shown;     // the lines the search leaves
     QList<PickerLine> m_printList;

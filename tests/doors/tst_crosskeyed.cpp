@@ -1,6 +1,8 @@
 #include "DoorsFixture.h"
+#include "common/DataChanges.h"
 #include "design/WindowImagePrint.h"
 #include "doors/CrossKeyedWindow.h"
+#include "doors/DoorStore.h"
 #include "doors/DoorWindows.h"
 #include "doors/frmDoors.h"
 #include "fixtures/MainPageStandIn.h"
@@ -233,6 +235,29 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE KeyID2 = ?"),
                        {KeyIDText(QStringLiteral("AA1"))}),
                  1);
+    }
+
+    // AA2 renamed meanwhile: by another workstation (no notice reaches this one) Add To keys nothing and says so; by
+    // the main page of this one (its save tells the open windows) the list shows the new key ID at once.
+    void addToKeysOnlyAKeyIDTheFileHolds() {
+        CrossKeyedWindow* w = openCrossKey();
+        QVERIFY(w);
+        const QString rename = QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Label = ?");
+        QVERIFY(db().exec(rename, {KeyIDText(QStringLiteral("AA8")), m_system, KeyIDText(QStringLiteral("AA2"))}));
+        m_install->messages.clearShown();
+        addKey(w, QStringLiteral("AA2"));
+        QCOMPARE(m_install->messages.texts(), QStringList{UnknownKeyIDMessage(QStringLiteral("AA2"))});
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D1"), QStringLiteral("CutsLabel")).toString(), Blanks(8));
+        QVERIFY(!w->lstKeyIDs->findItems(QStringLiteral("AA8"), Qt::MatchStartsWith).isEmpty());
+        QVERIFY(w->lstKeyIDs->findItems(QStringLiteral("AA2"), Qt::MatchStartsWith).isEmpty());
+
+        QVERIFY(db().exec(rename, {KeyIDText(QStringLiteral("AA7")), m_system, KeyIDText(QStringLiteral("AA1"))}));
+        DataChanges::changed(ChangedRow::KeyRecords, m_system);
+        QVERIFY(w->lstKeyIDs->findItems(QStringLiteral("AA1"), Qt::MatchStartsWith).isEmpty());
+        w->txtKeyID[0]->clear();
+        addKey(w, QStringLiteral("AA7"));
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D1"), QStringLiteral("CutsLabel")).toString(),
+                 KeyIDText(QStringLiteral("AA7")));
     }
 
     void aSystemOfHighNumberStoresItsDoorIDAsDigits() {

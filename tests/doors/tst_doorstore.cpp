@@ -1,10 +1,13 @@
 #include "DoorsFixture.h"
+#include "common/DataChanges.h"
 #include "doors/CrossKeyBoxes.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "fixtures/SuppliedFiles.h"
+#include "platform/Recordset.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace DoorsFixture;
@@ -58,6 +61,49 @@ private slots:
     void cleanup() {
         m_db.reset();
         m_files.reset();
+    }
+
+    // Keying a door checks, in its own transaction, that the open system holds the key ID: another window or
+    // workstation may have renamed it, and a key ID of another system never lands on this system's door. Each case
+    // keys the door through the shared doors recordset and then reads the file and the change notices.
+    void keyingWritesOnlyKeyIDsOfTheSystem_data() {
+        QTest::addColumn<QString>("keyID");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("stored"); // the door's key afterwards
+        QTest::newRow("a key of the system") << "AA1" << true << "AA1         ";
+        QTest::newRow("its stored form whatever the padding") << "AA2 " << true << "AA2         ";
+        QTest::newRow("renamed away meanwhile") << "AA9" << false << "AA2         ";
+        QTest::newRow("a key of another system") << "BB1" << false << "AA2         ";
+        QTest::newRow("a key ID both systems hold") << "GM" << true << "GM          ";
+        QTest::newRow("taken off its key") << "       " << true << "       ";
+    }
+    void keyingWritesOnlyKeyIDsOfTheSystem() {
+        QFETCH(QString, keyID);
+        QFETCH(bool, written);
+        QFETCH(QString, stored);
+        QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
+        // AA9 was a key until another workstation renamed it; BB1 is a key of a second system only.
+        NewSystemDefinition second = StandardSystem(QStringLiteral("5"), QStringLiteral("24680"));
+        second.systemName = QStringLiteral("Second");
+        const int other = CreateKeySystem(*m_db, second).systemID;
+        QVERIFY(other > 0);
+        QVERIFY(setPatterns(*m_db, other,
+                            {{5, QStringLiteral("BB1"), QStringLiteral("24680"), false, QString()},
+                             {6, QStringLiteral("GM"), QStringLiteral("24680"), true, QString()}}));
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("D-1"), QString(), KeyIDText(QStringLiteral("AA2"))));
+        Recordset doors;
+        QVERIFY(doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {m_system}));
+        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
+        QString error;
+        const double doorID = double(m_system) * 10000 + 1;
+        QCOMPARE(SetDoorKey(*m_db, doors, m_system, doorID, keyID, &error), written);
+        QCOMPARE(doorField(*m_db, m_system, QStringLiteral("D-1"), QStringLiteral("CutsLabel")).toString(), stored);
+        QCOMPARE(notices.count(), written ? 1 : 0);
+        if (!written)
+            QCOMPARE(error, UnknownKeyIDMessage(keyID));
+        // The recordset the windows read holds what the file holds.
+        doors.moveFirst();
+        QCOMPARE(doors.text(QStringLiteral("CutsLabel")), stored);
     }
 
     // ABC is stored; each save in turn leaves the doors listed.
