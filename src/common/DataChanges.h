@@ -23,8 +23,8 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ChangedRows)
 // The program's change notices. Every write path calls changed() after its commit (never for a write that was rolled
 // back); open windows connect to rowsChanged() and refill what they show (keeping their selection where it still
 // exists), or compare generation() with the one they last read and refill before their next action. Opening another
-// key system (File - New, File - Open, the chooser) calls systemOpened(): every window that shows the former system's
-// rows closes or reloads.
+// key system (File - New, File - Open, the chooser) calls systemOpened(), and so does deleting the open one in the
+// chooser: every window that shows the former system's rows closes or reloads.
 //
 // Notices reach only the windows of this program on this workstation; a write that depends on rows another
 // workstation may change checks them again inside its own transaction.
@@ -36,7 +36,7 @@ public:
     // After a commit that changed rows of these kinds in that key system (0: rows of no one system, such as program
     // users or the list of systems).
     static void changed(ChangedRows rows, int system);
-    // After another key system became the open one.
+    // After another key system became the open one (0: none, the open one was deleted).
     static void systemOpened(int system);
 
     // Counts the notices of a kind (and of system switches, which change every kind): a window that remembers the

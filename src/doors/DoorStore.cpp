@@ -57,8 +57,38 @@ bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList
 
 } // namespace
 
-DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
-                               const QDate& today, Recordset* doors) {
+namespace {
+
+// The system's door stored under `doorID`, read in the caller's transaction.
+enum class DoorPresence { Stored, Gone, Unreadable };
+DoorPresence presenceOf(Database& db, int systemID, double doorID) {
+    QSqlQuery door = db.select(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
+        {systemID, doorID});
+    if (!door.isActive())
+        return DoorPresence::Unreadable;
+    return door.next() ? DoorPresence::Stored : DoorPresence::Gone;
+}
+
+// A door found gone was deleted by another workstation (or a window that sent no notice): the windows showing it read
+// the doors again. Called once the write's transaction is over.
+void announceGoneDoor(int systemID) {
+    DataChanges::changed(ChangedRow::Doors, systemID);
+}
+
+// The label of the door in the recordset, empty when it does not hold it.
+QString labelInRecordset(Recordset* doors, double doorID) {
+    if (!doors)
+        return QString();
+    for (doors->moveFirst(); !doors->eof(); doors->moveNext()) {
+        if (doors->number(D::DoorID) == doorID)
+            return TrimTrailingBlanks(doors->text(D::DoorLabel));
+    }
+    return QString();
+}
+
+DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
+                         Recordset* doors) {
     DoorSaveOutcome outcome;
     if (!IsSavableLabel(fields.label))
         return outcome;
@@ -67,11 +97,15 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
         outcome.error = db.lastError();
         return outcome;
     }
-    // The first stored door (in table order) whose label is the typed one.
-    QSqlQuery found = db.select(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND rtrim(%5, ' ') = ? "
-                                               "ORDER BY rowid LIMIT 1")
-                                    .arg(D::DoorID, D::Long1, D::Table, D::SystemNumber, D::DoorLabel),
-                                {systemID, TrimTrailingBlanks(fields.label)});
+    // The door the fields were read from, else the first stored door (in table order) whose label is the typed one.
+    const QString columns = QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND ")
+                                .arg(D::DoorID, D::Long1, D::Table, D::SystemNumber);
+    QSqlQuery found =
+        fields.doorID != 0
+            ? db.select(columns + QStringLiteral("%1 = ? ORDER BY rowid LIMIT 1").arg(D::DoorID),
+                        {systemID, fields.doorID})
+            : db.select(columns + QStringLiteral("rtrim(%1, ' ') = ? ORDER BY rowid LIMIT 1").arg(D::DoorLabel),
+                        {systemID, TrimTrailingBlanks(fields.label)});
     if (!found.isActive()) {
         outcome.error = db.lastError();
         return outcome;
@@ -108,6 +142,13 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
             }
             outcome.doorsStale = doors != nullptr;
         }
+    } else if (fields.doorID != 0) {
+        // Deleted meanwhile: the edit is not made, and the door is not made again without being asked for.
+        found.finish();
+        outcome.doorGone = true;
+        outcome.doorsStale = doors != nullptr;
+        outcome.error = GoneDoorSaveMessage(fields.label);
+        return outcome;
     } else {
         found.finish();
         const QVariant highest =
@@ -146,10 +187,33 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
     return outcome;
 }
 
-bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors) {
+} // namespace
+
+DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
+                               const QDate& today, Recordset* doors) {
+    const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, fields, today, doors);
+    if (outcome.doorGone)
+        announceGoneDoor(systemID);
+    return outcome;
+}
+
+namespace {
+
+// The writes of a door in one transaction; `gone` when the door is no longer stored.
+bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recordset* doors, bool& gone) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
+    // A row the recordset still holds for a door deleted meanwhile may now be another door's.
+    const DoorPresence presence = presenceOf(db, systemID, doorID);
+    if (presence == DoorPresence::Unreadable)
+        return fail(db, error);
+    if (presence == DoorPresence::Gone) {
+        gone = true;
+        if (error)
+            *error = GoneDoorMessage(labelInRecordset(doors, doorID));
+        return false;
+    }
     if (doors && moveToDoor(*doors, doorID)) {
         if (!doors->remove()) {
             if (error)
@@ -170,10 +234,22 @@ bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error,
     return true;
 }
 
-bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error) {
+bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error,
+                bool& gone) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
+    // The door is keyed only while it is stored: another workstation may have deleted it, and the recordset's row
+    // would then match nothing (or another door).
+    const DoorPresence presence = presenceOf(db, systemID, doorID);
+    if (presence == DoorPresence::Unreadable)
+        return fail(db, error);
+    if (presence == DoorPresence::Gone) {
+        gone = true;
+        if (error)
+            *error = GoneDoorMessage(labelInRecordset(&doors, doorID));
+        return false;
+    }
     // A key ID is written only while the system's key rows hold it, read here in the write's own transaction: the key
     // may have been renamed or removed meanwhile, here or at another workstation. Taking a door off its key needs no
     // key.
@@ -217,9 +293,38 @@ bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
     return true;
 }
 
+} // namespace
+
+bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors) {
+    bool gone = false;
+    const bool deleted = deleteDoor(db, systemID, doorID, error, doors, gone);
+    if (gone)
+        announceGoneDoor(systemID);
+    return deleted;
+}
+
+bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error) {
+    bool gone = false;
+    const bool written = setDoorKey(db, doors, systemID, doorID, cutsLabel, error, gone);
+    if (gone)
+        announceGoneDoor(systemID);
+    return written;
+}
+
 QString UnknownKeyIDMessage(const QString& keyID) {
     return QStringLiteral("The key ID %1 is no longer a key of this system; the door was not keyed to it.")
         .arg(TrimBlanks(keyID));
+}
+
+QString GoneDoorMessage(const QString& doorLabel) {
+    const QString door = TrimBlanks(doorLabel).isEmpty() ? QStringLiteral("The door")
+                                                         : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel));
+    return door + QStringLiteral(" is no longer a door of this system: it was deleted meanwhile, here or at another "
+                                 "workstation. Nothing was written.");
+}
+
+QString GoneDoorSaveMessage(const QString& doorLabel) {
+    return GoneDoorMessage(doorLabel) + QStringLiteral(" Click Save again to add it as a new door.");
 }
 
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
@@ -264,11 +369,23 @@ CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doo
     return keys;
 }
 
-bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
-                        QString* error) {
+namespace {
+
+bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
+                        QString* error, bool& gone) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
+    // The keys are kept only for a door that is still stored.
+    const DoorPresence presence = presenceOf(db, systemID, doorID.toDouble());
+    if (presence == DoorPresence::Unreadable)
+        return fail(db, error);
+    if (presence == DoorPresence::Gone) {
+        gone = true;
+        if (error)
+            *error = GoneDoorMessage(QString());
+        return false;
+    }
     QVariantList values;
     for (const QString& keyID : keyIDs)
         values << (keyID.isNull() ? QString("") : keyID); // an empty box is an empty text, not a missing one
@@ -287,6 +404,17 @@ bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
         return fail(db, error);
     DataChanges::changed(ChangedRow::Doors, systemID);
     return true;
+}
+
+} // namespace
+
+bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
+                        QString* error) {
+    bool gone = false;
+    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, keyIDs, error, gone);
+    if (gone)
+        announceGoneDoor(systemID);
+    return saved;
 }
 
 std::vector<AccessKey> ReadSystemKeys(Database& db, int systemID) {

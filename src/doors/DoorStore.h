@@ -20,6 +20,7 @@ struct DoorFields {
     QString hardwareDetails;
     bool keyed = false;
     bool crossKeyed = false;
+    double doorID = 0; // the stored door the fields were read from; 0 for a door named by its label alone
 };
 
 struct DoorSaveOutcome {
@@ -28,6 +29,7 @@ struct DoorSaveOutcome {
     double doorID = 0;
     QString error;           // a failure of the file; empty when the label was not one to save
     bool doorsStale = false; // the doors recordset given misses the change: read it again
+    bool doorGone = false;   // the door the fields were read from is no longer stored: nothing was written
 };
 
 class Recordset;
@@ -39,21 +41,31 @@ class Recordset;
 // holds; it is keyed to no key (8 blanks), its hardware cut to 50 characters, its map target cyan, and no keyed date.
 // With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
 // without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
-// so.
+// so. With a `fields.doorID` the save edits that stored door, checked in the write's own transaction: when another
+// window or workstation deleted it meanwhile, nothing is written (neither the edit nor a new door), `doorGone` says so
+// and `error` holds GoneDoorSaveMessage.
+//
+// Every write below that finds its door gone writes nothing and announces a change of doors, so that the windows
+// showing the door read the doors again.
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors = nullptr);
 
 // Deletes the system's door and the cross-key rows kept for it; with `doors` (the shared doors recordset) the door's
-// row goes through it. On failure the recordset is to be read again.
+// row goes through it. On failure (GoneDoorMessage for a door no longer stored) the recordset is to be read again.
 bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors = nullptr);
 
 // Keys the system's door whose DoorID is `doorID` to the key ID `cutsLabel` (as stored, 12 characters), through
 // `doors` (the shared doors recordset) so that every window reading it sees the change, or in the file when the
 // recordset does not hold the door. A key ID (anything but blanks) is written only when the system's key rows hold
-// it, checked in the write's own transaction; the stored form of the key row's key ID is written. False (with the
-// reason, UnknownKeyIDMessage for a key ID no key carries) when nothing was written.
+// it, checked in the write's own transaction; the stored form of the key row's key ID is written. The door must still
+// be stored too. False (with the reason: GoneDoorMessage for a door deleted meanwhile, UnknownKeyIDMessage for a key
+// ID no key carries) when nothing was written.
 bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error);
 QString UnknownKeyIDMessage(const QString& keyID);
+// The door (by its label; empty: unnamed) is no longer stored, and nothing was written.
+QString GoneDoorMessage(const QString& doorLabel);
+// The same for a save of the door's fields, which a second Save stores as a new door.
+QString GoneDoorSaveMessage(const QString& doorLabel);
 
 // The hardware types of every system with the number of doors of `systemID` carrying each: every distinct
 // non-empty Text1, exact texts (case and blanks count).
@@ -75,7 +87,8 @@ struct CrossKeyedKeys {
 };
 CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID);
 
-// Writes the six key IDs into every row kept for the door, or adds one for it.
+// Writes the six key IDs into every row kept for the door, or adds one for it, while the door is stored (checked in
+// the write's own transaction; GoneDoorMessage otherwise).
 bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
                         QString* error);
 

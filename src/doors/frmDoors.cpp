@@ -382,10 +382,29 @@ void frmDoors::refreshDoors() {
         }
     }
     FillKeyedDoorsList();
+    refillLabelList();
     const QString hardware = cmbHardware->currentText();
     FillHardwareCombo();
     cmbHardware->setEditText(hardware);
     showDoorLinks();
+}
+
+void frmDoors::refillLabelList() {
+    QStringList labels;
+    Recordset& rs = Shared().DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString label = rs.text(D::DoorLabel);
+        if (IsListedDoorLabel(label))
+            labels << label;
+    }
+    SortListLines(labels);
+    // The typed or shown label stays as it is.
+    const QSignalBlocker block(cmbDoorLabel);
+    const QString typed = cmbDoorLabel->currentText();
+    cmbDoorLabel->clear();
+    cmbDoorLabel->addItems(labels);
+    cmbDoorLabel->setCurrentIndex(-1);
+    cmbDoorLabel->setEditText(typed);
 }
 
 void frmDoors::showDoorLinks() {
@@ -426,6 +445,8 @@ void frmDoors::raiseDoorSequence(double doorID) {
 
 void frmDoors::FillDoorFormLists() {
     SharedState& shared = Shared();
+    m_loadedDoorID = 0; // the fields are emptied: they show no stored door
+    m_loadedDoorLabel.clear();
     {
         const QSignalBlocker block(cmbDoorLabel);
         cmbDoorLabel->clear();
@@ -608,11 +629,23 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     fields.hardwareDetails = txtHardwareSpecs->text();
     fields.keyed = ckKeyed->isChecked();
     fields.crossKeyed = ckCrossKeyed->isChecked();
+    // The fields of the shown door edit that door, which must still be stored; a label typed for another door names
+    // the door to save.
+    if (m_loadedDoorID != 0 && TrimTrailingBlanks(fields.label) == TrimTrailingBlanks(m_loadedDoorLabel))
+        fields.doorID = m_loadedDoorID;
     const OwnWrite writing(m_ownWrites);
     const DoorSaveOutcome outcome = SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence,
                                                    fields, QDate::currentDate(), &shared.DoorsRS);
-    if (outcome.doorsStale)
+    if (outcome.doorGone) {
+        // Deleted meanwhile: the fields stay for a second Save, which adds the door anew; the lists show the file.
+        m_loadedDoorID = 0;
+        m_loadedDoorLabel.clear();
+        txtDoorID->clear();
+        txtKeyedTo->clear();
+        refreshDoors();
+    } else if (outcome.doorsStale) {
         openDoors();
+    }
     if (!outcome.error.isEmpty()) {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error);
@@ -659,7 +692,7 @@ void frmDoors::cmdDelete_Click() {
         QString error;
         const OwnWrite writing(m_ownWrites);
         if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error, &rs)) {
-            openDoors();
+            refreshDoors();
             WaitCursor::restoreNormal();
             Messages::show(error);
             return;
@@ -775,7 +808,7 @@ void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
     const OwnWrite writing(m_ownWrites);
     if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, cutsLabel, &error)) {
         // The key rows or the door changed without a notice (another workstation): show them as the file holds them.
-        openDoors();
+        refreshDoors();
         refreshKeyList(true);
         WaitCursor::restoreNormal();
         Messages::show(error);

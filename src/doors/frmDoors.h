@@ -89,6 +89,8 @@ private:
     // file holds them.
     void rowsChanged(ChangedRows rows, int system);
     void refreshDoors();
+    // The label box's list as the doors recordset holds it, the typed label kept.
+    void refillLabelList();
     void showDoorLinks();
     void FillDoorFormLists();
     void FillHardwareCombo();

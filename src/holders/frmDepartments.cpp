@@ -10,6 +10,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -109,6 +110,7 @@ frmDepartments::frmDepartments() {
         if (rows.testFlag(ChangedRow::Departments) && system == Shared().CurrentSystemID)
             FillDepartmentList();
     });
+    CloseOnSystemSwitch(this); // it lists the open system's departments
     showRenameMode(false);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/SystemSwitch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,6 +306,7 @@ frmKeyUsers::frmKeyUsers() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmKeyUsers::cmdHelp_Click);
     connect(cmdDone, &QPushButton::clicked, this, [this] { WindowRegistry::instance().unload(objectName()); });
     connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmKeyUsers::OtherWindowChanged);
+    CloseOnSystemSwitch(this); // its lists hold the open system's key users, keys and units
 }
 
 void frmKeyUsers::Form_Load() {

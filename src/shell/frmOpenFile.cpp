@@ -300,8 +300,11 @@ void frmOpenFile::cmdDelete_Click() {
                        Messages::Buttons::Ok, Messages::Icon::Critical);
         return;
     }
-    if (shared.CurrentSystemID == systemID)
+    if (shared.CurrentSystemID == systemID) {
+        // No system is open now: the windows still showing the deleted one's rows close as on a switch.
         shared.CurrentSystemID = 0;
+        DataChanges::systemOpened(0);
+    }
     if (shared.SystemListRS.isOpen())
         shared.SystemListRS.requery();
     if (!FillSystemList())

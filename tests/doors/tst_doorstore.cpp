@@ -221,6 +221,7 @@ private slots:
     void crossKeyedRows() {
         const QString id = DoorIDText(12340001.0);
         QCOMPARE(id, QStringLiteral("12340001"));
+        QVERIFY(addDoor(*m_db, 1234, 1, QStringLiteral("C1")));
         KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
         QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE SystemNumber = 1234 AND "
