@@ -106,6 +106,71 @@ private slots:
         QCOMPARE(doors.text(QStringLiteral("CutsLabel")), stored);
     }
 
+    // Another workstation deleted door X2 and added X3, which took X2's row in the file, after the doors recordset
+    // was read: keying, unkeying, saving, cross-keying or deleting X2 writes nothing on X3 or anywhere, says the door
+    // is gone, and announces the doors as changed so that the windows read them again.
+    void writesOnADoorDeletedMeanwhile_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("message");
+        const QString named = GoneDoorMessage(QStringLiteral("X2"));
+        QTest::newRow("keyed") << "key" << named;
+        QTest::newRow("taken off its key") << "unkey" << named;
+        QTest::newRow("its fields saved") << "save" << GoneDoorSaveMessage(QStringLiteral("X2"));
+        QTest::newRow("cross-keyed") << "cross-key" << GoneDoorMessage(QString());
+        QTest::newRow("deleted") << "delete" << named;
+    }
+    void writesOnADoorDeletedMeanwhile() {
+        QFETCH(QString, write);
+        QFETCH(QString, message);
+        QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
+        const QString keyAA1 = KeyIDText(QStringLiteral("AA1"));
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
+        QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2"), QStringLiteral("Store"), keyAA1));
+        Recordset doors;
+        QVERIFY(doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {m_system}));
+        const qint64 row = m_db->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'X2'")).toLongLong();
+        {
+            auto other = Database::open(m_files->keySystemPath());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorLabel = 'X2'")));
+            QVERIFY(addDoor(*other, m_system, 3, QStringLiteral("X3"), QStringLiteral("Hall"), keyAA1));
+        }
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'X3'")).toLongLong(), row);
+
+        const double x2 = double(m_system) * 10000 + 2;
+        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
+        QString error;
+        bool written = true;
+        if (write == QLatin1String("key") || write == QLatin1String("unkey")) {
+            written =
+                SetDoorKey(*m_db, doors, m_system, x2, write == QLatin1String("key") ? keyAA1 : Blanks(8), &error);
+        } else if (write == QLatin1String("save")) {
+            DoorFields fields = door(QStringLiteral("X2"), QStringLiteral("Boiler room"));
+            fields.doorID = x2;
+            double sequence = 0;
+            const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, fields, Today, &doors);
+            written = outcome.written;
+            error = outcome.error;
+            QVERIFY(outcome.doorGone);
+            QVERIFY(!outcome.created);
+        } else if (write == QLatin1String("cross-key")) {
+            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), {keyAA1}, &error);
+        } else {
+            written = DeleteDoorRecord(*m_db, m_system, x2, &error, &doors);
+        }
+        QVERIFY(!written);
+        QCOMPARE(error, message);
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors WHERE SystemNumber = ?"), {m_system}), 2);
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'X2'")), 0);
+        QCOMPARE(doorField(*m_db, m_system, QStringLiteral("X3"), QStringLiteral("CutsLabel")).toString(), keyAA1);
+        QCOMPARE(doorField(*m_db, m_system, QStringLiteral("X3"), QStringLiteral("DoorDescription")).toString(),
+                 QStringLiteral("Hall"));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 0);
+        QCOMPARE(notices.count(), 1);
+        QCOMPARE(notices.first().at(0).value<ChangedRows>(), ChangedRows(ChangedRow::Doors));
+        QCOMPARE(notices.first().at(1).toInt(), m_system);
+    }
+
     // ABC is stored; each save in turn leaves the doors listed.
     void savesByLabel_data() {
         QTest::addColumn<QString>("typed");
