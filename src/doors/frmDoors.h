@@ -52,7 +52,8 @@ public:
     QPushButton* cmdAssignTo = nullptr;
     QPushButton* cmdRemoveFrom = nullptr;
 
-    // The door the window shows (0: none loaded since the window opened).
+    // The door the window shows (0: none, since the window opened or its fields were emptied, or the door was found
+    // deleted on a save).
     double loadedDoorID() const { return m_loadedDoorID; }
 
 public slots:
