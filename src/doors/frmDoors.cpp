@@ -407,6 +407,16 @@ void frmDoors::refillLabelList() {
     cmbDoorLabel->setEditText(typed);
 }
 
+void frmDoors::showMapLink(double mapID) {
+    // A door on a map is viewed there; one without is attached to a map.
+    if (mapID != 0) {
+        cmdAttachMap->setText(QStringLiteral("View &Map"));
+        Shared().CurrentMapID = mapID;
+    } else {
+        cmdAttachMap->setText(QStringLiteral("Attach &Map"));
+    }
+}
+
 void frmDoors::showDoorLinks() {
     // The key and the map of the shown door as stored: other windows key doors and save their map targets.
     SharedState& shared = Shared();
@@ -417,13 +427,7 @@ void frmDoors::showDoorLinks() {
         if (rs.number(D::DoorID) != m_loadedDoorID)
             continue;
         txtKeyedTo->setText(rs.text(D::CutsLabel));
-        const double mapID = rs.number(D::LinkMapID);
-        if (mapID != 0) {
-            cmdAttachMap->setText(QStringLiteral("View &Map"));
-            shared.CurrentMapID = mapID;
-        } else {
-            cmdAttachMap->setText(QStringLiteral("Attach &Map"));
-        }
+        showMapLink(rs.number(D::LinkMapID));
         return;
     }
 }
@@ -605,13 +609,7 @@ void frmDoors::loadDoorRow() {
         shared.DoorCoordX = rs.number(D::Coordx);
     if (rs.number(D::CoordY) > 0)
         shared.DoorCoordY = rs.number(D::CoordY);
-    const double mapID = rs.number(D::LinkMapID);
-    if (mapID != 0) {
-        cmdAttachMap->setText(QStringLiteral("View &Map"));
-        shared.CurrentMapID = mapID;
-    } else {
-        cmdAttachMap->setText(QStringLiteral("Attach &Map"));
-    }
+    showMapLink(rs.number(D::LinkMapID));
     const bool crossKeyed = rs.boolean(D::Crosskeyed);
     ckCrossKeyed->setChecked(crossKeyed);
     cmdViewXK->setEnabled(crossKeyed);

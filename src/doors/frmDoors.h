@@ -93,6 +93,7 @@ private:
     // The label box's list as the doors recordset holds it, the typed label kept.
     void refillLabelList();
     void showDoorLinks();
+    void showMapLink(double mapID);
     void FillDoorFormLists();
     void FillHardwareCombo();
     void CountHardware();
