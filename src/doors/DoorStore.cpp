@@ -59,17 +59,6 @@ bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList
 
 namespace {
 
-// The system's door stored under `doorID`, read in the caller's transaction.
-enum class DoorPresence { Stored, Gone, Unreadable };
-DoorPresence presenceOf(Database& db, int systemID, double doorID) {
-    QSqlQuery door = db.select(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
-        {systemID, doorID});
-    if (!door.isActive())
-        return DoorPresence::Unreadable;
-    return door.next() ? DoorPresence::Stored : DoorPresence::Gone;
-}
-
 // A door found gone was deleted by another workstation (or a window that sent no notice): the windows showing it read
 // the doors again. Called once the write's transaction is over.
 void announceGoneDoor(int systemID) {
@@ -85,6 +74,22 @@ QString labelInRecordset(Recordset* doors, double doorID) {
             return TrimTrailingBlanks(doors->text(D::DoorLabel));
     }
     return QString();
+}
+
+// Whether the system's door `doorID` is still stored, read in the caller's transaction. When it is not (`gone`), or
+// cannot be read, `error` says why and nothing may be written.
+bool doorStillStored(Database& db, int systemID, double doorID, Recordset* doors, QString* error, bool& gone) {
+    QSqlQuery door = db.select(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
+        {systemID, doorID});
+    if (!door.isActive())
+        return fail(db, error);
+    if (door.next())
+        return true;
+    gone = true;
+    if (error)
+        *error = GoneDoorMessage(labelInRecordset(doors, doorID));
+    return false;
 }
 
 DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
@@ -205,15 +210,8 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     if (!transaction.started())
         return fail(db, error);
     // A row the recordset still holds for a door deleted meanwhile may now be another door's.
-    const DoorPresence presence = presenceOf(db, systemID, doorID);
-    if (presence == DoorPresence::Unreadable)
-        return fail(db, error);
-    if (presence == DoorPresence::Gone) {
-        gone = true;
-        if (error)
-            *error = GoneDoorMessage(labelInRecordset(doors, doorID));
+    if (!doorStillStored(db, systemID, doorID, doors, error, gone))
         return false;
-    }
     if (doors && moveToDoor(*doors, doorID)) {
         if (!doors->remove()) {
             if (error)
@@ -241,15 +239,8 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
         return fail(db, error);
     // The door is keyed only while it is stored: another workstation may have deleted it, and the recordset's row
     // would then match nothing (or another door).
-    const DoorPresence presence = presenceOf(db, systemID, doorID);
-    if (presence == DoorPresence::Unreadable)
-        return fail(db, error);
-    if (presence == DoorPresence::Gone) {
-        gone = true;
-        if (error)
-            *error = GoneDoorMessage(labelInRecordset(&doors, doorID));
+    if (!doorStillStored(db, systemID, doorID, &doors, error, gone))
         return false;
-    }
     // A key ID is written only while the system's key rows hold it, read here in the write's own transaction: the key
     // may have been renamed or removed meanwhile, here or at another workstation. Taking a door off its key needs no
     // key.
@@ -377,15 +368,8 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     if (!transaction.started())
         return fail(db, error);
     // The keys are kept only for a door that is still stored.
-    const DoorPresence presence = presenceOf(db, systemID, doorID.toDouble());
-    if (presence == DoorPresence::Unreadable)
-        return fail(db, error);
-    if (presence == DoorPresence::Gone) {
-        gone = true;
-        if (error)
-            *error = GoneDoorMessage(QString());
+    if (!doorStillStored(db, systemID, doorID.toDouble(), nullptr, error, gone))
         return false;
-    }
     QVariantList values;
     for (const QString& keyID : keyIDs)
         values << (keyID.isNull() ? QString("") : keyID); // an empty box is an empty text, not a missing one
