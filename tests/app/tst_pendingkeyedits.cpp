@@ -58,10 +58,6 @@ class TestPendingKeyEdits : public QObject {
         return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
     }
     static bool visible(const char* window) { return WindowDriving::shown(window) != nullptr; }
-    static void typeInto(QWidget* field, const QString& text) {
-        WindowDriving::clickOn(field);
-        QTest::keyClicks(field, text);
-    }
     // The key ID stored for the key of a cell of page 1.
     static QString storedKeyID(Database& db, int system, int cell) {
         return db
@@ -73,7 +69,7 @@ class TestPendingKeyEdits : public QObject {
     // Gives the key of `cell` a key ID the way the operator does, and leaves the cell selected with nothing pending.
     static void giveKeyID(frmMain* page, int cell, const QString& keyID) {
         WindowDriving::clickOn(page->ChgKey[static_cast<size_t>(cell)]);
-        typeInto(page->txtKeyID, keyID);
+        WindowDriving::typeInto(page->txtKeyID, keyID);
         WindowDriving::clickOn(page->ChgKey[static_cast<size_t>(cell == 0 ? 1 : 0)]);
         WindowDriving::clickOn(page->ChgKey[static_cast<size_t>(cell)]);
     }
@@ -140,7 +136,7 @@ private slots:
         frmMain* page = showMainPage();
         QVERIFY(page);
         WindowDriving::clickOn(page->ChgKey[3]);
-        typeInto(page->txtKeyID, QStringLiteral("KU-3"));
+        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("KU-3"));
         X11EditingKeys editingKeys;
         page->txtKeyID->installEventFilter(&editingKeys);
         QTest::keyClick(page->txtKeyID, Qt::Key_U, Qt::ControlModifier);
@@ -154,7 +150,7 @@ private slots:
         frmMain* page = showMainPage();
         QVERIFY(page);
         WindowDriving::clickOn(page->ChgKey[0]);
-        typeInto(page->txtKeyID, QStringLiteral("EX-1"));
+        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("EX-1"));
         QTest::mouseClick(page->cmdExit, Qt::LeftButton);
         QVERIFY(visible("frmExit"));
         QCOMPARE(storedKeyID(system.db(), system.systemID, 0), QStringLiteral("EX-1"));
@@ -201,7 +197,7 @@ private slots:
         for (int i = 0; i < 12; ++i)
             QTest::keyClick(page->txtKeyID, Qt::Key_Backspace);
         QTest::keyClicks(page->txtKeyID, typed);
-        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        WindowDriving::typeInto(page->txtDescription, QStringLiteral("Boiler room"));
         QVERIFY(page->recordChanged());
         system.messages.clearShown();
 

@@ -31,21 +31,6 @@ class TestRowsGoneMeanwhile : public QObject {
         return qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
     }
     static bool loaded(const char* window) { return WindowRegistry::instance().isLoaded(QLatin1String(window)); }
-    static void typeInto(QWidget* field, const QString& text) {
-        WindowDriving::clickOn(field);
-        QTest::keyClicks(field, text);
-    }
-    static void clickLine(QListWidget* list, const QString& begins) {
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            if (item->text().startsWith(begins)) {
-                list->scrollToItem(item);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no line %1").arg(begins)));
-    }
     static QStringList labelsOf(const QListWidget* list) {
         QStringList labels;
         for (int i = 0; i < list->count(); ++i)
@@ -62,7 +47,7 @@ class TestRowsGoneMeanwhile : public QObject {
     static void nameKeyAA1(frmMain* page) {
         page->scrlPage->setValue(2);
         WindowDriving::clickOn(page->ChgKey[7]);
-        typeInto(page->txtKeyID, QStringLiteral("AA1"));
+        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("AA1"));
         WindowDriving::clickOn(page->ChgKey[8]);
     }
     static bool addDoor(Database& db, int systemID, int sequence, const QString& label,
@@ -131,8 +116,8 @@ private slots:
         QVERIFY(addDoor(system.db(), system.systemID, 2, QStringLiteral("D-102"), wasKeyed));
         frmDoors* doors = showDoors();
         QVERIFY(doors);
-        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
-        clickLine(remove ? doors->lstKeyedDoors : doors->lstAllDoors, QStringLiteral("D-102"));
+        WindowDriving::clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        WindowDriving::clickLine(remove ? doors->lstKeyedDoors : doors->lstAllDoors, QStringLiteral("D-102"));
 
         QVERIFY(otherWorkstation(system,
                                  QStringLiteral("DELETE FROM Doors WHERE SystemNumber = ? AND DoorLabel = 'D-102'"),
@@ -169,7 +154,7 @@ private slots:
         QVERIFY(addDoor(system.db(), system.systemID, 2, QStringLiteral("D-102")));
         frmDoors* doors = showDoors();
         QVERIFY(doors);
-        typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
         QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Office"));
         WindowDriving::clickOn(doors->txtDoorDescription);
         QTest::keyClick(doors->txtDoorDescription, Qt::Key_End); // the box selects its text on focus
@@ -211,13 +196,13 @@ private slots:
         QVERIFY(addDoor(system.db(), system.systemID, 2, QStringLiteral("D-102")));
         frmDoors* doors = showDoors();
         QVERIFY(doors);
-        typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
         QVERIFY(doors->cmdViewXK->isEnabled());
         WindowDriving::clickOn(doors->cmdViewXK);
         auto* crossKey = WindowRegistry::instance().window<CrossKeyedWindow>(QStringLiteral("frmCrossKeyed"));
         QVERIFY(crossKey && crossKey->isVisible());
         QCOMPARE(crossKey->txtDoorLabel->text(), QStringLiteral("D-101"));
-        typeInto(crossKey->txtKeyID[0], QStringLiteral("AA1"));
+        WindowDriving::typeInto(crossKey->txtKeyID[0], QStringLiteral("AA1"));
 
         QVERIFY(otherWorkstation(system,
                                  QStringLiteral("DELETE FROM Doors WHERE SystemNumber = ? AND DoorLabel = 'D-101'"),

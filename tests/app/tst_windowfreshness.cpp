@@ -27,10 +27,6 @@ class TestWindowFreshness : public QObject {
         RegisterProgramWindows();
         return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
     }
-    static void typeInto(QWidget* field, const QString& text) {
-        WindowDriving::clickOn(field);
-        QTest::keyClicks(field, text);
-    }
     static bool loaded(const char* window) { return WindowRegistry::instance().isLoaded(QLatin1String(window)); }
     static QStringList keyIDsOf(const QListWidget* list) {
         QStringList keyIDs;
@@ -38,24 +34,13 @@ class TestWindowFreshness : public QObject {
             keyIDs << list->item(i)->text().left(12).trimmed();
         return keyIDs;
     }
-    static void clickLine(QListWidget* list, const QString& begins) {
-        for (int i = 0; i < list->count(); ++i) {
-            QListWidgetItem* item = list->item(i);
-            if (item->text().startsWith(begins)) {
-                list->scrollToItem(item);
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no line %1").arg(begins)));
-    }
     // Names key IDs on page 2 of the main page, one a cell from cell 7 on; each is saved as the next cell is chosen.
     static void nameKeys(frmMain* page, const QStringList& keyIDs) {
         page->scrlPage->setValue(2);
         int cell = 7;
         for (const QString& keyID : keyIDs) {
             WindowDriving::clickOn(page->ChgKey[cell]);
-            typeInto(page->txtKeyID, keyID);
+            WindowDriving::typeInto(page->txtKeyID, keyID);
             WindowDriving::clickOn(page->ChgKey[++cell]);
         }
     }
@@ -92,7 +77,7 @@ private slots:
         QVERIFY(doors);
         QCOMPARE(keyIDsOf(doors->lstKeyIDs), (QStringList{"AA1", "AA2"}));
         page->show(); // both stay up side by side
-        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        WindowDriving::clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
 
         // The rename on the main page.
         WindowDriving::clickOn(page->ChgKey[8]);
@@ -112,8 +97,8 @@ private slots:
         QVERIFY(doors->lstKeyIDs->selectedItems().first()->text().startsWith(QLatin1String("AA1")));
 
         // The door keyed to the new key ID, with the mouse.
-        clickLine(doors->lstKeyIDs, QStringLiteral("AB9"));
-        clickLine(doors->lstAllDoors, QStringLiteral("D-102"));
+        WindowDriving::clickLine(doors->lstKeyIDs, QStringLiteral("AB9"));
+        WindowDriving::clickLine(doors->lstAllDoors, QStringLiteral("D-102"));
         WindowDriving::clickOn(doors->cmdAssignTo);
         QCOMPARE(doorKey(system, system.systemID, QStringLiteral("D-102")), QStringLiteral("AB9         "));
         QCOMPARE(doors->lstKeyedDoors->count(), 1);
@@ -126,8 +111,8 @@ private slots:
                                                "AND Label = 'AB9         '"),
                                 {system.systemID}));
         }
-        clickLine(doors->lstKeyIDs, QStringLiteral("AB9"));
-        clickLine(doors->lstAllDoors, QStringLiteral("D-101"));
+        WindowDriving::clickLine(doors->lstKeyIDs, QStringLiteral("AB9"));
+        WindowDriving::clickLine(doors->lstAllDoors, QStringLiteral("D-101"));
         system.messages.clearShown();
         WindowDriving::clickOn(doors->cmdAssignTo);
         QCOMPARE(system.messages.texts(), QStringList{UnknownKeyIDMessage(QStringLiteral("AB9"))});
@@ -156,7 +141,7 @@ private slots:
         nameKeys(page, {QStringLiteral("AA1")});
         QVERIFY(addDoor(system, first, 1, QStringLiteral("D-101")));
         QVERIFY(showDoors());
-        clickLine(WindowDriving::control<QListWidget>("frmDoors", "lstKeyIDs"), QStringLiteral("AA1"));
+        WindowDriving::clickLine(WindowDriving::control<QListWidget>("frmDoors", "lstKeyIDs"), QStringLiteral("AA1"));
         for (const char* entry : {"mnuPrintDoors", "mnuPrintChart"})
             page->findChild<QAction*>(QLatin1String(entry))->trigger();
         WindowRegistry::instance().show(QStringLiteral("frmFindKey"));
@@ -184,8 +169,8 @@ private slots:
         QVERIFY(doors);
         QVERIFY(!keyIDsOf(doors->lstKeyIDs).contains(QStringLiteral("AA1")));
         QCOMPARE(keyIDsOf(doors->lstKeyIDs), QStringList{QStringLiteral("BB1")});
-        clickLine(doors->lstKeyIDs, QStringLiteral("BB1"));
-        clickLine(doors->lstAllDoors, QStringLiteral("E-201"));
+        WindowDriving::clickLine(doors->lstKeyIDs, QStringLiteral("BB1"));
+        WindowDriving::clickLine(doors->lstAllDoors, QStringLiteral("E-201"));
         WindowDriving::clickOn(doors->cmdAssignTo);
         QCOMPARE(doorKey(system, second.systemID, QStringLiteral("E-201")), QStringLiteral("BB1         "));
         QCOMPARE(system.db()
@@ -223,11 +208,11 @@ private slots:
         QVERIFY(keys);
         QVERIFY(keyIDsOf(keys).contains(QStringLiteral("AA1")));
         QVERIFY(!keyIDsOf(keys).contains(QStringLiteral("AA7")));
-        typeInto(picker->findChild<QLineEdit*>(QStringLiteral("txtSearch")), QStringLiteral("AA"));
+        WindowDriving::typeInto(picker->findChild<QLineEdit*>(QStringLiteral("txtSearch")), QStringLiteral("AA"));
 
         page->show();
         WindowDriving::clickOn(page->ChgKey[12]);
-        typeInto(page->txtKeyID, QStringLiteral("AA7"));
+        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("AA7"));
         WindowDriving::clickOn(page->ChgKey[13]);
         QCOMPARE(system.db()
                      .scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND Label LIKE "
@@ -253,7 +238,7 @@ private slots:
         QVERIFY(addDoor(system, system.systemID, 1, QStringLiteral("D-101")));
         frmDoors* doors = showDoors();
         QVERIFY(doors);
-        typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
         QCOMPARE(doors->loadedDoorID(), double(system.systemID) * 10000 + 1);
         QCOMPARE(doors->cmdAttachMap->text(), QStringLiteral("Attach &Map"));
         QFETCH(bool, hidden);
