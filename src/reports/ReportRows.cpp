@@ -134,16 +134,14 @@ ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
 }
 
 ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
-    // Read on the file's own connection: a picker opens on every key of the system.
+    // Read on the file's own connection: a picker opens on every key of the system. A select that cannot run there
+    // is read through Qt with every field, which also words a failure.
     using P = PatternsTable;
     Database::Rows rows;
     const QString select = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE SystemNumber = ? ORDER BY %6, rowid")
                                .arg(P::Label, P::Description, P::Position, P::Master, P::Table, P::Serial);
-    if (!db.selectRows(select, {systemNumber}, rows)) {
-        QSqlQuery query = db.select(select, {systemNumber});
-        return failed<PatternRow>(query.isActive() ? QStringLiteral("The key records could not be read.")
-                                                   : db.lastError());
-    }
+    if (!db.selectRows(select, {systemNumber}, rows))
+        return ReadReportKeys(db, systemNumber);
     ReportRowsRead<PatternRow> read;
     read.rows.reserve(size_t(rows.values.size()));
     for (const QVector<QVariant>& values : rows.values) {
