@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace KeyUnits {
 
@@ -46,30 +45,21 @@ QSet<double> leadingNumbersOf(const QStringList& units) {
     return numbers;
 }
 
-// Every row of a select, read on the file's own connection (a few times faster than through Qt); a select that
-// cannot run there is read through Qt.
-QList<QVector<QVariant>> rowsOf(Database& db, const QString& select, const QVariantList& values) {
-    Database::Rows rows;
-    if (db.selectRows(select, values, rows))
-        return std::move(rows.values);
-    QList<QVector<QVariant>> read;
-    QSqlQuery q = db.select(select, values);
-    const int width = q.record().count();
-    while (q.next()) {
-        QVector<QVariant> row(width);
-        for (int i = 0; i < width; ++i)
-            row[i] = q.value(i);
-        read << row;
-    }
-    return read;
-}
-
 } // namespace
 
 QList<IssuableKey> issuableKeys(Database& db, int system) {
     const QString select = QStringLiteral("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? "
                                           "AND Label <> '' AND Position < 150 ORDER BY PageNumber, Position");
-    const QList<QVector<QVariant>> read = rowsOf(db, select, {system});
+    // Read on the file's own connection, a few times faster than through Qt for a system's thousands of keys.
+    Database::Rows rows;
+    QList<QVector<QVariant>> read;
+    if (db.selectRows(select, {system}, rows)) {
+        read = std::move(rows.values);
+    } else {
+        QSqlQuery q = db.select(select, {system});
+        while (q.next())
+            read << QVector<QVariant>{q.value(0), q.value(1), q.value(2)};
+    }
     QList<IssuableKey> keys;
     keys.reserve(read.size());
     for (const QVector<QVariant>& row : std::as_const(read)) {
@@ -82,24 +72,22 @@ QList<IssuableKey> issuableKeys(Database& db, int system) {
 }
 
 QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
-    const QList<QVector<QVariant>> rows = rowsOf(db,
-                                                 QStringLiteral("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND "
-                                                                "KeyID = ? ORDER BY +UnitIDNumber, rowid"),
-                                                 {system, stored(keyID)});
     QStringList units;
-    units.reserve(rows.size());
-    for (const QVector<QVariant>& row : rows)
-        units << row[0].toString();
+    QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? "
+                                           "ORDER BY +UnitIDNumber, rowid"),
+                            {system, stored(keyID)});
+    while (q.next())
+        units << q.value(0).toString();
     return units;
 }
 
 UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
     UnitLists lists;
     QSet<QString> held;
-    for (const QVector<QVariant>& row :
-         rowsOf(db, QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?"),
-                {system, stored(keyID)}))
-        held.insert(row[0].toString());
+    QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?"),
+                            {system, stored(keyID)});
+    while (q.next())
+        held.insert(q.value(0).toString());
     lists.inIssueOrder = unitsOfKey(db, system, keyID);
     QStringList entries;
     for (const QString& unit : std::as_const(lists.inIssueOrder)) {
@@ -277,19 +265,17 @@ QStringList removeBrokenAssignments(Database& db, int system) {
 
 QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID) {
     QList<Holding> holdings;
-    const QList<QVector<QVariant>> rows =
-        rowsOf(db,
-               QStringLiteral("SELECT a.rowid, a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a "
-                              "JOIN KeyUsers u ON u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID "
-                              "WHERE a.SystemNumber = ? AND a.KeyID = ? ORDER BY a.KeyID, a.UnitID, a.rowid, u.rowid"),
-               {system, stored(keyID)});
-    holdings.reserve(rows.size());
-    for (const QVector<QVariant>& row : rows) {
+    QSqlQuery q = db.select(
+        QStringLiteral("SELECT a.rowid, a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a "
+                       "JOIN KeyUsers u ON u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID "
+                       "WHERE a.SystemNumber = ? AND a.KeyID = ? ORDER BY a.KeyID, a.UnitID, a.rowid, u.rowid"),
+        {system, stored(keyID)});
+    while (q.next()) {
         Holding h;
-        h.assignment = row[0].toLongLong();
-        h.unitID = row[1].toString();
-        h.userID = row[2].toString();
-        h.line = HolderLine(h.unitID, h.userID, row[3].toString(), row[4].toString());
+        h.assignment = q.value(0).toLongLong();
+        h.unitID = q.value(1).toString();
+        h.userID = q.value(2).toString();
+        h.line = HolderLine(h.unitID, h.userID, q.value(3).toString(), q.value(4).toString());
         holdings << h;
     }
     return SortedByUnit(holdings, [](const Holding& h) { return h.unitID; });
