@@ -121,7 +121,7 @@ void BM_PickerOpenKeys(benchmark::State& state) {
         return state.SkipWithError("no installation");
     for (auto _ : state) {
         PickerSource source;
-        source.keys = ReadReportKeys(db(), system()).rows;
+        source.keys = ReadPickerKeys(db(), system()).rows;
         benchmark::DoNotOptimize(AvailableLines(PickerKind::DoorsByKey, source));
     }
 }

@@ -169,7 +169,7 @@ double LeadingNumber(const QString& text) {
     if (!anyDigit)
         return 0;
     bool ok = false;
-    const double value = text.mid(start, p - start).toDouble(&ok);
+    const double value = QStringView(text).mid(start, p - start).toDouble(&ok);
     return ok ? value : 0;
 }
 
@@ -204,10 +204,13 @@ QStringList SortedUnitEntries(const QStringList& entries) {
 
 QString LastIssuedUnitOf(const QStringList& unitsInIssueOrder) {
     QString highest;
+    double top = LeadingNumber(highest);
     for (const QString& unit : unitsInIssueOrder) {
-        const double top = LeadingNumber(highest);
-        if (LeadingNumber(unit) > top || (top == 0 && highest < unit))
+        const double number = LeadingNumber(unit);
+        if (number > top || (top == 0 && highest < unit)) {
             highest = unit;
+            top = number;
+        }
     }
     return highest;
 }

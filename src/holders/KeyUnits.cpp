@@ -47,6 +47,30 @@ QSet<double> leadingNumbersOf(const QStringList& units) {
 
 } // namespace
 
+QList<IssuableKey> issuableKeys(Database& db, int system) {
+    const QString select = QStringLiteral("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? "
+                                          "AND Label <> '' AND Position < 150 ORDER BY PageNumber, Position");
+    // Read on the file's own connection, a few times faster than through Qt for a system's thousands of keys.
+    Database::Rows rows;
+    QList<QVector<QVariant>> read;
+    if (db.selectRows(select, {system}, rows)) {
+        read = std::move(rows.values);
+    } else {
+        QSqlQuery q = db.select(select, {system});
+        while (q.next())
+            read << QVector<QVariant>{q.value(0), q.value(1), q.value(2)};
+    }
+    QList<IssuableKey> keys;
+    keys.reserve(read.size());
+    for (const QVector<QVariant>& row : std::as_const(read)) {
+        const QString label = row[0].toString();
+        if (label.isEmpty() || label.startsWith(QLatin1Char(' ')) || row[2].toInt() >= 150)
+            continue;
+        keys << IssuableKey{label, row[1].toString()};
+    }
+    return keys;
+}
+
 QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
     QStringList units;
     QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? "

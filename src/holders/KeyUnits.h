@@ -11,6 +11,14 @@ class Database;
 // is one transaction; the highest unit number and assignment number are read inside it.
 namespace KeyUnits {
 
+// A key that units can be issued for: a key ID given, below the special rows at positions 190 and 200.
+struct IssuableKey {
+    QString label;
+    QString description;
+};
+// The system's issuable keys in page and position order.
+QList<IssuableKey> issuableKeys(Database& db, int system);
+
 // The units of the key in issue order (unit number), suffixes included.
 QStringList unitsOfKey(Database& db, int system, const QString& keyID);
 // The key's units in issue order, and those that no one holds in the unit list's order.

@@ -33,6 +33,22 @@ KeyUserRecord readUser(const QSqlQuery& q) {
     return user;
 }
 
+KeyUserRecord userOf(const QVector<QVariant>& row) {
+    KeyUserRecord user;
+    user.userID = row[0].toLongLong();
+    user.userIDNumber = row[1].toString();
+    user.firstname = row[2].toString();
+    user.lastname = row[3].toString();
+    user.title = row[4].toString();
+    user.status = row[5].toString();
+    user.workPhone = row[6].toString();
+    user.extention = row[7].toString();
+    user.homePhone = row[8].toString();
+    user.department = row[9].toString();
+    user.employee = row[10].toInt() != 0;
+    return user;
+}
+
 QString storedDepartment(const QString& typed) {
     return typed.toUpper().left(DepartmentWidth);
 }
@@ -51,8 +67,17 @@ bool departmentListed(Database& db, int system, const QString& department) {
 
 QList<KeyUserRecord> usersOf(Database& db, int system) {
     QList<KeyUserRecord> users;
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid").arg(UserColumns), {system});
+    const QString select =
+        QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid").arg(UserColumns);
+    // Every user of the system: read on the file's own connection, a few times faster than through Qt.
+    Database::Rows rows;
+    if (db.selectRows(select, {system}, rows)) {
+        users.reserve(rows.values.size());
+        for (const QVector<QVariant>& row : std::as_const(rows.values))
+            users << userOf(row);
+        return users;
+    }
+    QSqlQuery q = db.select(select, {system});
     while (q.next())
         users << readUser(q);
     return users;

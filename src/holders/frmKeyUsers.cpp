@@ -402,17 +402,12 @@ void frmKeyUsers::FillIssuableKeyList() {
     if (!db)
         return;
     // Only keys with a key ID, below the special rows at positions 190 and 200.
-    QSqlQuery q = db->select(QStringLiteral("SELECT Label, Description, Position FROM Patterns WHERE SystemNumber = ? "
-                                            "AND Label <> '' AND Position < 150 ORDER BY PageNumber, Position"),
-                             {systemNumber()});
+    const QList<KeyUnits::IssuableKey> keys = KeyUnits::issuableKeys(*db, systemNumber());
     QStringList lines;
-    while (q.next()) {
-        const QString label = q.value(0).toString();
-        if (label.isEmpty() || label.startsWith(QLatin1Char(' ')) || q.value(2).toInt() >= 150)
-            continue;
-        const QString description = q.value(1).toString();
-        m_keys << KeyRow{label, description};
-        lines << KeyIDLine(label, description, true);
+    lines.reserve(keys.size());
+    for (const KeyUnits::IssuableKey& key : keys) {
+        m_keys << KeyRow{key.label, key.description};
+        lines << KeyIDLine(key.label, key.description, true);
     }
     SortListLines(lines);
     lstKeyIDs->addItems(lines);

@@ -279,7 +279,7 @@ bool ReportPicker::readSource() {
         ok = ok && ReopenIssuedUnitSlot(shared, QStringLiteral("UserID"), &error);
         break;
     default: {
-        take(ReadReportKeys(db, system), m_source.keys);
+        take(ReadPickerKeys(db, system), m_source.keys);
         const QString order =
             m_kind == PickerKind::KeyIssueChart ? QStringLiteral("KeyID") : QStringLiteral("KeyID, UnitID");
         ok = ok && ReopenIssuedUnitSlot(shared, order, &error);

@@ -133,6 +133,28 @@ ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
     return read;
 }
 
+ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
+    // Read on the file's own connection: a picker opens on every key of the system. A select that cannot run there
+    // is read through Qt with every field, which also words a failure.
+    using P = PatternsTable;
+    Database::Rows rows;
+    const QString select = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE SystemNumber = ? ORDER BY %6, rowid")
+                               .arg(P::Label, P::Description, P::Position, P::Master, P::Table, P::Serial);
+    if (!db.selectRows(select, {systemNumber}, rows))
+        return ReadReportKeys(db, systemNumber);
+    ReportRowsRead<PatternRow> read;
+    read.rows.reserve(size_t(rows.values.size()));
+    for (const QVector<QVariant>& values : rows.values) {
+        PatternRow row;
+        row.label = values[0].toString();
+        row.description = values[1].toString();
+        row.position = values[2].toInt();
+        row.master = values[3].toInt() != 0;
+        read.rows.push_back(std::move(row));
+    }
+    return read;
+}
+
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber) {
     using A = AllKeysTable;
     QSqlQuery query = selectOf(db, {A::KeyID, A::Cuts}, A::Table, systemNumber, QStringLiteral("rowid"));

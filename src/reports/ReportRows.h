@@ -58,6 +58,8 @@ template <class Row> struct ReportRowsRead {
 
 // Patterns rows in Serial order, cuts decoded (empty when they do not decode).
 ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber);
+// Patterns rows in Serial order with only what a key picker lists: key ID, description, position and master mark.
+ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber);
 // AllKeys rows in stored order.
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber);
 // Key users by last name, then first name, case ignored.
