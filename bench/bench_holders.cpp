@@ -252,11 +252,10 @@ BENCHMARK(BM_UserSearchKeystrokeFloor)->Unit(benchmark::kMillisecond)->Repetitio
 
 // --- selecting the key with 1,000 units -----------------------------------------------------------------------------
 
-void BM_SelectBigKey(benchmark::State& state) {
-    if (!prepare())
-        return state.SkipWithError("no installation");
+// The key users window's first key found by `search`, chosen again and again: its unit and holder lists filled.
+void selectKeyRepeatedly(benchmark::State& state, const QString& search) {
     frmKeyUsers* window = keyUsersWindow();
-    window->txtKeySearch->setText(QStringLiteral("BIG"));
+    window->txtKeySearch->setText(search);
     for (auto _ : state) {
         window->lstKeyIDs->setCurrentRow(0);
         window->SelectKeyID();
@@ -265,6 +264,12 @@ void BM_SelectBigKey(benchmark::State& state) {
     state.counters["unassigned"] = window->lstUnitID->count();
     state.counters["held"] = window->lstKeyUsers->count();
     unloadKeyUsers();
+}
+
+void BM_SelectBigKey(benchmark::State& state) {
+    if (!prepare())
+        return state.SkipWithError("no installation");
+    selectKeyRepeatedly(state, QStringLiteral("BIG"));
 }
 BENCHMARK(BM_SelectBigKey)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -334,16 +339,7 @@ bool prepareHugeKey() {
 void BM_SelectHugeKey(benchmark::State& state) {
     if (!prepareHugeKey())
         return state.SkipWithError("no installation");
-    frmKeyUsers* window = keyUsersWindow();
-    window->txtKeySearch->setText(QStringLiteral("HUGE"));
-    for (auto _ : state) {
-        window->lstKeyIDs->setCurrentRow(0);
-        window->SelectKeyID();
-        benchmark::DoNotOptimize(window->lstUnitID->count());
-    }
-    state.counters["unassigned"] = window->lstUnitID->count();
-    state.counters["held"] = window->lstKeyUsers->count();
-    unloadKeyUsers();
+    selectKeyRepeatedly(state, QStringLiteral("HUGE"));
 }
 BENCHMARK(BM_SelectHugeKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2);
 
