@@ -1,5 +1,6 @@
 #include "shell/ProgramUserStore.h"
 
+#include "common/DataChanges.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
@@ -139,6 +140,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
         failedOn(m_db.lastFault(), m_db.lastError());
         return SaveResult::Failed;
     }
+    DataChanges::changed(ChangedRow::ProgramUsers, 0);
     if (savedId)
         *savedId = id;
     return existing ? SaveResult::Changed : SaveResult::Added;
@@ -158,5 +160,6 @@ ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
         failedOn(users.lastFault(), users.lastError());
         return DeleteResult::Failed;
     }
+    DataChanges::changed(ChangedRow::ProgramUsers, 0);
     return DeleteResult::Deleted;
 }

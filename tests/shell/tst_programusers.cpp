@@ -1,3 +1,4 @@
+#include "common/DataChanges.h"
 #include "common/SharedState.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
@@ -140,8 +141,10 @@ private slots:
     void addsAUserWithAHashedPasswordAndItsRights() {
         open();
         // Altering key information brings reading the cuts with it, even when that box is unchecked again.
+        const quint64 notices = DataChanges::generation(ChangedRow::ProgramUsers);
         addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"), {"ckIK", "ckAK", "ckRP"});
         QVERIFY(m_inst->messages.texts().isEmpty());
+        QVERIFY(DataChanges::generation(ChangedRow::ProgramUsers) > notices); // open windows are told
         const StoredUser carol = storedUser(2);
         QVERIFY(carol.exists);
         QCOMPARE(carol.name, QStringLiteral("Carol"));
@@ -290,13 +293,16 @@ private slots:
         open();
         addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"));
         pick(QStringLiteral("Carol"));
+        const quint64 notices = DataChanges::generation(ChangedRow::ProgramUsers);
         m_inst->messages.answer(Messages::Answer::No);
         click("cmdDelete");
         QVERIFY(storedUser(2).exists);
+        QCOMPARE(DataChanges::generation(ChangedRow::ProgramUsers), notices);
 
         m_inst->messages.answer(Messages::Answer::Yes);
         click("cmdDelete");
         QVERIFY(!storedUser(2).exists);
+        QVERIFY(DataChanges::generation(ChangedRow::ProgramUsers) > notices); // open windows are told
         QCOMPARE(users()->currentText(), QString());
         QCOMPARE(users()->findText(QStringLiteral("Carol")), -1);
         // A new user after a delete never takes the number of a row still there.
