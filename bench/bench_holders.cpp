@@ -266,6 +266,17 @@ void selectKeyRepeatedly(benchmark::State& state, const QString& search) {
     unloadKeyUsers();
 }
 
+// The floor of choosing a key: its units and their holders read by plain SQLite.
+void readKeyUnitsPlainly(benchmark::State& state, const QByteArray& key) {
+    for (auto _ : state) {
+        plainRead("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? ORDER BY +UnitIDNumber", key);
+        plainRead("SELECT a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a JOIN KeyUsers u ON "
+                  "u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID WHERE a.SystemNumber = ? AND "
+                  "a.KeyID = ?",
+                  key);
+    }
+}
+
 void BM_SelectBigKey(benchmark::State& state) {
     if (!prepare())
         return state.SkipWithError("no installation");
@@ -276,14 +287,7 @@ BENCHMARK(BM_SelectBigKey)->Unit(benchmark::kMillisecond)->Repetitions(5);
 void BM_SelectBigKeyFloor(benchmark::State& state) {
     if (!prepare())
         return state.SkipWithError("no installation");
-    const QByteArray key = KeyIDText(BigKey).toUtf8();
-    for (auto _ : state) {
-        plainRead("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? ORDER BY +UnitIDNumber", key);
-        plainRead("SELECT a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a JOIN KeyUsers u ON "
-                  "u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID WHERE a.SystemNumber = ? AND "
-                  "a.KeyID = ?",
-                  key);
-    }
+    readKeyUnitsPlainly(state, KeyIDText(BigKey).toUtf8());
 }
 BENCHMARK(BM_SelectBigKeyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
@@ -346,14 +350,7 @@ BENCHMARK(BM_SelectHugeKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iter
 void BM_SelectHugeKeyFloor(benchmark::State& state) {
     if (!prepareHugeKey())
         return state.SkipWithError("no installation");
-    const QByteArray key = KeyIDText(HugeKey).toUtf8();
-    for (auto _ : state) {
-        plainRead("SELECT UnitID FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? ORDER BY +UnitIDNumber", key);
-        plainRead("SELECT a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a JOIN KeyUsers u ON "
-                  "u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID WHERE a.SystemNumber = ? AND "
-                  "a.KeyID = ?",
-                  key);
-    }
+    readKeyUnitsPlainly(state, KeyIDText(HugeKey).toUtf8());
 }
 BENCHMARK(BM_SelectHugeKeyFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(2);
 

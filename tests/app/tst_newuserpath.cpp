@@ -34,11 +34,7 @@ class TestNewUserPath : public QObject {
     template <class T> static T* control(const char* window, const char* name) {
         return WindowDriving::control<T>(window, name);
     }
-    static void activate(QWidget* window) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window);
-    }
+    static void activate(QWidget* window) { WindowDriving::activate(window); }
     void click(const char* window, const char* name) {
         QWidget* target = control<QWidget>(window, name);
         QVERIFY2(target, name);

@@ -24,11 +24,7 @@ class TestWindowsStayFresh : public QObject {
     template <class T> static T* control(const char* window, const char* name) {
         return WindowDriving::control<T>(window, name);
     }
-    static void activate(QWidget* window) {
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window);
-    }
+    static void activate(QWidget* window) { WindowDriving::activate(window); }
     static void click(QWidget* target) {
         activate(target->window());
         WindowDriving::clickOn(target);
