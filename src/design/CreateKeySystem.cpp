@@ -4,6 +4,7 @@
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "platform/BulkInsert.h"
 #include "platform/Database.h"
 
@@ -81,8 +82,10 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
     }
 
     // The number is taken inside the write transaction, so two workstations cannot both take it.
-    const int systemID = qMax(
-        1, db.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) + 1 FROM %2").arg(K::SystemID, K::Table)).toInt());
+    // No row of the file may carry it yet: a system deleted by an older version could have left rows behind.
+    const int systemID = UnusedSystemNumber(db);
+    if (systemID == 0)
+        return fileFailed();
     const bool systemWritten = db.exec(
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12) "
                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")

@@ -5,6 +5,7 @@
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "doors/DoorLines.h"
 #include "doors/KeysWithAccess.h"
 #include "platform/Database.h"
@@ -76,9 +77,25 @@ QString labelInRecordset(Recordset* doors, double doorID) {
     return QString();
 }
 
+// Whether the key system is still stored, read in the caller's transaction: a write into a system another workstation
+// deleted would leave rows no window shows. `gone` (with the message in `error`) when it is not.
+bool systemStillStored(Database& db, int systemID, QString* error, bool& gone) {
+    WriteChecks checks(db, systemID);
+    if (checks.systemExists())
+        return true;
+    if (!checks.changedMeanwhile())
+        return fail(db, error);
+    gone = true;
+    if (error)
+        *error = checks.message();
+    return false;
+}
+
 // Whether the system's door `doorID` is still stored, read in the caller's transaction. When it is not (`gone`), or
 // cannot be read, `error` says why and nothing may be written.
 bool doorStillStored(Database& db, int systemID, double doorID, Recordset* doors, QString* error, bool& gone) {
+    if (!systemStillStored(db, systemID, error, gone))
+        return false;
     QSqlQuery door = db.select(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
         {systemID, doorID});
@@ -102,6 +119,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         outcome.error = db.lastError();
         return outcome;
     }
+    if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone)) {
+        outcome.doorsStale = doors != nullptr;
+        return outcome;
+    }
     // The door the fields were read from, else the first stored door (in table order) whose label is the typed one.
     const QString columns = QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND ")
                                 .arg(D::DoorID, D::Long1, D::Table, D::SystemNumber);
@@ -119,7 +140,15 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     const int crossKeyed = fields.crossKeyed ? BooleanTrue : 0;
     const QString hardware = fields.hardware.left(HardwareWidth);
     qint64 sequence = 0;
-    if (found.next()) {
+    if (found.next() && fields.typedAsNew && fields.doorID == 0) {
+        // Another workstation stored a door of this label after the window read its doors: it is not overwritten.
+        outcome.doorID = found.value(1).toDouble();
+        outcome.storedMeanwhile = true;
+        outcome.doorsStale = doors != nullptr;
+        outcome.error = StoredMeanwhileDoorMessage(fields.label);
+        return outcome;
+    }
+    if (found.isValid()) {
         const qint64 rowId = found.value(0).toLongLong();
         outcome.doorID = found.value(1).toDouble();
         const qint64 storedDate = found.value(2).toLongLong();
@@ -197,7 +226,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
     const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, fields, today, doors);
-    if (outcome.doorGone)
+    if (outcome.doorGone || outcome.storedMeanwhile)
         announceGoneDoor(systemID);
     return outcome;
 }
@@ -314,6 +343,12 @@ QString GoneDoorMessage(const QString& doorLabel) {
                                  "workstation. Nothing was written.");
 }
 
+QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
+    return QStringLiteral("The door %1 was stored at another workstation meanwhile; the window now shows it. Nothing "
+                          "was written.")
+        .arg(TrimBlanks(doorLabel));
+}
+
 QString GoneDoorSaveMessage(const QString& doorLabel) {
     return GoneDoorMessage(doorLabel) + QStringLiteral(" Click Save again to add it as a new door.");
 }
@@ -331,19 +366,44 @@ std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
 
 int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID,
                    QString* error) {
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(D::Table, D::Text1);
-    QVariantList values{to, from};
+    Transaction transaction(db);
+    if (!transaction.started()) {
+        fail(db, error);
+        return -1;
+    }
+    QString scope = QStringLiteral("%1 = ?").arg(D::Text1);
+    QVariantList values{from};
     if (!allSystems) {
-        sql += QStringLiteral(" AND %1 = ?").arg(D::SystemNumber);
+        scope += QStringLiteral(" AND %1 = ?").arg(D::SystemNumber);
         values << systemID;
     }
-    if (!db.exec(sql, values)) {
+    // The hardware text is renamed only while doors still carry it (the list shows every system's hardware), and in
+    // the key system only while that is stored.
+    WriteChecks checks(db, systemID);
+    if ((!allSystems && !checks.systemExists()) ||
+        !checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1), {from},
+                          ChangedRow::Doors | ChangedRow::Hardware, QStringLiteral("The hardware \"%1\"").arg(from))) {
+        if (checks.changedMeanwhile()) {
+            db.rollback();
+            checks.announce();
+            if (error)
+                *error = checks.message();
+        } else {
+            fail(db, error);
+        }
+        return -1;
+    }
+    if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
+                 QVariantList{to} + values)) {
         fail(db, error);
         return -1;
     }
     const int renamed = db.scalar(QStringLiteral("SELECT changes()")).toInt();
-    if (renamed > 0)
-        DataChanges::changed(ChangedRow::Doors | ChangedRow::Hardware, allSystems ? 0 : systemID);
+    if (!transaction.commit()) {
+        fail(db, error);
+        return -1;
+    }
+    DataChanges::changed(ChangedRow::Doors | ChangedRow::Hardware, allSystems ? 0 : systemID);
     return renamed;
 }
 
@@ -367,9 +427,21 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
-    // The keys are kept only for a door that is still stored.
+    // The keys are kept only for a door that is still stored, and only key IDs that keys of the system carry.
     if (!doorStillStored(db, systemID, doorID.toDouble(), nullptr, error, gone))
         return false;
+    WriteChecks checks(db, systemID);
+    for (const QString& keyID : keyIDs) {
+        if (!TrimBlanks(keyID).isEmpty() && !checks.keyIDExists(keyID)) {
+            if (!checks.changedMeanwhile())
+                return fail(db, error);
+            db.rollback();
+            checks.announce();
+            if (error)
+                *error = checks.message();
+            return false;
+        }
+    }
     QVariantList values;
     for (const QString& keyID : keyIDs)
         values << (keyID.isNull() ? QString("") : keyID); // an empty box is an empty text, not a missing one

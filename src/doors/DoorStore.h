@@ -21,6 +21,9 @@ struct DoorFields {
     bool keyed = false;
     bool crossKeyed = false;
     double doorID = 0; // the stored door the fields were read from; 0 for a door named by its label alone
+    // The window knows no door of this label: a door of the label stored meanwhile (at another workstation) is not
+    // overwritten.
+    bool typedAsNew = false;
 };
 
 struct DoorSaveOutcome {
@@ -29,7 +32,9 @@ struct DoorSaveOutcome {
     double doorID = 0;
     QString error;           // a failure of the file; empty when the label was not one to save
     bool doorsStale = false; // the doors recordset given misses the change: read it again
-    bool doorGone = false;   // the door the fields were read from is no longer stored: nothing was written
+    bool doorGone = false;   // the door (or its key system) is no longer stored: nothing was written
+    // A door typed as new was stored meanwhile under its label: nothing was written, `doorID` names the stored door.
+    bool storedMeanwhile = false;
 };
 
 class Recordset;
@@ -64,6 +69,8 @@ bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
 QString UnknownKeyIDMessage(const QString& keyID);
 // The door (by its label; empty: unnamed) is no longer stored, and nothing was written.
 QString GoneDoorMessage(const QString& doorLabel);
+// A door typed as new that another workstation stored meanwhile: the window shows the stored door.
+QString StoredMeanwhileDoorMessage(const QString& doorLabel);
 // The same for a save of the door's fields, which a second Save stores as a new door.
 QString GoneDoorSaveMessage(const QString& doorLabel);
 
@@ -76,7 +83,8 @@ struct HardwareType {
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID);
 
 // Replaces the hardware text `from` by `to` on every door carrying exactly `from`, in every system or only in
-// `systemID`. Returns the number of doors changed, or -1 on failure.
+// `systemID`, in one transaction. Returns the number of doors changed, or -1 when nothing was written: on failure, or
+// when no door carries `from` any more, or the key system is gone (changed meanwhile; `error` says so).
 int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID, QString* error);
 
 // The six key IDs kept for a cross-keyed door (the last row read when several carry its DoorID); `found` false when

@@ -631,6 +631,9 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     // the door to save.
     if (m_loadedDoorID != 0 && TrimTrailingBlanks(fields.label) == TrimTrailingBlanks(m_loadedDoorLabel))
         fields.doorID = m_loadedDoorID;
+    // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is shown, not
+    // overwritten.
+    fields.typedAsNew = fields.doorID == 0;
     const OwnWrite writing(m_ownWrites);
     const DoorSaveOutcome outcome = SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence,
                                                    fields, QDate::currentDate(), &shared.DoorsRS);
@@ -641,6 +644,9 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
         txtDoorID->clear();
         txtKeyedTo->clear();
         refreshDoors();
+    } else if (outcome.storedMeanwhile) {
+        refreshDoors();
+        loadDoorByID(outcome.doorID);
     } else if (outcome.doorsStale) {
         openDoors();
     }

@@ -132,6 +132,7 @@ void frmEditHardware::cmdSave_Click() {
                        shared.CurrentSystemID, &error) < 0) {
         WaitCursor::restoreNormal();
         Messages::show(error);
+        FillHardwareList();
         return;
     }
     FillHardwareList();

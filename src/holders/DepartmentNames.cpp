@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
 
@@ -16,6 +17,21 @@ const QString SameName = QStringLiteral("upper(rtrim(Department)) = ?");
 
 QString comparable(const QString& name) {
     return TrimTrailingBlanks(name).toUpper();
+}
+
+// Inside the write's transaction: the key system and the department named are still there. Otherwise the
+// transaction is rolled back and `changed` holds the message.
+bool departmentStillListed(Database& db, int system, const QString& name, QString* changed) {
+    WriteChecks checks(db, system);
+    if (checks.systemExists() && checks.departmentExists(name))
+        return true;
+    if (checks.changedMeanwhile()) {
+        db.rollback();
+        checks.announce();
+        if (changed)
+            *changed = checks.message();
+    }
+    return false;
 }
 
 } // namespace
@@ -37,11 +53,11 @@ bool SameDepartment(const QString& a, const QString& b) {
     return comparable(a) == comparable(b);
 }
 
-bool rename(Database& db, int system, const QString& oldName, const QString& newName) {
+bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed) {
     const QString stored = newName.toUpper().left(DepartmentWidth);
     const QString oldKey = comparable(oldName);
     Transaction transaction(db);
-    if (!transaction.started())
+    if (!transaction.started() || !departmentStillListed(db, system, oldName, changed))
         return false;
     bool ok =
         db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, oldKey});
@@ -70,11 +86,11 @@ bool rename(Database& db, int system, const QString& oldName, const QString& new
     return true;
 }
 
-bool remove(Database& db, int system, const QString& name) {
+bool remove(Database& db, int system, const QString& name, QString* changed) {
     const QString key = comparable(name);
     Transaction transaction(db);
     const bool removed =
-        transaction.started() &&
+        transaction.started() && departmentStillListed(db, system, name, changed) &&
         db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
                 {Blanks(DepartmentWidth), system, key}) &&
         db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, key}) &&

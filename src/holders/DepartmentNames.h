@@ -18,10 +18,12 @@ QStringList listOf(Database& db, int system);
 bool SameDepartment(const QString& a, const QString& b);
 
 // Renames `oldName` to `newName` (stored upper case, cut to 34) in one transaction; a name already listed under the new
-// name takes the rename in (the two merge). False on a database failure; nothing is then changed.
-bool rename(Database& db, int system, const QString& oldName, const QString& newName);
-// Deletes `name` from the list and clears it from keys (34 blanks) and key users (empty) in one transaction.
-bool remove(Database& db, int system, const QString& name);
+// name takes the rename in (the two merge). False on a database failure; nothing is then changed. False too, with the
+// message in `changed`, when the key system or the department `oldName` is gone (changed at another workstation).
+bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed = nullptr);
+// Deletes `name` from the list and clears it from keys (34 blanks) and key users (empty) in one transaction; `changed`
+// as for rename.
+bool remove(Database& db, int system, const QString& name, QString* changed = nullptr);
 
 // The page's per-cell departments after a rename (cells of the old name take the new one as typed, padded to 34) or
 // a delete (an empty new name: 34 blanks).

@@ -3,6 +3,7 @@
 #include "common/DataChanges.h"
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
+#include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
 
@@ -133,6 +134,14 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
         outcome.error = db.lastError();
         return outcome;
     }
+    WriteChecks checks(db, system);
+    if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
+        outcome.kind = checks.changedMeanwhile() ? IssueOutcome::Kind::ChangedMeanwhile : IssueOutcome::Kind::Failed;
+        outcome.error = checks.changedMeanwhile() ? checks.message() : db.lastError();
+        db.rollback();
+        checks.announce();
+        return outcome;
+    }
     const qint64 highest =
         db.scalar(QStringLiteral("SELECT max(UnitIDNumber) FROM KeyUnit WHERE SystemNumber = ?"), {system})
             .toLongLong();
@@ -182,11 +191,21 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
 }
 
 AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
-                     const QDate& today) {
+                     const QDate& today, QString* why) {
     const QString unit = WithoutReturnedSuffix(entry);
     Transaction transaction(db);
     if (!transaction.started())
         return AssignOutcome::Failed;
+    WriteChecks checks(db, system);
+    if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
+        if (!checks.changedMeanwhile())
+            return AssignOutcome::Failed;
+        db.rollback();
+        checks.announce();
+        if (why)
+            *why = checks.message();
+        return AssignOutcome::ChangedMeanwhile;
+    }
     const QVariant user = db.scalar(
         QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
         {system, userIDNumber});
@@ -217,18 +236,34 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
     return AssignOutcome::Assigned;
 }
 
-bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry) {
+bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry, QString* why) {
+    const auto failed = [&] {
+        if (why)
+            *why = db.failureMessage(QStringLiteral("The unit could not be deleted"));
+        return false;
+    };
     Transaction transaction(db);
     if (!transaction.started())
+        return failed();
+    WriteChecks checks(db, system);
+    if (!checks.systemExists() || !checks.unitExists(keyID, entry)) {
+        if (!checks.changedMeanwhile())
+            return failed();
+        db.rollback();
+        checks.announce();
+        if (why)
+            *why = checks.message();
         return false;
+    }
     const QVariantList where{system, stored(keyID), entry};
     const bool removed =
         db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
         db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
         transaction.commit();
-    if (removed)
-        DataChanges::changed(ChangedRow::KeyUnits, system);
-    return removed;
+    if (!removed)
+        return failed();
+    DataChanges::changed(ChangedRow::KeyUnits, system);
+    return true;
 }
 
 QStringList removeBrokenAssignments(Database& db, int system) {

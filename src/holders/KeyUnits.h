@@ -36,8 +36,8 @@ constexpr qint64 HighestUnitNumber = 2147483647;
 
 struct IssueOutcome {
     // TooMany: the range holds more than MostUnitsAtOnce numbers; NumberTooHigh: it goes past HighestUnitNumber.
-    // Nothing is written for either.
-    enum class Kind { Issued, UnitExists, NothingToIssue, TooMany, NumberTooHigh, Failed };
+    // ChangedMeanwhile: the key system or the key ID is gone (`error` says so). Nothing is written for these.
+    enum class Kind { Issued, UnitExists, NothingToIssue, TooMany, NumberTooHigh, Failed, ChangedMeanwhile };
     Kind kind = Kind::NothingToIssue;
     QStringList added; // the unit IDs added, in order
     QString error;
@@ -49,14 +49,16 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
 // The unit number the next issued unit of a system takes after `highest`.
 qint64 NextUnitNumber(qint64 highest, int system);
 
-enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed };
+enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed, ChangedMeanwhile };
 // Assigns the listed unit entry (a plain or returned unit) of the key to the saved key user `userIDNumber`, dated
-// `today`; a returned unit loses its suffix.
+// `today`; a returned unit loses its suffix. ChangedMeanwhile (with the message in `why`) when the key system or the
+// key ID is gone.
 AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
-                     const QDate& today);
+                     const QDate& today, QString* why = nullptr);
 
-// Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted.
-bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry);
+// Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted: `why`
+// then holds the message (the file's failure, or what was changed meanwhile).
+bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry, QString* why = nullptr);
 
 // One holder of a unit of the key.
 struct Holding {

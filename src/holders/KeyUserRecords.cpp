@@ -3,6 +3,7 @@
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -102,6 +103,17 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
         outcome.error = db.lastError();
         return outcome;
     }
+    WriteChecks checks(db, system);
+    if (!checks.systemExists() ||
+        (chosen && !checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE SystemNumber = ? AND UserID = ?"),
+                                     {system, user.userID}, ChangedRow::KeyUsers,
+                                     QStringLiteral("The key user %1").arg(user.userIDNumber)))) {
+        outcome.changedMeanwhile = checks.changedMeanwhile();
+        outcome.error = outcome.changedMeanwhile ? checks.message() : db.lastError();
+        db.rollback();
+        checks.announce();
+        return outcome;
+    }
     const QVariant existing = db.scalar(
         QStringLiteral("SELECT rowid FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
         {system, user.userIDNumber});
@@ -153,10 +165,20 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
     return outcome;
 }
 
-DeleteOutcome remove(Database& db, int system, const QString& userIDNumber) {
+DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QString* changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return DeleteOutcome::Failed;
+    WriteChecks checks(db, system);
+    if (!checks.systemExists() || !checks.keyUserExists(userIDNumber)) {
+        if (!checks.changedMeanwhile())
+            return DeleteOutcome::Failed;
+        db.rollback();
+        checks.announce();
+        if (changed)
+            *changed = checks.message();
+        return DeleteOutcome::NotFound;
+    }
     const int held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
                                {system, userIDNumber})
                          .toInt();

@@ -20,11 +20,12 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
 
 struct SaveOutcome {
     bool written = false;
-    bool added = false;           // a new user (else the user of that ID was edited)
-    bool departmentAdded = false; // the new user's department joined the department list
-    bool idTaken = false;         // the user ID belongs to another user: nothing was written
-    KeyUserRecord holder;         // that user, when the ID is taken
-    QString error;                // the database's complaint when the write failed
+    bool added = false;            // a new user (else the user of that ID was edited)
+    bool departmentAdded = false;  // the new user's department joined the department list
+    bool idTaken = false;          // the user ID belongs to another user: nothing was written
+    bool changedMeanwhile = false; // the key system or the chosen user is gone: nothing was written, `error` says so
+    KeyUserRecord holder;          // that user, when the ID is taken
+    QString error;                 // the database's complaint when the write failed
 };
 // Saves the user: edits the user whose user ID is `user.userIDNumber`, or adds one with the next internal number.
 // `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
@@ -33,11 +34,13 @@ struct SaveOutcome {
 // is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34.
 // `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
 // keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
+// A chosen user whose row another workstation deleted meanwhile is not made again (changedMeanwhile).
 SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment = nullptr);
 
 enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
-// Deletes the user whose user ID is `userIDNumber` unless the user holds key units.
-DeleteOutcome remove(Database& db, int system, const QString& userIDNumber);
+// Deletes the user whose user ID is `userIDNumber` unless the user holds key units. NotFound (with the message in
+// `changed`) when the key system or the user is gone.
+DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QString* changed = nullptr);
 
 // A user ID as it may be stored: without blanks (typed or pasted).
 QString WithoutBlanks(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
 
@@ -22,6 +23,9 @@ Outcome record(Database& db, int system, const Event& event) {
     Transaction transaction(db);
     if (!transaction.started())
         return Outcome::Failed;
+    WriteChecks checks(db, system);
+    if (!checks.systemExists())
+        return checks.changedMeanwhile() ? Outcome::Stale : Outcome::Failed;
     const int present = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? "
                                                  "AND KeyID = ? AND UnitID = ? AND UserID = ?"),
                                   {event.assignment, system, keyID, event.unitID, event.userID})

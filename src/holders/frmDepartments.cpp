@@ -179,12 +179,13 @@ void frmDepartments::cmdSave_Click() {
         return;
     }
     bool renamed = false;
+    QString changed;
     {
         WaitCursor wait;
-        renamed = DepartmentNames::rename(*Shared().KeySystemDB, Shared().CurrentSystemID, old, typed);
+        renamed = DepartmentNames::rename(*Shared().KeySystemDB, Shared().CurrentSystemID, old, typed, &changed);
     }
     if (!renamed) {
-        Messages::show(Shared().KeySystemDB->failureMessage(QStringLiteral("The department could not be renamed")));
+        refused(changed, QStringLiteral("The department could not be renamed"));
         return;
     }
     lstDepartment->clearSelection();
@@ -211,16 +212,30 @@ void frmDepartments::cmdDelete_Click() {
         return;
     }
     bool deleted = false;
+    QString changed;
     {
         WaitCursor wait;
-        deleted = DepartmentNames::remove(*Shared().KeySystemDB, Shared().CurrentSystemID, old);
+        deleted = DepartmentNames::remove(*Shared().KeySystemDB, Shared().CurrentSystemID, old, &changed);
     }
     if (!deleted) {
-        Messages::show(Shared().KeySystemDB->failureMessage(QStringLiteral("The department could not be deleted")));
+        refused(changed, QStringLiteral("The department could not be deleted"));
         return;
     }
     lstDepartment->clearSelection();
     FillDepartmentList();
+}
+
+void frmDepartments::refused(const QString& changed, const QString& whatFailed) {
+    WaitCursor::restoreNormal();
+    if (changed.isEmpty()) {
+        Messages::show(Shared().KeySystemDB->failureMessage(whatFailed));
+        return;
+    }
+    // Changed at another workstation: the list shows the file again.
+    Messages::show(changed);
+    lstDepartment->clearSelection();
+    FillDepartmentList();
+    showRenameMode(false);
 }
 
 void frmDepartments::cmdExit_Click() {

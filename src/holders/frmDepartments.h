@@ -40,5 +40,7 @@ public slots:
 
 private:
     void showRenameMode(bool on);
+    // A rename or delete that wrote nothing: the file's failure, or what another workstation changed meanwhile.
+    void refused(const QString& changed, const QString& whatFailed);
     QString oldName() const;
 };

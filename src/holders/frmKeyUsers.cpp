@@ -620,6 +620,17 @@ void frmKeyUsers::SaveKeyUser() {
         txtUserNumber->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (outcome.changedMeanwhile) {
+        // The list shows the file; the typed fields stay, so that the user can be saved again as a new one.
+        Messages::show(outcome.error);
+        txtUserID->clear();
+        m_userShown = false;
+        reloadUsers();
+        FillKeyUserList();
+        FillDepartmentCombo();
+        WaitCursor::restoreNormal();
+        return;
+    }
     if (!outcome.written) {
         Messages::show(QStringLiteral("The key user could not be saved: %1").arg(outcome.error));
         return;
@@ -720,9 +731,12 @@ void frmKeyUsers::cmdDeleteUser_Click() {
         return;
     }
     m_ownWrite = true;
-    const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfKeyUserLine(line));
+    QString changed;
+    const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfKeyUserLine(line), &changed);
     m_ownWrite = false;
-    if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
+    if (!changed.isEmpty())
+        Messages::show(changed);
+    else if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
         Messages::show(QStringLiteral("User has keys, can't be deleted!"));
     else if (outcome == KeyUserRecords::DeleteOutcome::Failed)
         Messages::show(db->failureMessage(QStringLiteral("The key user could not be deleted")));
@@ -795,6 +809,8 @@ void frmKeyUsers::cmdIssueKey_Click() {
     }
     if (outcome.kind == KeyUnits::IssueOutcome::Kind::Failed)
         Messages::show(QStringLiteral("The key units could not be issued: %1").arg(outcome.error));
+    if (outcome.kind == KeyUnits::IssueOutcome::Kind::ChangedMeanwhile)
+        Messages::show(outcome.error);
     if (outcome.kind == KeyUnits::IssueOutcome::Kind::TooMany)
         Messages::show(QStringLiteral("At most 10,000 units can be issued at one time. Nothing was issued: issue "
                                       "the range in parts."));
@@ -837,12 +853,17 @@ void frmKeyUsers::AssignUnitToUser() {
         return;
     }
     KeyUnits::AssignOutcome outcome;
+    QString why;
     {
         WaitCursor wait;
-        outcome =
-            KeyUnits::assign(*db, systemNumber(), currentKeyID(), entry, txtUserNumber->text(), QDate::currentDate());
+        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), entry, txtUserNumber->text(),
+                                   QDate::currentDate(), &why);
     }
     switch (outcome) {
+    case KeyUnits::AssignOutcome::ChangedMeanwhile:
+        Messages::show(why);
+        showUnitListsAgain();
+        return;
     case KeyUnits::AssignOutcome::NoSuchUser:
         Messages::show(QStringLiteral("Select Key Holder"), title);
         return;
@@ -869,8 +890,9 @@ void frmKeyUsers::cmdDeleteUnit_Click() {
     if (Messages::show(QStringLiteral("Are you sure you want to delete Unit # ") + entry + QStringLiteral("?"),
                        QString(), Messages::Buttons::YesNo) == Messages::Answer::No)
         return;
-    if (!KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry))
-        Messages::show(db->failureMessage(QStringLiteral("The unit could not be deleted")));
+    QString why;
+    if (!KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry, &why))
+        Messages::show(why);
     showUnitListsAgain();
 }
 

@@ -4,6 +4,7 @@
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
@@ -73,8 +74,10 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
     return true;
 }
 
-// Puts the file's values into every field the user left as it was shown. False on a read failure.
-bool keepUnchangedFields(Database& db, KeyRecordEdit& edit) {
+// Puts the file's values into every field the user left as it was shown. A field the user changed must still hold
+// in the file what the window showed: otherwise another workstation changed it meanwhile and `checks` says so. False
+// when the save must not go on.
+bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks) {
     if (!edit.shown)
         return true;
     QString key = edit.key.cutString.left(edit.numPins);
@@ -95,17 +98,36 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit) {
     const QString storedDescription = row.value(3).toString();
     row.finish();
     const KeyRecordShown& shown = *edit.shown;
-    if (KeyIDText(edit.key.keyID) == KeyIDText(shown.keyID)) {
-        edit.key.keyID = storedKeyID;
+    const QString what = TrimBlanks(shown.keyID).isEmpty() ? QStringLiteral("The key")
+                                                           : QStringLiteral("The key %1").arg(TrimBlanks(shown.keyID));
+    const auto keep = [&](bool unchanged, bool storedAsShown, QString& field, const QString& stored) {
+        if (unchanged)
+            field = stored;
+        return unchanged || checks.stillHolds(storedAsShown, ChangedRow::KeyRecords, what);
+    };
+    const bool keyIDUnchanged = KeyIDText(edit.key.keyID) == KeyIDText(shown.keyID);
+    if (!keep(keyIDUnchanged, KeyIDText(storedKeyID) == KeyIDText(shown.keyID), edit.key.keyID, storedKeyID))
+        return false;
+    if (keyIDUnchanged)
         edit.oldKeyID = storedKeyID;
-    }
-    if (KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()))
-        edit.key.keyWay = storedKeyWay;
-    if (DepartmentText(edit.department.toUpper()) == DepartmentText(shown.department.toUpper()))
-        edit.department = storedDepartment;
-    if (TrimTrailingBlanks(edit.description) == TrimTrailingBlanks(shown.description))
-        edit.description = storedDescription;
-    return true;
+    return keep(KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()),
+                KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay,
+                storedKeyWay) &&
+           keep(DepartmentText(edit.department.toUpper()) == DepartmentText(shown.department.toUpper()),
+                DepartmentText(storedDepartment.toUpper()) == DepartmentText(shown.department.toUpper()),
+                edit.department, storedDepartment) &&
+           keep(TrimTrailingBlanks(edit.description) == TrimTrailingBlanks(shown.description),
+                TrimTrailingBlanks(storedDescription) == TrimTrailingBlanks(shown.description), edit.description,
+                storedDescription);
+}
+
+// Nothing was written: the file no longer holds what the window showed.
+KeySaveOutcome refused(Database& db, KeySaveResult result, const QString& message) {
+    db.rollback();
+    KeySaveOutcome outcome;
+    outcome.result = result;
+    outcome.error = message;
+    return outcome;
 }
 
 bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, int systemNumber, const QString& keyID) {
@@ -121,8 +143,24 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
     if (!db.beginImmediate())
         return failed(db);
     KeyRecordEdit edit = typed;
-    if (!keepUnchangedFields(db, edit))
-        return failed(db);
+    WriteChecks checks(db, edit.key.systemNumber);
+    if (!checks.systemExists() || !keepUnchangedFields(db, edit, checks)) {
+        if (!checks.changedMeanwhile())
+            return failed(db);
+        const KeySaveOutcome outcome = refused(db, KeySaveResult::ChangedMeanwhile, checks.message());
+        checks.announce();
+        return outcome;
+    }
+    // The key ID the key carries is renamed or cleared only while no issued unit and no door carries it.
+    const QString carried = TrimTrailingBlanks(edit.oldKeyID);
+    if (!IsNoKeyID(carried) && KeyIDText(edit.key.keyID) != KeyIDText(carried)) {
+        if (KeyIDHasIssuedUnits(db, edit.key.systemNumber, carried))
+            return refused(db, KeySaveResult::KeyIDInUse, IssuedUnitsMessage(carried));
+        if (KeyIDHasDoors(db, edit.key.systemNumber, carried))
+            return refused(db, KeySaveResult::KeyIDInUse, AssignedDoorsMessage(carried));
+        if (db.lastFault() != DataFault::None)
+            return failed(db);
+    }
     // Only a department the user typed or chose joins the department list.
     const bool departmentTyped =
         !typed.shown || DepartmentText(typed.department.toUpper()) != DepartmentText(typed.shown->department.toUpper());
@@ -169,11 +207,23 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
 }
 
 bool KeyIDHasIssuedUnits(Database& db, int systemNumber, const QString& keyID) {
+    // Units issued and not yet assigned count too: the unit list finds them by the key ID alone.
     using U = UsertoUnitTable;
-    return keyIDCarriedBy(db, U::Table, U::KeyID, systemNumber, keyID);
+    return keyIDCarriedBy(db, U::Table, U::KeyID, systemNumber, keyID) ||
+           keyIDCarriedBy(db, KeyUnitTable::Table, KeyUnitTable::KeyID, systemNumber, keyID);
 }
 
 bool KeyIDHasDoors(Database& db, int systemNumber, const QString& keyID) {
     using D = DoorsTable;
     return keyIDCarriedBy(db, D::Table, D::CutsLabel, systemNumber, keyID);
+}
+
+QString IssuedUnitsMessage(const QString& keyID) {
+    return QStringLiteral("There are Key Units Issued for ") + keyID +
+           QStringLiteral(" - Delete all Key Units before renaming!");
+}
+
+QString AssignedDoorsMessage(const QString& keyID) {
+    return QStringLiteral("There are Doors Assigned to ") + keyID +
+           QStringLiteral(" - Delete all Assignments before renaming!");
 }

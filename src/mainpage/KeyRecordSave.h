@@ -31,7 +31,11 @@ struct KeyRecordEdit {
     std::optional<KeyRecordShown> shown;
 };
 
-enum class KeySaveResult { Saved, KeyIDTaken, Failed };
+// ChangedMeanwhile: the key system is gone, or a field the user changed no longer holds what the window showed (another
+// workstation changed it): nothing was written, `error` says so. KeyIDInUse: the key ID the key carried is renamed or
+// cleared while key units issued to users or doors carry it (read inside the save's transaction): nothing was written,
+// `error` holds the window's message for it (IssuedUnitsMessage, AssignedDoorsMessage).
+enum class KeySaveResult { Saved, KeyIDTaken, Failed, ChangedMeanwhile, KeyIDInUse };
 
 struct KeySaveOutcome {
     KeySaveResult result = KeySaveResult::Failed;
@@ -48,7 +52,10 @@ struct KeySaveOutcome {
 
 KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit);
 
-// Whether key units issued to key users, or doors, carry the key ID (compared without trailing blanks): such a key ID
-// is not renamed.
+// Whether key units issued for the key (assigned to key users or not yet), or doors, carry the key ID (compared
+// without trailing blanks): such a key ID is not renamed.
 bool KeyIDHasIssuedUnits(Database& db, int systemNumber, const QString& keyID);
 bool KeyIDHasDoors(Database& db, int systemNumber, const QString& keyID);
+// What the window says of a key ID that is not renamed for its units or its doors (titled "Access Error").
+QString IssuedUnitsMessage(const QString& keyID);
+QString AssignedDoorsMessage(const QString& keyID);

@@ -104,9 +104,7 @@ void frmMain::SaveKeyRecord() {
 
     if (renaming && KeyIDHasIssuedUnits(db, shared.CurrentSystemID, oldKeyID)) {
         WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("There are Key Units Issued for ") + oldKeyID +
-                           QStringLiteral(" - Delete all Key Units before renaming!"),
-                       QStringLiteral("Access Error"));
+        Messages::show(IssuedUnitsMessage(oldKeyID), QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
         return;
@@ -124,9 +122,7 @@ void frmMain::SaveKeyRecord() {
     }
     if (renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID)) {
         WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("There are Doors Assigned to ") + oldKeyID +
-                           QStringLiteral(" - Delete all Assignments before renaming!"),
-                       QStringLiteral("Access Error"));
+        Messages::show(AssignedDoorsMessage(oldKeyID), QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
         return;
@@ -161,6 +157,23 @@ void frmMain::SaveKeyRecord() {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
                        Messages::Icon::Exclamation);
+        return;
+    }
+    if (outcome.result == KeySaveResult::KeyIDInUse) {
+        // Units or doors came to carry the key ID after the checks above: the same answer, from the file.
+        WaitCursor::restoreNormal();
+        Messages::show(outcome.error, QStringLiteral("Access Error"));
+        shared.MsgAnswerText = QStringLiteral("OK");
+        txtKeyID->setText(oldKeyID);
+        return;
+    }
+    if (outcome.result == KeySaveResult::ChangedMeanwhile) {
+        // The page and the record show the file again; the edit made on what was changed meanwhile is dropped.
+        WaitCursor::restoreNormal();
+        Messages::show(outcome.error);
+        RecordChanged = false;
+        ReloadFromFile(ChangedRow::KeyRecords | ChangedRow::Departments);
+        ChgKey_Click(savedCell);
         return;
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {

@@ -70,6 +70,15 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
                 *error = db.lastError();
             return false;
         }
+        // The rows are read again under the write lock: a map another workstation changed or deleted since the
+        // window read them is seen as the file holds it, and never written back from the window's copy.
+        for (Recordset* rs : touched) {
+            if (!rs->requery()) {
+                if (error)
+                    *error = rs->lastError();
+                return false;
+            }
+        }
         if (change(error) && transaction.commit()) {
             DataChanges::changed(rows, Shared().CurrentSystemID);
             return true;
@@ -265,11 +274,17 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
         std::optional<Transaction> doorChange;
         if (!mapChange.started())
             why = mapDB.lastError();
+        else if (!maps.requery()) // read under the write lock, as the file holds the maps now
+            why = maps.lastError();
+        else if (!Find(maps, mapID))
+            why = QStringLiteral("The map is no longer in the map file.");
         else if (removeMapRows(maps, mapID, &why)) {
             if (withDoors) {
                 doorChange.emplace(*doorDB);
                 if (!doorChange->started())
                     why = doorDB->lastError();
+                else if (!doors.requery())
+                    why = doors.lastError();
             }
             if (why.isEmpty() && (!withDoors || unlinkDoors(doors, mapID, &why))) {
                 mapsCommitted = mapChange.commit();

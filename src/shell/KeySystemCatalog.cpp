@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "platform/Database.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@ bool fail(QString* error, const QString& text) {
         *error = text;
     return false;
 }
-
-// The tables whose rows belong to one key system through their SystemNumber.
-const QLatin1String SystemTables[] = {PatternsTable::Table,   AllKeysTable::Table,  DepartmentTable::Table,
-                                      KeyUsersTable::Table,   KeyUnitTable::Table,  UsertoUnitTable::Table,
-                                      ReturnKeyTable::Table,  LostKeysTable::Table, DoorsTable::Table,
-                                      CrossKeyedTable::Table, ActivityTable::Table};
 
 // Detaches the map files attached for a removal, whatever way the removal ends.
 class AttachedMapFiles {
@@ -97,8 +92,16 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
     Transaction transaction(keySystems);
     if (!transaction.started())
         return failed();
+    WriteChecks checks(keySystems, systemID);
+    if (!checks.systemExists()) {
+        if (!checks.changedMeanwhile())
+            return failed();
+        keySystems.rollback();
+        checks.announce();
+        return fail(error, checks.message());
+    }
     auto run = [&](const QString& sql, const QVariantList& values) { return keySystems.exec(sql, values) || failed(); };
-    for (const QLatin1String& table : SystemTables) {
+    for (const QString& table : SystemScopedTables()) {
         const QString quoted = keySystems.checkedTableName(table);
         if (quoted.isEmpty() && keySystems.lastFault() != DataFault::None)
             return failed();

@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
 #include "platform/Recordset.h"
@@ -100,6 +101,12 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
     // A new user (number 0) never takes the row of a number the window may have guessed: another workstation can have
     // added that user meanwhile. Its number is the file's highest plus one, read here under the write lock.
     const bool existing = change.userId > 0 && findRow(users, change.userId);
+    // A user deleted meanwhile is not made again by a save of its old record.
+    if (change.userId > 0 && !existing) {
+        transaction.commit();
+        DataChanges::changed(ChangedRow::ProgramUsers, 0);
+        return SaveResult::ChangedMeanwhile;
+    }
     if (!existing && name == newUserPlaceholder())
         return SaveResult::PlaceholderName;
     if (!existing && passwordTooShort)
@@ -144,6 +151,10 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
     if (savedId)
         *savedId = id;
     return existing ? SaveResult::Changed : SaveResult::Added;
+}
+
+QString ProgramUserStore::changedMessage(int userId) {
+    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(userId));
 }
 
 ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {

@@ -28,7 +28,7 @@ public:
     };
 
     struct Change {
-        int userId = 0; // the user being changed; 0 (or a number without a row) adds a new user
+        int userId = 0; // the user being changed; 0 adds a new user
         QString userName;
         QString password;
         QString confirmation;
@@ -42,6 +42,7 @@ public:
         PlaceholderName,  // a new user still named by the placeholder
         NameNotUnique,    // empty, or another user has the name (letter case aside)
         PasswordTooShort, // a password to set with fewer than MinimumPasswordLength characters
+        ChangedMeanwhile, // the user being changed was deleted meanwhile (changedMessage): it is not made again
         Failed            // the file refused the change (lastError)
     };
     enum class DeleteResult { Deleted, Protected, NotFound, Failed };
@@ -60,6 +61,8 @@ public:
     DeleteResult remove(int userId);
 
     QString lastError() const { return m_lastError; }
+    // What the window says when the user being changed was deleted at another workstation.
+    static QString changedMessage(int userId);
     // The last failure in the program's wording (Database::failureText): a file in use at another workstation says
     // so; any other failure is `whatFailed` and the reason.
     QString failureMessage(const QString& whatFailed) const;

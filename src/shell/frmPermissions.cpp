@@ -290,6 +290,10 @@ void frmPermissions::cmdSave_Click() {
         Messages::show(QStringLiteral("You Must enter a longer Password for ") + cmbUser->currentText());
         txtPassword->setFocus();
         return;
+    case R::ChangedMeanwhile:
+        Messages::show(ProgramUserStore::changedMessage(change.userId));
+        clearChoice();
+        return;
     case R::Failed:
         Messages::show(store.failureMessage(QStringLiteral("The program user could not be saved")), {},
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);

@@ -1,3 +1,4 @@
+#include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
@@ -20,6 +21,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 #include <functional>
+#include <memory>
 
 // Every write of the program that changes several rows, run on an installation with two key systems made alike (the
 // same cuts, key IDs, departments, user IDs, door labels and map names): a failure at its last step leaves both files
@@ -73,6 +75,14 @@ public:
         return e;
     }
 
+    // The same edit of a key the window showed as fill() saved it: only what the user changed is written.
+    KeyRecordEdit shownKeyEdit(int system, int position, const QString& keyID, const QString& oldKeyID,
+                               const QString& department) {
+        KeyRecordEdit e = keyEdit(system, position, keyID, oldKeyID, department);
+        e.shown = KeyRecordShown{oldKeyID, QStringLiteral("SC1"), QStringLiteral("SALES"), e.description};
+        return e;
+    }
+
     double doorID(int system, const QString& label) {
         return db()
             .scalar(QStringLiteral("SELECT DoorID FROM Doors WHERE SystemNumber = ? AND DoorLabel = ?"),
@@ -101,6 +111,8 @@ public:
     OpenedKeySystem installation{QStringLiteral("5"), QStringLiteral("24682")};
     int first = 0;
     int second = 0;
+    // The ground floor map of each system, as the map window read it.
+    QHash<int, int> groundMap;
 
 private:
     static KeyUserRecord user(const QString& id, const QString& last, const QString& department) {
@@ -153,8 +165,9 @@ private:
             if (MapRecords::Add(maps(), mapRows, map, nullptr) == 0)
                 return false;
         }
+        groundMap[system] = mapID(system, QStringLiteral("Ground"));
         return keys.exec(QStringLiteral("UPDATE Doors SET LinkMapID = ? WHERE SystemNumber = ? AND DoorLabel = 'D1'"),
-                         {mapID(system, QStringLiteral("Ground")), system});
+                         {groundMap[system], system});
     }
 
     bool m_ok = false;
@@ -188,6 +201,27 @@ QStringList rowsOf(Database& db, int system = 0) {
     return lines;
 }
 
+// A second workstation on the same files: its own connections, its own locks.
+class Workstation {
+public:
+    explicit Workstation(TwoSites& sites)
+        : keys(Database::open(sites.db().path())), maps(Database::open(sites.maps().path())) {}
+    bool ok() const { return keys && maps; }
+    void run(Database& db, const QString& sql, const QVariantList& values = {}) {
+        QVERIFY2(db.exec(sql, values), qPrintable(db.lastError()));
+    }
+    void renameKey(int system, const QString& from, const QString& to) {
+        run(*keys, QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND rtrim(Label) = ?"),
+            {KeyIDText(to), system, from});
+    }
+    void deleteSystem(int system) {
+        QString error;
+        QVERIFY2(DeleteKeySystem(*keys, system, {maps->path()}, &error), qPrintable(error));
+    }
+    std::unique_ptr<Database> keys;
+    std::unique_ptr<Database> maps;
+};
+
 // One write path: the fault that makes its last step fail (a trigger on the table that step writes) and the run of
 // the path on a system, giving the message a user would read (empty when it worked).
 struct WritePath {
@@ -195,6 +229,12 @@ struct WritePath {
     bool faultInMapFile;
     const char* fault; // the trigger's event and table, and a condition: "BEFORE UPDATE ON KeyUsers"
     std::function<QString(TwoSites&, int)> run;
+    // Another workstation's change, on its own connection to the files, to what the window read before the write;
+    // the message the user then reads, and whether the write itself tells the open windows to read the rows again
+    // (the windows that refill by themselves are told nothing).
+    std::function<void(Workstation&, TwoSites&, int)> changeMeanwhile;
+    const char* refusal;
+    bool notice;
 };
 
 QString failed(bool ok, Database& db, const char* whatFailed) {
@@ -222,74 +262,169 @@ QString recordUnitEvent(TwoSites& s, int system, bool isReturn) {
 }
 
 const std::vector<WritePath>& writePaths() {
+    using W = Workstation;
     static const std::vector<WritePath> paths{
         {"key record save, key ID renamed, new department", false, "BEFORE INSERT ON Department",
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 0, QStringLiteral("AB-200"), QStringLiteral("AB-100"),
-                                                        QStringLiteral("MARKETING")))
+             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QStringLiteral("AB-201"),
+                                                             QStringLiteral("AB-101"), QStringLiteral("MARKETING")))
                  .error;
-         }},
-        {"key record save, key ID cleared", false, "BEFORE UPDATE ON Patterns WHEN NEW.Position = 0",
+         },
+         [](W& other, TwoSites&, int system) {
+             other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
+         },
+         "The key AB-101 was changed at another workstation", true},
+        {"key record save, key ID cleared", false, "BEFORE UPDATE ON Patterns WHEN NEW.Position = 1",
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 0, QString(), QStringLiteral("AB-100"), QString()))
+             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QString(), QStringLiteral("AB-101"), QString()))
                  .error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) {
+             // A unit of the key is issued to a holder: its key ID is no longer cleared.
+             QVERIFY(KeyUnits::issue(*other.keys, system, KeyIDText(QStringLiteral("AB-101")), QStringLiteral("7"), {})
+                         .kind == KeyUnits::IssueOutcome::Kind::Issued);
+             QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")), QStringLiteral("7"),
+                                       QStringLiteral("200"), QDate(2026, 3, 4)),
+                      KeyUnits::AssignOutcome::Assigned);
+         },
+         "There are Key Units Issued for AB-101", false},
         {"department rename", false, "BEFORE UPDATE ON KeyUsers",
          [](TwoSites& s, int system) {
-             return failed(
-                 DepartmentNames::rename(s.db(), system, QStringLiteral("SALES"), QStringLiteral("MARKETING")), s.db(),
-                 "The department could not be renamed");
-         }},
+             QString changed;
+             const bool renamed = DepartmentNames::rename(s.db(), system, QStringLiteral("SALES"),
+                                                          QStringLiteral("MARKETING"), &changed);
+             return changed.isEmpty() ? failed(renamed, s.db(), "The department could not be renamed") : changed;
+         },
+         [](W& other, TwoSites&, int system) {
+             QVERIFY(DepartmentNames::remove(*other.keys, system, QStringLiteral("SALES")));
+         },
+         "The department SALES was changed at another workstation", true},
         {"department delete", false, "BEFORE UPDATE ON KeyUsers",
          [](TwoSites& s, int system) {
-             return failed(DepartmentNames::remove(s.db(), system, QStringLiteral("SALES")), s.db(),
-                           "The department could not be deleted");
-         }},
+             QString changed;
+             const bool removed = DepartmentNames::remove(s.db(), system, QStringLiteral("SALES"), &changed);
+             return changed.isEmpty() ? failed(removed, s.db(), "The department could not be deleted") : changed;
+         },
+         [](W& other, TwoSites&, int system) {
+             QVERIFY(DepartmentNames::rename(*other.keys, system, QStringLiteral("SALES"), QStringLiteral("RETAIL")));
+         },
+         "The department SALES was changed at another workstation", true},
         {"unit issue", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
          [](TwoSites& s, int system) {
-             const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(QStringLiteral("AB-100")),
+             const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(QStringLiteral("AB-101")),
                                                                     QStringLiteral("3"), QStringLiteral("5"));
              return outcome.kind == KeyUnits::IssueOutcome::Kind::Issued ? QString() : outcome.error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) {
+             other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
+         },
+         "The key ID AB-101 was changed at another workstation", true},
         {"unit assignment", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) {
-             return failed(KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
-                                            QStringLiteral("200"),
-                                            QDate(2026, 3, 5)) == KeyUnits::AssignOutcome::Assigned,
-                           s.db(), "The unit could not be assigned");
-         }},
+             QString why;
+             const KeyUnits::AssignOutcome outcome =
+                 KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
+                                  QStringLiteral("200"), QDate(2026, 3, 5), &why);
+             return why.isEmpty()
+                        ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
+                        : why;
+         },
+         [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
+         "This key system was deleted at another workstation", true},
         {"unit return", false, "BEFORE UPDATE ON KeyUnit",
-         [](TwoSites& s, int system) { return recordUnitEvent(s, system, true); }},
+         [](TwoSites& s, int system) { return recordUnitEvent(s, system, true); },
+         [](W& other, TwoSites& s, int system) {
+             // The other workstation recorded the unit returned first.
+             other.run(*other.keys, QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ?"),
+                       {s.assignmentOf(system, QStringLiteral("1"))});
+         },
+         "stale", false},
         {"unit loss", false, "BEFORE UPDATE ON KeyUnit",
-         [](TwoSites& s, int system) { return recordUnitEvent(s, system, false); }},
+         [](TwoSites& s, int system) { return recordUnitEvent(s, system, false); },
+         [](W& other, TwoSites&, int system) { other.deleteSystem(system); }, "stale", false},
         {"key user save, new user and department", false, "BEFORE INSERT ON Department",
          [](TwoSites& s, int system) {
              KeyUserRecord user;
              user.userIDNumber = QStringLiteral("300");
              user.lastname = QStringLiteral("Brown");
              user.department = QStringLiteral("PLANT");
-             return KeyUserRecords::save(s.db(), system, user, false).error;
-         }},
+             const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(s.db(), system, user, false);
+             return outcome.idTaken ? QStringLiteral("User ID taken by ") + outcome.holder.lastname : outcome.error;
+         },
+         [](W& other, TwoSites&, int system) {
+             // The other workstation stored its own user 300 first: it is not overwritten.
+             KeyUserRecord user;
+             user.userIDNumber = QStringLiteral("300");
+             user.lastname = QStringLiteral("Green");
+             QVERIFY(KeyUserRecords::save(*other.keys, system, user, false).written);
+         },
+         "User ID taken by Green", false},
+        {"key user save, chosen user", false, "BEFORE UPDATE ON KeyUsers",
+         [](TwoSites& s, int system) {
+             bool found = false;
+             KeyUserRecord user = KeyUserRecords::userWithID(s.db(), system, QStringLiteral("200"), &found);
+             if (!found) // deleted meanwhile: the window still holds the record it read
+                 user.userID = 2, user.userIDNumber = QStringLiteral("200"), user.department = QStringLiteral("SALES");
+             user.title = QStringLiteral("Porter");
+             return KeyUserRecords::save(s.db(), system, user, true).error;
+         },
+         [](W& other, TwoSites&, int system) {
+             QCOMPARE(KeyUserRecords::remove(*other.keys, system, QStringLiteral("200")),
+                      KeyUserRecords::DeleteOutcome::Deleted);
+         },
+         "The key user 200 was changed at another workstation", true},
         {"key user delete", false, "BEFORE DELETE ON KeyUsers",
          [](TwoSites& s, int system) {
-             return failed(KeyUserRecords::remove(s.db(), system, QStringLiteral("200")) ==
-                               KeyUserRecords::DeleteOutcome::Deleted,
-                           s.db(), "The key user could not be deleted");
-         }},
+             QString changed;
+             const auto outcome = KeyUserRecords::remove(s.db(), system, QStringLiteral("200"), &changed);
+             return changed.isEmpty() ? failed(outcome == KeyUserRecords::DeleteOutcome::Deleted, s.db(),
+                                               "The key user could not be deleted")
+                                      : changed;
+         },
+         [](W& other, TwoSites&, int system) {
+             QCOMPARE(KeyUserRecords::remove(*other.keys, system, QStringLiteral("200")),
+                      KeyUserRecords::DeleteOutcome::Deleted);
+         },
+         "The key user 200 was changed at another workstation", true},
         {"door save", false, "BEFORE INSERT ON Doors",
          [](TwoSites& s, int system) {
              double sequence = 0;
              DoorFields door;
              door.label = QStringLiteral("D3");
              door.hardware = QStringLiteral("Deadbolt");
+             door.typedAsNew = true;
              return SaveDoorRecord(s.db(), system, sequence, door, QDate(2026, 3, 5)).error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) {
+             double sequence = 0;
+             DoorFields door;
+             door.label = QStringLiteral("D3");
+             door.description = QStringLiteral("Boiler room");
+             door.typedAsNew = true;
+             QVERIFY(SaveDoorRecord(*other.keys, system, sequence, door, QDate(2026, 3, 5)).created);
+         },
+         "The door D3 was stored at another workstation", true},
+        {"door keying", false, "BEFORE UPDATE ON Doors",
+         [](TwoSites& s, int system) {
+             Recordset doors;
+             doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             QString error;
+             SetDoorKey(s.db(), doors, system, s.doorID(system, QStringLiteral("D2")),
+                        KeyIDText(QStringLiteral("AB-101")), &error);
+             return error;
+         },
+         [](W& other, TwoSites&, int system) {
+             other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
+         },
+         "The key ID AB-101 is no longer a key of this system", false},
         {"door delete", false, "BEFORE DELETE ON CrossKeyed",
          [](TwoSites& s, int system) {
              QString error;
              DeleteDoorRecord(s.db(), system, s.doorID(system, QStringLiteral("D1")), &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
+         "This key system was deleted at another workstation", true},
         {"cross-key save", false, "BEFORE INSERT ON CrossKeyed",
          [](TwoSites& s, int system) {
              QString error;
@@ -297,13 +432,23 @@ const std::vector<WritePath>& writePaths() {
              SaveCrossKeyedKeys(s.db(), system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
                                 {key, QString(), QString(), QString(), QString(), QString()}, &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) {
+             other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
+         },
+         "The key ID AB-101 was changed at another workstation", true},
         {"hardware rename", false, "BEFORE UPDATE ON Doors WHEN NEW.DoorLabel = 'D2'",
          [](TwoSites& s, int system) {
              QString error;
              RenameHardware(s.db(), QStringLiteral("Deadbolt"), QStringLiteral("Mortise"), false, system, &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) {
+             QString error;
+             QVERIFY(RenameHardware(*other.keys, QStringLiteral("Deadbolt"), QStringLiteral("Rim lock"), true, system,
+                                    &error) > 0);
+         },
+         "The hardware \"Deadbolt\" was changed at another workstation", true},
         {"map create", true, "BEFORE UPDATE ON Map",
          [](TwoSites& s, int system) {
              Recordset maps;
@@ -312,11 +457,16 @@ const std::vector<WritePath>& writePaths() {
              map.storedName = TwoSites::mapName(QStringLiteral("Basement"), system);
              map.path = QStringLiteral("/maps/Basement.png");
              map.systemNumber = system;
-             map.above = s.mapID(system, QStringLiteral("Ground"));
+             map.above = s.groundMap.value(system);
              QString error;
              MapRecords::Add(s.maps(), maps, map, &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites& s, int system) {
+             other.run(*other.maps, QStringLiteral("DELETE FROM Map WHERE MapID = ?"),
+                       {s.mapID(system, QStringLiteral("Ground"))});
+         },
+         "The map is no longer in the map file.", false},
         {"map link", true, "BEFORE UPDATE ON Map WHEN NEW.MapBelow <> OLD.MapBelow",
          [](TwoSites& s, int system) {
              Recordset maps;
@@ -325,7 +475,12 @@ const std::vector<WritePath>& writePaths() {
              MapRecords::LinkFloors(s.maps(), maps, s.mapID(system, QStringLiteral("Ground")),
                                     s.mapID(system, QStringLiteral("First")), &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites& s, int system) {
+             other.run(*other.maps, QStringLiteral("DELETE FROM Map WHERE MapID = ?"),
+                       {s.mapID(system, QStringLiteral("First"))});
+         },
+         "The map is no longer in the map file.", false},
         {"map delete", false, "BEFORE UPDATE ON Doors",
          [](TwoSites& s, int system) {
              Recordset maps;
@@ -335,28 +490,63 @@ const std::vector<WritePath>& writePaths() {
              QString error;
              MapRecords::Delete(s.maps(), maps, &s.db(), doors, s.mapID(system, QStringLiteral("Ground")), &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites& s, int system) {
+             other.run(*other.maps, QStringLiteral("DELETE FROM Map WHERE MapID = ?"),
+                       {s.mapID(system, QStringLiteral("Ground"))});
+         },
+         "The map is no longer in the map file.", false},
         {"program user save", false, "BEFORE INSERT ON ProgramUsers",
          [](TwoSites& s, int) {
              ProgramUserStore store(s.db());
              const auto result =
                  store.save({0, QStringLiteral("Clerk"), QStringLiteral("abcd"), QStringLiteral("abcd"), {}});
+             if (result == ProgramUserStore::SaveResult::NameNotUnique)
+                 return QStringLiteral("name taken");
              return result == ProgramUserStore::SaveResult::Added
                         ? QString()
                         : store.failureMessage(QStringLiteral("The program user could not be saved"));
-         }},
+         },
+         [](W& other, TwoSites&, int) {
+             ProgramUserStore store(*other.keys);
+             QCOMPARE(store.save({0, QStringLiteral("clerk"), QStringLiteral("wxyz"), QStringLiteral("wxyz"), {}}),
+                      ProgramUserStore::SaveResult::Added);
+         },
+         "name taken", false},
+        {"program user change", false, "BEFORE UPDATE ON ProgramUsers",
+         [](TwoSites& s, int) {
+             ProgramUserStore store(s.db());
+             const auto result = store.save({1, QStringLiteral("Chief"), QString(), QString(), {}});
+             if (result == ProgramUserStore::SaveResult::ChangedMeanwhile)
+                 return ProgramUserStore::changedMessage(1);
+             return result == ProgramUserStore::SaveResult::Changed
+                        ? QString()
+                        : store.failureMessage(QStringLiteral("The program user could not be saved"));
+         },
+         [](W& other, TwoSites&, int) {
+             other.run(*other.keys, QStringLiteral("DELETE FROM ProgramUsers WHERE ProgramUserID = 1"));
+         },
+         "The program user 1 was changed at another workstation", true},
         {"system create", false, "BEFORE INSERT ON Patterns WHEN NEW.Serial = 50",
          [](TwoSites& s, int) {
              NewSystemDefinition third = s.installation.definition;
              third.systemName = QStringLiteral("West Campus");
              return CreateKeySystem(s.db(), third).message;
-         }},
+         },
+         [](W& other, TwoSites& s, int) {
+             NewSystemDefinition third = s.installation.definition;
+             third.systemName = QStringLiteral("west campus");
+             QVERIFY(CreateKeySystem(*other.keys, third).created);
+         },
+         "exists already", false},
         {"system delete", false, "BEFORE DELETE ON KeySystem",
          [](TwoSites& s, int system) {
              QString error;
              DeleteKeySystem(s.db(), system, {s.installation.files.mapPath()}, &error);
              return error;
-         }},
+         },
+         [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
+         "This key system was deleted at another workstation", true},
     };
     return paths;
 }
@@ -398,6 +588,34 @@ private slots:
         const QString second = write.run(sites, sites.first);
         QVERIFY2(second.isEmpty(), qPrintable(second));
         QVERIFY(rowsOf(sites.db()) != keysBefore || rowsOf(sites.maps()) != mapsBefore);
+    }
+
+    // What the window read was changed or deleted at another workstation before the write: nothing is written, the
+    // user reads why, and the open windows are told to read the rows again.
+    void changedMeanwhileWritesNothing_data() { addPathRows(); }
+    void changedMeanwhileWritesNothing() {
+        QFETCH(int, path);
+        const WritePath& write = writePaths()[size_t(path)];
+        TwoSites sites;
+        QVERIFY(sites.ok());
+        Workstation other(sites);
+        QVERIFY(other.ok());
+        write.changeMeanwhile(other, sites, sites.first);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList keysBefore = rowsOf(sites.db());
+        const QStringList mapsBefore = rowsOf(sites.maps());
+        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
+
+        const QString message = write.run(sites, sites.first);
+
+        QVERIFY2(message.contains(QLatin1String(write.refusal)), qPrintable(message));
+        QVERIFY(!sites.db().inTransaction());
+        QVERIFY(!sites.maps().inTransaction());
+        QCOMPARE(rowsOf(sites.db()), keysBefore);
+        QCOMPARE(rowsOf(sites.maps()), mapsBefore);
+        if (write.notice)
+            QVERIFY(!notices.isEmpty());
     }
 
     void writeLeavesTheOtherSystem_data() { addPathRows(); }

@@ -261,10 +261,13 @@ private slots:
     }
 
     void aSystemOfHighNumberStoresItsDoorIDAsDigits() {
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, NumberOfPins) VALUES (1234, "
+                                         "'Far Site', 5)")));
         QVERIFY(setPatterns(db(), 1234, workedPatterns()));
         loadSystem(1234);
         QVERIFY(addDoor(db(), 1234, 1, QStringLiteral("High"), {}, Blanks(8), QString(), 0, true));
         CrossKeyedWindow* w = openCrossKey(QStringLiteral("High"));
+        QVERIFY(w);
         QCOMPARE(w->txtDoorID->text(), QStringLiteral("12340001"));
         addKey(w, QStringLiteral("AA1"));
         click(w->cmdSave);

@@ -271,6 +271,7 @@ private slots:
     }
 
     void deleteTakesTheCrossKeyRowsAlong() {
+        QVERIFY(setPatterns(*m_db, m_system, workedPatterns())); // the keys the cross-keying names
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
         const QString id1 = DoorIDText(m_system * 10000 + 1);
@@ -286,6 +287,8 @@ private slots:
     void crossKeyedRows() {
         const QString id = DoorIDText(12340001.0);
         QCOMPARE(id, QStringLiteral("12340001"));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (1234, 'Far Site')")));
+        QVERIFY(setPatterns(*m_db, 1234, workedPatterns()));
         QVERIFY(addDoor(*m_db, 1234, 1, QStringLiteral("C1")));
         KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
         QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));

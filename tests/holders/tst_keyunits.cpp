@@ -86,6 +86,7 @@ private slots:
                                         << "999999999" << QStringList{};
     }
     void issuing() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         QFETCH(QStringList, present);
         QFETCH(QString, first);
         QFETCH(QString, last);
@@ -99,6 +100,7 @@ private slots:
     }
 
     void unitNumbersRunPerSystem() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         // Another system's units do not count; the first unit of system 3 is 300001.
         db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (4, 400009, "
                                  "'1', 'AA1         ')"));
@@ -107,6 +109,7 @@ private slots:
     }
 
     void legacyUnitNumbersMoveIntoTheSystemsRange() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUnit(QStringLiteral("BB2"), QStringLiteral("1"), 57);
         KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QString());
         QCOMPARE(numbersOf(AA1), QStringList({"300058"}));
@@ -129,6 +132,7 @@ private slots:
     }
 
     void returnedUnitIsAssignedAgainWithoutItsSuffix() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
         f->addUnit(AA1, QStringLiteral("7***Returned!"));
         QCOMPARE(
@@ -147,6 +151,7 @@ private slots:
     }
 
     void onlyASavedUserReceivesAUnit() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUnit(AA1, QStringLiteral("3"));
         const QString before = HolderFixture::snapshot();
         QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("3"), QStringLiteral("999"), QDate(2024, 3, 15)),
@@ -155,6 +160,7 @@ private slots:
     }
 
     void deletingRemovesExactlyTheChosenUnit() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUnit(AA1, QStringLiteral("ABCDEFGHIJKL1"));
         f->addUnit(AA1, QStringLiteral("ABCDEFGHIJKL2"));
         f->addUnit(AA1, QStringLiteral("6***LOST!"));
@@ -166,6 +172,7 @@ private slots:
     }
 
     void deletingTheHighestUnitLetsItsNumberBeUsedAgain() {
+        f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QStringLiteral("12"));
         QVERIFY(KeyUnits::removeUnit(db(), 3, AA1, QStringLiteral("12")));
         KeyUnits::issue(db(), 3, AA1, QStringLiteral("13"), QString());

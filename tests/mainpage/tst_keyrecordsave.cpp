@@ -1,5 +1,6 @@
 #include "common/FixedWidthText.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "fixtures/SuppliedFiles.h"
 #include "mainpage/KeyRecordSave.h"
 #include "platform/Database.h"
@@ -79,6 +80,9 @@ private slots:
         QVERIFY2(m_files->ok(), qPrintable(m_files->error()));
         m_db = Database::open(m_files->keySystemPath());
         QVERIFY(m_db);
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, NumberOfPins) VALUES (?, "
+                                          "'North Campus', ?)"),
+                           {System, Pins}));
         addPattern(1, 0, QStringLiteral("13579 "), 1);
         addPattern(1, 1, QStringLiteral("13577 "), 2);
         addPattern(2, 3, QStringLiteral("13579 "), 3); // the same key on another page
@@ -245,10 +249,11 @@ private slots:
                                                            << "A7"
                                                            << "description"
                                                            << "A7|SC1|SALES OFFICE";
+        // The field the user typed into was changed at the other workstation: nothing is written over it.
         QTest::newRow("department renamed, department typed") << "Department"
                                                               << "MARKETING"
                                                               << "department"
-                                                              << "A1|SC1|ACCOUNTS";
+                                                              << "refused: A1|SC1|MARKETING";
     }
     void onlyTheFieldsTheUserChangedAreWritten() {
         QFETCH(QString, column);
@@ -280,6 +285,16 @@ private slots:
         else
             again.department = QStringLiteral("ACCOUNTS");
         const KeySaveOutcome saved = SaveKeyRecordRows(*m_db, again);
+        if (expected.startsWith(QLatin1String("refused: "))) {
+            QCOMPARE(saved.result, KeySaveResult::ChangedMeanwhile);
+            QCOMPARE(saved.error, ChangedMeanwhileMessage(QStringLiteral("The key A1")));
+            for (const QString& row : labelsOf(QStringLiteral("13579 "))) {
+                const QStringList fields = row.split('|');
+                QCOMPARE(QStringList({fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed()}).join('|'),
+                         expected.mid(9));
+            }
+            return;
+        }
         QCOMPARE(saved.result, KeySaveResult::Saved);
 
         for (const QString& row : labelsOf(QStringLiteral("13579 "))) {

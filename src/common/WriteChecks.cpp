@@ -1,0 +1,138 @@
+#include "common/WriteChecks.h"
+
+#include "common/FixedWidthText.h"
+#include "common/TableNames.h"
+#include "platform/Database.h"
+
+#include <QSqlQuery>
+
+bool WriteChecks::rowExists(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what) {
+    if (!passed())
+        return false;
+    QSqlQuery row = m_db.select(sql, values);
+    if (!row.isActive()) {
+        m_readFailed = true;
+        return false;
+    }
+    const bool found = row.next();
+    row.finish();
+    return stillHolds(found, rows, what);
+}
+
+bool WriteChecks::stillHolds(bool holds, ChangedRows rows, const QString& what) {
+    return holds || refuse(rows, ChangedMeanwhileMessage(what));
+}
+
+bool WriteChecks::refuse(ChangedRows rows, const QString& message) {
+    if (!passed())
+        return false;
+    m_changed = true;
+    m_rows = rows;
+    m_message = message;
+    return false;
+}
+
+bool WriteChecks::systemExists() {
+    using K = KeySystemTable;
+    if (!passed())
+        return false;
+    QSqlQuery row = m_db.select(
+        QStringLiteral("SELECT 1 FROM \"%1\" WHERE \"%2\" = ? LIMIT 1").arg(K::Table, K::SystemID), {m_system});
+    if (!row.isActive()) {
+        m_readFailed = true;
+        return false;
+    }
+    return row.next() || refuse(ChangedRow::Systems, DeletedSystemMessage());
+}
+
+bool WriteChecks::keyIDExists(const QString& keyID) {
+    using P = PatternsTable;
+    const QString trimmed = TrimTrailingBlanks(keyID);
+    return stillHolds(!TrimBlanks(keyID).isEmpty(), ChangedRow::KeyRecords,
+                      QStringLiteral("The key ID %1").arg(TrimBlanks(keyID))) &&
+           rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 >= ? AND %3 < ? AND rtrim(%3, ' ') = ? "
+                                    "LIMIT 1")
+                         .arg(P::Table, P::SystemNumber, P::Label),
+                     {m_system, trimmed, trimmed + QChar(0xDBFF) + QChar(0xDFFF), trimmed}, ChangedRow::KeyRecords,
+                     QStringLiteral("The key ID %1").arg(TrimBlanks(keyID)));
+}
+
+bool WriteChecks::doorExists(double doorID, const QString& label) {
+    using D = DoorsTable;
+    const QString door =
+        TrimBlanks(label).isEmpty() ? QStringLiteral("The door") : QStringLiteral("The door %1").arg(TrimBlanks(label));
+    return rowExists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
+        {m_system, doorID}, ChangedRow::Doors, door);
+}
+
+bool WriteChecks::keyUserExists(const QString& userIDNumber) {
+    using K = KeyUsersTable;
+    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1")
+                         .arg(K::Table, K::SystemNumber, K::UserIDNumber),
+                     {m_system, userIDNumber}, ChangedRow::KeyUsers,
+                     QStringLiteral("The key user %1").arg(userIDNumber));
+}
+
+bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
+    using U = KeyUnitTable;
+    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? LIMIT 1")
+                         .arg(U::Table, U::SystemNumber, U::KeyID, U::UnitID),
+                     {m_system, KeyIDText(keyID), unitID}, ChangedRow::KeyUnits,
+                     QStringLiteral("Unit %1 of %2").arg(unitID, TrimBlanks(keyID)));
+}
+
+bool WriteChecks::departmentExists(const QString& name) {
+    using D = DepartmentTable;
+    if (!passed())
+        return false;
+    QSqlQuery names =
+        m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(D::DepartmentField, D::Table, D::SystemNumber),
+                    {m_system});
+    if (!names.isActive()) {
+        m_readFailed = true;
+        return false;
+    }
+    const QString wanted = DepartmentText(name.toUpper());
+    bool found = false;
+    while (!found && names.next())
+        found = DepartmentText(names.value(0).toString().toUpper()) == wanted;
+    names.finish();
+    return stillHolds(found, ChangedRow::Departments,
+                      QStringLiteral("The department %1").arg(TrimTrailingBlanks(name.toUpper())));
+}
+
+void WriteChecks::announce() const {
+    if (m_changed)
+        DataChanges::changed(m_rows, m_rows.testFlag(ChangedRow::Systems) ? 0 : m_system);
+}
+
+QString ChangedMeanwhileMessage(const QString& what) {
+    return QStringLiteral("%1 was changed at another workstation; the window now shows the file. Nothing was written.")
+        .arg(what);
+}
+
+QString DeletedSystemMessage() {
+    return QStringLiteral("This key system was deleted at another workstation; nothing was written. Open another key "
+                          "system with File - Open.");
+}
+
+const QStringList& SystemScopedTables() {
+    static const QStringList tables{PatternsTable::Table,   AllKeysTable::Table,  DepartmentTable::Table,
+                                    KeyUsersTable::Table,   KeyUnitTable::Table,  UsertoUnitTable::Table,
+                                    ReturnKeyTable::Table,  LostKeysTable::Table, DoorsTable::Table,
+                                    CrossKeyedTable::Table, ActivityTable::Table};
+    return tables;
+}
+
+int UnusedSystemNumber(Database& db) {
+    using K = KeySystemTable;
+    QStringList highest{QStringLiteral("SELECT MAX(\"%1\") AS n FROM \"%2\"").arg(K::SystemID, K::Table)};
+    for (const QString& table : SystemScopedTables())
+        highest << QStringLiteral("SELECT MAX(SystemNumber) FROM \"%1\"").arg(table);
+    const QVariant found = db.scalar(
+        QStringLiteral("SELECT COALESCE(MAX(n), 0) FROM (%1)").arg(highest.join(QStringLiteral(" UNION ALL "))));
+    if (!found.isValid())
+        return 0;
+    return qMax(1, found.toInt() + 1);
+}

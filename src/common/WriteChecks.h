@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/DataChanges.h"
+
+#include <QString>
+#include <QVariantList>
+
+class Database;
+
+// What a write rests on, checked inside the write's own transaction before its first change: its key system, the rows
+// it changes as the window showed them, and every key ID, door, key user, unit and department it refers to. Another
+// workstation sends no change notice, so the file itself is asked, under the write lock the transaction holds.
+//
+// Each check returns false when the write must not go on: either what it rests on no longer holds (changedMeanwhile(),
+// with message() for the user), or the file could not be read (readFailed(): the Database holds the failure). The
+// first failed check is kept. After the write's transaction has been rolled back, announce() tells the open windows
+// of this workstation to read the rows again, so the window shows the file.
+class WriteChecks {
+public:
+    WriteChecks(Database& db, int system) : m_db(db), m_system(system) {}
+
+    // The key system still exists.
+    bool systemExists();
+    // A key of the system carries the key ID (compared without trailing blanks; a blank key ID names no key).
+    bool keyIDExists(const QString& keyID);
+    // The system's door with this DoorID is still stored; `label` names it in the message.
+    bool doorExists(double doorID, const QString& label);
+    // The system's key user with this user ID is still stored.
+    bool keyUserExists(const QString& userIDNumber);
+    // The key has the unit entry (exactly as listed).
+    bool unitExists(const QString& keyID, const QString& unitID);
+    // The system's department list holds the department (compared as the department list compares names).
+    bool departmentExists(const QString& name);
+
+    // A select of the caller's, with bound values, finds a row; otherwise `what` (a key, a user...) was changed at
+    // another workstation, and `rows` are what the windows read again.
+    bool rowExists(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what);
+    // A value the write depends on still holds what the window showed; otherwise `what` was changed meanwhile.
+    bool stillHolds(bool holds, ChangedRows rows, const QString& what);
+
+    bool passed() const { return !m_changed && !m_readFailed; }
+    bool changedMeanwhile() const { return m_changed; }
+    bool readFailed() const { return m_readFailed; }
+    // The message of a row changed meanwhile (ChangedMeanwhileMessage), empty otherwise.
+    QString message() const { return m_message; }
+    // The kinds of rows to read again.
+    ChangedRows changedRows() const { return m_rows; }
+
+    // Tells this workstation's windows that showed the changed rows to read them again. Call after the rollback.
+    void announce() const;
+
+private:
+    bool refuse(ChangedRows rows, const QString& message);
+
+    Database& m_db;
+    int m_system;
+    bool m_changed = false;
+    bool m_readFailed = false;
+    QString m_message;
+    ChangedRows m_rows;
+};
+
+// The one wording of a write refused because what the window read was changed or deleted at another workstation (or
+// another window) meanwhile: "`what` was changed at another workstation; the window now shows the file. Nothing was
+// written."
+QString ChangedMeanwhileMessage(const QString& what);
+
+// The same for a key system deleted meanwhile.
+QString DeletedSystemMessage();
+
+// The tables whose rows belong to one key system through their SystemNumber field.
+const QStringList& SystemScopedTables();
+
+// A number for a new key system that no row of the key-system file uses: one above the highest SystemID and the
+// highest SystemNumber of every table, so that a new system never takes over rows left by a deleted one. Read inside
+// the creating transaction; 0 when the file cannot be read.
+int UnusedSystemNumber(Database& db);

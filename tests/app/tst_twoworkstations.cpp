@@ -1,0 +1,176 @@
+#include "app/ProgramWindows.h"
+#include "common/FixedWidthText.h"
+#include "common/WriteChecks.h"
+#include "design/CreateKeySystem.h"
+#include "doors/DoorStore.h"
+#include "fixtures/OpenedKeySystem.h"
+#include "fixtures/WindowDriving.h"
+#include "holders/KeyUserRecords.h"
+#include "mainpage/PageCellImage.h"
+#include "mainpage/frmMain.h"
+#include "platform/FieldNavigation.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QtTest>
+
+// Two workstations on one data folder: this process works the main page as a user does, while a second program
+// process writes on the same file. What the second one wrote is never undone or moved out of sight by a write of the
+// first that acts on what its window read before.
+class TestTwoWorkstations : public QObject {
+    Q_OBJECT
+
+    // One write of the other workstation, in its own process: its exit code (0 written, 3 refused).
+    static int otherWorkstation(const QStringList& arguments) {
+        QProcess other;
+        other.start(QStringLiteral(KEYLOOM_WORKSTATION),
+                    QStringList{QStringLiteral("step"), Shared().KeySystemDB->path()} + arguments);
+        if (!other.waitForFinished(60000))
+            return -1;
+        if (other.exitCode() != 0)
+            qWarning() << other.readAllStandardOutput();
+        return other.exitCode();
+    }
+
+    static frmMain* showMainPage() {
+        RegisterProgramWindows();
+        return qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
+    }
+    static void click(QWidget* target) {
+        WindowDriving::activate(target->window());
+        WindowDriving::clickOn(target);
+        QCoreApplication::processEvents();
+    }
+    // Replaces a field's text as the operator does: click, select all, type.
+    static void retype(QWidget* field, const QString& text) {
+        click(field);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+    }
+    static void giveKey(frmMain* page, int cell, const QString& keyID) {
+        click(page->ChgKey[cell]);
+        retype(page->txtKeyID, keyID);
+        click(page->ChgKey[cell + 1]);
+    }
+    static QString scalarText(const QString& sql, const QVariantList& values) {
+        return Shared().KeySystemDB->scalar(sql, values).toString();
+    }
+
+private slots:
+    void initTestCase() {
+        FieldNavigation::install();
+        QVERIFY(QFileInfo(QStringLiteral(KEYLOOM_WORKSTATION)).isExecutable());
+    }
+
+    // The other workstation renames AB-142 to AB-642, issues unit 1 of it to a holder and keys door D-102 to it. This
+    // workstation's main page still shows AB-142; renaming it to AB-742 writes nothing, and the page shows the file.
+    void renameOverAnotherWorkstationsRename() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        giveKey(page, 0, QStringLiteral("AB-142"));
+        QCOMPARE(scalarText(QStringLiteral("SELECT count(*) FROM AllKeys WHERE SystemNumber = ? AND rtrim(KeyID) = "
+                                           "'AB-142'"),
+                            {s}),
+                 QStringLiteral("1"));
+        const QString sys = QString::number(s);
+        QCOMPARE(otherWorkstation({QStringLiteral("save-user"), sys, QStringLiteral("100"), QStringLiteral("Smith"),
+                                   QStringLiteral("SALES")}),
+                 0);
+        QCOMPARE(otherWorkstation({QStringLiteral("add-door"), sys, QStringLiteral("D-102"), QStringLiteral("Lever")}),
+                 0);
+        QCOMPARE(
+            otherWorkstation({QStringLiteral("rename-key"), sys, QStringLiteral("AB-142"), QStringLiteral("AB-642")}),
+            0);
+        QCOMPARE(otherWorkstation({QStringLiteral("issue-unit"), sys, QStringLiteral("AB-642"), QStringLiteral("1"),
+                                   QStringLiteral("100")}),
+                 0);
+        QCOMPARE(otherWorkstation({QStringLiteral("key-door"), sys, QStringLiteral("D-102"), QStringLiteral("AB-642")}),
+                 0);
+
+        system.messages.answer(Messages::Answer::Yes); // save changes to this record
+        click(page->ChgKey[0]);
+        retype(page->txtKeyID, QStringLiteral("AB-742"));
+        click(page->ChgKey[1]);
+
+        const QStringList said = system.messages.texts();
+        QVERIFY2(said.contains(ChangedMeanwhileMessage(QStringLiteral("The key AB-142"))), qPrintable(said.join('|')));
+        Database& db = *Shared().KeySystemDB;
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label) = "
+                                          "'AB-742'"),
+                           {s})
+                     .toInt(),
+                 0);
+        QVERIFY(db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label) = "
+                                         "'AB-642'"),
+                          {s})
+                    .toInt() > 0);
+        QCOMPARE(scalarText(QStringLiteral("SELECT rtrim(KeyID) FROM UsertoUnit WHERE SystemNumber = ?"), {s}),
+                 QStringLiteral("AB-642"));
+        QCOMPARE(scalarText(QStringLiteral("SELECT rtrim(CutsLabel) FROM Doors WHERE SystemNumber = ?"), {s}),
+                 QStringLiteral("AB-642"));
+        // The page shows the file: the key carries the other workstation's key ID.
+        click(page->ChgKey[0]);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB-642"));
+        // A second rename, now from what the file holds, is refused for the units issued.
+        system.messages.clearShown();
+        system.messages.answer(Messages::Answer::Yes);
+        retype(page->txtKeyID, QStringLiteral("AB-742"));
+        click(page->ChgKey[1]);
+        QVERIFY2(system.messages.texts().join('|').contains(QStringLiteral("There are Key Units Issued for AB-642")),
+                 qPrintable(system.messages.texts().join('|')));
+        WindowRegistry::instance().unloadAll();
+    }
+
+    // The other workstation deletes the key system this one works in: its saves write nothing, and a system created
+    // afterwards inherits no rows, not even rows an older version left behind.
+    void keySystemDeletedAtTheOtherWorkstation() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        giveKey(page, 0, QStringLiteral("IC-9"));
+        QCOMPARE(otherWorkstation({QStringLiteral("delete-system"), QString::number(s)}), 0);
+
+        system.messages.answer(Messages::Answer::Yes); // save changes to this record
+        click(page->ChgKey[0]);
+        retype(page->txtKeyID, QStringLiteral("IC-10"));
+        click(page->ChgKey[1]);
+        QVERIFY2(system.messages.texts().contains(DeletedSystemMessage()),
+                 qPrintable(system.messages.texts().join('|')));
+
+        Database& db = *Shared().KeySystemDB;
+        double sequence = 0;
+        DoorFields door;
+        door.label = QStringLiteral("C-9");
+        door.typedAsNew = true;
+        const DoorSaveOutcome saved = SaveDoorRecord(db, s, sequence, door, QDate(2026, 12, 13));
+        QVERIFY(!saved.written);
+        QCOMPARE(saved.error, DeletedSystemMessage());
+        KeyUserRecord orphan;
+        orphan.userIDNumber = QStringLiteral("55");
+        orphan.lastname = QStringLiteral("Orphan");
+        QVERIFY(KeyUserRecords::save(db, s, orphan, false).changedMeanwhile);
+        for (const QString& table : SystemScopedTables())
+            QCOMPARE(
+                db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE SystemNumber = ?").arg(table), {s}).toInt(),
+                0);
+
+        // Rows a deleted system left behind in a file of an older version: the next system does not take them over.
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel) VALUES (?, ?, 'C-9')"),
+                        {s + 3, (s + 3) * 10000.0 + 1}));
+        NewSystemDefinition next = system.definition;
+        next.systemName = QStringLiteral("Core West");
+        const CreateOutcome created = CreateKeySystem(db, next);
+        QVERIFY(created.created);
+        QCOMPARE(created.systemID, s + 4);
+        WindowRegistry::instance().unloadAll();
+    }
+};
+
+QTEST_MAIN(TestTwoWorkstations)
+#include "tst_twoworkstations.moc"
