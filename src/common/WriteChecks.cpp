@@ -102,6 +102,16 @@ bool WriteChecks::departmentExists(const QString& name) {
                       QStringLiteral("The department %1").arg(TrimTrailingBlanks(name.toUpper())));
 }
 
+bool WriteChecks::refusedAsChanged(QString* message) {
+    if (!m_changed)
+        return false;
+    m_db.rollback();
+    announce();
+    if (message)
+        *message = m_message;
+    return true;
+}
+
 void WriteChecks::announce() const {
     if (m_changed)
         DataChanges::changed(m_rows, m_rows.testFlag(ChangedRow::Systems) ? 0 : m_system);

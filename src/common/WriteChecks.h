@@ -48,6 +48,10 @@ public:
 
     // Tells this workstation's windows that showed the changed rows to read them again. Call after the rollback.
     void announce() const;
+    // After a failed check: when what the write rests on was changed meanwhile, rolls the write's transaction back,
+    // announces the change, puts message() into `message` and returns true. A read failure returns false and leaves
+    // the transaction and the Database's failure to the caller.
+    bool refusedAsChanged(QString* message);
 
 private:
     bool refuse(ChangedRows rows, const QString& message);

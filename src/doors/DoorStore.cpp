@@ -383,14 +383,8 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
     if ((!allSystems && !checks.systemExists()) ||
         !checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1), {from},
                           ChangedRow::Doors | ChangedRow::Hardware, QStringLiteral("The hardware \"%1\"").arg(from))) {
-        if (checks.changedMeanwhile()) {
-            db.rollback();
-            checks.announce();
-            if (error)
-                *error = checks.message();
-        } else {
+        if (!checks.refusedAsChanged(error))
             fail(db, error);
-        }
         return -1;
     }
     if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
@@ -433,13 +427,7 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     WriteChecks checks(db, systemID);
     for (const QString& keyID : keyIDs) {
         if (!TrimBlanks(keyID).isEmpty() && !checks.keyIDExists(keyID)) {
-            if (!checks.changedMeanwhile())
-                return fail(db, error);
-            db.rollback();
-            checks.announce();
-            if (error)
-                *error = checks.message();
-            return false;
+            return checks.refusedAsChanged(error) ? false : fail(db, error);
         }
     }
     QVariantList values;

@@ -25,12 +25,7 @@ bool departmentStillListed(Database& db, int system, const QString& name, QStrin
     WriteChecks checks(db, system);
     if (checks.systemExists() && checks.departmentExists(name))
         return true;
-    if (checks.changedMeanwhile()) {
-        db.rollback();
-        checks.announce();
-        if (changed)
-            *changed = checks.message();
-    }
+    checks.refusedAsChanged(changed);
     return false;
 }
 

@@ -136,10 +136,10 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     }
     WriteChecks checks(db, system);
     if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
-        outcome.kind = checks.changedMeanwhile() ? IssueOutcome::Kind::ChangedMeanwhile : IssueOutcome::Kind::Failed;
-        outcome.error = checks.changedMeanwhile() ? checks.message() : db.lastError();
-        db.rollback();
-        checks.announce();
+        const bool changed = checks.refusedAsChanged(&outcome.error);
+        outcome.kind = changed ? IssueOutcome::Kind::ChangedMeanwhile : IssueOutcome::Kind::Failed;
+        if (!changed)
+            outcome.error = db.lastError();
         return outcome;
     }
     const qint64 highest =
@@ -198,13 +198,7 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
         return AssignOutcome::Failed;
     WriteChecks checks(db, system);
     if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
-        if (!checks.changedMeanwhile())
-            return AssignOutcome::Failed;
-        db.rollback();
-        checks.announce();
-        if (why)
-            *why = checks.message();
-        return AssignOutcome::ChangedMeanwhile;
+        return checks.refusedAsChanged(why) ? AssignOutcome::ChangedMeanwhile : AssignOutcome::Failed;
     }
     const QVariant user = db.scalar(
         QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
@@ -247,13 +241,7 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
         return failed();
     WriteChecks checks(db, system);
     if (!checks.systemExists() || !checks.unitExists(keyID, entry)) {
-        if (!checks.changedMeanwhile())
-            return failed();
-        db.rollback();
-        checks.announce();
-        if (why)
-            *why = checks.message();
-        return false;
+        return checks.refusedAsChanged(why) ? false : failed();
     }
     const QVariantList where{system, stored(keyID), entry};
     const bool removed =

@@ -108,10 +108,9 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
         (chosen && !checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE SystemNumber = ? AND UserID = ?"),
                                      {system, user.userID}, ChangedRow::KeyUsers,
                                      QStringLiteral("The key user %1").arg(user.userIDNumber)))) {
-        outcome.changedMeanwhile = checks.changedMeanwhile();
-        outcome.error = outcome.changedMeanwhile ? checks.message() : db.lastError();
-        db.rollback();
-        checks.announce();
+        outcome.changedMeanwhile = checks.refusedAsChanged(&outcome.error);
+        if (!outcome.changedMeanwhile)
+            outcome.error = db.lastError();
         return outcome;
     }
     const QVariant existing = db.scalar(
@@ -171,13 +170,7 @@ DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QStr
         return DeleteOutcome::Failed;
     WriteChecks checks(db, system);
     if (!checks.systemExists() || !checks.keyUserExists(userIDNumber)) {
-        if (!checks.changedMeanwhile())
-            return DeleteOutcome::Failed;
-        db.rollback();
-        checks.announce();
-        if (changed)
-            *changed = checks.message();
-        return DeleteOutcome::NotFound;
+        return checks.refusedAsChanged(changed) ? DeleteOutcome::NotFound : DeleteOutcome::Failed;
     }
     const int held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
                                {system, userIDNumber})

@@ -145,10 +145,10 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
     KeyRecordEdit edit = typed;
     WriteChecks checks(db, edit.key.systemNumber);
     if (!checks.systemExists() || !keepUnchangedFields(db, edit, checks)) {
-        if (!checks.changedMeanwhile())
+        KeySaveOutcome outcome;
+        if (!checks.refusedAsChanged(&outcome.error))
             return failed(db);
-        const KeySaveOutcome outcome = refused(db, KeySaveResult::ChangedMeanwhile, checks.message());
-        checks.announce();
+        outcome.result = KeySaveResult::ChangedMeanwhile;
         return outcome;
     }
     // The key ID the key carries is renamed or cleared only while no issued unit and no door carries it.

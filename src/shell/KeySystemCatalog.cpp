@@ -94,11 +94,7 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
         return failed();
     WriteChecks checks(keySystems, systemID);
     if (!checks.systemExists()) {
-        if (!checks.changedMeanwhile())
-            return failed();
-        keySystems.rollback();
-        checks.announce();
-        return fail(error, checks.message());
+        return checks.refusedAsChanged(error) ? false : failed();
     }
     auto run = [&](const QString& sql, const QVariantList& values) { return keySystems.exec(sql, values) || failed(); };
     for (const QString& table : SystemScopedTables()) {
