@@ -8,6 +8,7 @@
 #include "doors/DoorLines.h"
 #include "doors/KeysWithAccess.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 #include <QSqlQuery>
@@ -25,6 +26,14 @@ bool fail(Database& db, QString* error) {
     if (error)
         *error = db.lastError();
     return false;
+}
+
+// The door's fields as one line each: a label pasted with a line break names the door it reads as.
+DoorFields oneLine(DoorFields fields) {
+    for (QString* text :
+         {&fields.label, &fields.description, &fields.location, &fields.hardware, &fields.hardwareDetails})
+        *text = OneLineText(*text);
+    return fields;
 }
 
 QString keyFieldList() {
@@ -196,7 +205,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
-    const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, fields, today, doors);
+    const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today, doors);
     if (outcome.doorGone)
         announceGoneDoor(systemID);
     return outcome;
@@ -332,7 +341,7 @@ std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
 int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID,
                    QString* error) {
     QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(D::Table, D::Text1);
-    QVariantList values{to, from};
+    QVariantList values{OneLineText(to), from};
     if (!allSystems) {
         sql += QStringLiteral(" AND %1 = ?").arg(D::SystemNumber);
         values << systemID;

@@ -4,6 +4,7 @@
 #include "common/FixedWidthText.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 
 #include <QSqlQuery>
 
@@ -38,7 +39,7 @@ bool SameDepartment(const QString& a, const QString& b) {
 }
 
 bool rename(Database& db, int system, const QString& oldName, const QString& newName) {
-    const QString stored = newName.toUpper().left(DepartmentWidth);
+    const QString stored = OneLineText(newName).toUpper().left(DepartmentWidth);
     const QString oldKey = comparable(oldName);
     Transaction transaction(db);
     if (!transaction.started())
@@ -89,7 +90,7 @@ bool remove(Database& db, int system, const QString& name) {
 void RenameCells(std::array<QString, 110>& cells, const QString& oldName, const QString& newName) {
     for (QString& cell : cells) {
         if (!TrimTrailingBlanks(cell).isEmpty() && SameDepartment(cell, oldName))
-            cell = DepartmentText(newName);
+            cell = DepartmentText(OneLineText(newName));
     }
 }
 

@@ -17,8 +17,9 @@ QStringList listOf(Database& db, int system);
 // Whether two department texts name the same department.
 bool SameDepartment(const QString& a, const QString& b);
 
-// Renames `oldName` to `newName` (stored upper case, cut to 34) in one transaction; a name already listed under the new
-// name takes the rename in (the two merge). False on a database failure; nothing is then changed.
+// Renames `oldName` to `newName` (stored as one line (OneLineText), upper case, cut to 34) in one transaction; a name
+// already listed under the new name takes the rename in (the two merge). False on a database failure; nothing is then
+// changed.
 bool rename(Database& db, int system, const QString& oldName, const QString& newName);
 // Deletes `name` from the list and clears it from keys (34 blanks) and key users (empty) in one transaction.
 bool remove(Database& db, int system, const QString& name);
