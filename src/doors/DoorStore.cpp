@@ -9,6 +9,7 @@
 #include "doors/DoorLines.h"
 #include "doors/KeysWithAccess.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 #include <QSqlQuery>
@@ -26,6 +27,14 @@ bool fail(Database& db, QString* error) {
     if (error)
         *error = db.lastError();
     return false;
+}
+
+// The door's fields as one line each: a label pasted with a line break names the door it reads as.
+DoorFields oneLine(DoorFields fields) {
+    for (QString* text :
+         {&fields.label, &fields.description, &fields.location, &fields.hardware, &fields.hardwareDetails})
+        *text = OneLineText(*text);
+    return fields;
 }
 
 QString keyFieldList() {
@@ -225,7 +234,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
-    const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, fields, today, doors);
+    const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today, doors);
     if (outcome.doorGone || outcome.storedMeanwhile)
         announceGoneDoor(systemID);
     return outcome;
@@ -388,7 +397,7 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
         return -1;
     }
     if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
-                 QVariantList{to} + values)) {
+                 QVariantList{OneLineText(to)} + values)) {
         fail(db, error);
         return -1;
     }

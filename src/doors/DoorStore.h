@@ -40,6 +40,7 @@ struct DoorSaveOutcome {
 class Recordset;
 
 // Updates the system's door whose label equals the typed one (trailing blanks ignored, case counts), or creates it.
+// Every field is taken as one line (OneLineText) before it is compared or written.
 // An update writes the description, location, hardware, details, cross-key and keyed flags; the keyed date is stamped
 // with `today` when Keyed is ticked and no date is stored yet, and cleared when it is not ticked. A new door gets the
 // sequence one above the larger of `doorSequence` and the system's highest stored one, which `doorSequence` then
@@ -82,9 +83,9 @@ struct HardwareType {
 };
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID);
 
-// Replaces the hardware text `from` by `to` on every door carrying exactly `from`, in every system or only in
-// `systemID`, in one transaction. Returns the number of doors changed, or -1 when nothing was written: on failure, or
-// when no door carries `from` any more, or the key system is gone (changed meanwhile; `error` says so).
+// Replaces the hardware text `from` by `to` (as one line) on every door carrying exactly `from`, in every system or
+// only in `systemID`, in one transaction. Returns the number of doors changed, or -1 when nothing was written: on
+// failure, or when no door carries `from` any more, or the key system is gone (changed meanwhile; `error` says so).
 int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID, QString* error);
 
 // The six key IDs kept for a cross-keyed door (the last row read when several carry its DoorID); `found` false when

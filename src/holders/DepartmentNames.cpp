@@ -5,6 +5,7 @@
 #include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 
 #include <QSqlQuery>
 
@@ -49,7 +50,7 @@ bool SameDepartment(const QString& a, const QString& b) {
 }
 
 bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed) {
-    const QString stored = newName.toUpper().left(DepartmentWidth);
+    const QString stored = OneLineText(newName).toUpper().left(DepartmentWidth);
     const QString oldKey = comparable(oldName);
     Transaction transaction(db);
     if (!transaction.started() || !departmentStillListed(db, system, oldName, changed))
@@ -100,7 +101,7 @@ bool remove(Database& db, int system, const QString& name, QString* changed) {
 void RenameCells(std::array<QString, 110>& cells, const QString& oldName, const QString& newName) {
     for (QString& cell : cells) {
         if (!TrimTrailingBlanks(cell).isEmpty() && SameDepartment(cell, oldName))
-            cell = DepartmentText(newName);
+            cell = DepartmentText(OneLineText(newName));
     }
 }
 

@@ -17,9 +17,10 @@ QStringList listOf(Database& db, int system);
 // Whether two department texts name the same department.
 bool SameDepartment(const QString& a, const QString& b);
 
-// Renames `oldName` to `newName` (stored upper case, cut to 34) in one transaction; a name already listed under the new
-// name takes the rename in (the two merge). False on a database failure; nothing is then changed. False too, with the
-// message in `changed`, when the key system or the department `oldName` is gone (changed at another workstation).
+// Renames `oldName` to `newName` (stored as one line (OneLineText), upper case, cut to 34) in one transaction; a name
+// already listed under the new name takes the rename in (the two merge). False on a database failure; nothing is then
+// changed. False too, with the message in `changed`, when the key system or the department `oldName` is gone (changed
+// at another workstation).
 bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed = nullptr);
 // Deletes `name` from the list and clears it from keys (34 blanks) and key users (empty) in one transaction; `changed`
 // as for rename.

@@ -5,6 +5,7 @@
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 #include <QSqlQuery>
@@ -51,7 +52,7 @@ KeyUserRecord userOf(const QVector<QVariant>& row) {
 }
 
 QString storedDepartment(const QString& typed) {
-    return typed.toUpper().left(DepartmentWidth);
+    return OneLineText(typed).toUpper().left(DepartmentWidth);
 }
 
 bool departmentListed(Database& db, int system, const QString& department) {
@@ -97,6 +98,7 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
 
 SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment) {
     SaveOutcome outcome;
+    user.userIDNumber = WithoutBlanks(user.userIDNumber);
     user.department = storedDepartment(user.department);
     Transaction transaction(db);
     if (!transaction.started()) {

@@ -31,7 +31,8 @@ struct SaveOutcome {
 // `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
 // or a chosen user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written).
 // A new user's department (of more than one character) joins the department list when no department of the system
-// is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34.
+// is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34, as one
+// line (OneLineText); the user ID is stored without blanks (WithoutBlanks).
 // `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
 // keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
 // A chosen user whose row another workstation deleted meanwhile is not made again (changedMeanwhile).

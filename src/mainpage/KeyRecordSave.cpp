@@ -6,6 +6,7 @@
 #include "common/TextEncoder.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 
 #include <QSqlQuery>
 
@@ -130,6 +131,15 @@ KeySaveOutcome refused(Database& db, KeySaveResult result, const QString& messag
     return outcome;
 }
 
+// The edit with its one-line fields taken as one line, so that a key ID or department pasted with a line break is
+// checked, stored and listed as the one line it names. The description keeps its line breaks.
+KeyRecordEdit OneLineFields(KeyRecordEdit edit) {
+    edit.key.keyID = TrimTrailingBlanks(OneLineText(edit.key.keyID));
+    edit.key.keyWay = OneLineText(edit.key.keyWay);
+    edit.department = OneLineText(edit.department);
+    return edit;
+}
+
 bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, int systemNumber, const QString& keyID) {
     return db
         .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE SystemNumber = ? AND rtrim(%2) = ? LIMIT 1").arg(table, field),
@@ -139,9 +149,10 @@ bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, in
 
 } // namespace
 
-KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& typed) {
+KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     if (!db.beginImmediate())
         return failed(db);
+    const KeyRecordEdit typed = OneLineFields(given);
     KeyRecordEdit edit = typed;
     WriteChecks checks(db, edit.key.systemNumber);
     if (!checks.systemExists() || !keepUnchangedFields(db, edit, checks)) {

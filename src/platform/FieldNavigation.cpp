@@ -1,5 +1,7 @@
 #include "platform/FieldNavigation.h"
 
+#include "platform/OneLineText.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -66,11 +68,20 @@ void selectAllOf(QWidget* widget) {
         edit->selectAll();
 }
 
+// A text box takes the one-line rule unless it checks its text itself (a spin box's text, a box with a validator).
+void keepToOneLine(QObject* watched, const QValidator* oneLine) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit || edit->validator() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()))
+        return;
+    edit->setValidator(oneLine);
+}
+
 } // namespace
 
 FieldNavigation* FieldNavigation::install() {
     if (!installed()) {
         auto* filter = new FieldNavigation(QCoreApplication::instance());
+        filter->m_oneLine = new OneLineValidator(filter);
         QCoreApplication::instance()->installEventFilter(filter);
         installed() = filter;
     }
@@ -87,6 +98,9 @@ void FieldNavigation::keepEnter(QWidget* field) {
 
 bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // Every text box is polished before it is first shown, and takes the focus before it is typed or pasted into.
+    if (type == QEvent::Polish || type == QEvent::FocusIn)
+        keepToOneLine(watched, m_oneLine);
     if (type == QEvent::MouseButtonRelease) {
         clickEnded(watched);
         return false;

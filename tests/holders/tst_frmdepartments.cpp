@@ -6,6 +6,7 @@
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -127,6 +128,21 @@ private slots:
                                                       "ORDER BY Department")),
                  QStringList({"  CLEARED", "OFFICE", "SALESMEN"}));
         QCOMPARE(departmentsOf("KeyUsers"), QStringList({"OFFICE", "SALESMEN"}));
+    }
+
+    // A new name copied from a spreadsheet cell (ending in CR LF) and pasted with Ctrl+V is the name it reads: a name
+    // listed already takes the rename in, and no name with a line break is stored.
+    void aPastedNewNameIsTheNameItReads() {
+        choose(QStringLiteral("SALES"));
+        QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+        QCOMPARE(renameBox()->selectedText(), QStringLiteral("SALES"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("salesmen\r\n"));
+        QTest::keyClick(renameBox(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(renameBox()->text(), QStringLiteral("salesmen"));
+        QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+        QCOMPARE(listed(), QStringList({"OFFICE", "SALESMEN"}));
+        QCOMPARE(departmentsOf("Department"), QStringList({"SALESMEN", "OFFICE", "  CLEARED"}));
+        QCOMPARE(departmentsOf("KeyUsers"), QStringList({"SALESMEN", "SALESMEN"}));
     }
 
     void deletingClearsTheNameEverywhere() {

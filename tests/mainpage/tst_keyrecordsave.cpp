@@ -121,6 +121,10 @@ private slots:
         QTest::newRow("twelve characters decide")
             << "13577 "
             << "A1          X" << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
+        QTest::newRow("pasted with a line break at the end")
+            << "13577 "
+            << "A1\r\n"
+            << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
         QTest::newRow("same key from another cell: row kept")
             << "13579 "
             << "A1" << 3 << int(KeySaveResult::Saved) << "A1" << QStringList{first};
