@@ -122,6 +122,13 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'abc' AND "
                                             "DoorDescription = 'Front' AND DoorLocation = 'Ground floor'")),
                  1);
+        // Saved keyed (the box stayed ticked from ABC), the new door is keyed from today.
+        const QDate today = QDate::currentDate();
+        QCOMPARE(count(db(),
+                       QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'abc' AND Sing2 = 1 AND "
+                                      "Long1 = ?"),
+                       {today.year() * 10000 + today.month() * 100 + today.day()}),
+                 1);
         QCOMPARE(doors->txtDoorDescription->text(), QString());
         QCOMPARE(doors->ckKeyed->text(), QStringLiteral("Keyed"));
         QCOMPARE(doors->cmbDoorLabel->count(), 2);
@@ -142,6 +149,7 @@ private slots:
         // Another window writes a label into the box (the main page's door list, the search window): the door loads.
         doors->cmbDoorLabel->setCurrentText(QStringLiteral("abc"));
         QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Ground floor"));
+        QCOMPARE(doors->ckKeyed->text(), QStringLiteral("Keyed - ") + today.toString(QStringLiteral("MM/dd/yyyy")));
         QCOMPARE(HelpAccess::context(doors), 40);
         click(doors->cmdHelp);
         QCOMPARE(HelpAccess::lastTopic(), 150);
