@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, where they are missing.
+# Installs the Debian packages the build, the program and the tests need, where they are missing, and the packages
+# named as arguments (./run names the paint program the map window's Edit This Map opens).
 set -euo pipefail
 packages=(
     cmake g++ make pkg-config
@@ -8,6 +9,7 @@ packages=(
     fonts-liberation fontconfig
     poppler-utils
     libbenchmark-dev libsqlite3-dev
+    "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

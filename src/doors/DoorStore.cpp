@@ -201,12 +201,15 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         sequence = NextDoorSequence(doorSequence, highestSequence);
         outcome.doorID = DoorIDOf(systemID, sequence);
         outcome.created = true;
-        const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel,  D::DoorDescription,
-                                D::DoorLocation, D::CutsLabel, D::Text1,      D::Text2,
-                                D::Sing1,        D::Sing2,     D::Crosskeyed, D::LinkMapID};
+        // A door saved keyed when it is made is keyed from that day.
+        const qint64 keyedDate = fields.keyed ? DateNumber(today) : 0;
+        const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel, D::DoorDescription, D::DoorLocation,
+                                D::CutsLabel,    D::Text1,     D::Text2,     D::Sing1,           D::Sing2,
+                                D::Crosskeyed,   D::LinkMapID, D::Long1};
         const QVariantList values{systemID,        outcome.doorID,     fields.label, fields.description,
                                   fields.location, NewDoorCutsLabel(), hardware,     fields.hardwareDetails,
-                                  NewTargetColor,  keyedFlag,          crossKeyed,   0};
+                                  NewTargetColor,  keyedFlag,          crossKeyed,   0,
+                                  keyedDate};
         if (doors && doors->isOpen()) {
             doors->addNew();
             if (!writeThrough(*doors, names, values, &outcome.error)) {

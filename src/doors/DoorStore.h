@@ -44,7 +44,8 @@ class Recordset;
 // An update writes the description, location, hardware, details, cross-key and keyed flags; the keyed date is stamped
 // with `today` when Keyed is ticked and no date is stored yet, and cleared when it is not ticked. A new door gets the
 // sequence one above the larger of `doorSequence` and the system's highest stored one, which `doorSequence` then
-// holds; it is keyed to no key (8 blanks), its hardware cut to 50 characters, its map target cyan, and no keyed date.
+// holds; it is keyed to no key (8 blanks), its hardware cut to 50 characters, its map target cyan, and the keyed date
+// `today` when Keyed is ticked (else none).
 // With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
 // without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
 // so. With a `fields.doorID` the save edits that stored door, checked in the write's own transaction: when another

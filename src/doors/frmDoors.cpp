@@ -39,6 +39,7 @@ using D = DoorsTable;
 constexpr int DoorsHelpContext = 40;
 constexpr int DoorsHelpTopic = 150;
 constexpr int DoorIDRole = Qt::UserRole;
+constexpr int DoorDescriptionWidth = 60; // the most characters typed into a door's description
 constexpr qint32 MapTargetColor = 0xFFFF00;
 const QString MapWindow = QStringLiteral("frmMap");
 
@@ -137,8 +138,8 @@ void frmDoors::buildLayout() {
     cmbDoorLabel = newCombo(this, QStringLiteral("cmbDoorLabel"), QStringLiteral("This must be unique for each door."));
     txtDoorID = newBox(this, QStringLiteral("txtDoorID"), 0, QString());
     txtDoorID->setVisible(false);
-    txtDoorDescription =
-        newBox(this, QStringLiteral("txtDoorDescription"), 60, QStringLiteral("Describe what the door leads to."));
+    txtDoorDescription = newBox(this, QStringLiteral("txtDoorDescription"), DoorDescriptionWidth,
+                                QStringLiteral("Describe what the door leads to."));
     txtDoorLocation = newBox(this, QStringLiteral("txtDoorLocation"), 50,
                              QStringLiteral("Type a description of how to find the door."));
     cmbHardware = newCombo(this, QStringLiteral("cmbHardware"),
@@ -224,66 +225,73 @@ void frmDoors::buildLayout() {
     doorButtons->addWidget(cmdHelp, 2, 0);
     doorButtons->addWidget(cmdDone, 2, 1);
 
+    // The key list fills the room under the door record: a key is chosen there, then a door in the middle, and Add
+    // To moves it to the assigned doors on the right.
+    auto* keys = new QVBoxLayout;
+    keys->addWidget(caption(this, QStringLiteral("All keyable Key ID's")));
+    keys->addWidget(txtSearchKey);
+    keys->addWidget(lstKeyIDs, 1);
+
     auto* left = new QVBoxLayout;
     left->addLayout(door);
     left->addSpacing(8);
     left->addLayout(doorButtons);
-    left->addStretch(1);
+    left->addSpacing(8);
+    left->addLayout(keys, 1);
 
     // Keying, right.
     auto* instruction =
         caption(this, QStringLiteral("Assign Doors to Key IDs by Selecting a Key ID, a Door ID and then "
                                      "Clicking the Add To >> button."));
     instruction->setWordWrap(true);
-    auto* keys = new QVBoxLayout;
-    keys->addWidget(caption(this, QStringLiteral("All keyable Key ID's")));
-    keys->addWidget(txtSearchKey);
-    keys->addWidget(lstKeyIDs, 1);
-    auto* doors = new QVBoxLayout;
-    doors->addWidget(caption(this, QStringLiteral("All Doors")));
-    doors->addWidget(txtSearchDoor);
-    doors->addWidget(lstAllDoors, 1);
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);
     moves->addWidget(cmdAssignTo);
     moves->addWidget(cmdRemoveFrom);
     moves->addStretch(1);
-    auto* assigned = new QVBoxLayout;
-    assigned->addWidget(caption(this, QStringLiteral("Assigned Doors")));
-    assigned->addWidget(lstKeyedDoors, 1);
-    auto* lists = new QHBoxLayout;
-    lists->addLayout(keys, 2);
-    lists->addLayout(doors, 3);
-    lists->addLayout(moves);
-    lists->addLayout(assigned, 3);
+    // The assigned list starts level with the all-doors list, below the search box it does not have.
+    auto* lists = new QGridLayout;
+    lists->addWidget(caption(this, QStringLiteral("All Doors")), 0, 0);
+    lists->addWidget(caption(this, QStringLiteral("Assigned Doors")), 0, 2);
+    lists->addWidget(txtSearchDoor, 1, 0);
+    lists->addWidget(lstAllDoors, 2, 0);
+    lists->addLayout(moves, 2, 1);
+    lists->addWidget(lstKeyedDoors, 2, 2);
+    lists->setColumnStretch(0, 1);
+    lists->setColumnStretch(2, 1);
+    lists->setRowStretch(2, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(instruction);
     right->addLayout(lists, 1);
 
-    // The door record keeps its smallest width: the room goes to the lists.
+    // The door record and the key list keep the record's smallest width; the door lists take the room given.
     auto* record = new QWidget(this);
     record->setLayout(left);
     left->setContentsMargins(0, 0, 0, 0);
-    record->setMaximumWidth(record->minimumSizeHint().width());
     auto* page = new QHBoxLayout(this);
     page->addWidget(record, 0);
     page->addSpacing(10);
     page->addLayout(right, 1);
-    // The door lists hold the label column and the start of a description even at the window's smallest, the key
-    // list the key ID and the start of its description; the window opens wide enough for longer descriptions where
-    // the screen has the room, and the door lists take most of any room given.
+    // The key list holds the key ID and the start of its description (within the record's width); the door lists the
+    // label column and the start of a description even at the window's smallest. The window opens wide enough for
+    // whole door descriptions where the screen has the room.
     const auto linesOf = [](const QListWidget* list, int characters) {
         return list->fontMetrics().horizontalAdvance(QString(characters, QLatin1Char('M'))) +
                list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * list->frameWidth() + 8;
     };
-    lstKeyIDs->setMinimumSize(linesOf(lstKeyIDs, KeyLineLabelWidth + 10), 300);
+    lstKeyIDs->setMinimumSize(linesOf(lstKeyIDs, KeyLineLabelWidth + 24), 140);
     for (QListWidget* list : {lstAllDoors, lstKeyedDoors})
         list->setMinimumSize(linesOf(list, DoorLineLabelWidth + 16), 300);
+    record->setMaximumWidth(record->minimumSizeHint().width());
     const int smallest = minimumSizeHint().width();
-    int width = smallest + 2 * (linesOf(lstAllDoors, DoorLineLabelWidth + 32) - lstAllDoors->minimumWidth());
-    if (const QScreen* shown = screen())
+    int width =
+        smallest + 2 * (linesOf(lstAllDoors, DoorLineLabelWidth + DoorDescriptionWidth) - lstAllDoors->minimumWidth());
+    int height = std::max(minimumSizeHint().height(), 560);
+    if (const QScreen* shown = screen()) {
         width = std::min(width, shown->availableGeometry().width() - 16);
-    resize(std::max(width, smallest), 520);
+        height = std::min(height, std::max(minimumSizeHint().height(), shown->availableGeometry().height() - 64));
+    }
+    resize(std::max(width, smallest), height);
 }
 
 void frmDoors::Form_Load() {

@@ -27,6 +27,15 @@ void setHighlighted(QLabel* label, bool highlighted, const QPalette& normal) {
     label->setPalette(palette);
 }
 
+// A master's description on its one line: cut with "..." where the label ends, the whole text in its tooltip.
+void showDescription(QLabel* label, const QString& text) {
+    const QMargins margins = label->contentsMargins();
+    const int width = label->width() - margins.left() - margins.right() - 2 * label->margin();
+    const QString shown = CutToWidth(text, label->fontMetrics(), width);
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
+
 } // namespace
 
 void frmMain::ChgKey_Click(int index) {
@@ -110,14 +119,14 @@ void frmMain::fillHierarchy(int selected) {
     for (int level = 0; level < LevelCount; ++level) {
         const PageCell& cell = m_cells[FirstLevelCell + level];
         levelIDs[level]->setText(cell.label);
-        levelDescriptions[level]->setText(OneLineDescription(TrimTrailingBlanks(cell.description)));
+        showDescription(levelDescriptions[level], OneLineDescription(TrimTrailingBlanks(cell.description)));
     }
 
     const Hierarchy hierarchy = HierarchyOf(selected);
     auto showRow = [this](const HierarchyRow& row, QLabel* id, QLabel* description) {
         const HierarchyTexts texts = TextsOfRow(row, m_cells);
         id->setText(texts.id);
-        description->setText(OneLineDescription(TrimTrailingBlanks(texts.description)));
+        showDescription(description, OneLineDescription(TrimTrailingBlanks(texts.description)));
     };
     showRow(hierarchy.block, lblBlockMasterID, lblBlockMasterDesc);
     showRow(hierarchy.line, lblLineMasterID, lblLineMasterDesc);

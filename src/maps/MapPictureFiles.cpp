@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace MapPictureFiles {
@@ -85,11 +87,59 @@ void AllowLargePictures() {
         QImageReader::setAllocationLimit(PictureMemoryLimitMB);
 }
 
-bool IsPicture(const QString& path) {
+namespace {
+
+qint64 decodedBytes(QSize size, int bitsPerPixel) {
+    const qint64 bits = std::max(32, bitsPerPixel);
+    const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    return bytesPerLine * size.height();
+}
+
+} // namespace
+
+bool FitsToShow(QSize size, int bitsPerPixel, int limitMB) {
+    if (size.isEmpty())
+        return true;
+    return decodedBytes(size, bitsPerPixel) <= qint64(limitMB) * 1024 * 1024;
+}
+
+QSize LargestShownSize(QSize size, int bitsPerPixel, int limitMB) {
+    if (size.isEmpty() || FitsToShow(size, bitsPerPixel, limitMB))
+        return size;
+    const double scale = std::sqrt(double(qint64(limitMB) * 1024 * 1024) / double(decodedBytes(size, bitsPerPixel)));
+    int height = std::max(1, int(size.height() * scale));
+    auto widthFor = [&](int h) { return std::max(1, int(qint64(size.width()) * h / size.height())); };
+    while (height > 1 && !FitsToShow(QSize(widthFor(height), height), bitsPerPixel, limitMB))
+        --height;
+    return QSize(widthFor(height), height);
+}
+
+PictureHeader ReadPictureHeader(const QString& path) {
+    PictureHeader header;
+    if (!QFileInfo(path).isFile())
+        return header;
     AllowLargePictures();
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
-    return QFileInfo(path).isFile() && reader.canRead();
+    header.isPicture = reader.canRead();
+    if (!header.isPicture)
+        return header;
+    header.size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (format > QImage::Format_Invalid && format < QImage::NImageFormats)
+        header.bitsPerPixel = QImage::toPixelFormat(format).bitsPerPixel();
+    header.tooLarge = header.size.isValid() && !FitsToShow(header.size, header.bitsPerPixel);
+    return header;
+}
+
+QString TooLargeText(const PictureHeader& header) {
+    const QSize largest = LargestShownSize(header.size, header.bitsPerPixel);
+    return QStringLiteral("It is %1 x %2 pixels: too large to show. The largest picture of these proportions that can "
+                          "be shown is %3 x %4 pixels.")
+        .arg(header.size.width())
+        .arg(header.size.height())
+        .arg(largest.width())
+        .arg(largest.height());
 }
 
 const QImage& PictureCache::load(const QString& path) {
@@ -102,15 +152,24 @@ const QImage& PictureCache::load(const QString& path) {
     const QDateTime modified = file.lastModified();
     if (path == m_path && modified == m_modified && file.size() == m_size && !m_image.isNull())
         return m_image;
-    AllowLargePictures();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    m_image = reader.read();
     m_path = path;
     m_modified = modified;
     m_size = file.size();
+    const PictureHeader header = ReadPictureHeader(path);
+    if (header.tooLarge) {
+        m_image = QImage();
+        m_state = State::Unreadable;
+        m_readError = TooLargeText(header) + QStringLiteral(" Save the picture smaller.");
+        return m_image;
+    }
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    m_image = reader.read();
     m_state = m_image.isNull() ? State::Unreadable : State::Loaded;
-    m_readError = m_image.isNull() ? reader.errorString() : QString();
+    m_readError.clear();
+    if (m_image.isNull())
+        m_readError = QStringLiteral("Its file could not be read (%1). Check the picture file.")
+                          .arg(reader.errorString().trimmed());
     return m_image;
 }
 
@@ -184,9 +243,15 @@ bool StartPaintProgram(const QString& workCopy, QString* error) {
 }
 
 bool CommitWorkCopy(const QString& workCopy, const QString& mapPath, QString* error) {
-    if (!IsPicture(workCopy)) {
+    const PictureHeader header = ReadPictureHeader(workCopy);
+    if (!header.isPicture) {
         *error = QStringLiteral("The edited map %1 is not a picture the program can show; the map is unchanged.")
                      .arg(shown(workCopy));
+        return false;
+    }
+    if (header.tooLarge) {
+        *error = QStringLiteral("The edited map %1 cannot be shown. %2 The map is unchanged.")
+                     .arg(shown(workCopy), TooLargeText(header));
         return false;
     }
     return replaceFile(workCopy, Paths::join(mapPath, {}), error);

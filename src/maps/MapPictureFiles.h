@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -30,15 +31,33 @@ constexpr int PictureMemoryLimitMB = 512;
 // Lets the image reader decode pictures up to PictureMemoryLimitMB (never lowers a higher limit).
 void AllowLargePictures();
 
-// Whether the file loads as a picture (BMP, PNG, JPEG ...).
-bool IsPicture(const QString& path);
+// Whether a picture of `size` fits `limitMB` once decoded at `bitsPerPixel`. A pixel counts at least 32 bits, so
+// that whatever form the reader decodes a picture in (1 to 32 bits a pixel, or more), a picture that fits here is
+// never refused by the reader's own allocation limit at the same figure.
+bool FitsToShow(QSize size, int bitsPerPixel, int limitMB = PictureMemoryLimitMB);
+// The largest size of the same proportions as `size` that fits `limitMB` at `bitsPerPixel`.
+QSize LargestShownSize(QSize size, int bitsPerPixel, int limitMB = PictureMemoryLimitMB);
+
+// What the header of a picture file tells before it is decoded.
+struct PictureHeader {
+    bool isPicture = false; // a file the image reader can read (BMP, PNG, JPEG ...)
+    QSize size;             // its size in pixels, invalid when the header does not give it
+    int bitsPerPixel = 32;  // the bits a pixel takes once decoded
+    bool tooLarge = false;  // it does not fit PictureMemoryLimitMB once decoded
+};
+PictureHeader ReadPictureHeader(const QString& path);
+// Why a picture too large to show cannot be shown, in whole sentences: its size, and the largest size of its
+// proportions that can be shown ("It is 9933 x 14043 pixels: too large to show. The largest picture of these
+// proportions that can be shown is 9743 x 13775 pixels.").
+QString TooLargeText(const PictureHeader& header);
 
 // The picture of the map shown, read again only when its file changed.
 class PictureCache {
 public:
     enum class State { None, Loaded, Missing, Unreadable };
-    // The picture at path, or a null image when there is no such file (Missing) or it cannot be decoded (Unreadable,
-    // with the reader's reason in readError()).
+    // The picture at path, or a null image when there is no such file (Missing) or it cannot be shown (Unreadable,
+    // with the reason and what to do in readError(), in whole sentences). A picture too large to show is found so
+    // from its header, without decoding it.
     const QImage& load(const QString& path);
     void clear();
     State state() const { return m_state; }

@@ -237,8 +237,8 @@ void frmMap::reportUnreadablePicture(const QString& path) {
     if (m_unreadablePath == path)
         return;
     m_unreadablePath = path;
-    Messages::show(QStringLiteral("The map picture %1 is there but cannot be shown: %2\nThe map and its doors are "
-                                  "kept. Check the picture file.")
+    Messages::show(QStringLiteral("The map picture %1 is there but cannot be shown. %2\nThe map and its doors are "
+                                  "kept.")
                        .arg(QDir::toNativeSeparators(path), m_pictures.readError()),
                    QStringLiteral("Map - Map Picture Unreadable"));
 }
@@ -650,13 +650,17 @@ void frmMap::cmdParentMap_Click() {
         return;
     const QPointF point = ParentPoint(m_siblings.shownCell, s.DoorCoordX, s.DoorCoordY);
     AllDoorsMode = false;
-    // The door of the child map stops being the current door: it is no longer shown as chosen.
+    // The door of the child map stops being the current door: it is no longer shown as chosen, and the window shows
+    // neither its label nor its key, now or when it is activated again.
     s.CurrentDoorID = 0;
     {
         const QSignalBlocker blocker(lstAllDoors);
         lstAllDoors->clearSelection();
     }
+    s.MapDoorLabel.clear();
+    s.MapDoorKeyID.clear();
     txtDoorLabel->clear();
+    txtKeyID->clear();
     showDoorDetails(MapLists::Door());
     s.DoorCoordX = point.x();
     s.DoorCoordY = point.y();

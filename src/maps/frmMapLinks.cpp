@@ -114,9 +114,17 @@ void frmMap::ApplyMapChoice() {
                                          MapPictureFiles::PictureFolder(s.MapFolder));
         if (picturePath.isEmpty())
             return;
-        if (!MapPictureFiles::IsPicture(picturePath)) {
+        // Checked from the file's header before anything is written: a picture that cannot be shown is no map.
+        const MapPictureFiles::PictureHeader header = MapPictureFiles::ReadPictureHeader(picturePath);
+        if (!header.isPicture) {
             reportFailure(QStringLiteral("%1 is not a picture the program can show as a map.")
                               .arg(QDir::toNativeSeparators(picturePath)),
+                          {});
+            return;
+        }
+        if (header.tooLarge) {
+            reportFailure(QStringLiteral("The picture %1 cannot be shown as a map. %2 The map was not added.")
+                              .arg(QDir::toNativeSeparators(picturePath), MapPictureFiles::TooLargeText(header)),
                           {});
             return;
         }

@@ -186,16 +186,22 @@ private slots:
     void pickersListKeyIDsGivenMeanwhile_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList given{"AA1", "AA7"};
         QTest::newRow("doors by key") << "mnuPrintDoors"
-                                      << "frmDoorsList";
+                                      << "frmDoorsList" << given;
         QTest::newRow("key issue charts") << "mnuPrintKeyChart"
-                                          << "frmPrintKeyPages";
+                                          << "frmPrintKeyPages" << given;
+        // The fixed entry for the doors keyed to no key stays, whatever the search.
+        QTest::newRow("unkeyed doors") << "mnuUnKeyed"
+                                       << "frmUKDoorsList" << QStringList{"AA1", "AA7", "Unassigned"};
         QTest::newRow("pinning") << "mnuPrintChart"
-                                 << "frmPrintPinning";
+                                 << "frmPrintPinning" << given;
     }
     void pickersListKeyIDsGivenMeanwhile() {
         QFETCH(QString, entry);
         QFETCH(QString, window);
+        QFETCH(QStringList, listed);
         OpenedKeySystem system;
         QVERIFY(system.created());
         frmMain* page = showMainPage();
@@ -220,7 +226,79 @@ private slots:
                              {system.systemID})
                      .toInt(),
                  1);
-        QCOMPARE(keyIDsOf(keys), (QStringList{"AA1", "AA7"}));
+        QCOMPARE(keyIDsOf(keys), listed);
+    }
+
+    // Each report picker open beside the window that changes what it lists shows the change: a hardware type saved in
+    // the doors window, a key user added in the key users window, a department typed on the main page. Each change
+    // tells only of the rows it changed, so a picker watching other rows misses it.
+    void everyPickerFollowsTheRowsItLists_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("hardware totals") << "mnuHardware"
+                                         << "frmPrintHardware"
+                                         << "lstAllHardware"
+                                         << "Mortise lock";
+        QTest::newRow("keys by users") << "mnuKeysByUsers"
+                                       << "frmKeysbyUsers"
+                                       << "lstAllUsers"
+                                       << "Lee Ann";
+        QTest::newRow("keys by department") << "mnuKeysByDepartment"
+                                            << "frmKeysbyDepartment"
+                                            << "lstAllDepartments"
+                                            << "SALES EAST";
+    }
+    void everyPickerFollowsTheRowsItLists() {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        QFETCH(QString, added);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        page->findChild<QAction*>(entry)->trigger();
+        QWidget* picker = WindowRegistry::instance().window(window);
+        QVERIFY(picker && picker->isVisible());
+        auto* lines = picker->findChild<QListWidget*>(list);
+        QVERIFY(lines);
+        auto listed = [&] {
+            for (int i = 0; i < lines->count(); ++i) {
+                if (lines->item(i)->text().startsWith(added))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(!listed());
+
+        if (window == QLatin1String("frmPrintHardware")) {
+            frmDoors* doors = showDoors();
+            QVERIFY(doors);
+            WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-201"));
+            WindowDriving::typeInto(doors->cmbHardware, added);
+            WindowDriving::clickOn(doors->cmdSave);
+        } else if (window == QLatin1String("frmKeysbyUsers")) {
+            QWidget* users = WindowDriving::showActive(QStringLiteral("frmKeyUsers"));
+            QVERIFY(users);
+            WindowDriving::clickOn(users->findChild<QPushButton*>(QStringLiteral("cmdNewUser")));
+            WindowDriving::typeInto(users->findChild<QLineEdit*>(QStringLiteral("txtUserNumber")),
+                                    QStringLiteral("1001"));
+            WindowDriving::typeInto(users->findChild<QLineEdit*>(QStringLiteral("txtFirstName")),
+                                    QStringLiteral("Ann"));
+            WindowDriving::typeInto(users->findChild<QLineEdit*>(QStringLiteral("txtLastName")), QStringLiteral("Lee"));
+            WindowDriving::clickOn(users->findChild<QPushButton*>(QStringLiteral("cmdAddUser")));
+        } else {
+            page->show();
+            WindowDriving::activate(page);
+            WindowDriving::clickOn(page->ChgKey[12]);
+            WindowDriving::typeInto(page->txtKeyID, QStringLiteral("AA7"));
+            WindowDriving::typeInto(page->cmbDepartment, QStringLiteral("sales east"));
+            WindowDriving::clickOn(page->ChgKey[13]);
+        }
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+        QVERIFY2(listed(), qPrintable(added));
     }
 
     // The map window saves a target to the shown door while the doors window waits hidden behind it (as Attach Map

@@ -186,6 +186,12 @@ private slots:
                                                         << "" << 23;
         QTest::newRow("level at the safety factor") << 21 << 104 << "13131 "
                                                     << "" << 3;
+        QTest::newRow("level, only the last pair beyond") << 21 << 104 << "11119 "
+                                                          << "" << 23;
+        QTest::newRow("level, only the first pair beyond") << 21 << 104 << "91111 "
+                                                           << "" << 23;
+        QTest::newRow("level, only the last pair at the factor") << 21 << 104 << "11113 "
+                                                                 << "" << 3;
         QTest::newRow("level, * and beyond: flag once") << 21 << 105 << "19191*"
                                                         << "BASE" << 33;
         QTest::newRow("level as sub-master, both reasons") << 108 << 104 << "19191*"

@@ -214,14 +214,19 @@ private slots:
     void keyedDates() {
         double sequence = 0;
         const QString label = QStringLiteral("D1");
+        // A door saved keyed when it is made is stamped with that day; a later save keeps the date.
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today).created);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 1);
-        QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 0);
-        // The next save stamps the day; a later one keeps it.
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today).written);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(3)).written);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
+        // A new door not keyed has no date; keyed at a later save, it is stamped with that day.
+        const QString later = QStringLiteral("D2");
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(later, {}, false), Today).created);
+        QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Sing2")).toInt(), 0);
+        QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Long1")).toLongLong(), 0);
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(later, {}, true), Today.addDays(1)).written);
+        QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Long1")).toLongLong(), 20261213);
         // Unticked clears it; ticked again stamps the new day.
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, false), Today).written);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 0);

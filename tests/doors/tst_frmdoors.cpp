@@ -122,6 +122,13 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'abc' AND "
                                             "DoorDescription = 'Front' AND DoorLocation = 'Ground floor'")),
                  1);
+        // Saved keyed (the box stayed ticked from ABC), the new door is keyed from today.
+        const QDate today = QDate::currentDate();
+        QCOMPARE(count(db(),
+                       QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'abc' AND Sing2 = 1 AND "
+                                      "Long1 = ?"),
+                       {today.year() * 10000 + today.month() * 100 + today.day()}),
+                 1);
         QCOMPARE(doors->txtDoorDescription->text(), QString());
         QCOMPARE(doors->ckKeyed->text(), QStringLiteral("Keyed"));
         QCOMPARE(doors->cmbDoorLabel->count(), 2);
@@ -142,6 +149,7 @@ private slots:
         // Another window writes a label into the box (the main page's door list, the search window): the door loads.
         doors->cmbDoorLabel->setCurrentText(QStringLiteral("abc"));
         QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Ground floor"));
+        QCOMPARE(doors->ckKeyed->text(), QStringLiteral("Keyed - ") + today.toString(QStringLiteral("MM/dd/yyyy")));
         QCOMPARE(HelpAccess::context(doors), 40);
         click(doors->cmdHelp);
         QCOMPARE(HelpAccess::lastTopic(), 150);
@@ -357,8 +365,9 @@ private slots:
         frmDoors* doors = open();
         typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("Door 3"));
         // Even at the window's smallest the door lists show the label column and the start of a description (16
-        // characters); on a screen 1366 pixels wide, 20.
-        const QString line = DoorListLine(QStringLiteral("Door 13"), QStringLiteral("North stairwell, 2nd floor"));
+        // characters), and the key list the key ID and 40 characters of its description; on a screen 1366 pixels
+        // wide the door lists show 30, and on one 1920 pixels wide a whole description (60 characters).
+        const QString line = DoorListLine(QStringLiteral("Door 13"), QString(60, QLatin1Char('M')));
         const auto shows = [&](int characters) {
             for (QListWidget* list : {doors->lstAllDoors, doors->lstKeyedDoors}) {
                 if (list->fontMetrics().horizontalAdvance(line.left(DoorLineLabelWidth + characters)) >
@@ -367,19 +376,31 @@ private slots:
             }
             return true;
         };
-        doors->resize(doors->minimumSizeHint());
-        QCoreApplication::processEvents();
-        QVERIFY(shows(16));
-        QVERIFY(doors->minimumSizeHint().width() <= 1366 - 16);
-        doors->resize(1366 - 16, 560);
-        QCoreApplication::processEvents();
-        QVERIFY(shows(20));
+        const auto showsKeys = [&](int characters) {
+            const QString key = KeyListLine(QStringLiteral("KEYROOM0001"), QString(characters, QLatin1Char('M')), true);
+            return doors->lstKeyIDs->fontMetrics().horizontalAdvance(key) <= doors->lstKeyIDs->viewport()->width();
+        };
         const QString path = qEnvironmentVariable("DOORS_SHOTS");
-        if (!path.isEmpty()) {
-            doors->grab().save(path + QStringLiteral("/frmDoors.png"));
-            doors->resize(doors->minimumSizeHint());
+        const struct {
+            QSize size;
+            int doorCharacters;
+            const char* shot;
+        } sizes[] = {{doors->minimumSizeHint(), 16, "frmDoors-small"},
+                     {QSize(1366 - 16, 700), 30, "frmDoors-1366"},
+                     {QSize(1920 - 16, 1000), 60, "frmDoors-1920"}};
+        QVERIFY(doors->minimumSizeHint().width() <= 1366 - 16);
+        QVERIFY(doors->minimumSizeHint().height() <= 768 - 64);
+        for (const auto& size : sizes) {
+            doors->resize(size.size);
             QCoreApplication::processEvents();
-            doors->grab().save(path + QStringLiteral("/frmDoors-small.png"));
+            QVERIFY2(shows(size.doorCharacters), size.shot);
+            QVERIFY2(showsKeys(40), size.shot);
+            // The key list lies below the door record's buttons, as tall as the all-doors list reaches.
+            QVERIFY(doors->lstKeyIDs->geometry().top() > doors->cmdDone->geometry().bottom());
+            QVERIFY(doors->lstKeyIDs->height() >= 140);
+            QCOMPARE(doors->lstKeyedDoors->geometry().top(), doors->lstAllDoors->geometry().top());
+            if (!path.isEmpty())
+                doors->grab().save(path + QStringLiteral("/%1.png").arg(QLatin1String(size.shot)));
         }
     }
 };

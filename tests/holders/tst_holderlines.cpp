@@ -105,6 +105,11 @@ private slots:
         QTest::newRow("beyond 16 bits") << QStringList{"40000", "70000", "5"} << QStringList{"5", "40000", "70000"};
         QTest::newRow("one number twice keeps issue order")
             << QStringList{"5A", "5", "3"} << QStringList{"3", "5A", "5"};
+        // An exchange sort would put 3 before 3.0 here (1 changes places with 3.0 first).
+        QTest::newRow("tie by number keeps issue order")
+            << QStringList{"3.0", "3", "1"} << QStringList{"1", "3.0", "3"};
+        QTest::newRow("tie by number keeps issue order, other way")
+            << QStringList{"3", "3.0", "1"} << QStringList{"1", "3", "3.0"};
     }
     void unitListOrder() {
         QFETCH(QStringList, issued);

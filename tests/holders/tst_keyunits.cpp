@@ -131,6 +131,33 @@ private slots:
         QCOMPARE(holders.first().line, QStringLiteral("4 - 77 Smith John"));
     }
 
+    // The holders of a key by unit number, whatever unit comes first in the assignment rows (read in unit text
+    // order): a unit without a leading number keeps its place ("#7" first, "A" last) and the numbered ones around it
+    // are still in number order; units of one number keep the rows' order.
+    void holdersListOrder_data() {
+        QTest::addColumn<QStringList>("assigned");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("numbers") << QStringList{"10", "2", "5"} << QStringList{"2", "5", "10"};
+        QTest::newRow("a label first") << QStringList{"10", "#7", "2", "5"} << QStringList{"#7", "2", "5", "10"};
+        QTest::newRow("a label last") << QStringList{"10", "A", "2"} << QStringList{"2", "10", "A"};
+        QTest::newRow("tie by number") << QStringList{"3.0", "1", "3"} << QStringList{"1", "3", "3.0"};
+    }
+    void holdersListOrder() {
+        QFETCH(QStringList, assigned);
+        QFETCH(QStringList, listed);
+        int user = 70;
+        for (const QString& unit : assigned) {
+            const QString id = QString::number(++user);
+            f->addUser(id, QStringLiteral("Holder") + id, QStringLiteral("Ann"), QStringLiteral("SALES"));
+            f->addUnit(AA1, unit);
+            f->assignUnit(AA1, unit, id);
+        }
+        QStringList units;
+        for (const KeyUnits::Holding& holding : KeyUnits::holdersOfKey(db(), 3, AA1))
+            units << holding.unitID;
+        QCOMPARE(units, listed);
+    }
+
     void returnedUnitIsAssignedAgainWithoutItsSuffix() {
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));

@@ -217,6 +217,36 @@ private slots:
         QVERIFY(!page->recordChanged());
     }
 
+    // A master's description longer than its label ends in "..." within the label, never cut within a letter, and
+    // its tooltip holds the whole text; a short one shows whole, without a tooltip.
+    void longMasterDescriptionEndsInDots() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        const QString longText =
+            QStringLiteral("Main entrance, plant rooms and every stairwell door of the north wing");
+        click(page->ChgKey[104]);
+        typeInto(page->txtKeyID, QStringLiteral("PM1"));
+        typeInto(page->txtDescription, longText);
+        click(page->ChgKey[105]);
+        typeInto(page->txtKeyID, QStringLiteral("BM1"));
+        typeInto(page->txtDescription, QStringLiteral("Library"));
+        click(page->ChgKey[21]);
+        QCOMPARE(page->lblPageMasterID->text().trimmed(), QStringLiteral("PM1"));
+
+        QLabel* cut = page->lblPageMasterDesc;
+        QVERIFY2(cut->text().endsWith(QLatin1String("...")), qPrintable(cut->text()));
+        QVERIFY(cut->text().size() > 10);
+        QVERIFY(longText.startsWith(cut->text().chopped(3)));
+        QVERIFY(cut->fontMetrics().horizontalAdvance(cut->text()) <= cut->contentsRect().width());
+        QCOMPARE(cut->toolTip(), longText);
+        QCOMPARE(page->lblBaseMasterDesc->text(), QStringLiteral("Library"));
+        QCOMPARE(page->lblBaseMasterDesc->toolTip(), QString());
+        // The label lies within the window.
+        QVERIFY(cut->geometry().right() < cut->parentWidget()->width());
+    }
+
     void renamingIsRefusedWhileUnitsOrDoorsCarryTheKeyID_data() {
         QTest::addColumn<QString>("insert");
         QTest::addColumn<QString>("message");

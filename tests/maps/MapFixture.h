@@ -9,6 +9,7 @@
 #include "shell/TickSource.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -53,6 +54,32 @@ public:
         image.fill(Qt::white);
         const QString path = QDir(mapFolder()).filePath(name);
         image.save(path, "BMP");
+        return path;
+    }
+
+    // A 24-bit BMP file of the size that holds only its headers: what it claims to be is known before it is decoded,
+    // without the memory a picture that large would take.
+    QString headerOnlyPicture(const QString& name, int width, int height) {
+        const auto le = [](QByteArray& into, quint32 value, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                into.append(char((value >> (8 * i)) & 0xFF));
+        };
+        const quint32 pixels = quint32((width * 3 + 3) / 4 * 4) * quint32(height);
+        QByteArray bmp("BM");
+        le(bmp, 54 + pixels, 4);
+        le(bmp, 0, 4);
+        le(bmp, 54, 4);
+        le(bmp, 40, 4);
+        le(bmp, quint32(width), 4);
+        le(bmp, quint32(height), 4);
+        le(bmp, 1, 2);
+        le(bmp, 24, 2);
+        for (int field = 0; field < 6; ++field)
+            le(bmp, 0, 4);
+        const QString path = QDir(mapFolder()).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bmp) != bmp.size())
+            return {};
         return path;
     }
 

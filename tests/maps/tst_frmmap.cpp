@@ -112,7 +112,8 @@ private slots:
         QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("101"));
     }
 
-    // Back to Parent Map leaves no door current, and shows none.
+    // Back to Parent Map leaves no door current, and shows none: neither its label nor its key, even when the window
+    // is activated again.
     void backToParentClearsTheShownDoor() {
         MapFixture f;
         QVERIFY(f.ok());
@@ -126,11 +127,17 @@ private slots:
         s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
         frmMap* window = showMapWindow();
         QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("101"));
+        QCOMPARE(window->txtKeyID->text().trimmed(), QStringLiteral("AA1"));
         QTest::mouseClick(window->cmdParentMap, Qt::LeftButton);
         QCOMPARE(window->txtMapID->text().toInt(), parent);
         QCOMPARE(s.CurrentDoorID, 0.0);
         QCOMPARE(window->txtDoorLabel->text(), QString());
+        QCOMPARE(window->txtKeyID->text(), QString());
         QCOMPARE(window->lblLocation->text(), QString());
+        window->hide();
+        window = showMapWindow();
+        QCOMPARE(window->txtDoorLabel->text(), QString());
+        QCOMPARE(window->txtKeyID->text(), QString());
         QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(20, 20));
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
         QVERIFY(f.installation.messages.last().text.startsWith(QStringLiteral("No door is chosen.")));
@@ -451,6 +458,42 @@ private slots:
         QCOMPARE(QColor(window->ViewPicture().pixel(250, 200)), QColor(Qt::white));
     }
 
+    // An A0 plan scanned at 300 dpi is too large to show: browsing it says so, with the largest size of its
+    // proportions that can be shown, before a name is asked or a row written. A map whose picture was replaced by such
+    // a plan meanwhile keeps its row and says the same.
+    void planTooLargeIsRefusedBeforeAnythingIsWritten() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        const QString plan = f.headerOnlyPicture(QStringLiteral("A0 plan.bmp"), 9933, 14043);
+        QVERIFY(!plan.isEmpty());
+        Shared().CurrentMapID = 0;
+        frmMap* window = showMapWindow();
+        f.installation.messages.text(plan);
+        QTest::mouseClick(window->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(window->optMapType[3], Qt::LeftButton);
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+        const QString tooLarge = QStringLiteral("It is 9933 x 14043 pixels: too large to show. The largest picture of "
+                                                "these proportions that can be shown is 9743 x 13775 pixels.");
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{QStringLiteral("The picture %1 cannot be shown as a map. %2 The map was not added.")
+                                 .arg(QDir::toNativeSeparators(plan), tooLarge)});
+        QCOMPARE(f.mapCount(), 0);
+
+        f.installation.messages.clearShown();
+        const QString path = f.picture(QStringLiteral("hall.bmp"), 500, 400);
+        const int map = f.addMap(QStringLiteral("Hall"), path);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(plan, path));
+        Shared().CurrentMapID = map;
+        window->ShowCurrentMap();
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{QStringLiteral("The map picture %1 is there but cannot be shown. %2 Save the picture "
+                                            "smaller.\nThe map and its doors are kept.")
+                                 .arg(QDir::toNativeSeparators(path), tooLarge)});
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(f.mapField(map, "MapPath").toString(), path);
+    }
+
     // A picture that is there but cannot be decoded is said to be so, once; the map is never offered for deletion.
     void undecodablePictureKeepsTheMap() {
         MapFixture f;
@@ -471,6 +514,9 @@ private slots:
                                  QStringLiteral(" is there but cannot be shown")),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("delete")));
+        // Every sentence of it ends with a full stop.
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            QVERIFY2(line.endsWith(QLatin1Char('.')), qPrintable(line));
         QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Picture Unreadable"));
         QCOMPARE(window->txtMapPath->text(), path);
         QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(10, 10));
@@ -720,9 +766,17 @@ private slots:
         QCOMPARE(window->txtMapID->text().toInt(), child);
         QCOMPARE(QPoint(window->ViewX, window->ViewY), QPoint(250, 100));
 
-        // Back to Parent left no door current: the door is chosen again among the doors of its key.
+        // Back to Parent left no door current and shows no key, so no door is listed to a key. The doors window
+        // hands the door over again; it is chosen among the doors of its key.
         QCOMPARE(s.CurrentDoorID, 0.0);
+        QCOMPARE(window->txtKeyID->text(), QString());
         QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(window->lstKeyedAlike->count(), 0);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("Lab 4");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        window->hide();
+        window = showMapWindow();
         clickLine(window->lstKeyedAlike, QStringLiteral("Lab 4"));
         QCOMPARE(s.CurrentDoorID, 30001.0);
         QCOMPARE(window->txtMapID->text().toInt(), child);

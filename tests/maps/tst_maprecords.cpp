@@ -3,6 +3,8 @@
 #include "maps/MapPictureFiles.h"
 #include "maps/MapRecords.h"
 
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Map rows, their links and deletion, the template copies and the list lines, on a real map file.
@@ -31,6 +33,68 @@ private slots:
         QVERIFY(MapPictureFiles::CopyTemplate(QDir(folder).filePath("missing.bmp"), folder, 1, &error).isEmpty());
         QVERIFY(error.contains(QStringLiteral("missing.bmp")));
         QVERIFY(MapPictureFiles::CopyTemplate(blank, QDir(folder).filePath("no/such"), 1, &error).isEmpty());
+    }
+
+    // The memory a picture takes once decoded, counted at 32 bits a pixel or more; the largest size of the same
+    // proportions that fits.
+    void picturesThatFit_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<QSize>("largest");
+        QTest::newRow("A2 plan at 300 dpi") << QSize(7016, 4961) << 32 << true << QSize(7016, 4961);
+        QTest::newRow("A0 plan at 300 dpi") << QSize(9933, 14043) << 32 << false << QSize(9743, 13775);
+        QTest::newRow("A0 plan in grey counts 32 bits") << QSize(9933, 14043) << 8 << false << QSize(9743, 13775);
+        QTest::newRow("exactly the limit") << QSize(16384, 8192) << 32 << true << QSize(16384, 8192);
+        QTest::newRow("one line over") << QSize(16384, 8193) << 32 << false << QSize(16382, 8192);
+        QTest::newRow("64 bits a pixel") << QSize(8192, 8192) << 64 << true << QSize(8192, 8192);
+        QTest::newRow("64 bits a pixel, over") << QSize(8192, 8193) << 64 << false << QSize(8191, 8192);
+    }
+    void picturesThatFit() {
+        QFETCH(QSize, size);
+        QFETCH(int, bits);
+        QFETCH(bool, fits);
+        QFETCH(QSize, largest);
+        QCOMPARE(MapPictureFiles::FitsToShow(size, bits), fits);
+        QCOMPARE(MapPictureFiles::LargestShownSize(size, bits), largest);
+        QVERIFY(MapPictureFiles::FitsToShow(largest, bits));
+    }
+
+    // What the check lets through the image reader decodes at the same limit: 512 x 512 in colour is 1 MB.
+    void theCheckAgreesWithTheReader_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("colour, 1 MB") << QSize(512, 512) << int(QImage::Format_RGB32) << true;
+        QTest::newRow("colour, a line more") << QSize(512, 513) << int(QImage::Format_RGB32) << false;
+        QTest::newRow("alpha, 1 MB") << QSize(256, 1024) << int(QImage::Format_ARGB32) << true;
+        QTest::newRow("grey, within at 32 bits") << QSize(512, 512) << int(QImage::Format_Grayscale8) << true;
+        QTest::newRow("grey, over at 32 bits") << QSize(1024, 1024) << int(QImage::Format_Grayscale8) << false;
+    }
+    void theCheckAgreesWithTheReader() {
+        QFETCH(QSize, size);
+        QFETCH(int, format);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.png"));
+        QImage picture(size, QImage::Format(format));
+        picture.fill(Qt::white);
+        QVERIFY(picture.save(path, "PNG"));
+        MapPictureFiles::AllowLargePictures();
+        const MapPictureFiles::PictureHeader header = MapPictureFiles::ReadPictureHeader(path);
+        QVERIFY(header.isPicture);
+        QCOMPARE(header.size, size);
+        QVERIFY(!header.tooLarge);
+        QCOMPARE(MapPictureFiles::FitsToShow(size, header.bitsPerPixel, 1), fits);
+        const int kept = QImageReader::allocationLimit();
+        QImageReader::setAllocationLimit(1);
+        QImageReader reader(path);
+        const bool read = !reader.read().isNull();
+        QImageReader::setAllocationLimit(kept);
+        if (fits)
+            QVERIFY(read);
+        if (format == int(QImage::Format_RGB32))
+            QCOMPARE(read, fits); // in colour the check is the reader's own limit
     }
 
     void floorsLinkInPairsAndReplaceFormerPartners() {

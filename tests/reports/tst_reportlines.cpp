@@ -232,6 +232,11 @@ private slots:
     void unitsPrintInNumberOrder() {
         QCOMPARE(UnitsInPrintOrder({QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("1A")}),
                  QStringList({QStringLiteral("1A"), QStringLiteral("2"), QStringLiteral("10")}));
+        // Units of one number keep their issue order, whichever comes first.
+        QCOMPARE(UnitsInPrintOrder({QStringLiteral("3.0"), QStringLiteral("3"), QStringLiteral("1")}),
+                 QStringList({QStringLiteral("1"), QStringLiteral("3.0"), QStringLiteral("3")}));
+        QCOMPARE(UnitsInPrintOrder({QStringLiteral("3"), QStringLiteral("3.0"), QStringLiteral("1")}),
+                 QStringList({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("3.0")}));
         KeyIssueChartInput in;
         in.context = context();
         in.entries = {PadCut(QStringLiteral("K1"), 12), PadCut(QStringLiteral("NONE"), 12)};

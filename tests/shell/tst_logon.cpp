@@ -188,6 +188,14 @@ private slots:
         QTest::addColumn<Rights>("rights");
         QTest::newRow("keys and reports") << Rights{false, false, true, false, false, false, true};
         QTest::newRow("design and users") << Rights{true, true, false, true, true, true, false};
+        // Each right alone: a right read from another right's field gives a wrong flag in one of these.
+        QTest::newRow("Create System only") << Rights{true, false, false, false, false, false, false};
+        QTest::newRow("Read/Print Pinning only") << Rights{false, true, false, false, false, false, false};
+        QTest::newRow("Issue Keys only") << Rights{false, false, true, false, false, false, false};
+        QTest::newRow("Add/Edit Program Users only") << Rights{false, false, false, true, false, false, false};
+        QTest::newRow("Add/Edit Key Users only") << Rights{false, false, false, false, true, false, false};
+        QTest::newRow("Alter Key Information only") << Rights{false, false, false, false, false, true, false};
+        QTest::newRow("Run Reports only") << Rights{false, false, false, false, false, false, true};
     }
 
     void userGetsTheRightsOfItsRow() {

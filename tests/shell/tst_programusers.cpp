@@ -199,6 +199,29 @@ private slots:
         QCOMPARE(users()->currentText(), name); // the typing stays for a correction
     }
 
+    // Each right box alone is stored in its own field, and shows again alone when the user is picked (altering key
+    // information brings reading the cuts with it).
+    void eachRightIsStoredInItsOwnField_data() {
+        QTest::addColumn<int>("right");
+        for (int right = 0; right < RightBoxes.size(); ++right)
+            QTest::newRow(qPrintable(RightBoxes.at(right))) << right;
+    }
+    void eachRightIsStoredInItsOwnField() {
+        QFETCH(int, right);
+        open();
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"), {RightBoxes.at(right)});
+        QList<int> expected(RightBoxes.size(), 0);
+        expected[right] = -1;
+        const int readPrintPinning = RightBoxes.indexOf(QStringLiteral("ckRP"));
+        if (RightBoxes.at(right) == QLatin1String("ckAK"))
+            expected[readPrintPinning] = -1;
+        QCOMPARE(storedUser(2).rights, expected);
+        pick(QStringLiteral("Carol"));
+        for (int other = 0; other < RightBoxes.size(); ++other)
+            QVERIFY2(box(RightBoxes.at(other))->isChecked() == (expected[other] != 0),
+                     qPrintable(RightBoxes.at(other)));
+    }
+
     void changesAUserAndKeepsAnUntypedPassword() {
         open();
         addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"), {"ckRR"});
@@ -308,6 +331,29 @@ private slots:
         // A new user after a delete never takes the number of a row still there.
         addThroughWindow(QStringLiteral("Dave"), QStringLiteral("tumbler"));
         QCOMPARE(idOf(QStringLiteral("Dave")), 2);
+    }
+
+    // User 2 of three deleted: the next new users take the numbers above the highest (not the count of users), and
+    // user 3 keeps its row.
+    void newUsersAfterDeletingOneBetweenOthers() {
+        open();
+        addThroughWindow(QStringLiteral("Carol"), QStringLiteral("tumbler"));
+        addThroughWindow(QStringLiteral("Dave"), QStringLiteral("tumbler"), {"ckRR"});
+        QCOMPARE(idOf(QStringLiteral("Dave")), 3);
+        pick(QStringLiteral("Carol"));
+        m_inst->messages.answer(Messages::Answer::Yes);
+        click("cmdDelete");
+        QVERIFY(!storedUser(2).exists);
+        m_inst->messages.clearShown();
+        addThroughWindow(QStringLiteral("Erin"), QStringLiteral("tumbler"));
+        addThroughWindow(QStringLiteral("Frank"), QStringLiteral("tumbler"));
+        QVERIFY2(m_inst->messages.texts().isEmpty(), qPrintable(m_inst->messages.texts().join('|')));
+        QCOMPARE(idOf(QStringLiteral("Erin")), 4);
+        QCOMPARE(idOf(QStringLiteral("Frank")), 5);
+        const StoredUser dave = storedUser(3);
+        QCOMPARE(dave.name, QStringLiteral("Dave"));
+        QCOMPARE(dave.rights, QList<int>({0, 0, 0, 0, 0, 0, -1}));
+        QCOMPARE(userCount(), 4);
     }
 
     // A name typed over the picked one does not pick another user (Save would rename the picked one): the question

@@ -113,7 +113,10 @@ private slots:
         // The set-up notes the welcome window names lie beside the program.
         QFile notes(prefix.filePath(QStringLiteral("How to Install.htm")));
         QVERIFY(notes.open(QIODevice::ReadOnly));
-        QVERIFY(notes.readAll().contains("Sharing the data between workstations"));
+        const QByteArray notesText = notes.readAll();
+        QVERIFY(notesText.contains("Sharing the data between workstations"));
+        // They give the first password of this build.
+        QVERIFY(notesText.contains("the first password is <b>" KEYLOOM_ADMIN_PASSWORD "</b>"));
         {
             auto db = Database::open(keySystem);
             QVERIFY(db);
