@@ -323,6 +323,7 @@ bool PagePrinter::drawText(const QString& text) {
     if (text.isEmpty())
         return true;
     QString rest = text;
+    bool wrapped = false;
     for (;;) {
         if (!startPendingPage())
             return false;
@@ -333,7 +334,7 @@ bool PagePrinter::drawText(const QString& text) {
             m_painter->setPen(m_color);
             m_painterStale = false;
         }
-        const EdgeFit fit = fitToSheet(rest);
+        const EdgeFit fit = fitToSheet(rest, !wrapped);
         if (fit.scale < 1) {
             QFont smaller = m_font;
             smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
@@ -351,10 +352,11 @@ bool PagePrinter::drawText(const QString& text) {
             return false;
         m_x = fit.restX;
         rest = fit.rest;
+        wrapped = true;
     }
 }
 
-PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text) const {
+PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text, bool mayShrink) const {
     EdgeFit fit{text, 1.0, QString(), 0};
     const double room = toDevice(ScaleWidth()) - toDevice(m_x);
     const double width = advance(text);
@@ -371,7 +373,7 @@ PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text) const {
     // A text a little too wide is printed smaller, whole, while it stays readable.
     const double scale = room > 0 ? std::floor(room / keptWidth * 1000.0) / 1000.0 : 0;
     const double points = m_font.pointSizeF();
-    if (scale > 0 && points * scale >= std::min(points, MinimumReadablePoints)) {
+    if (mayShrink && scale > 0 && points * scale >= std::min(points, MinimumReadablePoints)) {
         fit.scale = scale;
         return fit;
     }

@@ -146,8 +146,9 @@ private:
         QString rest;     // what goes on the next line, from restX
         double restX = 0;
     };
-    // How the text is printed from the current position so it ends at the right edge of the sheet.
-    EdgeFit fitToSheet(const QString& text) const;
+    // How the text is printed from the current position so it ends at the right edge of the sheet. A text that goes
+    // on from a line before is not printed smaller (`mayShrink` false): its lines keep one size.
+    EdgeFit fitToSheet(const QString& text, bool mayShrink) const;
     bool startDocument();
     // The file of the next document when the printer writes files, or an empty text.
     QString nextFile();

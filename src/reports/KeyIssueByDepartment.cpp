@@ -95,8 +95,7 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
                     QStringList lines = WrapLines(text, std::max(1, columns - KeyLineIndent));
                     for (QString& line : lines)
                         line.prepend(Blanks(KeyLineIndent));
-                    keyLines.emplace_back(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins),
-                                          lines);
+                    keyLines.emplace_back(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins), lines);
                 }
             }
             // A holder line is never left alone at the foot of a sheet: it goes with its first key line.

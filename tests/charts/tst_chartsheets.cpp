@@ -65,17 +65,18 @@ private slots:
         QTest::newRow("A4") << int(QPageSize::A4);
     }
 
-    // The complete chart of pages 1 and 2 with the masters listing of 40 pages: the page sheets carry their page
-    // heading, the masters listing's heading stands on each of its sheets, and every page's masters are printed.
+    // The complete chart of pages 1 and 2 of a 7-pin system with the masters listing of all its pages (several
+    // sheets, more on Letter than on A4): the page sheets carry their page heading, the masters listing's heading
+    // stands on each of its sheets, and every page's masters are printed.
     void completeChartSheets_data() { paper_data(); }
     void completeChartSheets() {
         QFETCH(int, paper);
-        ChartInstallation installation(StandardSystem("6", "246824"));
+        ChartInstallation installation(StandardSystem("7", "1357913"));
         QVERIFY2(installation.created, qPrintable(installation.error()));
-        QVERIFY(installation.db().exec(QStringLiteral("DELETE FROM Patterns WHERE PageNumber > 40")));
         PaperTarget target{QPageSize::PageSizeId(paper)};
         installation.messages.answer(Messages::Answer::Yes).printer(1, 2, 1);
         QVERIFY(CommandRegistry::instance().run(QStringLiteral("PrintCompleteChart")));
+        keepForALook(target.pdf(), QStringLiteral("complete-%1.pdf").arg(paper));
         const QStringList sheets = pdfSheets(target.pdf());
         QVERIFY2(sheets.size() > 4 + 1, qPrintable(QString::number(sheets.size())));
         const QStringList pageHeadings = {
@@ -85,14 +86,15 @@ private slots:
             QStringLiteral("North Campus - System Page Number 2 Part I "),
         };
         for (int sheet = 0; sheet < sheets.size(); ++sheet) {
-            const QString heading =
-                sheet < 4 ? pageHeadings[sheet] : QStringLiteral("Complete Chart for North Campus");
+            const QString heading = sheet < 4 ? pageHeadings[sheet] : QStringLiteral("Complete Chart for North Campus");
             QVERIFY2(sheets[sheet].simplified().contains(heading),
                      qPrintable(QStringLiteral("sheet %1:\n%2").arg(sheet + 1).arg(sheets[sheet])));
             QVERIFY(sheets[sheet].contains(QLatin1String("Keyloom II for Acme Locks")));
         }
         const QString all = sheets.join(QLatin1Char('\f'));
-        for (int page = 1; page <= 40; ++page)
+        const int lastPage = installation.db().scalar(QStringLiteral("SELECT MAX(PageNumber) FROM Patterns")).toInt();
+        QVERIFY(lastPage > 200);
+        for (int page = 1; page <= lastPage; ++page)
             QVERIFY2(all.contains(QStringLiteral("Pg%1 Mstr").arg(page)), qPrintable(QString::number(page)));
         // Page 33's masters begin a sheet, as they always have.
         for (const QString& sheet : sheets) {
@@ -165,9 +167,9 @@ private slots:
         QVERIFY2(installation.created, qPrintable(installation.error()));
         std::vector<PinningKey> keys;
         for (int i = 1; i <= 70; ++i)
-            keys.push_back(PinningKey{PinningCutsEntry(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')),
-                                                       QStringLiteral("352461 "), 6),
-                                      QStringLiteral("Door %1").arg(i)});
+            keys.push_back(PinningKey{
+                PinningCutsEntry(QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("352461 "), 6),
+                QStringLiteral("Door %1").arg(i)});
         PaperTarget target{QPageSize::PageSizeId(paper)};
         PrintChosenPinning(keys, DefaultReportLogo());
         QCOMPARE(pageCount(target.pdf()), icCore ? 4 : 3);

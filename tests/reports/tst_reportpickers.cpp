@@ -310,7 +310,6 @@ private slots:
                      text.indexOf(QRegularExpression(QStringLiteral("\\n *10\\s"))),
                  qPrintable(text));
         QCOMPARE(pageCount(path), 1);
-
     }
 
     // Cancel in the printer dialog of the charts that ask for copies prints nothing and shows nothing more; without a

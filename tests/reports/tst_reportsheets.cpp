@@ -11,8 +11,8 @@
 #include "reports/KeyIssueByUser.h"
 
 #include <QPageSize>
-#include <QRegularExpression>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,7 +28,8 @@ const QString LongPolicy = QStringLiteral(
 
 // The right edge of the printable part of a sheet, in points: the PDF page printer leaves a quarter inch.
 double rightEdge(QPageSize::PageSizeId id) {
-    return QPageSize(id).size(QPageSize::Point).width() - 18 + 0.5;
+    // Points are whole in QPageSize's point sizes (A4 is 595.28 points wide): the width comes from millimetres.
+    return QPageSize(id).size(QPageSize::Millimeter).width() / 25.4 * 72 - 18 + 0.5;
 }
 
 const QString DepartmentTitle = QStringLiteral("Key Issue by Department Chart for North Campus");
@@ -143,8 +144,7 @@ private slots:
     void departmentHolderStaysWithItsKeys_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("lead");
-        for (const auto& [name, paper] :
-             {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
+        for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
             for (int lead = 1; lead <= 3; ++lead)
                 QTest::addRow("%s, lead %d", name, lead) << int(paper) << lead;
         }
@@ -163,13 +163,14 @@ private slots:
             PrintKeyIssueByDepartment(out, departmentEndingWith(lead, others, bigUnits));
             QVERIFY(out.endDocument());
         }
+        keepForALook(pdf, QStringLiteral("department-%1-%2.pdf").arg(page).arg(lead));
         const QStringList sheets = pdfSheets(pdf);
         QVERIFY(sheets.size() >= 2);
         int keyLines = 0;
         for (int sheet = 0; sheet < sheets.size(); ++sheet) {
             const QString where = QStringLiteral("sheet %1:\n%2").arg(sheet + 1).arg(sheets[sheet]);
             QVERIFY2(sheets[sheet].contains(DepartmentTitle), qPrintable(where));
-            QString holder;       // the holder whose lines the sheet shows now
+            QString holder;        // the holder whose lines the sheet shows now
             bool keysUnder = true; // the last holder line has a key line under it on this sheet
             for (const QString& line : sheets[sheet].split(QLatin1Char('\n'))) {
                 const QString id = holderOf(line);
@@ -192,13 +193,38 @@ private slots:
         QVERIFY(sheets.join(QLatin1Char('\f')).contains(QLatin1String("HOLDER BIG . . . Continued")));
     }
 
+    // A key line with a long description goes on under the key ID on the next lines, at its own size.
+    void departmentLongDescriptionsWrap() {
+        KeyIssueByDepartmentInput in = departmentWith(3, 0);
+        QStringList words;
+        for (int word = 1; word <= 40; ++word)
+            words << QStringLiteral("room%1").arg(word, 2, 10, QLatin1Char('0'));
+        in.keys.front().description = words.join(QLatin1Char(' '));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("department.pdf"));
+        {
+            PagePrinter printer(pdf);
+            PrintedPage out(&printer);
+            PrintKeyIssueByDepartment(out, in);
+            QVERIFY(out.endDocument());
+        }
+        QCOMPARE(wordsPast(pdf, rightEdge(QPageSize::Letter)), QStringList());
+        QCOMPARE(wordsSmallerThan(pdf, 5.5), QStringList());
+        const QString text = pdfText(pdf);
+        for (const QString& word : std::as_const(words))
+            QCOMPARE(int(text.count(word)), 3);
+        // The lines that go on start under the key ID.
+        const QString goesOn = lineWith(text, QStringLiteral("room40"));
+        QCOMPARE(goesOn.indexOf(QLatin1String("room")),
+                 lineWith(text, QStringLiteral("U1 - ")).indexOf(QLatin1String("AA1")));
+    }
+
     // Door labels and descriptions too long for their line go on under themselves on the next line, at their own
     // size: nothing printed past the edge, nothing too small to read, every word printed.
     void doorChartLongLabels_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("labelLength");
-        for (const auto& [name, paper] :
-             {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
+        for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
             for (int length : {13, 40, 74, 89, 120})
                 QTest::addRow("%s, label of %d", name, length) << int(paper) << length;
         }
@@ -216,7 +242,8 @@ private slots:
         for (int door = 1; door <= 40; ++door) {
             ReportDoor d;
             d.label = QStringLiteral("D%1 ").arg(door, 2, 10, QLatin1Char('0')) + label;
-            d.description = QStringLiteral("Main entrance east side double door with panic bar and closer %1").arg(door);
+            d.description =
+                QStringLiteral("Main entrance east side double door with panic bar and closer %1").arg(door);
             d.location = QStringLiteral("North wing ground floor by the loading dock %1").arg(door);
             d.hardware = QStringLiteral("Closer");
             doors.doors.push_back(d);
@@ -230,6 +257,7 @@ private slots:
             PrintDoorChart(out, doors);
             QVERIFY(out.endDocument());
         }
+        keepForALook(pdf, QStringLiteral("doors-%1-%2.pdf").arg(page).arg(labelLength));
         const QStringList past = wordsPast(pdf, rightEdge(QPageSize::PageSizeId(page)));
         QVERIFY2(past.isEmpty(), qPrintable(past.join(QLatin1Char(' '))));
         const QStringList small = wordsSmallerThan(pdf, 5.5);
@@ -373,6 +401,7 @@ private slots:
             PrintKeyReceiptSheet(out, sheet);
             QVERIFY(out.endDocument());
         }
+        keepForALook(pdf, QStringLiteral("receipt-%1.pdf").arg(page));
         const QStringList sheets = pdfSheets(pdf);
         QVERIFY2(sheets.size() >= 3, qPrintable(QString::number(sheets.size())));
         for (int at = 0; at < sheets.size(); ++at) {
