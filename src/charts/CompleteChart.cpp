@@ -13,6 +13,7 @@
 
 #include <QtMath>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,12 +62,18 @@ void pageHeading(PrintedPage& out, const CompleteChartSetup& setup, int page, co
     out.line();
 }
 
+// Prints the rows of the page's cells firstCell..lastCell. A sheet too short for them goes on on a new sheet under
+// the same heading (`heading`).
 void printRows(PrintedPage& out, const CompleteChartSetup& setup, const std::vector<PatternRow>& rows, int firstCell,
-               int lastCell, DesignationCounters& counters) {
+               int lastCell, DesignationCounters& counters, const std::function<void()>& heading) {
     for (const PatternRow& row : rows) {
         if (row.position < firstCell || row.position > lastCell)
             continue;
         const CompleteChartRow printed = CompleteChartRowOf(row, setup, counters);
+        if (out.linesLeft() < (printed.blankAfter ? 2 : 1)) {
+            out.newPage().underline(false);
+            heading();
+        }
         out.bold(printed.bold).color(printed.color).underline(printed.underline);
         out.line(printed.text);
         out.bold(false).color(PrintColor::Black).underline(false);
@@ -171,11 +178,13 @@ void PrintCompleteChartPage(PrintedPage& out, const CompleteChartSetup& setup, i
                             const std::vector<PatternRow>& rowsOfPage) {
     DesignationCounters counters;
     out.font(ReportFont).size(setup.size);
-    pageHeading(out, setup, page, QStringLiteral("  Part II"));
-    printRows(out, setup, rowsOfPage, FirstPartTwoCell, LastPartTwoCell, counters);
+    const auto partTwo = [&] { pageHeading(out, setup, page, QStringLiteral("  Part II")); };
+    const auto partOne = [&] { pageHeading(out, setup, page, QStringLiteral("  Part I")); };
+    partTwo();
+    printRows(out, setup, rowsOfPage, FirstPartTwoCell, LastPartTwoCell, counters, partTwo);
     out.newPage().underline(false).bold(true);
-    pageHeading(out, setup, page, QStringLiteral("  Part I"));
-    printRows(out, setup, rowsOfPage, 0, FirstPartTwoCell - 1, counters);
+    partOne();
+    printRows(out, setup, rowsOfPage, 0, FirstPartTwoCell - 1, counters, partOne);
     out.newPage().underline(false);
 }
 
@@ -187,25 +196,33 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
     mastersHeading(out, setup);
     auto row = masterRows.begin();
     for (int page = 1; page <= maxPage; ++page) {
-        if (page == MastersNewSheetPage) {
+        while (row != masterRows.end() && row->page < page)
+            ++row;
+        std::vector<const PatternRow*> levels;
+        int lines = 0;
+        for (; row != masterRows.end() && row->page == page; ++row) {
+            if (row->position < FirstLevelCell || row->position >= CellCount)
+                continue;
+            levels.push_back(&*row);
+            lines += row->position > FirstLevelCell ? 2 : 1;
+        }
+        // A new sheet with the heading again before page 33, and wherever the levels of a page would not fit on the
+        // sheet: a page's levels stay together.
+        if (page == MastersNewSheetPage || (lines > 0 && out.linesLeft() < lines)) {
             out.bold(false).color(PrintColor::Black).newPage().underline(false);
             mastersHeading(out, setup);
             out.line();
         }
         out.bold(true).color(PrintColor::Cyan);
-        while (row != masterRows.end() && row->page < page)
-            ++row;
-        for (; row != masterRows.end() && row->page == page; ++row) {
-            if (row->position < FirstLevelCell || row->position >= CellCount)
-                continue;
-            const QString designation = levelDesignation(row->position, page, setup.pins, base, group, system);
+        for (const PatternRow* level : levels) {
+            const QString designation = levelDesignation(level->position, page, setup.pins, base, group, system);
             const bool grand = designation == QLatin1String("Grand Master");
             out.bold(true).color(grand ? PrintColor::Green : PrintColor::Cyan);
-            const QString label = labelIsBlank(row->label) ? designation : row->label;
-            out.line(QStringLiteral("    ") + LeftField(row->keyWay, 8) + LeftField(label, 10) +
-                     LeftField(row->cuts.left(setup.pins + 1), 12) + LeftField(descriptionText(row->description), 45) +
-                     QLatin1Char(' ') + row->department);
-            if (row->position > FirstLevelCell)
+            const QString label = labelIsBlank(level->label) ? designation : level->label;
+            out.line(QStringLiteral("    ") + LeftField(level->keyWay, 8) + LeftField(label, 10) +
+                     LeftField(level->cuts.left(setup.pins + 1), 12) +
+                     LeftField(descriptionText(level->description), 45) + QLatin1Char(' ') + level->department);
+            if (level->position > FirstLevelCell)
                 out.line();
             out.bold(false).color(PrintColor::Black);
         }

@@ -34,10 +34,12 @@ QString KeyReceiptRow(const QString& keyID, const QString& unit) {
     return KeyIDText(keyID) + Blanks(2) + LeftField(unit, 16);
 }
 
-void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
+namespace {
+
+// The top of every sheet of a receipt: the title block, the holder and the rule under it.
+void receiptHeading(PrintedPage& page, const KeyReceiptSheet& sheet) {
     const bool user = sheet.kind == ReceiptKind::User;
     const auto holder = [user](const QString& value) { return user ? value : Blanks(22); };
-
     page.font(ReportFont).bold(true).size(15);
     page.line();
     page.atZone(2).text(Blanks(7) + sheet.appTitle).endLine();
@@ -64,6 +66,29 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
               LeftField(holder(sheet.department), 24));
     page.size(10).bold(false);
     page.line(RuleText(RuleWidth));
+}
+
+// The column heads of the table, underlined (the underline stays on), and the empty line under them.
+void columnHeads(PrintedPage& page) {
+    page.underline(true);
+    page.atZone(2)
+        .text(LeftField(QStringLiteral("Key ID        Unit              "), RowWidth))
+        .nextZone()
+        .text(QStringLiteral("Initial Reciept of Key"))
+        .endLine();
+    page.line();
+}
+
+// The signature lines at the foot of the receipt.
+constexpr int SignatureLines = 5;
+
+} // namespace
+
+void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
+    const bool user = sheet.kind == ReceiptKind::User;
+    const auto holder = [user](const QString& value) { return user ? value : Blanks(22); };
+
+    receiptHeading(page, sheet);
     // The policy wraps at the width of the sheet, keeping its own line breaks; the table gives up rows for the lines
     // that wrapping adds, so the receipt stays on one sheet.
     const QString policy = ReceiptPolicyLines(sheet.keyPolicy, page.lineColumns()).join(QLatin1Char('\n'));
@@ -72,25 +97,33 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
     page.line(Blanks(7));
     page.atZone(2).text(QStringLiteral("    ___ Issuing Key(s)               ___Returning Key(s)")).endLine();
     page.line(Blanks(7));
-    page.underline(true);
-    page.atZone(2)
-        .text(LeftField(QStringLiteral("Key ID        Unit              "), RowWidth))
-        .nextZone()
-        .text(QStringLiteral("Initial Reciept of Key"))
-        .endLine();
-    page.line();
+    columnHeads(page);
 
-    for (const QString& row : sheet.rows) {
-        if (user)
-            page.atZone(2).text(LeftField(row, IssuedKeyRowWidth)).nextZone().text(RuleText(26)).endLine();
-        else
-            page.atZone(2).text(LeftField(row, RowWidth)).nextZone().text(RuleText(28)).endLine();
-        page.line();
-    }
+    // The table's rows: the receipt's own, then the blank rows that fill it.
+    struct Row {
+        QString field;
+        int fieldWidth;
+        int initials;
+    };
+    std::vector<Row> rows;
+    for (const QString& row : sheet.rows)
+        rows.push_back(user ? Row{row, IssuedKeyRowWidth, 26} : Row{row, RowWidth, 28});
     const int last = ReceiptLastRow(policy);
     const int firstBlank = user ? int(sheet.rows.size()) : 1;
-    for (int row = firstBlank; row <= last; ++row) {
-        page.atZone(2).text(RuleText(RowWidth)).nextZone().text(RuleText(28)).endLine();
+    for (int row = firstBlank; row <= last; ++row)
+        rows.push_back(Row{RuleText(RowWidth), RowWidth, 28});
+    // A table longer than the sheet goes on on the next sheet under the receipt's heading and the column heads; the
+    // last row stays with the signature lines.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int needed = 2 + (i + 1 == rows.size() ? SignatureLines : 0);
+        if (page.linesLeft() < needed) {
+            page.underline(false).newPage().underline(false);
+            receiptHeading(page, sheet);
+            page.line();
+            columnHeads(page);
+        }
+        const Row& row = rows[i];
+        page.atZone(2).text(LeftField(row.field, row.fieldWidth)).nextZone().text(RuleText(row.initials)).endLine();
         page.line();
     }
     page.line();

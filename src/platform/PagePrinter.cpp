@@ -322,32 +322,45 @@ bool PagePrinter::drawText(const QString& text) {
         return false;
     if (text.isEmpty())
         return true;
-    if (!startPendingPage())
-        return false;
-    const QFontMetricsF& metrics = this->metrics();
-    // The painter keeps font and pen between texts; they are set again only when they changed.
-    if (m_painterStale) {
-        m_painter->setFont(m_font);
-        m_painter->setPen(m_color);
-        m_painterStale = false;
+    QString rest = text;
+    bool wrapped = false;
+    for (;;) {
+        if (!startPendingPage())
+            return false;
+        const QFontMetricsF& metrics = this->metrics();
+        // The painter keeps font and pen between texts; they are set again only when they changed.
+        if (m_painterStale) {
+            m_painter->setFont(m_font);
+            m_painter->setPen(m_color);
+            m_painterStale = false;
+        }
+        const EdgeFit fit = fitToSheet(rest, !wrapped);
+        if (fit.scale < 1) {
+            QFont smaller = m_font;
+            smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
+            m_painter->setFont(smaller);
+            m_painterStale = true;
+        }
+        if (!fit.text.isEmpty())
+            m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
+        m_x += fromDevice(advance(fit.text)) * fit.scale;
+        if (fit.rest.isEmpty())
+            return true;
+        // What did not fit goes on under itself on the next line, on a new sheet when this one is full.
+        newLine();
+        if (m_y + TextHeight() > m_sheetHeight + ColumnTolerance && !NewPage())
+            return false;
+        m_x = fit.restX;
+        rest = fit.rest;
+        wrapped = true;
     }
-    const EdgeFit fit = fitToSheet(text);
-    if (fit.scale < 1) {
-        QFont smaller = m_font;
-        smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
-        m_painter->setFont(smaller);
-        m_painterStale = true;
-    }
-    m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
-    m_x += fromDevice(advance(fit.text)) * fit.scale;
-    return true;
 }
 
-PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text) const {
-    EdgeFit fit{text, 1.0};
+PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text, bool mayShrink) const {
+    EdgeFit fit{text, 1.0, QString(), 0};
     const double room = toDevice(ScaleWidth()) - toDevice(m_x);
     const double width = advance(text);
-    if (width <= room + ColumnTolerance || room <= 0)
+    if (width <= room + ColumnTolerance)
         return fit;
     // A rule (underscores, equals signs) or the blanks of an underlined field end at the edge of the sheet.
     int kept = int(text.size());
@@ -355,9 +368,40 @@ PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text) const {
         --kept;
     fit.text = text.left(kept);
     const double keptWidth = advance(fit.text);
-    // Any other text too wide for the sheet is printed smaller, whole.
-    if (keptWidth > room + ColumnTolerance)
-        fit.scale = std::floor(room / keptWidth * 1000.0) / 1000.0;
+    if (keptWidth <= room + ColumnTolerance)
+        return fit;
+    // A text a little too wide is printed smaller, whole, while it stays readable.
+    const double scale = room > 0 ? std::floor(room / keptWidth * 1000.0) / 1000.0 : 0;
+    const double points = m_font.pointSizeF();
+    if (mayShrink && scale > 0 && points * scale >= std::min(points, MinimumReadablePoints)) {
+        fit.scale = scale;
+        return fit;
+    }
+    // Otherwise the line breaks: the characters that fit stay (up to the last blank among them), the rest goes on the
+    // next line from the same place; with no room left here the whole text starts the next line at its left edge.
+    int fitting = 0;
+    while (fitting < kept && advance(fit.text.left(fitting + 1)) <= room + ColumnTolerance)
+        ++fitting;
+    if (fitting == 0) {
+        fit.text.clear();
+        fit.rest = text;
+        fit.restX = 0;
+        if (m_x <= 0) { // not even one character fits a whole line: printed smaller rather than lost
+            fit.text = text;
+            fit.rest.clear();
+            fit.scale = std::max(0.001, std::floor(room / width * 1000.0) / 1000.0);
+        }
+        return fit;
+    }
+    int cut = fitting;
+    const int blank = int(fit.text.left(fitting + 1).lastIndexOf(QLatin1Char(' ')));
+    if (blank > 0)
+        cut = blank;
+    fit.text = text.left(cut);
+    fit.rest = text.mid(cut);
+    if (fit.rest.startsWith(QLatin1Char(' ')))
+        fit.rest.remove(0, 1);
+    fit.restX = m_x;
     return fit;
 }
 

@@ -88,9 +88,12 @@ public:
     double ScaleHeight() const;
 
     // Texts end at the right edge of the sheet: a text that would run past it loses the rule characters at its end
-    // that do not fit (underscores, equals signs, hyphens, blanks: rules and underlined fields), and what is still
-    // too wide is printed smaller, whole.
+    // that do not fit (underscores, equals signs, hyphens, blanks: rules and underlined fields); what is still too
+    // wide is printed smaller, whole, as long as it stays readable (MinimumReadablePoints or more); otherwise what
+    // does not fit goes on under itself on the next line (after its last blank that fits), so nothing is lost, cut off
+    // or too small to read.
     static bool IsRuleCharacter(QChar c);
+    static constexpr double MinimumReadablePoints = 6.0;
     // Character columns of the current font across the printable width.
     int ColumnsPerLine() const;
 
@@ -140,9 +143,12 @@ private:
     struct EdgeFit {
         QString text;
         double scale = 1; // the font size is multiplied by it
+        QString rest;     // what goes on the next line, from restX
+        double restX = 0;
     };
-    // How the text is printed from the current position so it ends at the right edge of the sheet.
-    EdgeFit fitToSheet(const QString& text) const;
+    // How the text is printed from the current position so it ends at the right edge of the sheet. A text that goes
+    // on from a line before is not printed smaller (`mayShrink` false): its lines keep one size.
+    EdgeFit fitToSheet(const QString& text, bool mayShrink) const;
     bool startDocument();
     // The file of the next document when the printer writes files, or an empty text.
     QString nextFile();

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int PageLimit = 58;
 constexpr int BannerLines = 4;
+// Key lines start after this many blanks.
+constexpr int KeyLineIndent = 12;
 
 const QString Banner = QStringLiteral("    ") + QString(93, QLatin1Char('='));
 const QString UserRule = QStringLiteral("     ") + QString(93, QLatin1Char('_'));
@@ -52,6 +54,7 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
     doc.color(PrintColor::Black);
     int count = 0;
     header(doc, context);
+    const int columns = doc.lineColumns();
     // A sheet also ends where the next lines and the page-end rule would not fit above its foot, so every sheet
     // starts with the header and nothing runs onto a sheet without one.
     auto fits = [&doc](int lines) { return doc.linesLeft() >= lines + 1; };
@@ -67,6 +70,14 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
             count = BannerLines;
         }
     };
+    auto holderLine = [&](const ReportKeyUser& user, bool continued) {
+        doc.color(PrintColor::Black);
+        doc.line(UserRule);
+        doc.color(PrintColor::Red);
+        doc.line(QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
+                 OneLine(user.name()) + (continued ? QStringLiteral(" . . . Continued") : QString()));
+        count += 2;
+    };
     for (const QString& department : input.departments) {
         if (count > 0 && !fits(BannerLines))
             pageBreak(department, false);
@@ -75,23 +86,31 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
         for (const ReportKeyUser& user : input.keyUsers) {
             if (TrimTrailingBlanks(user.department) != TrimTrailingBlanks(department))
                 continue;
-            if (!fits(2))
-                pageBreak(department, true);
-            doc.color(PrintColor::Black);
-            doc.line(UserRule);
-            doc.color(PrintColor::Red);
-            doc.line(QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
-                     OneLine(user.name()));
-            count += 2;
+            // The holder's key lines, each wrapped at the right edge with its lines going on under the key ID.
+            std::vector<std::pair<quint32, QStringList>> keyLines;
             for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
                 for (const PatternRow* key : keysOf.value(TrimTrailingBlanks(unit->keyID))) {
-                    if (!fits(1))
-                        pageBreak(department, true);
-                    doc.color(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins));
-                    doc.line(Blanks(12) + OneLine(unit->keyID) + QStringLiteral("  ") + OneLine(unit->unitID) +
-                             QStringLiteral(" - ") + DepartmentChartDescription(key->description));
-                    ++count;
+                    const QString text = OneLine(unit->keyID) + QStringLiteral("  ") + OneLine(unit->unitID) +
+                                         QStringLiteral(" - ") + DepartmentChartDescription(key->description);
+                    QStringList lines = WrapLines(text, std::max(1, columns - KeyLineIndent));
+                    for (QString& line : lines)
+                        line.prepend(Blanks(KeyLineIndent));
+                    keyLines.emplace_back(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins), lines);
                 }
+            }
+            // A holder line is never left alone at the foot of a sheet: it goes with its first key line.
+            if (!fits(2 + (keyLines.empty() ? 0 : int(keyLines.front().second.size()))))
+                pageBreak(department, true);
+            holderLine(user, false);
+            for (const auto& [color, lines] : keyLines) {
+                if (!fits(int(lines.size()))) {
+                    pageBreak(department, true);
+                    holderLine(user, true);
+                }
+                doc.color(color);
+                for (const QString& line : lines)
+                    doc.line(line);
+                count += int(lines.size());
             }
             if (count > PageLimit)
                 pageBreak(department, true);

@@ -503,10 +503,15 @@ void ReportPicker::cmdPrint_Click() {
         ReportReadFailure(*printer, error);
         return;
     }
-    // The door chart and the key issue chart ask for copies; each copy is a document of its own.
+    // The door chart and the key issue chart ask for copies; each copy is a document of its own. Cancel prints
+    // nothing.
     int copies = 1;
-    if (m_kind == PickerKind::Hardware || m_kind == PickerKind::KeyIssueChart)
-        copies = AskPrinter(*printer).copies;
+    if (m_kind == PickerKind::Hardware || m_kind == PickerKind::KeyIssueChart) {
+        const PrinterChoice choice = AskPrinter(*printer);
+        if (!choice.accepted)
+            return;
+        copies = choice.copies;
+    }
     PrintedPage page(printer.get());
     for (int copy = 0; copy < copies; ++copy) {
         printReport(page, report);

@@ -244,6 +244,44 @@ private slots:
         QVERIFY(second.contains(QStringLiteral("line %1 end").arg(lines, 3, 10, QLatin1Char('0'))));
     }
 
+    // A text too wide for the rest of its line: a little too wide, it is printed smaller, whole, on its line; much too
+    // wide (or starting past the edge), it goes on under itself on the next lines at its own size. Either way every
+    // word is on the sheet, readable, and the next line starts below it.
+    void textsWiderThanTheSheet_data() {
+        QTest::addColumn<int>("startColumn");
+        QTest::addColumn<int>("words");
+        QTest::addColumn<int>("lines"); // lines the text takes
+        QTest::newRow("a little too wide") << 1 << 17 << 1;
+        QTest::newRow("much too wide") << 15 << 60 << 6;
+        QTest::newRow("from past the edge") << 120 << 5 << 2;
+    }
+    void textsWiderThanTheSheet() {
+        QFETCH(int, startColumn);
+        QFETCH(int, words);
+        QFETCH(int, lines);
+        QStringList text;
+        for (int word = 1; word <= words; ++word)
+            text << QStringLiteral("word%1").arg(word, 2, 10, QLatin1Char('0')); // 6 characters and a blank: 7 each
+        {
+            PagePrinter printer(m_pdf);
+            printer.setFontName(QStringLiteral("Courier New"));
+            printer.setFontSize(10);
+            printer.setCurrentX(printer.TextWidth(QString(startColumn - 1, QLatin1Char('0'))));
+            const double top = printer.CurrentY();
+            QVERIFY(printer.print(text.join(QLatin1Char(' '))));
+            QCOMPARE(qRound((printer.CurrentY() - top) / printer.TextHeight()), lines);
+            QVERIFY(printer.print(QStringLiteral("next")));
+            QVERIFY(printer.EndDoc());
+        }
+        // The right edge of the printable part: a quarter inch inside the sheet.
+        QCOMPARE(wordsPast(m_pdf, 612 - 18 + 0.5), QStringList());
+        QCOMPARE(wordsSmallerThan(m_pdf, PagePrinter::MinimumReadablePoints - 0.5), QStringList());
+        const QString printed = pdfText(m_pdf);
+        for (const QString& word : std::as_const(text))
+            QCOMPARE(int(printed.count(word)), 1);
+        QVERIFY(printed.indexOf(QLatin1String("next")) > printed.indexOf(text.last()));
+    }
+
     void printableSheetIsLetter() {
         PagePrinter printer(m_pdf);
         // Letter, 8.5 x 11 inches, less a quarter inch at the sides and a sixth of an inch at top and bottom.

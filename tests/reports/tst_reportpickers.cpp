@@ -6,6 +6,7 @@
 #include "fixtures/WindowDriving.h"
 #include "platform/HelpAccess.h"
 #include "platform/PagePrinter.h"
+#include "platform/WaitCursor.h"
 #include "reports/ReportPicker.h"
 #include "reports/ReportWindows.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -308,14 +310,45 @@ private slots:
                      text.indexOf(QRegularExpression(QStringLiteral("\\n *10\\s"))),
                  qPrintable(text));
         QCOMPARE(pageCount(path), 1);
+    }
 
-        // Cancel in the printer dialog prints one copy.
-        for (int copy = 1; copy <= 3; ++copy)
-            QFile::remove(PagePrinter::DocumentPath(path, copy));
+    // Cancel in the printer dialog of the charts that ask for copies prints nothing and shows nothing more; without a
+    // printer on the machine no second printer dialog follows.
+    void cancelPrintsNothing_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("noPrinter");
+        QTest::newRow("key issue chart") << "frmPrintKeyPages" << false;
+        QTest::newRow("door chart by hardware") << "frmPrintHardware" << false;
+        QTest::newRow("key issue chart, no printer") << "frmPrintKeyPages" << true;
+        QTest::newRow("door chart by hardware, no printer") << "frmPrintHardware" << true;
+    }
+    void cancelPrintsNothing() {
+        QFETCH(QString, picker);
+        QFETCH(bool, noPrinter);
+        if (noPrinter && !QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer");
+        addKey(QStringLiteral("K1"), QStringLiteral("11111 "), 0, false, 1, QStringLiteral("Front"));
+        addKeyUser(QStringLiteral("U7"), QStringLiteral("LEE"), QStringLiteral("AMY"), QStringLiteral("OPS"));
+        addUnit(QStringLiteral("K1"), QStringLiteral("2"), 2, QStringLiteral("U7"), 20240315);
+        addDoor(QStringLiteral("D1"), QStringLiteral("Lever"));
+        ReportPicker* window = open(picker);
+        QTest::mouseClick(window->cmdAddAll, Qt::LeftButton);
+        QVERIFY(!window->printEntries().isEmpty());
+        const QString path = pdf(QStringLiteral("cancelled"));
+        if (noPrinter) {
+            WindowPrintTarget::setPdfFile(QString());
+            WindowPrintTarget::setPrinter(nullptr);
+        } else {
+            WindowPrintTarget::setPdfFile(path);
+        }
+        m_install->messages.clearShown();
         m_install->messages.cancel();
-        QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
-        QVERIFY(QFileInfo::exists(path));
-        QVERIFY(!QFileInfo::exists(PagePrinter::DocumentPath(path, 2)));
+        QTest::mouseClick(window->cmdPrint, Qt::LeftButton);
+        QCOMPARE(m_install->messages.shown().size(), 1);
+        QCOMPARE(m_install->messages.shown().first().kind, ShownDialog::Kind::Printer);
+        QVERIFY(!QFileInfo::exists(path));
+        QVERIFY(QDir(m_dir.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+        QVERIFY(!WaitCursor::showing());
     }
 
     void printFailuresAndRights() {
