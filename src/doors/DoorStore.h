@@ -4,12 +4,21 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 class Database;
 
 // The writes of the door windows to the Doors and CrossKeyed tables. Each runs in one transaction that takes the write
 // lock at once, so two workstations never interleave; a failure leaves the file as it was and says why in `error`.
+
+// The texts of a stored door as the doors window showed them.
+struct DoorShownTexts {
+    QString description;
+    QString location;
+    QString hardware;
+    QString hardwareDetails;
+};
 
 // What the doors window's fields hold for a save.
 struct DoorFields {
@@ -21,6 +30,10 @@ struct DoorFields {
     bool keyed = false;
     bool crossKeyed = false;
     double doorID = 0; // the stored door the fields were read from; 0 for a door named by its label alone
+    // With `doorID`: the door's texts as they were shown. An update leaves a text the user did not change as the file
+    // holds it, so that what another window or workstation wrote there meanwhile (a hardware rename) stays. Without
+    // it every text is written.
+    std::optional<DoorShownTexts> shown;
 };
 
 struct DoorSaveOutcome {

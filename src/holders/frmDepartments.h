@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReadAgain.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -16,6 +17,7 @@ public:
     frmDepartments();
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     QListWidget* lstDepartment = nullptr;
@@ -41,4 +43,5 @@ public slots:
 private:
     void showRenameMode(bool on);
     QString oldName() const;
+    ReadAgain m_reads;
 };

@@ -85,17 +85,17 @@ void frmMain::RefreshSharedRows() {
     m_sharedRowsStale = false;
 }
 
-void frmMain::SaveKeyRecord() {
+bool frmMain::SaveKeyRecord() {
     SharedState& shared = Shared();
     txtKeyID->setText(TrimTrailingBlanks(txtKeyID->text().toUpper()));
     if (!RecordChanged) {
         WaitCursor::restoreNormal();
-        return;
+        return true;
     }
     // Without the right to alter key information nothing is asked and nothing is written; the edit stays pending.
     if (!shared.PermAlterKeyInformation || !shared.KeySystemDB || m_cells[SelectedCell].isEmpty()) {
         WaitCursor::restoreNormal();
-        return;
+        return true;
     }
     Database& db = *shared.KeySystemDB;
     const QString newKeyID = txtKeyID->text();
@@ -109,7 +109,7 @@ void frmMain::SaveKeyRecord() {
                        QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return;
+        return true;
     }
     if (!shared.ShownKeyID.isEmpty() && shared.HadKeyID) {
         WaitCursor::restoreNormal();
@@ -119,7 +119,7 @@ void frmMain::SaveKeyRecord() {
         shared.MsgAnswer = static_cast<int>(answer);
         if (answer != Messages::Answer::Yes) {
             RecordChanged = false;
-            return;
+            return true;
         }
     }
     if (renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID)) {
@@ -129,7 +129,7 @@ void frmMain::SaveKeyRecord() {
                        QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return;
+        return true;
     }
 
     WaitCursor::show();
@@ -161,7 +161,7 @@ void frmMain::SaveKeyRecord() {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
                        Messages::Icon::Exclamation);
-        return;
+        return false;
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {
         shared.KeyIDAccepted = false;
@@ -178,7 +178,7 @@ void frmMain::SaveKeyRecord() {
         m_restoreCell = savedCell;
         m_restorePage = m_shownPage;
         WaitCursor::restoreNormal();
-        return;
+        return true;
     }
 
     // Every cell of the shown page that holds this key shows the saved record.
@@ -223,6 +223,7 @@ void frmMain::SaveKeyRecord() {
     RecordChanged = false;
     FillDepartmentCombo();
     WaitCursor::restoreNormal();
+    return true;
 }
 
 void frmMain::FillDepartmentCombo() {
