@@ -296,6 +296,9 @@ private slots:
         QTest::newRow("departments") << "frmDepartments"
                                      << "lstDepartment"
                                      << "SALES";
+        QTest::newRow("key users: key IDs") << "frmKeyUsers"
+                                            << "lstKeyIDs"
+                                            << "AA1";
         QTest::newRow("hardware") << "frmEditHardware"
                                   << "cmbHardware"
                                   << "Lever Lockset";
