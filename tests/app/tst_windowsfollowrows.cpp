@@ -299,6 +299,9 @@ private slots:
         QTest::newRow("key users: key IDs") << "frmKeyUsers"
                                             << "lstKeyIDs"
                                             << "AA1";
+        QTest::newRow("doors by key: key IDs") << "frmDoorsList"
+                                               << "lstAllKeys"
+                                               << "AA1";
         QTest::newRow("hardware") << "frmEditHardware"
                                   << "cmbHardware"
                                   << "Lever Lockset";
@@ -328,9 +331,8 @@ private slots:
             QVERIFY(lines);
             QCOMPARE(lines->count(), 0);
             QCOMPARE(system.messages.texts().size(), 1);
-            QVERIFY2(system.messages.texts().first().startsWith(busyText(system).left(30)),
+            QVERIFY2(system.messages.texts().first().contains(busyText(system)),
                      qPrintable(system.messages.texts().first()));
-            QVERIFY(system.messages.texts().first().contains(QLatin1String("Please try again in a moment.")));
             // Coming back to it while the file is still held says so again.
             WindowDriving::activate(page);
             WindowDriving::activate(opened);
