@@ -571,8 +571,10 @@ void frmDoors::fillDoorList(const QString& search) {
 
 void frmDoors::FillHardwareCombo() {
     SharedState& shared = Shared();
+    if (m_reads.failing())
+        return; // the list read before stays
     QStringList types;
-    if (shared.KeySystemDB && !m_reads.failing()) {
+    if (shared.KeySystemDB) {
         Database& db = *shared.KeySystemDB;
         const std::vector<HardwareType> read = HardwareTypes(db, shared.CurrentSystemID);
         if (!m_reads.ok(db.lastFault() == DataFault::None,

@@ -291,6 +291,13 @@ void frmMain::lstActiveDoors_Click(const QString& clicked) {
     if (!doorLabel.isEmpty()) {
         m_staleHolderRows |= ChangedRow::Doors;
         fillDoorLines();
+        const Recordset& doors = Shared().DoorsRS;
+        if (doors.lastFault() != DataFault::None) {
+            WaitCursor::restoreNormal();
+            Messages::show(doors.failureMessage(QStringLiteral("The doors of this key system could not be read")),
+                           QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+            return;
+        }
         if (!IsStoredDoor(Shared().DoorsRS, doorLabel)) {
             WaitCursor::restoreNormal();
             Messages::show(
