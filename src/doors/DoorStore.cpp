@@ -118,6 +118,35 @@ bool doorStillStored(Database& db, int systemID, double doorID, Recordset* doors
     return false;
 }
 
+// The texts an update of a stored door writes: each one the user changed since the door was shown (every one when the
+// window did not say what it showed), and for the others what the file holds, read in the write's own transaction.
+DoorShownTexts textsToWrite(const DoorFields& fields, const DoorShownTexts& stored) {
+    if (fields.doorID == 0 || !fields.shown)
+        return {fields.description, fields.location, fields.hardware, fields.hardwareDetails};
+    const DoorShownTexts& shown = *fields.shown;
+    const auto pick = [](const QString& typed, const QString& wasShown, const QString& inFile) {
+        return typed == wasShown ? inFile : typed;
+    };
+    return {pick(fields.description, shown.description, stored.description),
+            pick(fields.location, shown.location, stored.location),
+            pick(fields.hardware, shown.hardware, stored.hardware),
+            pick(fields.hardwareDetails, shown.hardwareDetails, stored.hardwareDetails)};
+}
+
+// Whether a text the user changed no longer holds in the file what the window showed.
+bool changedSinceShown(const DoorFields& fields, const DoorShownTexts& stored) {
+    if (fields.doorID == 0 || !fields.shown)
+        return false;
+    const DoorShownTexts& shown = *fields.shown;
+    const auto changed = [](const QString& typed, const QString& wasShown, const QString& inFile) {
+        return typed != wasShown && inFile != wasShown;
+    };
+    return changed(fields.description, shown.description, stored.description) ||
+           changed(fields.location, shown.location, stored.location) ||
+           changed(fields.hardware, shown.hardware, stored.hardware) ||
+           changed(fields.hardwareDetails, shown.hardwareDetails, stored.hardwareDetails);
+}
+
 DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
                          Recordset* doors) {
     DoorSaveOutcome outcome;
@@ -133,8 +162,9 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         return outcome;
     }
     // The door the fields were read from, else the first stored door (in table order) whose label is the typed one.
-    const QString columns = QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND ")
-                                .arg(D::DoorID, D::Long1, D::Table, D::SystemNumber);
+    const QString columns = QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND ")
+                                .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
+                                     D::Table, D::SystemNumber);
     QSqlQuery found =
         fields.doorID != 0
             ? db.select(columns + QStringLiteral("%1 = ? ORDER BY rowid LIMIT 1").arg(D::DoorID),
@@ -162,11 +192,22 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         outcome.doorID = found.value(1).toDouble();
         const qint64 storedDate = found.value(2).toLongLong();
         const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
+        const DoorShownTexts stored{found.value(3).toString(), found.value(4).toString(), found.value(5).toString(),
+                                    found.value(6).toString()};
+        if (changedSinceShown(fields, stored)) {
+            // A text the user changed was changed at another workstation too: neither is written over the other.
+            outcome.changedMeanwhile = true;
+            outcome.doorsStale = doors != nullptr;
+            outcome.error = ChangedMeanwhileMessage(QStringLiteral("The door %1").arg(TrimBlanks(fields.label)));
+            return outcome;
+        }
+        const DoorShownTexts texts = textsToWrite(fields, stored);
         found.finish();
         const QStringList names{D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
                                 D::Crosskeyed,      D::Sing2,        D::Long1};
-        const QVariantList values{fields.description, fields.location, hardware, fields.hardwareDetails,
-                                  crossKeyed,         keyedFlag,       keyedDate};
+        const QVariantList values{
+            texts.description, texts.location, texts.hardware.left(HardwareWidth), texts.hardwareDetails, crossKeyed,
+            keyedFlag,         keyedDate};
         if (doors && moveToDoor(*doors, outcome.doorID)) {
             doors->edit();
             if (!writeThrough(*doors, names, values, &outcome.error)) {
@@ -238,7 +279,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
     const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today, doors);
-    if (outcome.doorGone || outcome.storedMeanwhile)
+    if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
     return outcome;
 }

@@ -4,12 +4,21 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 class Database;
 
 // The writes of the door windows to the Doors and CrossKeyed tables. Each runs in one transaction that takes the write
 // lock at once, so two workstations never interleave; a failure leaves the file as it was and says why in `error`.
+
+// The texts of a stored door as the doors window showed them.
+struct DoorShownTexts {
+    QString description;
+    QString location;
+    QString hardware;
+    QString hardwareDetails;
+};
 
 // What the doors window's fields hold for a save.
 struct DoorFields {
@@ -24,6 +33,10 @@ struct DoorFields {
     // The window knows no door of this label: a door of the label stored meanwhile (at another workstation) is not
     // overwritten.
     bool typedAsNew = false;
+    // With `doorID`: the door's texts as they were shown. An update leaves a text the user did not change as the file
+    // holds it, so that what another window or workstation wrote there meanwhile (a hardware rename) stays. Without
+    // it every text is written.
+    std::optional<DoorShownTexts> shown;
 };
 
 struct DoorSaveOutcome {
@@ -35,6 +48,8 @@ struct DoorSaveOutcome {
     bool doorGone = false;   // the door (or its key system) is no longer stored: nothing was written
     // A door typed as new was stored meanwhile under its label: nothing was written, `doorID` names the stored door.
     bool storedMeanwhile = false;
+    // A text the user changed was changed in the file since it was shown: nothing was written, `doorID` names the door.
+    bool changedMeanwhile = false;
 };
 
 class Recordset;

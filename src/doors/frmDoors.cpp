@@ -305,6 +305,7 @@ void frmDoors::Form_Load() {
     ckCrossKeyed->setVisible(false);
     PlaceOnFreeScreen(this, 4);
 
+    const ReadAgain::Filling filling(m_reads);
     readKeyRows();
     openDoors();
     fillKeyList(QString(), true);
@@ -317,21 +318,28 @@ void frmDoors::Form_Unload(bool& cancel) {
     ReturnToMainPage();
 }
 
-void frmDoors::readKeyRows() {
+bool frmDoors::readKeyRows() {
     // The system's key rows in page and position order: the key lists and the keying look in them. They are read
-    // again only when key rows changed since.
+    // again only when key rows changed since. Rows that could not be read leave the ones read before.
     SharedState& shared = Shared();
-    m_keyRowsRead = DataChanges::generation(ChangedRow::KeyRecords);
-    m_keyRows.clear();
-    if (!shared.KeySystemDB)
-        return;
+    if (!shared.KeySystemDB || m_reads.failing())
+        return false;
+    const quint64 generation = DataChanges::generation(ChangedRow::KeyRecords);
     using P = PatternsTable;
     QSqlQuery query = shared.KeySystemDB->select(
         QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE %5 = ? ORDER BY %6, %7")
             .arg(P::Label, P::Description, P::Master, P::Table, P::SystemNumber, P::PageNumber, P::Position),
         {shared.CurrentSystemID});
+    if (!m_reads.ok(
+            query.isActive(),
+            shared.KeySystemDB->failureMessage(QStringLiteral("The key IDs of this key system could not be read")),
+            this))
+        return false;
+    m_keyRowsRead = generation;
+    m_keyRows.clear();
     while (query.next())
         m_keyRows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() != 0});
+    return true;
 }
 
 void frmDoors::refreshKeyList(bool always) {
@@ -339,7 +347,8 @@ void frmDoors::refreshKeyList(bool always) {
         return;
     const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
     const QString keyID = selected.isEmpty() ? QString() : TrimBlanks(selected.first()->text().left(KeyLineLabelWidth));
-    readKeyRows();
+    if (!readKeyRows())
+        return;
     const QString search = txtSearchKey->text();
     fillKeyList(search, search.isEmpty());
     if (!keyID.isEmpty()) {
@@ -357,6 +366,7 @@ void frmDoors::refreshKeyList(bool always) {
 void frmDoors::rowsChanged(ChangedRows rows, int system) {
     if (system != 0 && system != Shared().CurrentSystemID)
         return;
+    const ReadAgain::Filling filling(m_reads);
     if (rows.testFlag(ChangedRow::KeyRecords))
         refreshKeyList();
     if (m_ownWrites > 0 || !(rows.testFlag(ChangedRow::Doors) || rows.testFlag(ChangedRow::Hardware)))
@@ -369,14 +379,20 @@ void frmDoors::rowsChanged(ChangedRows rows, int system) {
 }
 
 void frmDoors::Form_Activate() {
-    if (m_doorsStale)
+    const ReadAgain::Filling filling(m_reads);
+    // A read that failed (a file held at another workstation) is made again.
+    const bool readAgain = m_reads.due();
+    if (!readAgain && m_reads.pending())
+        return; // the failure was told as the window opened: it reads again when the user comes back to it
+    refreshKeyList(readAgain);
+    if (m_doorsStale || readAgain)
         refreshDoors();
-    refreshKeyList();
 }
 
 void frmDoors::refreshDoors() {
     m_doorsStale = false;
-    openDoors();
+    if (!openDoors())
+        return;
     double doorID = 0;
     const bool doorChosen = selectedDoor(lstAllDoors, &doorID);
     fillDoorList(txtSearchDoor->text());
@@ -394,6 +410,7 @@ void frmDoors::refreshDoors() {
     const QString hardware = cmbHardware->currentText();
     FillHardwareCombo();
     cmbHardware->setEditText(hardware);
+    showStoredTexts();
     showDoorLinks();
 }
 
@@ -425,6 +442,32 @@ void frmDoors::showMapLink(double mapID) {
     }
 }
 
+void frmDoors::showStoredTexts() {
+    // Another window changed the shown door (a hardware rename): a text the user has not changed shows the stored one,
+    // and is what the next save leaves alone.
+    if (m_loadedDoorID == 0)
+        return;
+    Recordset& rs = Shared().DoorsRS;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.number(D::DoorID) != m_loadedDoorID)
+            continue;
+        const std::pair<QString*, QLineEdit*> texts[] = {{&m_shown.description, txtDoorDescription},
+                                                         {&m_shown.location, txtDoorLocation},
+                                                         {&m_shown.hardware, cmbHardware->lineEdit()},
+                                                         {&m_shown.hardwareDetails, txtHardwareSpecs}};
+        const QString stored[] = {rs.text(D::DoorDescription), rs.text(D::DoorLocation), rs.text(D::Text1),
+                                  rs.text(D::Text2)};
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            auto [shown, box] = texts[i];
+            if (box->text() == *shown && *shown != stored[i]) {
+                box->setText(stored[i]);
+                *shown = stored[i];
+            }
+        }
+        return;
+    }
+}
+
 void frmDoors::showDoorLinks() {
     // The key and the map of the shown door as stored: other windows key doors and save their map targets.
     SharedState& shared = Shared();
@@ -440,12 +483,15 @@ void frmDoors::showDoorLinks() {
     }
 }
 
-void frmDoors::openDoors() {
+bool frmDoors::openDoors() {
     SharedState& shared = Shared();
     shared.DoorsSQL = QStringLiteral(" SELECT * FROM Doors  WHERE Doors.SystemNumber = %1").arg(shared.CurrentSystemID);
-    if (shared.KeySystemDB)
-        shared.DoorsRS.open(*shared.KeySystemDB, D::Table, QStringLiteral("%1 = ?").arg(D::SystemNumber),
-                            {shared.CurrentSystemID});
+    if (!shared.KeySystemDB || m_reads.failing())
+        return false;
+    const bool opened = shared.DoorsRS.open(*shared.KeySystemDB, D::Table,
+                                            QStringLiteral("%1 = ?").arg(D::SystemNumber), {shared.CurrentSystemID});
+    return m_reads.ok(
+        opened, shared.DoorsRS.failureMessage(QStringLiteral("The doors of this key system could not be read")), this);
 }
 
 void frmDoors::raiseDoorSequence(double doorID) {
@@ -533,10 +579,17 @@ void frmDoors::fillDoorList(const QString& search) {
 
 void frmDoors::FillHardwareCombo() {
     SharedState& shared = Shared();
-    m_hardwareCounts.clear();
+    if (m_reads.failing())
+        return; // the list read before stays
     QStringList types;
     if (shared.KeySystemDB) {
-        for (const HardwareType& type : HardwareTypes(*shared.KeySystemDB, shared.CurrentSystemID)) {
+        Database& db = *shared.KeySystemDB;
+        const std::vector<HardwareType> read = HardwareTypes(db, shared.CurrentSystemID);
+        if (!m_reads.ok(db.lastFault() == DataFault::None,
+                        db.failureMessage(QStringLiteral("The hardware descriptions could not be read")), this))
+            return;
+        m_hardwareCounts.clear();
+        for (const HardwareType& type : read) {
             if (type.doorsOfSystem > 0)
                 m_hardwareCounts.insert(type.text, type.doorsOfSystem);
             if (type.text.size() >= 2)
@@ -611,6 +664,7 @@ void frmDoors::loadDoorRow() {
     txtKeyedTo->setText(rs.text(D::CutsLabel));
     cmbHardware->setEditText(rs.text(D::Text1));
     txtHardwareSpecs->setText(rs.text(D::Text2));
+    m_shown = {rs.text(D::DoorDescription), rs.text(D::DoorLocation), rs.text(D::Text1), rs.text(D::Text2)};
     ckKeyed->setChecked(rs.integer(D::Sing2) == 1);
     ckKeyed->setText(KeyedCaption(rs.value(D::Long1).toLongLong()));
     if (rs.number(D::Coordx) > 0)
@@ -637,8 +691,10 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     fields.crossKeyed = ckCrossKeyed->isChecked();
     // The fields of the shown door edit that door, which must still be stored; a label typed for another door names
     // the door to save.
-    if (m_loadedDoorID != 0 && TrimTrailingBlanks(fields.label) == TrimTrailingBlanks(m_loadedDoorLabel))
+    if (m_loadedDoorID != 0 && TrimTrailingBlanks(fields.label) == TrimTrailingBlanks(m_loadedDoorLabel)) {
         fields.doorID = m_loadedDoorID;
+        fields.shown = m_shown;
+    }
     // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is shown, not
     // overwritten.
     fields.typedAsNew = fields.doorID == 0;
@@ -652,7 +708,7 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
         txtDoorID->clear();
         txtKeyedTo->clear();
         refreshDoors();
-    } else if (outcome.storedMeanwhile) {
+    } else if (outcome.storedMeanwhile || outcome.changedMeanwhile) {
         refreshDoors();
         loadDoorByID(outcome.doorID);
     } else if (outcome.doorsStale) {
@@ -805,7 +861,8 @@ void frmDoors::FillKeyedDoorsList() {
     Recordset& rs = Shared().DoorsRS;
     std::vector<ListEntry> doors;
     cmdDelete->setEnabled(rs.recordCount() > 0 && Shared().PermIssueKeys);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    // Without a chosen key ID (a refresh that found it gone) no door is listed: unkeyed doors carry a blank key ID too.
+    for (rs.moveFirst(); !selected.isEmpty() && !rs.eof(); rs.moveNext()) {
         if (PadCut(rs.text(D::CutsLabel), KeyLineLabelWidth) == key)
             doors.push_back({DoorListLine(rs.text(D::DoorLabel), rs.text(D::DoorDescription)), rs.number(D::DoorID)});
     }
@@ -818,6 +875,7 @@ void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
     if (!shared.KeySystemDB)
         return;
     const OwnWrite writing(m_ownWrites);
+    const ReadAgain::Filling filling(m_reads);
     if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, cutsLabel, &error)) {
         // The key rows or the door changed without a notice (another workstation): show them as the file holds them.
         refreshDoors();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/DataChanges.h"
+#include "common/ReadAgain.h"
+#include "doors/DoorStore.h"
 #include "platform/WindowRegistry.h"
 
 #include <QHash>
@@ -81,15 +83,18 @@ private:
     };
 
     void buildLayout();
-    void openDoors();
+    // The doors and the key rows of the system read; false (having said so) when the file could not be read.
+    bool openDoors();
+    bool readKeyRows();
     // The system's key rows read again, and the key list refilled with the selection kept, when key rows changed
     // since they were read (or always, with `always`).
-    void readKeyRows();
     void refreshKeyList(bool always = false);
     // Another window changed doors or hardware texts: the lists, and the keyed key and map of the shown door, as the
     // file holds them.
     void rowsChanged(ChangedRows rows, int system);
     void refreshDoors();
+    // The texts of the shown door that the user has not changed, as the doors recordset holds them now.
+    void showStoredTexts();
     // The label box's list as the doors recordset holds it, the typed label kept.
     void refillLabelList();
     void showDoorLinks();
@@ -118,4 +123,6 @@ private:
     QHash<QString, int> m_hardwareCounts;
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;
+    DoorShownTexts m_shown; // the texts of the shown door as they were shown
+    ReadAgain m_reads;
 };

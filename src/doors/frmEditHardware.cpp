@@ -80,14 +80,30 @@ frmEditHardware::frmEditHardware() {
     connect(cmbHardware, &QListWidget::itemSelectionChanged, this, [this] { cmbHardware_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, &frmEditHardware::cmdSave_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmEditHardware::cmdExit_Click);
+    connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmEditHardware::rowsChanged);
 }
 
 void frmEditHardware::Form_Load() {
     HelpAccess::setContext(this, HardwareHelpContext);
     Shared().HardwareSQL = QStringLiteral(" SELECT Text1, SystemNumber FROM Doors ");
+    const ReadAgain::Filling filling(m_reads);
     FillHardwareList();
     PlaceOnFreeScreen(this, 4);
     WaitCursor::restoreNormal();
+}
+
+void frmEditHardware::Form_Activate() {
+    const ReadAgain::Filling filling(m_reads);
+    if (m_reads.due())
+        FillHardwareList();
+}
+
+void frmEditHardware::rowsChanged(ChangedRows rows, int system) {
+    (void)system; // descriptions of every system are listed
+    if (rows & (ChangedRow::Doors | ChangedRow::Hardware)) {
+        const ReadAgain::Filling filling(m_reads);
+        FillHardwareList();
+    }
 }
 
 void frmEditHardware::Form_Unload(bool& cancel) {
@@ -97,15 +113,25 @@ void frmEditHardware::Form_Unload(bool& cancel) {
 
 void frmEditHardware::FillHardwareList() {
     SharedState& shared = Shared();
+    if (!shared.KeySystemDB || m_reads.failing())
+        return;
+    Database& db = *shared.KeySystemDB;
+    const std::vector<HardwareType> read = HardwareTypes(db, shared.CurrentSystemID);
+    if (!m_reads.ok(db.lastFault() == DataFault::None,
+                    db.failureMessage(QStringLiteral("The hardware descriptions could not be read")), this))
+        return;
     QStringList types;
-    if (shared.KeySystemDB) {
-        for (const HardwareType& type : HardwareTypes(*shared.KeySystemDB, shared.CurrentSystemID))
-            types << type.text;
-    }
+    for (const HardwareType& type : read)
+        types << type.text;
     SortListLines(types);
+    const QList<QListWidgetItem*> chosen = cmbHardware->selectedItems();
+    const QString kept = chosen.isEmpty() ? QString() : chosen.first()->text();
     const QSignalBlocker block(cmbHardware);
     cmbHardware->clear();
     cmbHardware->addItems(types);
+    const int again = kept.isEmpty() ? -1 : int(types.indexOf(kept));
+    if (again >= 0)
+        cmbHardware->setCurrentRow(again);
 }
 
 void frmEditHardware::cmbHardware_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DataChanges.h"
+#include "common/ReadAgain.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -17,6 +19,7 @@ public:
     frmEditHardware();
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     QListWidget* cmbHardware = nullptr;
@@ -33,6 +36,10 @@ public slots:
     void cmdExit_Click();
 
 private:
+    // The descriptions as the doors of the file carry them, the highlighted one kept while some door still carries it.
     void FillHardwareList();
+    // Another window saved doors or renamed hardware: the list shows the file.
+    void rowsChanged(ChangedRows rows, int system);
     bool m_selected = false; // a description has been chosen since the window opened
+    ReadAgain m_reads;
 };

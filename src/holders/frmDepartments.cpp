@@ -120,6 +120,11 @@ void frmDepartments::Form_Load() {
     FillDepartmentList();
 }
 
+void frmDepartments::Form_Activate() {
+    if (m_reads.due())
+        FillDepartmentList();
+}
+
 void frmDepartments::Form_Unload(bool& cancel) {
     (void)cancel;
     WaitCursor::restoreNormal();
@@ -143,10 +148,19 @@ QString frmDepartments::oldName() const {
 }
 
 void frmDepartments::FillDepartmentList() {
+    Database* db = Shared().KeySystemDB.get();
+    if (!db)
+        return;
+    const QStringList names = DepartmentNames::listOf(*db, Shared().CurrentSystemID);
+    // A list that could not be read keeps what it showed; the window reads it again when it is next activated.
+    if (!m_reads.ok(db->lastFault() == DataFault::None,
+                    db->failureMessage(QStringLiteral("The departments of this key system could not be read")), this)) {
+        WaitCursor::restoreNormal();
+        return;
+    }
     const QString kept = oldName();
     lstDepartment->clear();
-    if (Database* db = Shared().KeySystemDB.get())
-        lstDepartment->addItems(DepartmentNames::listOf(*db, Shared().CurrentSystemID));
+    lstDepartment->addItems(names);
     const QList<QListWidgetItem*> again = lstDepartment->findItems(kept, Qt::MatchExactly);
     if (!kept.isEmpty() && !again.isEmpty())
         lstDepartment->setCurrentItem(again.first());

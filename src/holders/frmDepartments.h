@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReadAgain.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -16,6 +17,7 @@ public:
     frmDepartments();
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     QListWidget* lstDepartment = nullptr;
@@ -43,4 +45,5 @@ private:
     // A rename or delete that wrote nothing: the file's failure, or what another workstation changed meanwhile.
     void refused(const QString& changed, const QString& whatFailed);
     QString oldName() const;
+    ReadAgain m_reads;
 };

@@ -325,24 +325,44 @@ void frmKeyUsers::Form_Load() {
     for (QPushButton* button : {cmdAddUser, cmdAssign, cmdDeleteUser, cmdDeleteUnit, cmdRemove, cmdLost, cmdIssueKey})
         button->setEnabled(mayEdit);
     cmdDeleteUser->setVisible(true);
-
-    if (Database* db = keySystemDB()) {
-        QString master =
-            db->scalar(QStringLiteral("SELECT MasterKey FROM KeySystem WHERE SystemID = ?"), {systemNumber()})
-                .toString();
-        if (DecodeText(master))
-            shared.DecodedMasterKey = master;
-    }
     lblKeyUnit->clear();
+    readLists();
+}
+
+void frmKeyUsers::readLists() {
+    Database* db = keySystemDB();
+    if (!db)
+        return;
+    const ReadAgain::Filling filling(m_reads);
+    // Each read stops the filling when the file could not be read (held at another workstation): the reads before it
+    // leave no failure behind, so the file's last fault is that read's.
+    const auto read = [&](const QString& what) {
+        return m_reads.ok(db->lastFault() == DataFault::None, db->failureMessage(what), this);
+    };
+    QString master =
+        db->scalar(QStringLiteral("SELECT MasterKey FROM KeySystem WHERE SystemID = ?"), {systemNumber()}).toString();
+    if (!read(QStringLiteral("The key system could not be read")))
+        return;
+    if (DecodeText(master))
+        Shared().DecodedMasterKey = master;
     reloadUsers();
-    FillUnassignedUnitList();
+    if (!read(QStringLiteral("The key users of this key system could not be read")))
+        return;
     FillIssuableKeyList();
+    if (!read(QStringLiteral("The key IDs of this key system could not be read")))
+        return;
     FillDepartmentCombo();
+    if (!read(QStringLiteral("The departments of this key system could not be read")))
+        return;
     FillKeyUserList();
+    FillUnassignedUnitList();
     FillKeyUnitHoldersList();
 }
 
 void frmKeyUsers::Form_Activate() {
+    // Lists that could not be read as the window opened are read again.
+    if (m_reads.due())
+        readLists();
     SharedState& shared = Shared();
     const bool selectFirst = shared.SelectFirstKeyID;
     shared.SelectFirstKeyID = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DataChanges.h"
+#include "common/ReadAgain.h"
 #include "holders/HolderLines.h"
 #include "holders/KeyUnits.h"
 #include "platform/WindowRegistry.h"
@@ -117,6 +118,9 @@ private:
     void fillFromPersonnel(bool withPhones);
     void clearUserFields();
     void reloadUsers();
+    // The lists the window opens with, read from the file; a read that fails says so and is made again when the window
+    // is next activated.
+    void readLists();
     void showUnitListsAgain();
     void listOutOfDate();
     // Another window changed key users, departments or keys of the open system: the lists are read again (keeping
@@ -134,4 +138,5 @@ private:
     KeyUserRecord m_shownUser;
     bool m_userShown = false;
     bool m_ownWrite = false; // this window's own save or delete of a user: it refills its lists itself
+    ReadAgain m_reads;
 };

@@ -1,5 +1,6 @@
 #include "mainpage/DoorsOfKeys.h"
 
+#include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "mainpage/KeyLists.h"
@@ -77,4 +78,16 @@ QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const
     }
     doors.moveFirst();
     return lines;
+}
+
+bool IsStoredDoor(Recordset& doors, const QString& doorLabel) {
+    if (!doors.isOpen())
+        return false;
+    const QString wanted = TrimTrailingBlanks(doorLabel);
+    const int labelColumn = doors.columnOf(DoorsTable::DoorLabel);
+    bool found = false;
+    for (doors.moveFirst(); !found && !doors.eof(); doors.moveNext())
+        found = TrimTrailingBlanks(doors.textAt(labelColumn)) == wanted;
+    doors.moveFirst();
+    return found;
 }

@@ -14,3 +14,6 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask);
 // each in the recordset's order; a door is listed once, and only when its door ID begins with the search text (letter
 // case ignored). Key IDs match as SameKeyID() matches them.
 QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search);
+
+// Whether the recordset holds a door with the label (trailing blanks ignored).
+bool IsStoredDoor(Recordset& doors, const QString& doorLabel);

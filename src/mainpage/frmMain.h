@@ -50,8 +50,9 @@ public:
     void scrlPage_Scroll();
     void cmdLegend_Click();
 
-    // The key panel.
-    void SaveKeyRecord();
+    // The key panel. The save is false when the file refused it (busy at another workstation, or failing): the typed
+    // edit stays pending in the panel and the selection must stay on its key, so that trying again saves it.
+    bool SaveKeyRecord();
     void FillDepartmentCombo();
     // The save guard of commands that leave the key: saves when an edit is pending and the key ID has at least two
     // characters.
@@ -63,6 +64,8 @@ public:
     // The key lists.
     void FillKeyIDList();
     void FillDoorsOpenedList();
+    // The door list's lines for the shown key, read again where another window changed doors; the focus stays.
+    void fillDoorLines();
     void FillKeyHoldersList();
     void CollapseLists();
     void lstAllIDs_Click(const QString& clicked);

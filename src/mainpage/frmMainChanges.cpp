@@ -65,6 +65,9 @@ void frmMain::OtherWindowChanged(ChangedRows rows, int system) {
         m_staleHolderRows |= holderRows;
         if (lstKeyUsers->count() > 0 && (holderRows & (ChangedRow::KeyUsers | ChangedRow::KeyUnits)))
             FillKeyHoldersList();
+        // The doors the shown key opens: another window keyed, moved or deleted doors.
+        if (lstActiveDoors->count() > 0 && holderRows.testFlag(ChangedRow::Doors))
+            fillDoorLines();
     }
     if (rows & (ChangedRow::KeyRecords | ChangedRow::Departments))
         ReloadFromFile(rows);

@@ -85,17 +85,17 @@ void frmMain::RefreshSharedRows() {
     m_sharedRowsStale = false;
 }
 
-void frmMain::SaveKeyRecord() {
+bool frmMain::SaveKeyRecord() {
     SharedState& shared = Shared();
     txtKeyID->setText(TrimTrailingBlanks(txtKeyID->text().toUpper()));
     if (!RecordChanged) {
         WaitCursor::restoreNormal();
-        return;
+        return true;
     }
     // Without the right to alter key information nothing is asked and nothing is written; the edit stays pending.
     if (!shared.PermAlterKeyInformation || !shared.KeySystemDB || m_cells[SelectedCell].isEmpty()) {
         WaitCursor::restoreNormal();
-        return;
+        return true;
     }
     Database& db = *shared.KeySystemDB;
     const QString newKeyID = txtKeyID->text();
@@ -107,7 +107,7 @@ void frmMain::SaveKeyRecord() {
         Messages::show(IssuedUnitsMessage(oldKeyID), QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return;
+        return true;
     }
     if (!shared.ShownKeyID.isEmpty() && shared.HadKeyID) {
         WaitCursor::restoreNormal();
@@ -117,7 +117,7 @@ void frmMain::SaveKeyRecord() {
         shared.MsgAnswer = static_cast<int>(answer);
         if (answer != Messages::Answer::Yes) {
             RecordChanged = false;
-            return;
+            return true;
         }
     }
     if (renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID)) {
@@ -125,7 +125,7 @@ void frmMain::SaveKeyRecord() {
         Messages::show(AssignedDoorsMessage(oldKeyID), QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return;
+        return true;
     }
 
     WaitCursor::show();
@@ -157,7 +157,7 @@ void frmMain::SaveKeyRecord() {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,
                        Messages::Icon::Exclamation);
-        return;
+        return false;
     }
     if (outcome.result == KeySaveResult::KeyIDInUse) {
         // Units or doors came to carry the key ID after the checks above: the same answer, from the file.
@@ -165,7 +165,7 @@ void frmMain::SaveKeyRecord() {
         Messages::show(outcome.error, QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return;
+        return true;
     }
     if (outcome.result == KeySaveResult::ChangedMeanwhile) {
         // The page and the record show the file again; the edit made on what was changed meanwhile is dropped.
@@ -174,7 +174,7 @@ void frmMain::SaveKeyRecord() {
         RecordChanged = false;
         ReloadFromFile(ChangedRow::KeyRecords | ChangedRow::Departments);
         ChgKey_Click(savedCell);
-        return;
+        return true;
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {
         shared.KeyIDAccepted = false;
@@ -191,7 +191,7 @@ void frmMain::SaveKeyRecord() {
         m_restoreCell = savedCell;
         m_restorePage = m_shownPage;
         WaitCursor::restoreNormal();
-        return;
+        return true;
     }
 
     // Every cell of the shown page that holds this key shows the saved record.
@@ -236,6 +236,7 @@ void frmMain::SaveKeyRecord() {
     RecordChanged = false;
     FillDepartmentCombo();
     WaitCursor::restoreNormal();
+    return true;
 }
 
 void frmMain::FillDepartmentCombo() {

@@ -8,6 +8,7 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 
 #include <QComboBox>
@@ -167,8 +168,14 @@ void frmMain::FillKeyIDList() {
 }
 
 void frmMain::FillDoorsOpenedList() {
-    SharedState& shared = Shared();
     focusFilledList(lstActiveDoors);
+    fillDoorLines();
+    if (IsMasterForDoors(Shared().CurrentPosition))
+        focusFilledList(lstActiveDoors);
+}
+
+void frmMain::fillDoorLines() {
+    SharedState& shared = Shared();
     RefreshSharedRows();
     RefreshHolderRows();
     WaitCursor wait;
@@ -188,8 +195,6 @@ void frmMain::FillDoorsOpenedList() {
     }
     const QStringList lines = DoorLinesOfKeyIDs(shared.DoorsRS, keyIDs, txtSearchDoor->text());
     lstActiveDoors->setLines(lines);
-    if (IsMasterForDoors(position))
-        focusFilledList(lstActiveDoors);
     showNoneWhenEmpty(lstActiveDoors);
 }
 
@@ -257,8 +262,11 @@ void frmMain::lstAllIDs_Click(const QString& clicked) {
     const int page = shared.CurrentPage;
     WaitCursor::show();
     shared.KeyIDAccepted = true;
-    if (txtKeyID->text().size() > 1 && RecordChanged)
-        SaveKeyRecord();
+    if (txtKeyID->text().size() > 1 && RecordChanged && !SaveKeyRecord()) {
+        shared.CurrentPage = m_shownPage; // the key with its typed edit stays chosen, for the user to try again
+        WaitCursor::restoreNormal();
+        return;
+    }
     shared.CurrentPage = page;
     lblCurrentPage->setText(QString::number(page));
     {
@@ -277,11 +285,31 @@ void frmMain::lstAllIDs_Click(const QString& clicked) {
 }
 
 void frmMain::lstActiveDoors_Click(const QString& clicked) {
+    const QString doorLabel = DoorLabelOfLine(clicked);
+    // Another workstation may have deleted the door since the list was read: the list is read again, and a door the
+    // file no longer holds is not opened (the doors window would show it blank, and its Save would add it anew).
+    if (!doorLabel.isEmpty()) {
+        m_staleHolderRows |= ChangedRow::Doors;
+        fillDoorLines();
+        const Recordset& doors = Shared().DoorsRS;
+        if (doors.lastFault() != DataFault::None) {
+            WaitCursor::restoreNormal();
+            Messages::show(doors.failureMessage(QStringLiteral("The doors of this key system could not be read")),
+                           QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+            return;
+        }
+        if (!IsStoredDoor(Shared().DoorsRS, doorLabel)) {
+            WaitCursor::restoreNormal();
+            Messages::show(
+                QStringLiteral("The door %1 was deleted at another workstation; the list now shows the file.")
+                    .arg(TrimTrailingBlanks(doorLabel)));
+            return;
+        }
+    }
     WindowRegistry& registry = WindowRegistry::instance();
     QWidget* doors = registry.show(QStringLiteral("frmDoors"));
     if (!doors)
         return;
-    const QString doorLabel = DoorLabelOfLine(clicked);
     if (doorLabel.isEmpty())
         return;
     if (auto* combo = doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel")))

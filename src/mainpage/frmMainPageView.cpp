@@ -57,8 +57,15 @@ void frmMain::scrlPage_Change() {
     shared.ListExpanded = false;
     WaitCursor::show();
     shared.KeyIDAccepted = true;
-    if (txtKeyID->text().size() > 1 && RecordChanged)
-        SaveKeyRecord();
+    if (txtKeyID->text().size() > 1 && RecordChanged && !SaveKeyRecord()) {
+        // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
+        shared.CurrentPage = m_shownPage;
+        lblCurrentPage->setText(QString::number(m_shownPage));
+        const QSignalBlocker block(scrlPage);
+        scrlPage->setValue(m_shownPage);
+        WaitCursor::restoreNormal();
+        return;
+    }
     // A refused key ID puts the bar back on the page shown: the page then stays.
     shared.CurrentPage = scrlPage->value();
     lblCurrentPage->setText(QString::number(shared.CurrentPage));

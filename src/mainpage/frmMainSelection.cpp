@@ -45,9 +45,12 @@ void frmMain::ChgKey_Click(int index) {
     if (!shared.PermAlterKeyInformation)
         RecordChanged = false;
     WaitCursor::show();
-    // An emptied key-ID box of a key that had a key ID is saved too: it clears the key ID.
-    if (RecordChanged && (!txtKeyID->text().isEmpty() || !shared.SelectedItemText.isEmpty()))
-        SaveKeyRecord();
+    // An emptied key-ID box of a key that had a key ID is saved too: it clears the key ID. A save the file refused
+    // keeps the key chosen with its typed edit, for the user to try again.
+    if (RecordChanged && (!txtKeyID->text().isEmpty() || !shared.SelectedItemText.isEmpty()) && !SaveKeyRecord()) {
+        WaitCursor::restoreNormal();
+        return;
+    }
 
     shared.CurrentPosition = index;
     SelectedCell = index;

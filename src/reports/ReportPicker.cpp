@@ -94,13 +94,6 @@ bool isDoorList(PickerKind kind) {
     return kind == PickerKind::DoorsByKey || kind == PickerKind::UnkeyedDoors;
 }
 
-// The rows of a picker could not be read from the key-system file.
-void ListReadFailure(const QString& why) {
-    WaitCursor::restoreNormal();
-    Messages::show(QStringLiteral("The key-system file could not be read.\n%1").arg(why));
-    Shared().MsgAnswerText = QStringLiteral("1");
-}
-
 } // namespace
 
 QString PickerWindowName(PickerKind kind) {
@@ -286,11 +279,22 @@ bool ReportPicker::readSource() {
         break;
     }
     }
-    if (!ok)
-        ListReadFailure(error);
+    // Rows that could not be read are read again when the window is next activated.
+    if (!ok) {
+        m_reads.ok(false,
+                   Database::failureText(db.lastFault(), db.path(),
+                                         QStringLiteral("The key-system file could not be read"), error),
+                   this);
+        Shared().MsgAnswerText = QStringLiteral("1");
+    }
     if (ok)
         m_available = AvailableLines(m_kind, m_source);
     return ok;
+}
+
+void ReportPicker::Form_Activate() {
+    if (m_reads.due() && readSource())
+        FillAvailableList();
 }
 
 void ReportPicker::Form_Unload(bool& cancel) {

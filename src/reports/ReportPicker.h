@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReadAgain.h"
 #include "platform/WindowRegistry.h"
 #include "reports/DoorChartByHardware.h"
 #include "reports/DoorsByKeyReport.h"
@@ -26,6 +27,7 @@ public:
     explicit ReportPicker(PickerKind kind);
 
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     PickerKind kind() const { return m_kind; }
@@ -90,6 +92,7 @@ private:
     QList<PickerLine> m_shown;     // the lines the search leaves
     QList<PickerLine> m_printList;
     QImage m_logo;
+    ReadAgain m_reads; // a list that could not be read is read again when the window is next activated
 };
 
 // The window names of the six pickers.

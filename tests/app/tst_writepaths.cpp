@@ -404,6 +404,21 @@ const std::vector<WritePath>& writePaths() {
              QVERIFY(SaveDoorRecord(*other.keys, system, sequence, door, QDate(2026, 3, 5)).created);
          },
          "The door D3 was stored at another workstation", true},
+        {"door save, shown door edited", false, "BEFORE UPDATE ON Doors",
+         [](TwoSites& s, int system) {
+             double sequence = 0;
+             DoorFields door;
+             door.label = QStringLiteral("D2");
+             door.doorID = s.doorID(system, door.label);
+             door.shown = DoorShownTexts{QString(), QString(), QStringLiteral("Deadbolt"), QString()};
+             door.hardware = QStringLiteral("Mortise");
+             return SaveDoorRecord(s.db(), system, sequence, door, QDate(2026, 3, 5)).error;
+         },
+         [](W& other, TwoSites& s, int system) {
+             other.run(*other.keys, QStringLiteral("UPDATE Doors SET Text1 = 'Rim lock' WHERE DoorID = ?"),
+                       {s.doorID(system, QStringLiteral("D2"))});
+         },
+         "The door D2 was changed at another workstation", true},
         {"door keying", false, "BEFORE UPDATE ON Doors",
          [](TwoSites& s, int system) {
              Recordset doors;
