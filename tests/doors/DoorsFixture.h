@@ -5,11 +5,13 @@
 #include "common/TextEncoder.h"
 #include "design/CreateKeySystem.h"
 #include "fixtures/NewSystemDefinitions.h"
+#include "fixtures/OpenedInstallation.h"
 #include "platform/Database.h"
 
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 // Key systems and doors for the door tests.
 namespace DoorsFixture {
@@ -85,6 +87,21 @@ inline void loadSystem(int system, int pins = 5, bool ic = false, const QString&
     s.CurrentLockBrand = QStringLiteral("Dexter");
     s.MapsUnavailable = false;
     s.AppTitle = QStringLiteral("Keyloom II for Test Locksmiths");
+}
+
+// A fresh installation with the worked 5-pin system made, its keys set and the system open as the doors window finds
+// it. The system's number, or 0 when any step failed.
+inline int openWorkedSystem(std::unique_ptr<OpenedInstallation>& install) {
+    install = std::make_unique<OpenedInstallation>();
+    if (!install->ok())
+        return 0;
+    OpenedInstallation::grantAllRights();
+    Database& db = *Shared().KeySystemDB;
+    const int system = createSystem(db);
+    if (system <= 0 || !setPatterns(db, system, workedPatterns()))
+        return 0;
+    loadSystem(system);
+    return system;
 }
 
 } // namespace DoorsFixture

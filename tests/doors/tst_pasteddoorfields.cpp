@@ -40,13 +40,8 @@ private slots:
     }
 
     void init() {
-        m_install = std::make_unique<OpenedInstallation>();
-        QVERIFY2(m_install->ok(), qPrintable(m_install->error()));
-        OpenedInstallation::grantAllRights();
-        m_system = createSystem(db());
-        QVERIFY(m_system > 0);
-        QVERIFY(setPatterns(db(), m_system, workedPatterns()));
-        loadSystem(m_system);
+        m_system = openWorkedSystem(m_install);
+        QVERIFY2(m_system > 0, m_install->ok() ? "" : qPrintable(m_install->error()));
         WindowRegistry::instance().show(QStringLiteral("frmMain"));
     }
     void cleanup() { m_install.reset(); }
