@@ -440,14 +440,30 @@ BENCHMARK(BM_ReturnOnBigKey)->Unit(benchmark::kMillisecond)->Repetitions(5)->Ite
 
 // --- issuing a range of 1,000 units ---------------------------------------------------------------------------------
 
+// Units are issued only for a key the system holds: each round takes a key ID with no units yet.
+QStringList keysWithoutUnits() {
+    QStringList keys;
+    QSqlQuery q = Shared().KeySystemDB->select(
+        QStringLiteral("SELECT DISTINCT rtrim(Label) FROM Patterns p WHERE SystemNumber = ? AND Label LIKE 'K%' AND "
+                       "NOT EXISTS (SELECT 1 FROM KeyUnit u WHERE u.SystemNumber = p.SystemNumber AND u.KeyID = "
+                       "p.Label) ORDER BY 1"),
+        {systemID()});
+    while (q.next())
+        keys << q.value(0).toString();
+    return keys;
+}
+
 void BM_IssueRange(benchmark::State& state) {
     if (!prepare())
         return state.SkipWithError("no installation");
-    static int key = 0;
+    static QStringList keys = keysWithoutUnits();
     for (auto _ : state) {
-        const KeyUnits::IssueOutcome outcome =
-            KeyUnits::issue(*Shared().KeySystemDB, systemID(), QStringLiteral("R%1").arg(++key), QStringLiteral("1"),
-                            QStringLiteral("1000"));
+        if (keys.isEmpty()) {
+            state.SkipWithError("no key left without units");
+            break;
+        }
+        const KeyUnits::IssueOutcome outcome = KeyUnits::issue(*Shared().KeySystemDB, systemID(), keys.takeFirst(),
+                                                               QStringLiteral("1"), QStringLiteral("1000"));
         if (outcome.added.size() != 1000)
             state.SkipWithError("range not issued");
     }
