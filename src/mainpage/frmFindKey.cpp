@@ -1,5 +1,7 @@
 #include "mainpage/frmFindKey.h"
 
+#include "common/ReadAgain.h"
+
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
@@ -256,15 +258,22 @@ void frmFindKey::Form_Load() {
     PlaceOnFreeScreen(this, 2, 4);
     cmdFindCuts->setEnabled(shared.PermReadPrintPinning);
 
-    OpenRecordsets();
+    ReadEverything();
+    m_justLoaded = true;
+}
+
+void frmFindKey::ReadEverything() {
+    const ReadAgain::Filling filling(m_reads);
+    if (!OpenRecordsets())
+        return;
     ReadListSources();
     FillDoorList();
+    SharedState& shared = Shared();
     txtKeyUnit->setToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS)));
     FillUserList();
     ShowLines(lstDepartment, DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS)));
     ReopenPatterns();
     FillDescriptionList();
-    m_justLoaded = true;
 }
 
 void frmFindKey::Form_Activate() {
@@ -276,10 +285,16 @@ void frmFindKey::Form_Activate() {
     }
     // Keys, units, users and doors may have changed in other windows meanwhile, and other windows may have reopened
     // the shared rows in orders of their own: they are read again as the load reads them. The lists stay as they were
-    // until the next keystroke or click, which uses the current rows.
+    // until the next keystroke or click, which uses the current rows; after a read that failed (the file held at
+    // another workstation) they are all filled again.
     WaitCursor wait;
-    OpenRecordsets();
-    ReadListSources();
+    if (m_reads.due()) {
+        ReadEverything();
+        return;
+    }
+    const ReadAgain::Filling filling(m_reads);
+    if (OpenRecordsets())
+        ReadListSources();
 }
 
 void frmFindKey::Form_Unload(bool& cancel) {
@@ -291,16 +306,23 @@ int frmFindKey::numPins() const {
     return Shared().NumPins;
 }
 
-void frmFindKey::OpenRecordsets() {
+bool frmFindKey::OpenRecordsets() {
     SharedState& shared = Shared();
     if (!shared.KeySystemDB)
-        return;
+        return false;
     Database& db = *shared.KeySystemDB;
     const int system = shared.CurrentSystemID;
     const QString id = QString::number(system);
 
     shared.KeySystemSQL = QStringLiteral(" SELECT * FROM KeySystem  WHERE KeySystem.SystemID = ") + id;
-    shared.KeySystemRS.open(db, KeySystemTable::Table, QStringLiteral("\"SystemID\" = ?"), {system});
+    Recordset* failed = nullptr;
+    const auto opened = [&failed](Recordset& rs, bool ok) {
+        if (!ok && !failed)
+            failed = &rs;
+        return ok;
+    };
+    bool read = opened(shared.KeySystemRS, shared.KeySystemRS.open(db, KeySystemTable::Table,
+                                                                   QStringLiteral("\"SystemID\" = ?"), {system}));
     shared.KeySystemRS.moveFirst();
     QString master = shared.KeySystemRS.text(KeySystemTable::MasterKey);
     shared.DecodedMasterKey = DecodeText(master) ? master : QString();
@@ -309,16 +331,21 @@ void frmFindKey::OpenRecordsets() {
 
     const QString bySystem = QStringLiteral("\"SystemNumber\" = ?");
     shared.UsertoUnitSQL = QStringLiteral(" SELECT * FROM UsertoUnit  WHERE UsertoUnit.SystemNumber = ") + id;
-    shared.UsertoUnitRS.open(db, UsertoUnitTable::Table, bySystem, {system});
+    read =
+        read && opened(shared.UsertoUnitRS, shared.UsertoUnitRS.open(db, UsertoUnitTable::Table, bySystem, {system}));
     shared.DoorsSQL = QStringLiteral(" SELECT * FROM Doors  WHERE Doors.SystemNumber = ") + id;
-    shared.DoorsRS.open(db, DoorsTable::Table, bySystem, {system});
+    read = read && opened(shared.DoorsRS, shared.DoorsRS.open(db, DoorsTable::Table, bySystem, {system}));
     shared.DepartmentSQL = QStringLiteral("SELECT * FROM Department Where Department.SystemNumber = ") + id;
-    shared.DepartmentRS.open(db, DepartmentTable::Table, bySystem, {system});
+    read =
+        read && opened(shared.DepartmentRS, shared.DepartmentRS.open(db, DepartmentTable::Table, bySystem, {system}));
     shared.KeyUsersSQL = QStringLiteral("SELECT * FROM KeyUsers Where KeyUsers.SystemNumber = ") + id;
-    shared.KeyUsersRS.open(db, KeyUsersTable::Table, bySystem, {system});
+    read = read && opened(shared.KeyUsersRS, shared.KeyUsersRS.open(db, KeyUsersTable::Table, bySystem, {system}));
     shared.KeyUnitSQL = QStringLiteral("SELECT * FROM KeyUnit Where KeyUnit.SystemNumber = ") + id +
                         QStringLiteral(" ORDER BY KeyUnit.UnitIDNumber");
-    shared.KeyUnitRS.open(db, KeyUnitTable::Table, bySystem, {system}, QStringLiteral("\"UnitIDNumber\""));
+    read = read && opened(shared.KeyUnitRS, shared.KeyUnitRS.open(db, KeyUnitTable::Table, bySystem, {system},
+                                                                  QStringLiteral("\"UnitIDNumber\"")));
+    return m_reads.ok(read, failed ? failed->failureMessage(QStringLiteral("The keys could not be read")) : QString(),
+                      this);
 }
 
 void frmFindKey::ReopenPatterns() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ReadAgain.h"
+
 #include "common/PageCellModel.h"
 #include "mainpage/KeySearch.h"
 #include "mainpage/SearchLists.h"
@@ -89,7 +91,10 @@ protected:
 private:
     int numPins() const;
     // Reopens the shared recordsets of the open system for this window.
-    void OpenRecordsets();
+    // The shared rows the search reads; false (said once) when the file could not be read.
+    bool OpenRecordsets();
+    // Everything the window shows, read and filled as at its load.
+    void ReadEverything();
     // Reopens the shared Patterns rows in page and position order, the order of every key search.
     void ReopenPatterns();
     // Reads the system's keys afresh in that order, from the file: the shared rows stay as other windows left them.
@@ -110,4 +115,5 @@ private:
     std::array<std::optional<FilteredLines>, 3> m_userLines;
     std::array<std::optional<FilteredLines>, 3> m_doorLines;
     bool m_justLoaded = false;
+    ReadAgain m_reads; // a read that failed is made again at the next activation
 };

@@ -305,6 +305,9 @@ private slots:
         QTest::newRow("hardware") << "frmEditHardware"
                                   << "cmbHardware"
                                   << "Lever Lockset";
+        QTest::newRow("search: departments") << "frmFindKey"
+                                             << "lstDepartment"
+                                             << "SALES";
     }
     void aWindowOpenedOnABusyFileReadsAgain() {
         QFETCH(QString, window);
