@@ -84,22 +84,10 @@ bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
 
 bool WriteChecks::departmentExists(const QString& name) {
     using D = DepartmentTable;
-    if (!passed())
-        return false;
-    QSqlQuery names =
-        m_db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(D::DepartmentField, D::Table, D::SystemNumber),
-                    {m_system});
-    if (!names.isActive()) {
-        m_readFailed = true;
-        return false;
-    }
-    const QString wanted = DepartmentText(name.toUpper());
-    bool found = false;
-    while (!found && names.next())
-        found = DepartmentText(names.value(0).toString().toUpper()) == wanted;
-    names.finish();
-    return stillHolds(found, ChangedRow::Departments,
-                      QStringLiteral("The department %1").arg(TrimTrailingBlanks(name.toUpper())));
+    const QString wanted = TrimTrailingBlanks(name).toUpper();
+    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND upper(rtrim(%3)) = ? LIMIT 1")
+                         .arg(D::Table, D::SystemNumber, D::DepartmentField),
+                     {m_system, wanted}, ChangedRow::Departments, QStringLiteral("The department %1").arg(wanted));
 }
 
 bool WriteChecks::refusedAsChanged(QString* message) {

@@ -158,10 +158,8 @@ void frmEditHardware::cmdSave_Click() {
                        shared.CurrentSystemID, &error) < 0) {
         WaitCursor::restoreNormal();
         Messages::show(error);
-        FillHardwareList();
-        return;
     }
-    FillHardwareList();
+    // The rename's change notice (or a refusal's) has the list read again.
 }
 
 void frmEditHardware::cmdExit_Click() {

@@ -4,10 +4,12 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "mainpage/KeyLists.h"
+#include "platform/Database.h"
 #include "platform/Recordset.h"
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 #include <QVector>
 
 QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask) {
@@ -80,14 +82,11 @@ QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const
     return lines;
 }
 
-bool IsStoredDoor(Recordset& doors, const QString& doorLabel) {
-    if (!doors.isOpen())
-        return false;
-    const QString wanted = TrimTrailingBlanks(doorLabel);
-    const int labelColumn = doors.columnOf(DoorsTable::DoorLabel);
-    bool found = false;
-    for (doors.moveFirst(); !found && !doors.eof(); doors.moveNext())
-        found = TrimTrailingBlanks(doors.textAt(labelColumn)) == wanted;
-    doors.moveFirst();
-    return found;
+bool IsStoredDoor(Database& db, int system, const QString& doorLabel, bool* read) {
+    using D = DoorsTable;
+    QSqlQuery door = db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND rtrim(%3, ' ') = ? LIMIT 1")
+                                   .arg(D::Table, D::SystemNumber, D::DoorLabel),
+                               {system, TrimTrailingBlanks(doorLabel)});
+    *read = door.isActive();
+    return door.next();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
 class Recordset;
 
 // The doors a key opens, from the shared recordsets of the open system.
@@ -15,5 +16,6 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask);
 // case ignored). Key IDs match as SameKeyID() matches them.
 QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search);
 
-// Whether the recordset holds a door with the label (trailing blanks ignored).
-bool IsStoredDoor(Recordset& doors, const QString& doorLabel);
+// Whether the file holds a door of the system with the label (trailing blanks ignored); `read` is false when the file
+// could not be read (the Database holds the failure).
+bool IsStoredDoor(Database& db, int system, const QString& doorLabel, bool* read);

@@ -286,19 +286,21 @@ void frmMain::lstAllIDs_Click(const QString& clicked) {
 
 void frmMain::lstActiveDoors_Click(const QString& clicked) {
     const QString doorLabel = DoorLabelOfLine(clicked);
-    // Another workstation may have deleted the door since the list was read: the list is read again, and a door the
-    // file no longer holds is not opened (the doors window would show it blank, and its Save would add it anew).
-    if (!doorLabel.isEmpty()) {
-        m_staleHolderRows |= ChangedRow::Doors;
-        fillDoorLines();
-        const Recordset& doors = Shared().DoorsRS;
-        if (doors.lastFault() != DataFault::None) {
+    // Another workstation may have deleted the door since the list was read: a door the file no longer holds is not
+    // opened (the doors window would show it blank, and its Save would add it anew), and the list is read again.
+    if (!doorLabel.isEmpty() && Shared().KeySystemDB) {
+        Database& db = *Shared().KeySystemDB;
+        bool read = false;
+        const bool stored = IsStoredDoor(db, Shared().CurrentSystemID, doorLabel, &read);
+        if (!read) {
             WaitCursor::restoreNormal();
-            Messages::show(doors.failureMessage(QStringLiteral("The doors of this key system could not be read")),
+            Messages::show(db.failureMessage(QStringLiteral("The doors of this key system could not be read")),
                            QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
             return;
         }
-        if (!IsStoredDoor(Shared().DoorsRS, doorLabel)) {
+        if (!stored) {
+            m_staleHolderRows |= ChangedRow::Doors;
+            fillDoorLines();
             WaitCursor::restoreNormal();
             Messages::show(
                 QStringLiteral("The door %1 was deleted at another workstation; the list now shows the file.")

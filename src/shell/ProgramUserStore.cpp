@@ -103,7 +103,6 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
     const bool existing = change.userId > 0 && findRow(users, change.userId);
     // A user deleted meanwhile is not made again by a save of its old record.
     if (change.userId > 0 && !existing) {
-        transaction.commit();
         DataChanges::changed(ChangedRow::ProgramUsers, 0);
         return SaveResult::ChangedMeanwhile;
     }
