@@ -70,7 +70,9 @@ void printRows(PrintedPage& out, const CompleteChartSetup& setup, const std::vec
         if (row.position < firstCell || row.position > lastCell)
             continue;
         const CompleteChartRow printed = CompleteChartRowOf(row, setup, counters);
-        if (out.linesLeft() < (printed.blankAfter ? 2 : 1)) {
+        // A row wider than the sheet goes on under itself: it starts a new sheet whole when its lines do not fit.
+        const int lines = out.linesFor(printed.text) + (printed.blankAfter ? 1 : 0);
+        if (out.linesLeft() < lines) {
             out.newPage().underline(false);
             heading();
         }
@@ -181,10 +183,13 @@ void PrintCompleteChartPage(PrintedPage& out, const CompleteChartSetup& setup, i
     const auto partTwo = [&] { pageHeading(out, setup, page, QStringLiteral("  Part II")); };
     const auto partOne = [&] { pageHeading(out, setup, page, QStringLiteral("  Part I")); };
     partTwo();
+    out.setSheetHeading([&](PrintedPage&) { partTwo(); });
     printRows(out, setup, rowsOfPage, FirstPartTwoCell, LastPartTwoCell, counters, partTwo);
     out.newPage().underline(false).bold(true);
     partOne();
+    out.setSheetHeading([&](PrintedPage&) { partOne(); });
     printRows(out, setup, rowsOfPage, 0, FirstPartTwoCell - 1, counters, partOne);
+    out.setSheetHeading({});
     out.newPage().underline(false);
 }
 
@@ -194,6 +199,10 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
     int group = 1;
     int system = 1;
     mastersHeading(out, setup);
+    out.setSheetHeading([&](PrintedPage&) {
+        mastersHeading(out, setup);
+        out.line();
+    });
     auto row = masterRows.begin();
     for (int page = 1; page <= maxPage; ++page) {
         while (row != masterRows.end() && row->page < page)
@@ -227,6 +236,7 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
             out.bold(false).color(PrintColor::Black);
         }
     }
+    out.setSheetHeading({});
 }
 
 void PrintCompleteChart() {

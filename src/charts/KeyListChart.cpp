@@ -89,6 +89,10 @@ void PrintKeyList(PrintedPage& out, const ChartBasics& setup, const std::vector<
     }
     printHeader(out, setup);
     out.size(10).bold(false);
+    out.setSheetHeading([&](PrintedPage&) {
+        printHeader(out, setup);
+        out.size(10).bold(false);
+    });
     const QString master = setup.masterCuts.left(setup.pins);
     for (size_t i = 0; i < listed.size(); ++i) {
         const PatternRow& row = *listed[i];
@@ -113,6 +117,7 @@ void PrintKeyList(PrintedPage& out, const ChartBasics& setup, const std::vector<
             out.size(10).bold(false);
         }
     }
+    out.setSheetHeading({});
     CloseSheet(out, counter);
 }
 

@@ -137,8 +137,10 @@ QString PageViewCellEntry(const ShownCell& cell) {
 
 void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySize) {
     const auto entry = [&](int cell) { return PageViewCellEntry(shown.cells[size_t(cell)]); };
-    printPageHeader(page, shown, QStringLiteral("Page View for Page ") + shown.page, shown.icCore);
+    const QString title = QStringLiteral("Page View for Page ") + shown.page;
+    printPageHeader(page, shown, title, shown.icCore);
     page.size(bodySize);
+    page.setSheetHeading([&](PrintedPage& again) { printPageHeader(again, shown, title, shown.icCore); });
     page.line(Spacer).line(Spacer).line(Spacer);
     page.color(PrintColor::Green).line(Spacer);
 
@@ -184,6 +186,7 @@ void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySi
         if (isBlockRow(row) && row < 19)
             page.line(Spacer).line(Spacer);
     }
+    page.setSheetHeading({});
 }
 
 double PageViewBodySize(const ShownPage& shown, PagePrinter& printer) {
@@ -205,6 +208,8 @@ void PrintPagePinningCharts(PrintedPage& page, const ShownPage& shown) {
     const auto records = pinningRecords(shown);
     const QString eightBlanks(8, QLatin1Char(' '));
     pinningHeader(page, shown, 1);
+    int part = 1;
+    page.setSheetHeading([&](PrintedPage& again) { pinningHeader(again, shown, part); });
     for (int row = 0; row <= 18; ++row) {
         if (isBlockRow(row)) {
             page.line().line();
@@ -227,8 +232,10 @@ void PrintPagePinningCharts(PrintedPage& page, const ShownPage& shown) {
             page.line().newPage();
             page.color(PrintColor::Black);
             pinningHeader(page, shown, 2);
+            part = 2;
         }
     }
+    page.setSheetHeading({});
 }
 
 void PrintShownPage() {

@@ -64,6 +64,10 @@ QString PinSizeCell(const QString& size) {
 void PrintPinningCharts(PrintedPage& out, const PinningPrintSetup& setup, const std::vector<PinningKey>& keys) {
     SheetCounter counter{58, 65, 44, 14};
     printHeader(out, setup);
+    out.setSheetHeading([&](PrintedPage&) {
+        out.font(ReportFont).underline(false).bold(true).size(15);
+        printHeader(out, setup);
+    });
     const int count = int(keys.size());
     for (int first = 0; first < count; first += KeysPerBand) {
         std::array<QString, KeysPerBand> description, key, driver, control, top, bottom;
@@ -97,6 +101,7 @@ void PrintPinningCharts(PrintedPage& out, const PinningPrintSetup& setup, const 
             counter.lines = 14;
         }
     }
+    out.setSheetHeading({});
     CloseSheet(out, counter);
 }
 

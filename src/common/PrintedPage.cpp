@@ -136,6 +136,56 @@ PrintedPage::PrintedPage(PagePrinter* printer, bool record) : m_printer(printer)
     }
 }
 
+PrintedPage::PrintedPage(const PrintedPage& from, Probe)
+    : m_printer(from.m_printer), m_ok(from.m_ok), m_style(from.m_style), m_column(from.m_column) {}
+
+PrintedPage::~PrintedPage() {
+    if (m_printer && m_heading)
+        m_printer->setSheetHeading({});
+}
+
+void PrintedPage::setSheetHeading(std::function<void(PrintedPage&)> heading) {
+    m_heading = std::move(heading);
+    if (!m_printer)
+        return;
+    if (m_heading)
+        m_printer->setSheetHeading([this] { headFullSheet(); });
+    else
+        m_printer->setSheetHeading({});
+}
+
+void PrintedPage::headFullSheet() {
+    ++m_sheet;
+    const PrintedLine open = m_open;
+    const int column = m_column;
+    const PrintStyle style = m_style;
+    m_open = PrintedLine();
+    m_column = 1;
+    m_heading(*this);
+    if (!m_open.runs.empty())
+        closeLine();
+    m_open = open;
+    m_column = column;
+    m_style = style; // the printer puts its font and colour back itself
+}
+
+int PrintedPage::linesTaken(const std::function<void(PrintedPage&)>& statements) {
+    PrintedPage probe(*this, Probe{});
+    if (!m_printer || !m_ok || m_printer->measuring()) {
+        probe.m_printer = nullptr;
+        statements(probe);
+        return probe.m_linesEnded;
+    }
+    m_printer->beginMeasure();
+    statements(probe);
+    probe.m_printer = nullptr;
+    return m_printer->endMeasure();
+}
+
+int PrintedPage::linesFor(const QString& text) {
+    return linesTaken([&text](PrintedPage& page) { page.line(text); });
+}
+
 void PrintedPage::startText(const QString& piece) {
     if (piece.isEmpty())
         return;
@@ -147,6 +197,7 @@ void PrintedPage::startText(const QString& piece) {
 }
 
 void PrintedPage::closeLine() {
+    ++m_linesEnded;
     if (m_record) {
         m_open.sheet = m_sheet;
         m_open.document = m_document;

@@ -99,6 +99,10 @@ class PrintedPage {
 public:
     // Prints on `printer` (nullptr: prints nothing) and, when `record` is set, keeps the lines.
     explicit PrintedPage(PagePrinter* printer, bool record = false);
+    // The sheet heading ends with the page.
+    ~PrintedPage();
+    PrintedPage(const PrintedPage&) = delete;
+    PrintedPage& operator=(const PrintedPage&) = delete;
 
     // A text item; the position stays right after it (a line left open).
     PrintedPage& text(const QString& text);
@@ -145,9 +149,25 @@ public:
     // The lines printed, when recording: ended lines, then the open one if it holds text.
     std::vector<PrintedLine> lines() const;
 
+    // The report's own heading, printed at the top of every sheet the printer has to start by itself (a line, or a
+    // text going on under itself at the right edge, that would run past the foot of the sheet); the line being
+    // printed then goes on under it in its own style. An empty routine: none. A report sets it once its first
+    // heading is printed, and again where its heading changes.
+    void setSheetHeading(std::function<void(PrintedPage&)> heading);
+    // The lines the statements would take if they were printed here, from the current column: on a printer each text
+    // as it is laid out on the sheet, going on under itself at the right edge; without one, the lines they end.
+    // Nothing is printed or recorded and the style stays as it is.
+    int linesTaken(const std::function<void(PrintedPage&)>& statements);
+    // The lines a whole statement of `text` (the text, then the line ends) would take from the current column.
+    int linesFor(const QString& text);
+
 private:
+    struct Probe {};
+    PrintedPage(const PrintedPage& from, Probe);
     void startText(const QString& piece);
     void closeLine();
+    // The printer started a sheet: the heading goes on top of it, and the open line and its style come back.
+    void headFullSheet();
 
     PagePrinter* m_printer = nullptr;
     bool m_record = false;
@@ -158,6 +178,8 @@ private:
     int m_document = 1;
     std::vector<PrintedLine> m_lines;
     PrintedLine m_open;
+    std::function<void(PrintedPage&)> m_heading;
+    int m_linesEnded = 0;
 };
 
 // The standard page header, printed at the top of a report's first sheet and after each new page:

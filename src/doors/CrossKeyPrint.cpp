@@ -6,6 +6,9 @@
 
 namespace {
 
+// The title lines and the rule at the top of the print.
+constexpr int CrossKeyHeadingLines = 3;
+
 void section(QStringList& lines, const QString& heading, const QStringList& body) {
     lines << QString() << heading;
     if (body.isEmpty())
@@ -69,9 +72,19 @@ QStringList CrossKeyPrintLines(const CrossKeyPrintout& p) {
 bool PrintCrossKeyLines(PagePrinter& printer, const QStringList& lines) {
     printer.setFontName(QStringLiteral("Courier New"));
     printer.setFontSize(10);
+    // A print longer than a sheet goes on under its title lines and rule on every sheet.
+    const QStringList heading = lines.mid(0, CrossKeyHeadingLines);
+    printer.setSheetHeading([&printer, &heading] {
+        for (const QString& line : heading)
+            printer.print(line);
+        printer.print();
+    });
+    bool printed = true;
     for (const QString& line : lines) {
-        if (!printer.print(line))
-            return false;
+        printed = printer.print(line);
+        if (!printed)
+            break;
     }
-    return printer.EndDoc();
+    printer.setSheetHeading({});
+    return printed && printer.EndDoc();
 }

@@ -80,7 +80,13 @@ void columnHeads(PrintedPage& page) {
 }
 
 // The signature lines at the foot of the receipt.
-constexpr int SignatureLines = 5;
+void signatureLines(PrintedPage& page, const QString& firstName, const QString& lastName) {
+    page.line();
+    page.line(QStringLiteral("Signed by: ") + firstName + QLatin1Char(' ') + lastName + Blanks(88));
+    page.line();
+    page.line();
+    page.line(QStringLiteral("Locksmith") + Blanks(88));
+}
 
 } // namespace
 
@@ -114,24 +120,28 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
         rows.push_back(Row{RuleText(RowWidth), RowWidth, 28});
     // A table longer than the sheet goes on on the next sheet under the receipt's heading and the column heads; the
     // last row stays with the signature lines.
+    const auto nextSheetHeading = [&](PrintedPage& next) {
+        next.underline(false);
+        receiptHeading(next, sheet);
+        next.line();
+        columnHeads(next);
+    };
+    page.setSheetHeading(nextSheetHeading);
+    const int signature = page.linesTaken([&](PrintedPage& probe) {
+        signatureLines(probe, holder(sheet.firstName), holder(sheet.lastName));
+    });
     for (size_t i = 0; i < rows.size(); ++i) {
-        const int needed = 2 + (i + 1 == rows.size() ? SignatureLines : 0);
+        const int needed = 2 + (i + 1 == rows.size() ? signature : 0);
         if (page.linesLeft() < needed) {
-            page.underline(false).newPage().underline(false);
-            receiptHeading(page, sheet);
-            page.line();
-            columnHeads(page);
+            page.underline(false).newPage();
+            nextSheetHeading(page);
         }
         const Row& row = rows[i];
         page.atZone(2).text(LeftField(row.field, row.fieldWidth)).nextZone().text(RuleText(row.initials)).endLine();
         page.line();
     }
-    page.line();
-    page.line(QStringLiteral("Signed by: ") + holder(sheet.firstName) + QLatin1Char(' ') + holder(sheet.lastName) +
-              Blanks(88));
-    page.line();
-    page.line();
-    page.line(QStringLiteral("Locksmith") + Blanks(88));
+    signatureLines(page, holder(sheet.firstName), holder(sheet.lastName));
+    page.setSheetHeading({});
     page.underline(false);
     page.newPage();
     page.underline(false);

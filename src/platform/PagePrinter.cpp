@@ -318,42 +318,79 @@ bool PagePrinter::startPendingPage() {
 }
 
 bool PagePrinter::drawText(const QString& text) {
-    if (!startDocument())
+    if (!m_measure && !startDocument())
         return false;
     if (text.isEmpty())
         return true;
     QString rest = text;
     bool wrapped = false;
     for (;;) {
-        if (!startPendingPage())
-            return false;
-        const QFontMetricsF& metrics = this->metrics();
-        // The painter keeps font and pen between texts; they are set again only when they changed.
-        if (m_painterStale) {
-            m_painter->setFont(m_font);
-            m_painter->setPen(m_color);
-            m_painterStale = false;
-        }
         const EdgeFit fit = fitToSheet(rest, !wrapped);
-        if (fit.scale < 1) {
-            QFont smaller = m_font;
-            smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
-            m_painter->setFont(smaller);
-            m_painterStale = true;
+        if (!m_measure) {
+            if (!startPendingPage())
+                return false;
+            const QFontMetricsF& metrics = this->metrics();
+            // The painter keeps font and pen between texts; they are set again only when they changed.
+            if (m_painterStale) {
+                m_painter->setFont(m_font);
+                m_painter->setPen(m_color);
+                m_painterStale = false;
+            }
+            if (fit.scale < 1) {
+                QFont smaller = m_font;
+                smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
+                m_painter->setFont(smaller);
+                m_painterStale = true;
+            }
+            if (!fit.text.isEmpty())
+                m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
         }
-        if (!fit.text.isEmpty())
-            m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
         m_x += fromDevice(advance(fit.text)) * fit.scale;
         if (fit.rest.isEmpty())
             return true;
         // What did not fit goes on under itself on the next line, on a new sheet when this one is full.
         newLine();
-        if (m_y + TextHeight() > m_sheetHeight + ColumnTolerance && !NewPage())
+        if (!m_measure && m_y + TextHeight() > m_sheetHeight + ColumnTolerance && !startFullSheet())
             return false;
         m_x = fit.restX;
         rest = fit.rest;
         wrapped = true;
     }
+}
+
+bool PagePrinter::startFullSheet() {
+    if (!NewPage())
+        return false;
+    if (!m_sheetHeading || m_heading)
+        return true;
+    const QFont font = m_font;
+    const QColor color = m_color;
+    m_heading = true;
+    m_sheetHeading();
+    m_heading = false;
+    m_font = font;
+    fontChanged();
+    setForeColor(color);
+    return !m_failed;
+}
+
+void PagePrinter::beginMeasure() {
+    m_measure = Measure{m_x, m_y, m_font, m_color, 0};
+}
+
+int PagePrinter::endMeasure() {
+    if (!m_measure)
+        return 0;
+    const Measure measured = *m_measure;
+    m_measure.reset();
+    m_x = measured.x;
+    m_y = measured.y;
+    if (m_font != measured.font) {
+        m_font = measured.font;
+        fontChanged();
+    }
+    setForeColor(measured.color);
+    return measured.lines;
 }
 
 PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text, bool mayShrink) const {
@@ -417,6 +454,8 @@ int PagePrinter::ColumnsPerLine() const {
 }
 
 bool PagePrinter::newLine() {
+    if (m_measure)
+        ++m_measure->lines;
     m_x = 0;
     m_y += TextHeight();
     return true;
@@ -450,10 +489,13 @@ bool PagePrinter::printThen(const QString& text) {
 }
 
 bool PagePrinter::printLine(const QString& line) {
-    // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper.
-    if (m_y > 0 && m_y + TextHeight() > m_sheetHeight + ColumnTolerance) {
-        if (!NewPage())
+    // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper; the line keeps
+    // its place across the sheet.
+    if (!m_measure && m_y > 0 && m_y + TextHeight() > m_sheetHeight + ColumnTolerance) {
+        const double x = m_x;
+        if (!startFullSheet())
             return false;
+        m_x = x;
     }
     return drawText(line);
 }
@@ -469,6 +511,8 @@ void PagePrinter::nextZone() {
 }
 
 bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double width, double height) {
+    if (m_measure)
+        return true;
     if (!startDocument())
         return false;
     if (image.isNull())
@@ -487,6 +531,11 @@ bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double w
 }
 
 bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
+    if (m_measure) {
+        m_x = x2;
+        m_y = y2;
+        return true;
+    }
     if (!startPendingPage())
         return false;
     QPen pen(m_color);
@@ -500,6 +549,8 @@ bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
 }
 
 bool PagePrinter::NewPage() {
+    if (m_measure)
+        return true;
     // Two new pages in a row leave the blank sheet between them.
     if (!startPendingPage())
         return false;

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -109,6 +110,18 @@ public:
     // Whole lines of the current font that still fit on the sheet below the current position.
     int LinesLeft() const;
 
+    // The routine that heads every sheet the printer has to start by itself, when a line or a text going on under
+    // itself would run past the foot of the sheet; it prints with this printer as a print's heading does. After it the
+    // font and colour are back as they were and the text goes on under the heading. An empty routine: none.
+    void setSheetHeading(std::function<void()> heading) { m_sheetHeading = std::move(heading); }
+    // Measuring: from begin to end, what is printed is laid out exactly as it would be, lines going on under
+    // themselves at the right edge included, but nothing is drawn and no sheet is started. endMeasure() puts the
+    // position, font and colour back as they were at begin and gives the lines the print would have taken: the line
+    // ends, each line break of a text and each line a text goes on to.
+    void beginMeasure();
+    int endMeasure();
+    bool measuring() const { return m_measure.has_value(); }
+
     double TextWidth(const QString& text) const;
     // The height of one line of the current font (the line advance of print()).
     double TextHeight(const QString& text = QString()) const;
@@ -149,6 +162,8 @@ private:
     // How the text is printed from the current position so it ends at the right edge of the sheet. A text that goes
     // on from a line before is not printed smaller (`mayShrink` false): its lines keep one size.
     EdgeFit fitToSheet(const QString& text, bool mayShrink) const;
+    // Starts the next sheet because the one in use is full, with the sheet heading.
+    bool startFullSheet();
     bool startDocument();
     // The file of the next document when the printer writes files, or an empty text.
     QString nextFile();
@@ -191,4 +206,14 @@ private:
     int m_fileNumber = 0;
     int m_fileNumberBefore = 0;
     QStringList m_files;
+    std::function<void()> m_sheetHeading;
+    bool m_heading = false; // the sheet heading is being printed
+    struct Measure {
+        double x = 0;
+        double y = 0;
+        QFont font;
+        QColor color;
+        int lines = 0;
+    };
+    std::optional<Measure> m_measure;
 };

@@ -93,6 +93,12 @@ void PrintDoorChart(PrintedPage& doc, const DoorChartInput& input) {
         doc.underline(false);
         header(doc, context, page);
     };
+    doc.setSheetHeading([&](PrintedPage&) {
+        count = 0;
+        ++page;
+        doc.underline(false);
+        header(doc, context, page);
+    });
     for (const QString& type : input.hardwareTypes) {
         const QStringList typeLines = WrapLines(OneLine(type), columns);
         std::vector<std::vector<DoorChartLine>> doors;
@@ -135,5 +141,6 @@ void PrintDoorChart(PrintedPage& doc, const DoorChartInput& input) {
         doc.line(TypeRule);
         count += 4;
     }
+    doc.setSheetHeading({});
     doc.underline(false);
 }

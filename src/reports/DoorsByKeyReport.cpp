@@ -54,20 +54,33 @@ public:
         if (in.entries.isEmpty())
             return;
         doc.color(PrintColor::Black);
-        header(true);
+        header(doc, true);
         count = HeaderLines;
+        // A sheet the printer has to start (a line longer than the whole sheet) has the heading too.
+        doc.setSheetHeading([this](PrintedPage& page) {
+            header(page, false);
+            count = HeaderLines;
+        });
         for (const QString& entry : in.entries) {
-            if (count > (in.unkeyedOnly ? PageLines - 1 : PageLines)) {
+            const KeyRecord key = recordOf(entry);
+            // The entry's heading lines, as the sheet lays them out (a long department goes on under itself).
+            const int headingLines = doc.linesTaken([&](PrintedPage& page) {
+                if (key.master)
+                    masterHeading(page, key, false);
+                else
+                    changeHeading(page, key, false);
+            });
+            if (count > (in.unkeyedOnly ? PageLines - 1 : PageLines) || !fits(headingLines)) {
                 pageEnd();
-                header(false);
+                header(doc, false);
                 count = HeaderLines;
             }
-            const KeyRecord key = recordOf(entry);
             if (key.master)
-                masterKey(key);
+                masterKey(key, headingLines);
             else
-                changeKey(key);
+                changeKey(key, headingLines);
         }
+        doc.setSheetHeading({});
         doc.underline(false);
     }
 
@@ -79,31 +92,34 @@ private:
     std::vector<const ReportDoor*> unassignedDoors;
     int count = 0;
 
-    void header(bool firstPage) {
-        doc.underline(false);
-        doc.font(QStringLiteral("Courier New"));
-        doc.bold(true);
-        doc.italic(false);
-        doc.size(15);
-        doc.nextZone();
-        doc.line(QStringLiteral(" "));
-        doc.nextZone();
-        doc.line(QStringLiteral("       ") + in.context.appTitle);
-        doc.nextZone();
-        doc.line(QStringLiteral(" "));
-        doc.size(11);
-        doc.nextZone().nextZone();
+    // Whether `lines` more lines and the bottom rule under them still fit on the sheet.
+    bool fits(int lines) const { return doc.linesLeft() >= lines + 1; }
+
+    void header(PrintedPage& page, bool firstPage) {
+        page.underline(false);
+        page.font(QStringLiteral("Courier New"));
+        page.bold(true);
+        page.italic(false);
+        page.size(15);
+        page.nextZone();
+        page.line(QStringLiteral(" "));
+        page.nextZone();
+        page.line(QStringLiteral("       ") + in.context.appTitle);
+        page.nextZone();
+        page.line(QStringLiteral(" "));
+        page.size(11);
+        page.nextZone().nextZone();
         const QString title = in.unkeyedOnly ? QStringLiteral(" UnKeyed Doors by Key List - ")
                               : firstPage    ? QStringLiteral(" Door List Chart - ")
                                              : QStringLiteral(" Doors by Key List - ");
-        doc.line(title + in.context.systemName);
-        doc.nextZone().nextZone();
-        doc.line(QStringLiteral(" ") + in.context.date);
-        doc.size(10);
-        doc.bold(false);
-        doc.nextZone().nextZone();
-        doc.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
-        doc.logo(in.context.logo);
+        page.line(title + in.context.systemName);
+        page.nextZone().nextZone();
+        page.line(QStringLiteral(" ") + in.context.date);
+        page.size(10);
+        page.bold(false);
+        page.nextZone().nextZone();
+        page.line(QStringLiteral(" ") + QString(77, QLatin1Char('_')));
+        page.logo(in.context.logo);
     }
 
     void pageEnd() {
@@ -136,20 +152,32 @@ private:
     bool listed(const ReportDoor& door) const { return !in.unkeyedOnly || !door.keyed; }
 
     // The heading of a change key: a line holding " " and the key line.
-    void changeHeading(const KeyRecord& key, bool continued) {
-        doc.color(PrintColor::Black);
-        doc.bold(true);
-        doc.line(QStringLiteral(" "));
-        doc.text((in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - ")) +
-                 key.shownID);
-        doc.nextZone();
-        doc.text(PadCut(key.description, 40));
-        doc.nextZone();
-        doc.line(OneLine(key.department) + (continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()));
-        doc.bold(false);
+    void changeHeading(PrintedPage& page, const KeyRecord& key, bool continued) const {
+        page.color(PrintColor::Black);
+        page.bold(true);
+        page.line(QStringLiteral(" "));
+        page.text((in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - ")) +
+                  key.shownID);
+        page.nextZone();
+        page.text(PadCut(key.description, 40));
+        page.nextZone();
+        page.line(OneLine(key.department) + (continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()));
+        page.bold(false);
     }
 
-    void changeKey(const KeyRecord& key) {
+    // What a door-list page break prints after the bottom rule and the new page: the header, then the key's heading
+    // again, continued.
+    void changeContinuation(PrintedPage& page, const KeyRecord& key) {
+        header(page, false);
+        page.bold(true);
+        page.italic(true);
+        page.line();
+        page.italic(false);
+        changeHeading(page, key, true);
+        count = LinesAfterBreak - 2 + doc.linesTaken([&](PrintedPage& probe) { changeHeading(probe, key, true); });
+    }
+
+    void changeKey(const KeyRecord& key, int headingLines) {
         if (in.doors.empty())
             return;
         std::vector<const ReportDoor*> doors;
@@ -162,49 +190,81 @@ private:
             const int order = QString::compare(a->label, b->label, Qt::CaseInsensitive);
             return order != 0 ? order < 0 : a->label < b->label;
         });
-        changeHeading(key, false);
-        count += 2;
+        changeHeading(doc, key, false);
+        count += headingLines;
+        // Within the key's list, a sheet the printer has to start goes on under the key's heading too.
+        doc.setSheetHeading([this, &key](PrintedPage& page) { changeContinuation(page, key); });
         for (const ReportDoor* door : doors) {
             doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
-            doc.line(QStringLiteral("    ") + OneLine(door->label) +
-                     (door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" ")) + OneLine(door->description) +
-                     QLatin1Char(' ') + OneLine(door->location));
-            if (++count > PageLines) {
+            const QString line = QStringLiteral("    ") + OneLine(door->label) +
+                                 (door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" ")) +
+                                 OneLine(door->description) + QLatin1Char(' ') + OneLine(door->location);
+            // A door line that goes on under itself is counted by the lines it takes, and starts the next sheet
+            // whole when it would not fit above the bottom rule.
+            const int lines = doc.linesFor(line);
+            if (!fits(lines)) {
                 pageEnd();
-                header(false);
-                doc.bold(true);
-                doc.italic(true);
-                doc.line();
-                doc.italic(false);
-                changeHeading(key, true);
-                count = LinesAfterBreak;
+                changeContinuation(doc, key);
+                doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
+            }
+            doc.line(line);
+            count += lines;
+            if (count > PageLines) {
+                pageEnd();
+                changeContinuation(doc, key);
             }
         }
+        doc.setSheetHeading([this](PrintedPage& page) {
+            header(page, false);
+            count = HeaderLines;
+        });
+    }
+
+    bool isGrandMaster(const KeyRecord& key) const {
+        return !key.cuts.isEmpty() && key.cuts.left(in.context.pins + 1) == in.context.topMasterTag;
     }
 
     // The key line and the master line of a master's heading, in the master's colour.
-    void masterLines(const KeyRecord& key, bool grandMaster, bool continued) {
-        doc.color(grandMaster ? PrintColor::Green : PrintColor::Cyan);
-        doc.text(QStringLiteral("    ") + key.shownID);
-        doc.nextZone();
-        doc.text(PadCut(key.description, 50));
-        doc.nextZone();
-        doc.line(OneLine(key.department).left(20) + (continued ? QStringLiteral("  Continued . . . ") : QString()));
-        doc.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
-                             : QStringLiteral("       is a Master Level Key and opens the following doors"));
+    void masterLines(PrintedPage& page, const KeyRecord& key, bool continued) const {
+        const bool grandMaster = isGrandMaster(key);
+        page.color(grandMaster ? PrintColor::Green : PrintColor::Cyan);
+        page.text(QStringLiteral("    ") + key.shownID);
+        page.nextZone();
+        page.text(PadCut(key.description, 50));
+        page.nextZone();
+        page.line(OneLine(key.department).left(20) + (continued ? QStringLiteral("  Continued . . . ") : QString()));
+        page.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
+                              : QStringLiteral("       is a Master Level Key and opens the following doors"));
     }
 
-    void masterKey(const KeyRecord& key) {
+    // A master's heading: an empty line, the key line and the master line.
+    void masterHeading(PrintedPage& page, const KeyRecord& key, bool continued) const {
+        page.bold(true);
+        page.italic(true);
+        page.line();
+        masterLines(page, key, continued);
+        page.color(PrintColor::Black);
+        page.bold(false);
+        page.italic(false);
+    }
+
+    // What a door-list page break prints after the bottom rule and the new page: the header, then the master's key
+    // line marked continued and its master line.
+    void masterContinuation(PrintedPage& page, const KeyRecord& key) {
+        header(page, false);
+        masterHeading(page, key, true);
+        if (!in.unkeyedOnly) {
+            page.bold(true);
+            page.line(QStringLiteral(" "));
+            page.bold(false);
+        }
+        count = LinesAfterBreak - 2 + doc.linesTaken([&](PrintedPage& probe) { masterLines(probe, key, true); });
+    }
+
+    void masterKey(const KeyRecord& key, int headingLines) {
         const QString topMaster = in.context.topMasterTag;
-        const bool grandMaster = !key.cuts.isEmpty() && key.cuts.left(in.context.pins + 1) == topMaster;
-        doc.bold(true);
-        doc.italic(true);
-        doc.line();
-        masterLines(key, grandMaster, false);
-        doc.color(PrintColor::Black);
-        doc.bold(false);
-        doc.italic(false);
-        count += 3;
+        masterHeading(doc, key, false);
+        count += headingLines;
 
         const QString mask = MasterMask(key.cuts, topMaster, in.context.pins);
         QStringList opened;
@@ -236,26 +296,25 @@ private:
             }
         }
         std::stable_sort(entries.begin(), entries.end(), lessIgnoringCase);
+        doc.setSheetHeading([this, &key](PrintedPage& page) { masterContinuation(page, key); });
         for (const QString& entry : entries) {
-            doc.line(QStringLiteral("    ") + entry);
-            if (++count > PageLines) {
+            const QString line = QStringLiteral("    ") + entry;
+            const int lines = doc.linesFor(line);
+            if (!fits(lines)) {
                 pageEnd();
-                header(false);
-                doc.bold(true);
-                doc.italic(true);
-                doc.line();
-                masterLines(key, grandMaster, true);
-                doc.color(PrintColor::Black);
-                doc.bold(false);
-                doc.italic(false);
-                if (!in.unkeyedOnly) {
-                    doc.bold(true);
-                    doc.line(QStringLiteral(" "));
-                    doc.bold(false);
-                }
-                count = LinesAfterBreak;
+                masterContinuation(doc, key);
+            }
+            doc.line(line);
+            count += lines;
+            if (count > PageLines) {
+                pageEnd();
+                masterContinuation(doc, key);
             }
         }
+        doc.setSheetHeading([this](PrintedPage& page) {
+            header(page, false);
+            count = HeaderLines;
+        });
     }
 };
 

@@ -70,14 +70,23 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
             count = BannerLines;
         }
     };
+    auto holderText = [](const ReportKeyUser& user, bool continued) {
+        return QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') + OneLine(user.name()) +
+               (continued ? QStringLiteral(" . . . Continued") : QString());
+    };
     auto holderLine = [&](const ReportKeyUser& user, bool continued) {
         doc.color(PrintColor::Black);
         doc.line(UserRule);
         doc.color(PrintColor::Red);
-        doc.line(QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
-                 OneLine(user.name()) + (continued ? QStringLiteral(" . . . Continued") : QString()));
-        count += 2;
+        const QString text = holderText(user, continued);
+        count += 1 + doc.linesFor(text);
+        doc.line(text);
     };
+    // A sheet the printer has to start (a text longer than a whole sheet) has the header too.
+    doc.setSheetHeading([&](PrintedPage& page) {
+        header(page, context);
+        count = 0;
+    });
     for (const QString& department : input.departments) {
         if (count > 0 && !fits(BannerLines))
             pageBreak(department, false);
@@ -99,7 +108,8 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
                 }
             }
             // A holder line is never left alone at the foot of a sheet: it goes with its first key line.
-            if (!fits(2 + (keyLines.empty() ? 0 : int(keyLines.front().second.size()))))
+            if (!fits(1 + doc.linesFor(holderText(user, false)) +
+                      (keyLines.empty() ? 0 : int(keyLines.front().second.size()))))
                 pageBreak(department, true);
             holderLine(user, false);
             for (const auto& [color, lines] : keyLines) {
@@ -116,6 +126,7 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
                 pageBreak(department, true);
         }
     }
+    doc.setSheetHeading({});
     doc.color(PrintColor::Black);
     for (int k = 1; k <= 60 - count && doc.linesLeft() >= 2; k += 2) {
         doc.line(UserRule);

@@ -60,6 +60,10 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
 
     header(doc, context);
     int count = HeaderLines;
+    doc.setSheetHeading([&](PrintedPage& page) {
+        header(page, context);
+        count = HeaderLines;
+    });
     QString previousUser;
     for (const QString& line : KeyIssueByUserLines(input)) {
         doc.color(PrintColor::Black);
@@ -84,6 +88,7 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
             count = HeaderLines;
         }
     }
+    doc.setSheetHeading({});
     doc.color(PrintColor::Black);
     for (; count < FillTo; count += 2) {
         doc.line(UserRule);

@@ -106,6 +106,10 @@ private:
 
         entries = 0;
         header(entry, false);
+        doc.setSheetHeading([this, &entry](PrintedPage&) {
+            header(entry, true);
+            entries = 0;
+        });
         for (const QString& unit : units) {
             pageFull(entry);
             bool holderPrinted = false;
@@ -127,6 +131,7 @@ private:
             doc.line();
             doc.line(SignatureBlanks);
         }
+        doc.setSheetHeading({});
         doc.newPage();
         doc.underline(false);
     }
