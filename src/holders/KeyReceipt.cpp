@@ -127,9 +127,8 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
         columnHeads(next);
     };
     page.setSheetHeading(nextSheetHeading);
-    const int signature = page.linesTaken([&](PrintedPage& probe) {
-        signatureLines(probe, holder(sheet.firstName), holder(sheet.lastName));
-    });
+    const int signature = page.linesTaken(
+        [&](PrintedPage& probe) { signatureLines(probe, holder(sheet.firstName), holder(sheet.lastName)); });
     for (size_t i = 0; i < rows.size(); ++i) {
         const int needed = 2 + (i + 1 == rows.size() ? signature : 0);
         if (page.linesLeft() < needed) {

@@ -71,8 +71,8 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
         }
     };
     auto holderText = [](const ReportKeyUser& user, bool continued) {
-        return QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') + OneLine(user.name()) +
-               (continued ? QStringLiteral(" . . . Continued") : QString());
+        return QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
+               OneLine(user.name()) + (continued ? QStringLiteral(" . . . Continued") : QString());
     };
     auto holderLine = [&](const ReportKeyUser& user, bool continued) {
         doc.color(PrintColor::Black);

@@ -249,6 +249,92 @@ private slots:
         QCOMPARE(ReportLogo(pictureFile).size(), QSize(30, 20));
     }
 
+    // The lines a statement takes, asked before it is printed, are the lines it takes on the sheet: a text too wide
+    // for the rest of its line goes on under itself, from a zone or from the start of the line.
+    void linesTakenAreTheLinesPrinted_data() {
+        QTest::addColumn<int>("zones");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QString words;
+        for (int word = 1; word <= 30; ++word)
+            words += QStringLiteral("WORD%1 ").arg(word, 2, 10, QLatin1Char('0'));
+        QTest::newRow("short") << 0 << QStringLiteral("Office") << 1;
+        QTest::newRow("two lines of words") << 0 << words.trimmed() << 3;
+        // From column 85 eleven columns are left: "RESEARCH", "AND", "DEVELOPMENT", "LABS".
+        QTest::newRow("department at zone 7") << 6 << QStringLiteral("RESEARCH AND DEVELOPMENT LABS") << 4;
+        // From column 71 it is a little too wide: printed smaller, on its line.
+        QTest::newRow("department at zone 6") << 5 << QStringLiteral("RESEARCH AND DEVELOPMENT LABS") << 1;
+        QTest::newRow("own line break") << 1 << QStringLiteral("first\nsecond") << 2;
+        QTest::newRow("rule past the edge") << 0 << QString(120, QLatin1Char('_')) << 1;
+    }
+    void linesTakenAreTheLinesPrinted() {
+        QFETCH(int, zones);
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        PagePrinter printer(m_pdf);
+        PrintedPage page(&printer);
+        page.line(QStringLiteral("above"));
+        page.atZone(zones + 1);
+        const double before = printer.CurrentY();
+        const int measured = page.linesFor(text);
+        QCOMPARE(printer.CurrentY(), before);
+        QCOMPARE(page.linesTaken([&](PrintedPage& probe) { probe.line(text).line(); }), measured + 1);
+        page.line(text);
+        QCOMPARE(measured, lines);
+        QCOMPARE(qRound((printer.CurrentY() - before) / printer.TextHeight()), lines);
+        QVERIFY(page.endDocument());
+        // Measuring printed nothing: the text is there once.
+        const QString first = text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(' '), 0, 0);
+        if (first.front().isLetter())
+            QCOMPARE(int(pdfText(m_pdf).count(first)), 1);
+        // Without a printer, the lines the statements end.
+        PrintedPage record(nullptr, true);
+        QCOMPARE(record.linesFor(text), int(text.count(QLatin1Char('\n'))) + 1);
+    }
+
+    // A line, or a text going on under itself, that would run past the foot of the sheet makes the printer start the
+    // next sheet; the print's heading goes on top of it and the text goes on under the heading in its own style,
+    // every word once.
+    void sheetThePrinterStartsIsHeaded_data() {
+        QTest::addColumn<int>("room"); // lines left on the first sheet when the text comes
+        QTest::addColumn<int>("zones");
+        QTest::newRow("one line left, text of three lines") << 1 << 0;
+        QTest::newRow("two lines left, text at zone 5") << 2 << 4;
+        QTest::newRow("full sheet, text of three lines") << 0 << 0;
+    }
+    void sheetThePrinterStartsIsHeaded() {
+        QFETCH(int, room);
+        QFETCH(int, zones);
+        QStringList words;
+        for (int word = 1; word <= 36; ++word)
+            words << QStringLiteral("ROOM%1").arg(word, 2, 10, QLatin1Char('0'));
+        {
+            PagePrinter printer(m_pdf);
+            PrintedPage page(&printer, true);
+            page.size(15).bold(true).line(QStringLiteral("THE HEADING")).size(10).bold(false);
+            page.setSheetHeading([](PrintedPage& again) {
+                again.size(15).bold(true).line(QStringLiteral("THE HEADING")).size(10).bold(false).color(0);
+            });
+            for (int filler = 1; page.linesLeft() > room; ++filler)
+                page.line(QStringLiteral("filler %1").arg(filler));
+            page.color(PrintColor::Blue).underline(false).atZone(zones + 1);
+            page.line(words.join(QLatin1Char(' ')));
+            QCOMPARE(page.style().color, PrintColor::Blue);
+            QCOMPARE(page.style().size, 10.0);
+            page.setSheetHeading({});
+            QVERIFY(page.endDocument());
+            QCOMPARE(page.lines().back().sheet, 2);
+        }
+        const QStringList sheets = pdfSheets(m_pdf);
+        QCOMPARE(sheets.size(), 2);
+        QCOMPARE(sheets[1].trimmed().section(QLatin1Char('\n'), 0, 0).trimmed(), QStringLiteral("THE HEADING"));
+        const QString all = sheets.join(QLatin1Char('\f'));
+        for (const QString& word : std::as_const(words))
+            QCOMPARE(int(all.count(word)), 1);
+        QVERIFY2(sheets[1].contains(words.last()), qPrintable(sheets[1]));
+        QCOMPARE(wordsSmallerThan(m_pdf, 5.5), QStringList());
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_pdf;

@@ -78,7 +78,8 @@ PatternRow changeKey(int n) {
 
 ReportDoor door(int n, const QString& key) {
     ReportDoor d;
-    d.label = doorLabel(n);
+    // Every third label is long enough that its door line goes on under itself.
+    d.label = doorLabel(n) + (n % 3 == 0 ? QStringLiteral("-GOWNING-ROOM-EAST-ENTRY") : QString());
     d.description = DoorDescription + QLatin1Char(' ') + number(n);
     d.location = DoorLocation;
     d.hardware = HardwareType + QLatin1Char(' ') + QString::number(n % 3);
@@ -256,11 +257,16 @@ Print printOf(const QString& report) {
 }
 
 const QStringList Reports = {
-    QStringLiteral("doors by key"),           QStringLiteral("unkeyed doors by key"),
-    QStringLiteral("key issue chart"),        QStringLiteral("key issue by user"),
-    QStringLiteral("key issue by department"), QStringLiteral("door chart by hardware"),
-    QStringLiteral("key receipt"),            QStringLiteral("key list chart"),
-    QStringLiteral("pinning chart"),          QStringLiteral("complete chart page"),
+    QStringLiteral("doors by key"),
+    QStringLiteral("unkeyed doors by key"),
+    QStringLiteral("key issue chart"),
+    QStringLiteral("key issue by user"),
+    QStringLiteral("key issue by department"),
+    QStringLiteral("door chart by hardware"),
+    QStringLiteral("key receipt"),
+    QStringLiteral("key list chart"),
+    QStringLiteral("pinning chart"),
+    QStringLiteral("complete chart page"),
 };
 
 // Prints into a PDF file on the paper given and returns its sheets as pdftotext lays them out.
@@ -439,7 +445,8 @@ private slots:
         }
         QVERIFY2(signedBy > 0, qPrintable(where(sheets, int(sheets.size()) - 1)));
         QVERIFY2(last[signedBy - 1].contains(unitID(rows)), qPrintable(where(sheets, int(sheets.size()) - 1)));
-        QVERIFY2(last.last().trimmed() == QLatin1String("Locksmith"), qPrintable(where(sheets, int(sheets.size()) - 1)));
+        QVERIFY2(last.last().trimmed() == QLatin1String("Locksmith"),
+                 qPrintable(where(sheets, int(sheets.size()) - 1)));
         const QString all = sheets.join(QLatin1Char('\f'));
         QCOMPARE(int(all.count(QLatin1String("Signed by:"))), 1);
         for (int unit = 1; unit <= rows; ++unit)
@@ -480,9 +487,8 @@ private slots:
             }
             rows.push_back(row);
         }
-        const QStringList sheets =
-            printSheets([&](PrintedPage& out) { PrintCompleteChartPage(out, setup, 1, rows); },
-                        QPageSize::PageSizeId(paper), QStringLiteral("complete-page.pdf"));
+        const QStringList sheets = printSheets([&](PrintedPage& out) { PrintCompleteChartPage(out, setup, 1, rows); },
+                                               QPageSize::PageSizeId(paper), QStringLiteral("complete-page.pdf"));
         QVERIFY2(sheets.size() > 2, qPrintable(QString::number(sheets.size())));
         for (int sheet = 0; sheet < sheets.size(); ++sheet) {
             const QString text = sheets[sheet].simplified();
