@@ -207,13 +207,27 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
     for (int page = 1; page <= maxPage; ++page) {
         while (row != masterRows.end() && row->page < page)
             ++row;
-        std::vector<const PatternRow*> levels;
+        struct Level {
+            QString text;
+            bool grand = false;
+            bool blankAfter = false;
+        };
+        std::vector<Level> levels;
         int lines = 0;
         for (; row != masterRows.end() && row->page == page; ++row) {
             if (row->position < FirstLevelCell || row->position >= CellCount)
                 continue;
-            levels.push_back(&*row);
-            lines += row->position > FirstLevelCell ? 2 : 1;
+            const QString designation = levelDesignation(row->position, page, setup.pins, base, group, system);
+            const QString label = labelIsBlank(row->label) ? designation : row->label;
+            Level level;
+            level.text = QStringLiteral("    ") + LeftField(row->keyWay, 8) + LeftField(label, 10) +
+                         LeftField(row->cuts.left(setup.pins + 1), 12) +
+                         LeftField(descriptionText(row->description), 45) + QLatin1Char(' ') + row->department;
+            level.grand = designation == QLatin1String("Grand Master");
+            level.blankAfter = row->position > FirstLevelCell;
+            // A line wider than the sheet goes on under itself: it counts the lines it takes.
+            lines += out.linesFor(level.text) + (level.blankAfter ? 1 : 0);
+            levels.push_back(level);
         }
         // A new sheet with the heading again before page 33, and wherever the levels of a page would not fit on the
         // sheet: a page's levels stay together.
@@ -223,15 +237,10 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
             out.line();
         }
         out.bold(true).color(PrintColor::Cyan);
-        for (const PatternRow* level : levels) {
-            const QString designation = levelDesignation(level->position, page, setup.pins, base, group, system);
-            const bool grand = designation == QLatin1String("Grand Master");
-            out.bold(true).color(grand ? PrintColor::Green : PrintColor::Cyan);
-            const QString label = labelIsBlank(level->label) ? designation : level->label;
-            out.line(QStringLiteral("    ") + LeftField(level->keyWay, 8) + LeftField(label, 10) +
-                     LeftField(level->cuts.left(setup.pins + 1), 12) +
-                     LeftField(descriptionText(level->description), 45) + QLatin1Char(' ') + level->department);
-            if (level->position > FirstLevelCell)
+        for (const Level& level : levels) {
+            out.bold(true).color(level.grand ? PrintColor::Green : PrintColor::Cyan);
+            out.line(level.text);
+            if (level.blankAfter)
                 out.line();
             out.bold(false).color(PrintColor::Black);
         }

@@ -134,6 +134,7 @@ Holders holders() {
 // One print of the table: what it prints, the text every sheet must hold and the entries it must print once each.
 struct Print {
     std::function<void(PrintedPage&)> print;
+    std::function<bool(PagePrinter&)> printOn; // a print straight on the page printer, ending its document
     QString heading;
     QStringList entries;
 };
@@ -252,6 +253,47 @@ Print printOf(const QString& report) {
         }
         p.heading = SystemName + QStringLiteral(" - System Page Number 1 Part");
         p.print = [setup, rows](PrintedPage& out) { PrintCompleteChartPage(out, setup, 1, rows); };
+    } else if (report == QLatin1String("masters listing")) {
+        CompleteChartSetup setup;
+        setup.appTitle = AppTitle;
+        setup.system = SystemName;
+        setup.pins = 6;
+        setup.masterCuts = QStringLiteral("135791");
+        setup.date = QDate(2024, 3, 15);
+        setup.size = 10; // the largest print: a level with a long department goes on under itself
+        std::vector<PatternRow> rows;
+        for (int page = 1; page <= 60; ++page) {
+            for (int position : {FirstLevelCell, FirstLevelCell + 1}) {
+                PatternRow row = changeKey(page);
+                row.page = page;
+                row.position = position;
+                row.label.clear();
+                row.master = true;
+                row.cuts = QStringLiteral("135791 ");
+                rows.push_back(row);
+            }
+            p.entries << QStringLiteral("Pg%1 Mstr").arg(page) << QStringLiteral("Base %1").arg(page);
+        }
+        p.heading = QStringLiteral("Complete Chart for ") + SystemName;
+        p.print = [setup, rows](PrintedPage& out) { PrintMastersListing(out, setup, 60, rows); };
+    } else if (report == QLatin1String("cross-key print")) {
+        CrossKeyPrintout printout;
+        printout.systemTitle = SystemName;
+        printout.doorLabel = doorLabel(1) + QStringLiteral("-GOWNING-ROOM-EAST-ENTRY");
+        printout.doorDescription = DoorDescription;
+        printout.doorLocation = DoorLocation;
+        for (size_t box = 0; box < printout.keys.size(); ++box)
+            printout.keys[box] = QStringLiteral("B%1-CROSSKEY").arg(box + 1, 3, 10, QLatin1Char('0'));
+        printout.accessRun = true;
+        for (int k = 1; k <= 150; ++k) {
+            printout.access.changes << keyID(k) + QStringLiteral("  246824  ") + KeyDescription +
+                                           QStringLiteral(" - ") + LongDepartment;
+            p.entries << keyID(k);
+        }
+        p.heading = QStringLiteral("Cross Keyed Door ") + printout.doorLabel;
+        p.printOn = [printout](PagePrinter& printer) {
+            return PrintCrossKeyLines(printer, CrossKeyPrintLines(printout));
+        };
     }
     return p;
 }
@@ -267,6 +309,8 @@ const QStringList Reports = {
     QStringLiteral("key list chart"),
     QStringLiteral("pinning chart"),
     QStringLiteral("complete chart page"),
+    QStringLiteral("masters listing"),
+    QStringLiteral("cross-key print"),
 };
 
 // Prints into a PDF file on the paper given and returns its sheets as pdftotext lays them out.
@@ -280,6 +324,20 @@ QStringList printSheets(const std::function<void(PrintedPage&)>& print, QPageSiz
         PrintedPage out(&printer);
         print(out);
         if (!out.endDocument())
+            return {QStringLiteral("<the printer failed>")};
+    }
+    keepForALook(pdf, name);
+    return pdfSheets(pdf);
+}
+
+QStringList printSheetsOn(const std::function<bool(PagePrinter&)>& print, QPageSize::PageSizeId paper,
+                          const QString& name) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    {
+        PagePrinter printer(pdf);
+        printer.device().setPageSize(QPageSize(paper));
+        if (!print(printer))
             return {QStringLiteral("<the printer failed>")};
     }
     keepForALook(pdf, name);
@@ -317,10 +375,11 @@ private slots:
         QFETCH(QString, report);
         QFETCH(int, paper);
         const Print p = printOf(report);
-        QVERIFY(p.print);
-        const QStringList sheets = printSheets(p.print, QPageSize::PageSizeId(paper),
-                                               QString(report).replace(QLatin1Char(' '), QLatin1Char('-')) +
-                                                   QStringLiteral("-%1.pdf").arg(paper));
+        QVERIFY(p.print || p.printOn);
+        const QString name =
+            QString(report).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral("-%1.pdf").arg(paper);
+        const QStringList sheets = p.printOn ? printSheetsOn(p.printOn, QPageSize::PageSizeId(paper), name)
+                                             : printSheets(p.print, QPageSize::PageSizeId(paper), name);
         QVERIFY2(sheets.size() >= 2, qPrintable(QString::number(sheets.size())));
         for (int sheet = 0; sheet < sheets.size(); ++sheet)
             QVERIFY2(sheets[sheet].simplified().contains(p.heading), qPrintable(where(sheets, sheet)));
