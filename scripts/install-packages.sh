@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need, where they are missing, and the packages
-# named as arguments (./run names the paint program the map window's Edit This Map opens).
+# named as arguments (./run names the paint program the map window's Edit This Map opens and the system information
+# program the about box's System Info starts).
 set -euo pipefail
 packages=(
     cmake g++ make pkg-config

@@ -11,6 +11,7 @@
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/ScreenPlacement.h"
+#include "shell/frmNetwork.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -37,6 +38,7 @@ constexpr int MasterKeyLength = 12;
 
 const QString ChooserWindow = QStringLiteral("frmOpenFile");
 const QString PinSizeWindow = QStringLiteral("frmManufacturer");
+const QString DataLocationWindow = QStringLiteral("frmNetwork");
 
 template <class T> T* named(QWidget* parent, const QString& name) {
     auto* widget = new T(parent);
@@ -157,6 +159,11 @@ void frmCreateFile::buildForm() {
     cmdCancel->setText(QStringLiteral("&Cancel"));
     cmdHelp = named<QPushButton>(this, QStringLiteral("cmdHelp"));
     cmdHelp->setText(QStringLiteral("&Help"));
+    cmdNetwork = named<QPushButton>(this, QStringLiteral("cmdNetwork"));
+    cmdNetwork->setText(QStringLiteral("&Network Settings..."));
+    cmdNetwork->setToolTip(QStringLiteral("Use the key systems of a shared folder: choose where this workstation finds "
+                                          "KeySystem.cy2 and the map folder."));
+    cmdNetwork->setAutoDefault(false);
     for (QPushButton* button : {cmdCreate, cmdCancel, cmdHelp}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
@@ -227,6 +234,7 @@ void frmCreateFile::buildForm() {
     previewColumn->addWidget(lblTotalChanges);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdNetwork);
     buttons->addStretch(1);
     buttons->addWidget(cmdHelp);
     buttons->addWidget(cmdCreate);
@@ -245,10 +253,10 @@ void frmCreateFile::buildForm() {
     form->addLayout(buttons, 1, 0, 1, 2);
     form->setColumnStretch(0, 1);
 
-    QWidget* order[] = {txtSystemName,   txtSystemAddress, txtLockBrand,    txtNotes,      txtMinimumPin,
-                        txtMaximumPin,   txtSafetyFactor,  txtNumberofPins, txtIncrement,  opType[0],
-                        opType[1],       opType[2],        txtAngle,        txtControlKey, txtMasterKey,
-                        cmdRandomMaster, cmdHelp,          cmdCreate,       cmdCancel,     List1};
+    QWidget* order[] = {
+        txtSystemName,   txtSystemAddress, txtLockBrand, txtNotes,  txtMinimumPin, txtMaximumPin, txtSafetyFactor,
+        txtNumberofPins, txtIncrement,     opType[0],    opType[1], opType[2],     txtAngle,      txtControlKey,
+        txtMasterKey,    cmdRandomMaster,  cmdHelp,      cmdCreate, cmdCancel,     List1,         cmdNetwork};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
@@ -269,6 +277,7 @@ void frmCreateFile::buildForm() {
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdCreate, &QPushButton::clicked, this, [this] { cmdCreate_Click(); });
+    connect(cmdNetwork, &QPushButton::clicked, this, [this] { cmdNetwork_Click(); });
     txtLockBrand->installEventFilter(this);
     txtMinimumPin->installEventFilter(this);
 }
@@ -304,6 +313,10 @@ void frmCreateFile::Form_Load() {
     lblControlKey->hide();
     txtControlKey->hide();
     cmdCreate->setEnabled(Shared().PermCreateSystem);
+    // A new installation can take its data files from a shared folder instead of making a system of its own: the
+    // same settings, and the same right, as the main page's Network Settings.
+    cmdNetwork->setVisible(!anySystemExists() && WindowRegistry::instance().isRegistered(DataLocationWindow));
+    cmdNetwork->setEnabled(Shared().PermCreateSystem);
     fillBrandList(false);
     txtLockBrand->setEditText(QString());
 
@@ -489,6 +502,18 @@ void frmCreateFile::leaveWithoutCreating(bool unloadSelf) {
 
 void frmCreateFile::cmdCancel_Click() {
     leaveWithoutCreating(true);
+}
+
+void frmCreateFile::cmdNetwork_Click() {
+    if (!Shared().PermCreateSystem || cmdNetwork->isHidden())
+        return;
+    WindowRegistry& registry = WindowRegistry::instance();
+    auto* settings = registry.load<frmNetwork>(DataLocationWindow);
+    if (!settings)
+        return;
+    // This window stays open beside the settings, as the main page does, and comes back when they close.
+    settings->ReturnTo(objectName());
+    registry.show(DataLocationWindow);
 }
 
 void frmCreateFile::cmdCreate_Click() {

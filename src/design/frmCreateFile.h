@@ -41,6 +41,7 @@ public:
     void cmdHelp_Click();
     void cmdCancel_Click();
     void cmdCreate_Click();
+    void cmdNetwork_Click();
 
     QLineEdit* txtSystemName;
     QLineEdit* txtSystemAddress;
@@ -63,6 +64,9 @@ public:
     QPushButton* cmdCreate;
     QPushButton* cmdCancel;
     QPushButton* cmdHelp;
+    // On a new installation only (no key system yet): the data-location settings, where a second workstation points
+    // to the data files of a shared folder.
+    QPushButton* cmdNetwork;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

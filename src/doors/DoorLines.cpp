@@ -71,3 +71,7 @@ QString NewDoorCutsLabel() {
 QString RemovedCutsLabel() {
     return Blanks(7);
 }
+
+int AllDoorsListShare(int room, int whole, int kept) {
+    return std::max(room / 2, std::min(whole, room - kept));
+}

@@ -23,6 +23,11 @@ bool IsKeyableLabel(const QString& label, bool master);
 // A line of the all-doors and assigned-doors lists: the label filled or cut to 18 characters, then the description.
 QString DoorListLine(const QString& label, const QString& description);
 
+// How the two door lists share the width they have between them (`room`, in pixels): the all-doors list, where a door
+// is chosen, gets what its whole lines need (`whole`) first, as long as the assigned-doors list keeps `kept`; beyond
+// that, and below it, they share equally. The all-doors list's part.
+int AllDoorsListShare(int room, int whole, int kept);
+
 // A door is listed (label box, all-doors list) unless its label is empty or begins with two blanks.
 bool IsListedDoorLabel(const QString& label);
 

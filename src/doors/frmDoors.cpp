@@ -251,6 +251,7 @@ void frmDoors::buildLayout() {
     moves->addStretch(1);
     // The assigned list starts level with the all-doors list, below the search box it does not have.
     auto* lists = new QGridLayout;
+    m_doorLists = lists;
     lists->addWidget(caption(this, QStringLiteral("All Doors")), 0, 0);
     lists->addWidget(caption(this, QStringLiteral("Assigned Doors")), 0, 2);
     lists->addWidget(txtSearchDoor, 1, 0);
@@ -282,6 +283,8 @@ void frmDoors::buildLayout() {
     lstKeyIDs->setMinimumSize(linesOf(lstKeyIDs, KeyLineLabelWidth + 24), 140);
     for (QListWidget* list : {lstAllDoors, lstKeyedDoors})
         list->setMinimumSize(linesOf(list, DoorLineLabelWidth + 16), 300);
+    m_wholeDoorLine = linesOf(lstAllDoors, DoorLineLabelWidth + DoorDescriptionWidth);
+    m_keptDoorLine = linesOf(lstKeyedDoors, DoorLineLabelWidth + 30);
     record->setMaximumWidth(record->minimumSizeHint().width());
     const int smallest = minimumSizeHint().width();
     int width =
@@ -292,6 +295,23 @@ void frmDoors::buildLayout() {
         height = std::min(height, std::max(minimumSizeHint().height(), shown->availableGeometry().height() - 64));
     }
     resize(std::max(width, smallest), height);
+}
+
+void frmDoors::resizeEvent(QResizeEvent* event) {
+    RegisteredWindow::resizeEvent(event);
+    shareDoorListRoom();
+}
+
+// The lists' parts follow the window's width: their sum is the same however the layout split it last.
+void frmDoors::shareDoorListRoom() {
+    const int room = lstAllDoors->width() + lstKeyedDoors->width();
+    if (!m_doorLists || room <= 0)
+        return;
+    const int allDoors = AllDoorsListShare(room, m_wholeDoorLine, m_keptDoorLine);
+    if (m_doorLists->columnStretch(0) != allDoors || m_doorLists->columnStretch(2) != room - allDoors) {
+        m_doorLists->setColumnStretch(0, allDoors);
+        m_doorLists->setColumnStretch(2, room - allDoors);
+    }
 }
 
 void frmDoors::Form_Load() {

@@ -10,6 +10,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QResizeEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -74,6 +76,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct KeyRow {
@@ -83,6 +86,8 @@ private:
     };
 
     void buildLayout();
+    // Shares the lists' width between the all-doors and the assigned-doors list (AllDoorsListShare).
+    void shareDoorListRoom();
     // The doors and the key rows of the system read; false (having said so) when the file could not be read.
     bool openDoors();
     bool readKeyRows();
@@ -125,4 +130,7 @@ private:
     QString m_loadedDoorLabel;
     DoorShownTexts m_shown; // the texts of the shown door as they were shown
     ReadAgain m_reads;
+    QGridLayout* m_doorLists = nullptr;
+    int m_wholeDoorLine = 0; // the width a door list needs for whole lines
+    int m_keptDoorLine = 0;  // the width the assigned-doors list keeps before the all-doors list has whole lines
 };

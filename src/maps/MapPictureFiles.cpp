@@ -33,6 +33,23 @@ QString PictureFolder(const QString& mapFolderSetting) {
     return folder;
 }
 
+QString MovedPicture(const QString& storedPath, const QStringList& folders) {
+    QString stored = storedPath.trimmed();
+    stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || QFileInfo(stored).isFile())
+        return {};
+    for (const QString& folder : folders) {
+        if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
+            continue;
+        const QString found = Paths::dataFile(folder, name);
+        const QFileInfo info(found);
+        if (info.isFile() && info.absoluteFilePath() != QFileInfo(stored).absoluteFilePath())
+            return found;
+    }
+    return {};
+}
+
 QString TemplateName(int option) {
     static const char* const names[] = {"SmallBlankMap.bmp", "MediumBlankMap.bmp", "LargeBlankMap.bmp"};
     return QString::fromLatin1(names[qBound(0, option, 2)]);

@@ -14,6 +14,11 @@ namespace MapPictureFiles {
 // it names that file); the program folder when it is empty.
 QString PictureFolder(const QString& mapFolderSetting);
 
+// Where a map's picture is when it is not at its stored path: a picture of the same file name in the first of
+// `folders` that holds one (the exact spelling first, then any case). Data moved to another folder keeps its maps'
+// old paths; their pictures moved with it. Empty when the stored path names a file, or no folder holds one.
+QString MovedPicture(const QString& storedPath, const QStringList& folders);
+
 // The blank template of a new-map option: 0 small (500 x 400), 1 medium (1000 x 800), 2 large (1500 x 1200).
 QString TemplateName(int option);
 QString TemplatePath(int option);

@@ -211,18 +211,28 @@ void frmMap::ShowCurrentMap() {
     cmdDirection[4]->setEnabled(row.above > 0);
     cmdDirection[5]->setEnabled(row.below > 0);
 
-    if (m_pictures.load(Paths::join(row.path, {})).isNull()) {
+    if (m_pictures.load(Paths::join(row.path, {})).isNull() &&
+        m_pictures.state() == MapPictureFiles::PictureCache::State::Missing) {
+        // Data moved to another folder keeps its maps' old paths: the picture that moved with it is used.
+        const QString moved = MapPictureFiles::MovedPicture(row.path, pictureFolders());
+        if (!moved.isEmpty()) {
+            m_pictures.load(moved);
+            txtMapPath->setText(QDir::toNativeSeparators(moved));
+            txtMapPath->setCursorPosition(0);
+        }
+    }
+    if (m_pictures.state() != MapPictureFiles::PictureCache::State::Loaded) {
         m_picture = QImage();
         m_viewPicture = QImage();
         picMap->setPicture({});
         if (m_pictures.state() == MapPictureFiles::PictureCache::State::Unreadable) {
-            reportUnreadablePicture(row.path);
+            reportUnreadablePicture(txtMapPath->text());
             RefreshMapLists();
             return;
         }
         if (m_missingMarker != QLatin1String("NoMap") && s.PermIssueKeys &&
-            Messages::show(QStringLiteral("Map Not Found, Do you wish to delete this map?"), MissingTitle,
-                           Messages::Buttons::YesNo) == Messages::Answer::Yes)
+            Messages::show(MissingMapQuestion(row.path), MissingTitle, Messages::Buttons::YesNo) ==
+                Messages::Answer::Yes)
             DeleteMap();
         txtMapPath->clear();
         m_missingMarker = QStringLiteral("Map");
@@ -230,6 +240,28 @@ void frmMap::ShowCurrentMap() {
     }
     RedrawMap();
     RefreshMapLists();
+}
+
+// The folders a map's picture is looked for in when it is not at its stored path: the map folder of the data in use,
+// then the folder of the map file in use.
+QStringList frmMap::pictureFolders() const {
+    const SharedState& s = Shared();
+    QStringList folders{MapPictureFiles::PictureFolder(s.MapFolder)};
+    if (!s.MapFilePath.trimmed().isEmpty()) {
+        const QString mapFileFolder = QFileInfo(Paths::join(s.MapFilePath, {})).absolutePath();
+        if (QFileInfo(mapFileFolder) != QFileInfo(folders.first()))
+            folders << mapFileFolder;
+    }
+    return folders;
+}
+
+// The question asked when a map's picture is found nowhere: deleting the map deletes it from the shared map file,
+// for every workstation, while the picture may only be out of this workstation's reach.
+QString frmMap::MissingMapQuestion(const QString& storedPath) const {
+    return QStringLiteral("Map Not Found: its picture is neither at %1 nor in the map folder %2.\n"
+                          "Do you wish to delete this map for every workstation sharing this data?\n"
+                          "No keeps the map: Map Files - Change Map Path can point it to where its picture is now.")
+        .arg(QDir::toNativeSeparators(storedPath), QDir::toNativeSeparators(pictureFolders().first()));
 }
 
 // A picture file that is there but cannot be decoded: said once for that file, and the map is kept.

@@ -166,6 +166,8 @@ private:
     void selectLine(QListWidget* list, qint64 id);
     void enableEditing();
     void reportUnreadablePicture(const QString& path);
+    QStringList pictureFolders() const;
+    QString MissingMapQuestion(const QString& storedPath) const;
 
     QImage m_picture; // the whole map picture shown
     QImage m_viewPicture;

@@ -10,13 +10,25 @@ QPoint FreeScreenPosition(const QRect& free, const QSize& size, int leftDivisor,
     return {free.left() + left, free.top() + top};
 }
 
+QSize FreeScreenSize(const QRect& free, const QSize& wanted, const QSize& smallest) {
+    return wanted.boundedTo(free.size()).expandedTo(smallest);
+}
+
 void PlaceOnFreeScreen(QWidget* window, int divisor) {
     PlaceOnFreeScreen(window, divisor, divisor);
 }
 
 void PlaceOnFreeScreen(QWidget* window, int leftDivisor, int topDivisor) {
+    // Qt marks a window resized once anything set its size: its own build, or an earlier placement.
+    const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
     window->adjustSize();
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (own.isValid() && screen) {
+        const QSize frame = window->frameGeometry().size() - window->size();
+        const QRect free = screen->availableGeometry().adjusted(0, 0, -frame.width(), -frame.height());
+        const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
+        window->resize(FreeScreenSize(free, own.expandedTo(window->size()), smallest));
+    }
     if (!screen || leftDivisor <= 0 || topDivisor <= 0)
         return;
     window->move(

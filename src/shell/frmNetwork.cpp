@@ -334,5 +334,5 @@ void frmNetwork::cmdExit_Click() {
 
 void frmNetwork::Form_Unload(bool& cancel) {
     Q_UNUSED(cancel);
-    ReturnToMainPage();
+    ReturnToWindow(m_returnTo);
 }

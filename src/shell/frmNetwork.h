@@ -10,7 +10,9 @@ class QRadioButton;
 
 // The data-location settings: where the key-system file lies, the map folder, and the optional external personnel
 // file with its table. Save checks every entry and stores them in the settings file; they take effect at the next
-// start.
+// start. It is opened from the main page, and on a new installation from the new key-system window, so that a second
+// workstation can use the data files of a shared folder before it has a key system of its own; closing it shows the
+// window that opened it again.
 class frmNetwork : public RegisteredWindow {
     Q_OBJECT
 public:
@@ -18,6 +20,9 @@ public:
 
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+
+    // The window shown again when this one closes (the main page unless the opener says otherwise).
+    void ReturnTo(const QString& window) { m_returnTo = window; }
 
     void UpdateLocationControls();
     void cmdBrowse_Click(int index);
@@ -53,4 +58,6 @@ private:
     bool EnsureMapFolder(const QString& folder);
     bool StoreSettings(const QString& dataFile, const QString& mapFolder);
     void refuse(const QString& message, QWidget* field);
+
+    QString m_returnTo = QStringLiteral("frmMain");
 };

@@ -94,6 +94,26 @@ private slots:
         QCOMPARE(KeyBoxTextOnLeave(QStringLiteral("   ")), QString());
         QCOMPARE(KeyBoxTextOnLeave(QString()), QString());
     }
+
+    // The all-doors list gets whole lines first while the assigned list keeps its part; otherwise they share equally.
+    void doorListsShareTheirRoom_data() {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<int>("allDoors");
+        // Whole lines take 590 pixels; the assigned list keeps 376.
+        QTest::newRow("smallest: equal") << 540 << 270;
+        QTest::newRow("too little for both: equal") << 752 << 376;
+        QTest::newRow("a little more: the assigned list keeps its part") << 770 << 394;
+        QTest::newRow("whole lines for all doors") << 996 << 590;
+        QTest::newRow("whole lines for both: equal") << 1180 << 590;
+        QTest::newRow("more than both need: equal") << 1400 << 700;
+        QTest::newRow("odd room") << 541 << 270;
+    }
+
+    void doorListsShareTheirRoom() {
+        QFETCH(int, room);
+        QFETCH(int, allDoors);
+        QCOMPARE(AllDoorsListShare(room, 590, 376), allDoors);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDoorLines)

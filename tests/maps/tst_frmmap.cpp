@@ -538,7 +538,11 @@ private slots:
         f.installation.messages.answer(Messages::Answer::No);
         frmMap* window = showMapWindow();
         QCOMPARE(f.installation.messages.texts(),
-                 QStringList{QStringLiteral("Map Not Found, Do you wish to delete this map?")});
+                 QStringList{QStringLiteral("Map Not Found: its picture is neither at %1 nor in the map folder %2.\n"
+                                            "Do you wish to delete this map for every workstation sharing this data?\n"
+                                            "No keeps the map: Map Files - Change Map Path can point it to where its "
+                                            "picture is now.")
+                                 .arg(path, f.mapFolder())});
         QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Path Unavailable"));
         QCOMPARE(window->txtMapPath->text(), QString());
         QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(10, 10));
@@ -832,6 +836,88 @@ private slots:
         files->grab().save(QDir(folder).filePath("frmMapFiles.png"));
         files->resize(files->minimumSizeHint());
         files->grab().save(QDir(folder).filePath("frmMapFiles-small.png"));
+    }
+
+    // Data moved to another folder keeps each map's old path. A picture not at its stored path is looked for, by its
+    // file name, in the map folder of the data in use and then beside the map file in use; found, it is shown and
+    // edited there without a question, and the stored path is left as it is.
+    void movedPictureIsFoundInTheMapFolder_data() {
+        QTest::addColumn<QString>("storedPath");
+        QTest::addColumn<QString>("pictureName");
+        QTest::addColumn<bool>("besideTheMapFile");
+        QTest::newRow("old folder of this system")
+            << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp") << QStringLiteral("cy2map00001.bmp") << false;
+        QTest::newRow("folder written with backslashes") << QStringLiteral("C:\\Brassmoor\\KeyloomII\\cy2map00002.bmp")
+                                                         << QStringLiteral("cy2map00002.bmp") << false;
+        QTest::newRow("name in other capitals")
+            << QStringLiteral("/srv/old-keyloom/maps/Plan.BMP") << QStringLiteral("plan.bmp") << false;
+        QTest::newRow("beside the map file in use")
+            << QStringLiteral("/srv/old-keyloom/maps/annex.bmp") << QStringLiteral("annex.bmp") << true;
+    }
+
+    void movedPictureIsFoundInTheMapFolder() {
+        QFETCH(QString, storedPath);
+        QFETCH(QString, pictureName);
+        QFETCH(bool, besideTheMapFile);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        QString picture;
+        if (besideTheMapFile) {
+            // The map file chosen in the map files window lies in a folder of its own, with its pictures.
+            const QString shared = QDir(f.installation.files.folder()).filePath(QStringLiteral("shared"));
+            QVERIFY(QDir().mkpath(shared));
+            s.MapFilePath = QDir(shared).filePath(QStringLiteral("MapSystem.mcy"));
+            picture = QDir(shared).filePath(pictureName);
+            QImage image(700, 500, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QVERIFY(image.save(picture, "BMP"));
+        } else {
+            picture = f.picture(pictureName, 700, 500);
+        }
+        const int map = f.addMap(QStringLiteral("Moved"), storedPath);
+        s.CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(window->txtMapPath->text(), picture);
+        QCOMPARE(window->ViewMaxX, 200);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+        QCOMPARE(f.mapField(map, "MapPath").toString(), storedPath);
+        QCOMPARE(f.mapCount(), 1);
+
+        // Shown again (another activation), still without a question; edits go to the picture shown.
+        window->hide();
+        window = showMapWindow();
+        QVERIFY(f.installation.messages.shown().isEmpty());
+        QCOMPARE(window->txtMapPath->text(), picture);
+        s.MapFilePath.clear();
+    }
+
+    // A map whose picture is found neither at its path nor in the map folder: the question says that Yes deletes it
+    // for every workstation, and No keeps it.
+    void mapFoundNowhereSaysWhomDeletingConcerns() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        f.picture(QStringLiteral("other.bmp"), 500, 400); // a picture of another name in the map folder
+        const QString stored = QStringLiteral("/srv/old-keyloom/maps/cy2map00007.bmp");
+        const int map = f.addMap(QStringLiteral("Unreachable"), stored);
+        Shared().CurrentMapID = map;
+        f.installation.messages.answer(Messages::Answer::No);
+        frmMap* window = showMapWindow();
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        const QString question = f.installation.messages.last().text;
+        QCOMPARE(question,
+                 QStringLiteral("Map Not Found: its picture is neither at /srv/old-keyloom/maps/cy2map00007.bmp nor in "
+                                "the map folder %1.\nDo you wish to delete this map for every workstation sharing "
+                                "this data?\nNo keeps the map: Map Files - Change Map Path can point it to where its "
+                                "picture is now.")
+                     .arg(f.mapFolder()));
+        QCOMPARE(question.count(QLatin1Char('?')), 1);
+        QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Path Unavailable"));
+        QCOMPARE(window->txtMapPath->text(), QString());
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(f.mapField(map, "MapPath").toString(), stored);
     }
 
     // Done closes the window and hands back to the door window.

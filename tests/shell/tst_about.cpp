@@ -93,6 +93,25 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(QDir(tools.path()).filePath("ran")));
     }
 
+    // The program ./run installs, hardinfo, is one System Info looks for: with it alone on the PATH it starts, and
+    // nothing is said.
+    void theInstalledSystemInformationProgramStarts() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        // A stand-in of that name, alone on the PATH; it leaves its mark with the shell's own redirection.
+        QTemporaryDir tools;
+        QFile script(QDir(tools.path()).filePath("hardinfo"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\n: > '%1'\n").arg(QDir(tools.path()).filePath("ran")).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", tools.path().toUtf8());
+        auto* about = registry().show<frmAbout>("frmAbout");
+        QTest::mouseClick(about->cmdSysInfo, Qt::LeftButton);
+        QVERIFY2(installation.messages.texts().isEmpty(), qPrintable(installation.messages.texts().join('|')));
+        QTRY_VERIFY(QFileInfo::exists(QDir(tools.path()).filePath("ran")));
+    }
+
     void locateTheTool_data() {
         QTest::addColumn<QString>("configured");
         QTest::addColumn<QStringList>("present"); // executables on the search path
