@@ -129,7 +129,11 @@ private slots:
         // The same key again, its key ID pasted once more and saved (the confirmation answered Yes).
         click(page->ChgKey[0]);
         QCOMPARE(page->txtKeyID->text(), QStringLiteral("ABCDEFGHIJK"));
-        pasteInto(page->txtKeyID, "ABCDEFGHIJK" + emoji);
+        click(page->txtKeyID);
+        QTest::keyClick(page->txtKeyID, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText("ABCDEFGHIJK" + emoji);
+        QTest::keyClick(page->txtKeyID, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("ABCDEFGHIJK"));
         click(page->ChgKey[1]);
         // Two more keys of the department: typed with the emoji as its 34th character, and pasted.
         QTest::keyClicks(page->txtKeyID, QStringLiteral("K1"));
