@@ -78,17 +78,21 @@ void keepToOneLine(QObject* watched, const QValidator* oneLine) {
     edit->setValidator(oneLine);
 }
 
-// Ctrl+V into a box that keeps the one-line rule: the copied text is taken as one line and cut to the room the box's
-// limit leaves, at the end of a whole character (the box's own cut counts places and may split one). False when the
-// box pastes as it would anyway.
+// Ctrl+V into a box that keeps the one-line rule, of a text longer than the room the box's limit leaves: the copied
+// text is taken as one line and cut to that room at the end of a whole character (the box's own cut counts places and
+// may split a character, or keep a tab it then drops). False when the box pastes as it would anyway.
 bool pasteWhole(QWidget* widget) {
     QLineEdit* edit = textOf(widget);
     if (!edit || edit->isReadOnly() || !edit->inputMask().isEmpty() ||
         !qobject_cast<const OneLineValidator*>(edit->validator()))
         return false;
-    const QString copied = OneLineText(QGuiApplication::clipboard()->text());
+    const QString copied = QGuiApplication::clipboard()->text();
     const qsizetype room = edit->maxLength() - (edit->text().size() - edit->selectedText().size());
-    edit->insert(LeftWhole(copied, room));
+    if (copied.size() <= room)
+        return false;
+    const QString kept = LeftWhole(OneLineText(copied), room);
+    if (!kept.isEmpty() || edit->hasSelectedText())
+        edit->insert(kept);
     return true;
 }
 
