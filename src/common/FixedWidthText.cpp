@@ -1,11 +1,14 @@
 #include "common/FixedWidthText.h"
 
+#include "platform/WholeCharacters.h"
+
 QString PadCut(const QString& text, int width) {
     if (width < 1)
         return QString();
-    if (text.size() >= width)
-        return text.left(width);
-    return text + QString(width - text.size(), QLatin1Char(' '));
+    const QString kept = LeftWhole(text, width);
+    if (kept.size() == width)
+        return kept;
+    return kept + QString(width - kept.size(), QLatin1Char(' '));
 }
 
 QString Blanks(int count) {

@@ -5,7 +5,8 @@
 // Fixed-width text forms of the stored records and of the list lines that are built from columns and read back by
 // position. "Blank" always means the space character; line breaks and tabs are text like any other.
 
-// The text filled with blanks or cut to exactly `width` characters (an empty text for a width below 1).
+// The text filled with blanks or cut to exactly `width` characters (an empty text for a width below 1). The cut keeps
+// characters whole (LeftWhole): a character that does not fit whole is left out and its places filled with blanks.
 QString PadCut(const QString& text, int width);
 // `count` blanks.
 QString Blanks(int count);

@@ -2,6 +2,7 @@
 
 #include "common/TableNames.h"
 #include "platform/Database.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 #include <vector>
@@ -64,9 +65,9 @@ std::vector<qint64> rowsOfBrand(Database& db, const QString& brand) {
 QVariantList sizeValues(const PinSizeTable& sizes) {
     QVariantList values;
     for (const QString& size : sizes.bottom)
-        values << size.left(PinSizeTableService::SizeWidth);
+        values << LeftWhole(size, PinSizeTableService::SizeWidth);
     for (const QString& size : sizes.top)
-        values << size.left(PinSizeTableService::SizeWidth);
+        values << LeftWhole(size, PinSizeTableService::SizeWidth);
     return values;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
 #include "shell/ScreenPlacement.h"
 #include "shell/frmNetwork.h"
@@ -371,7 +372,7 @@ void frmCreateFile::txtNotes_Change() {
     if (text.size() <= NotesLength)
         return;
     QSignalBlocker quiet(txtNotes);
-    txtNotes->setPlainText(text.left(NotesLength));
+    txtNotes->setPlainText(LeftWhole(text, NotesLength));
     txtNotes->moveCursor(QTextCursor::End);
 }
 

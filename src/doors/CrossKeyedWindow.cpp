@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 #include "shell/LogonPicture.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -407,7 +408,7 @@ void CrossKeyedWindow::loadCrossKeyedRow() {
     if (!keys.found)
         return;
     for (int i = 0; i < CrossKeyBoxes; ++i)
-        txtKeyID[static_cast<size_t>(i)]->setText(keys.keyIDs[static_cast<size_t>(i)].left(KeyIDWidth));
+        txtKeyID[static_cast<size_t>(i)]->setText(LeftWhole(keys.keyIDs[static_cast<size_t>(i)], KeyIDWidth));
 }
 
 void CrossKeyedWindow::AddKeyToDoor() {

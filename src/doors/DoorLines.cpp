@@ -1,6 +1,7 @@
 #include "doors/DoorLines.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/OneLineText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ QString KeyedCaption(qint64 keyedDate) {
 }
 
 bool SaveLabelMatches(const QString& typed, const QString& stored) {
-    return TrimTrailingBlanks(typed) == TrimTrailingBlanks(stored);
+    return OneLineName(typed) == OneLineName(stored);
 }
 
 bool IsSavableLabel(const QString& typed) {

@@ -39,8 +39,8 @@ bool KeyLabelMatchesSearch(const QString& label, const QString& search);
 // The caption of the Keyed box for a stored keyed date (yyyymmdd): "Keyed - mm/dd/yyyy", or "Keyed" for 0.
 QString KeyedCaption(qint64 keyedDate);
 
-// Save finds the stored door whose label equals the typed one with trailing blanks ignored on both; letter case
-// counts.
+// Save finds the stored door whose label equals the typed one as a name (OneLineName: blanks, tabs and line breaks at
+// the ends ignored on both); letter case counts.
 bool SaveLabelMatches(const QString& typed, const QString& stored);
 
 // A label Save acts on: anything but an empty text and a single blank.

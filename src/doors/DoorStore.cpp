@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -29,11 +30,26 @@ bool fail(Database& db, QString* error) {
     return false;
 }
 
-// The door's fields as one line each: a label pasted with a line break names the door it reads as.
+// A hardware type as it is stored: a name, cut to 50 at whole characters.
+QString hardwareText(const QString& typed) {
+    return LeftWhole(OneLineName(typed), HardwareWidth);
+}
+
+// The door's fields as one line each: a label pasted with a line break or a tab names the door it reads as. The label
+// and the hardware type are names, without blanks at their ends, the hardware cut to 50 at whole characters. The texts
+// the window showed are taken the same way, so that a text the user left as it was is known as such (and keeps what
+// the file holds).
 DoorFields oneLine(DoorFields fields) {
-    for (QString* text :
-         {&fields.label, &fields.description, &fields.location, &fields.hardware, &fields.hardwareDetails})
+    fields.label = OneLineName(fields.label);
+    fields.hardware = hardwareText(fields.hardware);
+    for (QString* text : {&fields.description, &fields.location, &fields.hardwareDetails})
         *text = OneLineText(*text);
+    if (fields.shown) {
+        DoorShownTexts& shown = *fields.shown;
+        shown.hardware = hardwareText(shown.hardware);
+        for (QString* text : {&shown.description, &shown.location, &shown.hardwareDetails})
+            *text = OneLineText(*text);
+    }
     return fields;
 }
 
@@ -169,15 +185,16 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         fields.doorID != 0
             ? db.select(columns + QStringLiteral("%1 = ? ORDER BY rowid LIMIT 1").arg(D::DoorID),
                         {systemID, fields.doorID})
-            : db.select(columns + QStringLiteral("rtrim(%1, ' ') = ? ORDER BY rowid LIMIT 1").arg(D::DoorLabel),
-                        {systemID, TrimTrailingBlanks(fields.label)});
+            : db.select(columns + QStringLiteral("trim(%1, char(32, 9, 10, 13)) = ? ORDER BY %1 <> ?, rowid LIMIT 1")
+                                      .arg(D::DoorLabel),
+                        {systemID, fields.label, fields.label});
     if (!found.isActive()) {
         outcome.error = db.lastError();
         return outcome;
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
     const int crossKeyed = fields.crossKeyed ? BooleanTrue : 0;
-    const QString hardware = fields.hardware.left(HardwareWidth);
+    const QString hardware = fields.hardware;
     qint64 sequence = 0;
     if (found.next() && fields.typedAsNew && fields.doorID == 0) {
         // Another workstation stored a door of this label after the window read its doors: it is not overwritten.
@@ -205,9 +222,8 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         found.finish();
         const QStringList names{D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
                                 D::Crosskeyed,      D::Sing2,        D::Long1};
-        const QVariantList values{
-            texts.description, texts.location, texts.hardware.left(HardwareWidth), texts.hardwareDetails, crossKeyed,
-            keyedFlag,         keyedDate};
+        const QVariantList values{texts.description, texts.location, texts.hardware, texts.hardwareDetails,
+                                  crossKeyed,        keyedFlag,      keyedDate};
         if (doors && moveToDoor(*doors, outcome.doorID)) {
             doors->edit();
             if (!writeThrough(*doors, names, values, &outcome.error)) {
@@ -441,7 +457,7 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
         return -1;
     }
     if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
-                 QVariantList{OneLineText(to)} + values)) {
+                 QVariantList{hardwareText(to)} + values)) {
         fail(db, error);
         return -1;
     }

@@ -54,13 +54,14 @@ struct DoorSaveOutcome {
 
 class Recordset;
 
-// Updates the system's door whose label equals the typed one (trailing blanks ignored, case counts), or creates it.
-// Every field is taken as one line (OneLineText) before it is compared or written.
+// Updates the system's door whose label equals the typed one (blanks at the ends ignored, case counts; a stored label
+// that is exactly the typed one first), or creates it. Every field is taken as one line (OneLineText) before it is
+// compared or written; the label and the hardware type as names, without blanks at their ends (OneLineName).
 // An update writes the description, location, hardware, details, cross-key and keyed flags; the keyed date is stamped
 // with `today` when Keyed is ticked and no date is stored yet, and cleared when it is not ticked. A new door gets the
 // sequence one above the larger of `doorSequence` and the system's highest stored one, which `doorSequence` then
-// holds; it is keyed to no key (8 blanks), its hardware cut to 50 characters, its map target cyan, and the keyed date
-// `today` when Keyed is ticked (else none).
+// holds; it is keyed to no key (8 blanks), its hardware cut to 50 (whole) characters, its map target cyan, and the
+// keyed date `today` when Keyed is ticked (else none).
 // With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
 // without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
 // so. With a `fields.doorID` the save edits that stored door, checked in the write's own transaction: when another
@@ -99,9 +100,10 @@ struct HardwareType {
 };
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID);
 
-// Replaces the hardware text `from` by `to` (as one line) on every door carrying exactly `from`, in every system or
-// only in `systemID`, in one transaction. Returns the number of doors changed, or -1 when nothing was written: on
-// failure, or when no door carries `from` any more, or the key system is gone (changed meanwhile; `error` says so).
+// Replaces the hardware text `from` by `to` (as a name, cut to 50 at whole characters) on every door carrying exactly
+// `from`, in every system or only in `systemID`, in one transaction. Returns the number of doors changed, or -1 when
+// nothing was written: on failure, or when no door carries `from` any more, or the key system is gone (changed
+// meanwhile; `error` says so).
 int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID, QString* error);
 
 // The six key IDs kept for a cross-keyed door (the last row read when several carry its DoorID); `found` false when

@@ -10,6 +10,7 @@
 #include "doors/DoorStore.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/OneLineText.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -42,6 +43,23 @@ constexpr int DoorIDRole = Qt::UserRole;
 constexpr int DoorDescriptionWidth = 60; // the most characters typed into a door's description
 constexpr qint32 MapTargetColor = 0xFFFF00;
 const QString MapWindow = QStringLiteral("frmMap");
+
+// Makes current the door a label names: the door of exactly that label, else the first whose label is the same name
+// (blanks, tabs and line breaks at its ends aside). False when no door has it.
+bool moveToDoorLabel(Recordset& rs, const QString& label) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.text(D::DoorLabel) == label)
+            return true;
+    }
+    const QString name = OneLineName(label);
+    if (name.isEmpty())
+        return false;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (OneLineName(rs.text(D::DoorLabel)) == name)
+            return true;
+    }
+    return false;
+}
 
 QLabel* caption(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
@@ -649,15 +667,10 @@ void frmDoors::cmbDoorLabel_Change() {
 }
 
 bool frmDoors::LoadDoor() {
-    Recordset& rs = Shared().DoorsRS;
-    const QString label = cmbDoorLabel->currentText();
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.text(D::DoorLabel) == label) {
-            loadDoorRow();
-            return true;
-        }
-    }
-    return false;
+    if (!moveToDoorLabel(Shared().DoorsRS, cmbDoorLabel->currentText()))
+        return false;
+    loadDoorRow();
+    return true;
 }
 
 bool frmDoors::loadDoorByID(double doorID) {
@@ -711,7 +724,7 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     fields.crossKeyed = ckCrossKeyed->isChecked();
     // The fields of the shown door edit that door, which must still be stored; a label typed for another door names
     // the door to save.
-    if (m_loadedDoorID != 0 && TrimTrailingBlanks(fields.label) == TrimTrailingBlanks(m_loadedDoorLabel)) {
+    if (m_loadedDoorID != 0 && OneLineName(fields.label) == OneLineName(m_loadedDoorLabel)) {
         fields.doorID = m_loadedDoorID;
         fields.shown = m_shown;
     }
@@ -774,9 +787,7 @@ void frmDoors::cmdDelete_Click() {
         return;
     }
     Recordset& rs = shared.DoorsRS;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.text(D::DoorLabel) != label)
-            continue;
+    if (moveToDoorLabel(rs, label)) {
         QString error;
         const OwnWrite writing(m_ownWrites);
         if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error, &rs)) {
@@ -787,7 +798,6 @@ void frmDoors::cmdDelete_Click() {
         }
         FillDoorFormLists();
         FillKeyedDoorsList();
-        break;
     }
     WaitCursor::restoreNormal();
 }

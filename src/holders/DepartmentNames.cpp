@@ -6,6 +6,7 @@
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -13,11 +14,11 @@ namespace DepartmentNames {
 
 namespace {
 
-// Department names are compared in SQL as the program compares them: trailing blanks dropped, upper case.
-const QString SameName = QStringLiteral("upper(rtrim(Department)) = ?");
+// Department names are compared in SQL as the program compares them: blanks at their ends dropped, upper case.
+const QString SameName = QStringLiteral("upper(trim(Department, ' ')) = ?");
 
 QString comparable(const QString& name) {
-    return TrimTrailingBlanks(name).toUpper();
+    return TrimBlanks(name).toUpper();
 }
 
 // Inside the write's transaction: the key system and the department named are still there. Otherwise the
@@ -45,12 +46,16 @@ QStringList listOf(Database& db, int system) {
     return names;
 }
 
+QString StoredName(const QString& typed) {
+    return LeftWhole(OneLineName(typed).toUpper(), DepartmentWidth);
+}
+
 bool SameDepartment(const QString& a, const QString& b) {
     return comparable(a) == comparable(b);
 }
 
 bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed) {
-    const QString stored = OneLineText(newName).toUpper().left(DepartmentWidth);
+    const QString stored = StoredName(newName);
     const QString oldKey = comparable(oldName);
     Transaction transaction(db);
     if (!transaction.started() || !departmentStillListed(db, system, oldName, changed))
@@ -101,7 +106,7 @@ bool remove(Database& db, int system, const QString& name, QString* changed) {
 void RenameCells(std::array<QString, 110>& cells, const QString& oldName, const QString& newName) {
     for (QString& cell : cells) {
         if (!TrimTrailingBlanks(cell).isEmpty() && SameDepartment(cell, oldName))
-            cell = DepartmentText(OneLineText(newName));
+            cell = DepartmentText(OneLineName(newName));
     }
 }
 

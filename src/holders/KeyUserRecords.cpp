@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -52,17 +53,32 @@ KeyUserRecord userOf(const QVector<QVariant>& row) {
 }
 
 QString storedDepartment(const QString& typed) {
-    return OneLineText(typed).toUpper().left(DepartmentWidth);
+    return LeftWhole(OneLineName(typed).toUpper(), DepartmentWidth);
+}
+
+// A department name as departments are compared: upper case, without blanks at its ends, over 34 characters.
+QString comparableDepartment(const QString& department) {
+    return DepartmentText(TrimBlanks(department).toUpper());
 }
 
 bool departmentListed(Database& db, int system, const QString& department) {
     QSqlQuery q = db.select(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {system});
-    const QString wanted = DepartmentText(department.toUpper());
+    const QString wanted = comparableDepartment(department);
     while (q.next()) {
-        if (DepartmentText(q.value(0).toString().toUpper()) == wanted)
+        if (comparableDepartment(q.value(0).toString()) == wanted)
             return true;
     }
     return false;
+}
+
+// The user's one-line fields as stored: each one line; the user ID without blanks, the department as a name.
+KeyUserRecord storedFields(KeyUserRecord user) {
+    user.userIDNumber = WithoutBlanks(user.userIDNumber);
+    user.department = storedDepartment(user.department);
+    for (QString* text : {&user.firstname, &user.lastname, &user.title, &user.status, &user.workPhone, &user.extention,
+                          &user.homePhone})
+        *text = OneLineText(*text);
+    return user;
 }
 
 } // namespace
@@ -98,8 +114,7 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
 
 SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment) {
     SaveOutcome outcome;
-    user.userIDNumber = WithoutBlanks(user.userIDNumber);
-    user.department = storedDepartment(user.department);
+    user = storedFields(user);
     Transaction transaction(db);
     if (!transaction.started()) {
         outcome.error = db.lastError();
@@ -194,9 +209,10 @@ DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QStr
 }
 
 QString WithoutBlanks(const QString& text) {
+    const QString line = OneLineText(text);
     QString kept;
-    kept.reserve(text.size());
-    for (QChar c : text) {
+    kept.reserve(line.size());
+    for (QChar c : line) {
         if (!c.isSpace())
             kept += c;
     }

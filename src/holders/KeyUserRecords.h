@@ -31,8 +31,9 @@ struct SaveOutcome {
 // `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
 // or a chosen user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written).
 // A new user's department (of more than one character) joins the department list when no department of the system
-// is the same name (upper case, compared over 34 characters). The department is stored upper case, cut to 34, as one
-// line (OneLineText); the user ID is stored without blanks (WithoutBlanks).
+// is the same name (upper case, without blanks at its ends, compared over 34 characters). The department is stored as
+// a name (OneLineName), upper case, cut to 34 at whole characters; the user ID is stored without blanks
+// (WithoutBlanks); every other field as one line (OneLineText).
 // `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
 // keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
 // A chosen user whose row another workstation deleted meanwhile is not made again (changedMeanwhile).
@@ -43,7 +44,7 @@ enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
 // `changed`) when the key system or the user is gone.
 DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QString* changed = nullptr);
 
-// A user ID as it may be stored: without blanks (typed or pasted).
+// A user ID as it may be stored: one line without blanks (typed or pasted; a pasted tab or line break is dropped).
 QString WithoutBlanks(const QString& text);
 
 // Whether a personnel number `tm` names the typed user ID: the same text, or the same whole number.

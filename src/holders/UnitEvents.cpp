@@ -5,6 +5,7 @@
 #include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -52,7 +53,7 @@ Outcome record(Database& db, int system, const Event& event) {
                                      "LoggedUser, SystemNumber, \"Report\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
                           .arg(table),
                       {LoggedDate(event.when.date()), LoggedTime(event.when.time()), keyID, event.unitID, userName,
-                       department, event.loggedUser, system, event.note.left(50)});
+                       department, event.loggedUser, system, LeftWhole(event.note, 50)});
     if (ok && unitRow.isValid())
         ok = db.exec(QStringLiteral("UPDATE KeyUnit SET UnitID = ? WHERE rowid = ?"), {event.unitID + suffix, unitRow});
     if (!ok || !transaction.commit())

@@ -204,7 +204,8 @@ void frmDepartments::cmdSave_Click() {
     }
     lstDepartment->clearSelection();
     FillDepartmentList();
-    const QList<QListWidgetItem*> renamedItem = lstDepartment->findItems(typed.toUpper(), Qt::MatchExactly);
+    const QList<QListWidgetItem*> renamedItem =
+        lstDepartment->findItems(DepartmentNames::StoredName(typed), Qt::MatchExactly);
     if (!renamedItem.isEmpty())
         lstDepartment->setCurrentItem(renamedItem.first());
     showRenameMode(false);

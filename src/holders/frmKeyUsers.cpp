@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 #include "shell/SystemSwitch.h"
@@ -385,7 +386,7 @@ bool frmKeyUsers::eventFilter(QObject* watched, QEvent* event) {
         txtFirstName_GotFocus();
     if (watched == cmbDepartment && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        cmbDepartment->setEditText(cmbDepartment->currentText().left(DepartmentWidth).toUpper());
+        cmbDepartment->setEditText(LeftWhole(cmbDepartment->currentText(), DepartmentWidth).toUpper());
     return RegisteredWindow::eventFilter(watched, event);
 }
 

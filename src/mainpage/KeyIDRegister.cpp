@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 
 #include <QSqlQuery>
+#include <vector>
 
 namespace {
 
@@ -21,14 +22,30 @@ bool fail(Database& db, QString* error) {
     return false;
 }
 
-// The register rows of a key ID, compared as 12 blank-padded characters, in table order. The key IDs that begin with
-// the typed one are found on the index; the 12-character comparison then decides.
-QSqlQuery rowsOfKeyID(Database& db, int systemNumber, const QString& keyID) {
-    const QString start = TrimTrailingBlanks(KeyIDText(keyID));
-    return db.select(QStringLiteral("SELECT rowid, %1, %2 FROM %3 WHERE %4 = ? AND %5 >= ? AND %5 < ? AND substr(%5 "
-                                    "|| '            ', 1, 12) = ? ORDER BY rowid")
-                         .arg(A::Cuts, A::Position, A::Table, A::SystemNumber, A::KeyID),
-                     {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF), KeyIDText(keyID)});
+// A register row of a key ID: its row id, its cuts (encoded) and its position.
+struct RegisterRow {
+    qint64 rowId = 0;
+    QString cuts;
+    int position = 0;
+};
+
+// The register rows of a key ID, compared as 12 blank-padded characters, in table order; false when they could not
+// be read. The key IDs that begin with the typed one are found on the index; the 12-character comparison (of whole
+// characters, KeyIDText) then decides.
+bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vector<RegisterRow>& rows, QString* error) {
+    const QString wanted = KeyIDText(keyID);
+    const QString start = TrimTrailingBlanks(wanted);
+    QSqlQuery query = db.select(QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %5 = ? AND %3 >= ? AND %3 < ? "
+                                               "ORDER BY rowid")
+                                    .arg(A::Cuts, A::Position, A::KeyID, A::Table, A::SystemNumber),
+                                {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF)});
+    if (!query.isActive())
+        return fail(db, error);
+    while (query.next()) {
+        if (KeyIDText(query.value(3).toString()) == wanted)
+            rows.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt()});
+    }
+    return true;
 }
 
 bool sameOverShorter(const QString& a, const QString& b) {
@@ -43,26 +60,21 @@ bool IsNoKeyID(const QString& keyID) {
 }
 
 RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* error) {
-    QSqlQuery rows = rowsOfKeyID(db, request.systemNumber, request.keyID);
-    if (!rows.isActive()) {
-        fail(db, error);
+    std::vector<RegisterRow> rows;
+    if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error))
         return RegisterCheck::Failed;
-    }
-    bool found = false;
-    while (rows.next()) {
-        QString cuts = rows.value(1).toString();
-        if (!DecodeText(cuts) || !sameOverShorter(cuts, request.cutString))
+    for (RegisterRow& row : rows) {
+        if (!DecodeText(row.cuts) || !sameOverShorter(row.cuts, request.cutString))
             return RegisterCheck::HeldByOtherKey;
-        found = true;
     }
-    return found ? RegisterCheck::HeldByThisKey : RegisterCheck::Free;
+    return rows.empty() ? RegisterCheck::Free : RegisterCheck::HeldByThisKey;
 }
 
 bool RecordKeyID(Database& db, const KeyIDRequest& request, QString* error) {
-    QSqlQuery rows = rowsOfKeyID(db, request.systemNumber, request.keyID);
-    if (!rows.isActive())
-        return fail(db, error);
-    if (!rows.next()) {
+    std::vector<RegisterRow> rows;
+    if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error))
+        return false;
+    if (rows.empty()) {
         const QString insert = Database::insertStatement(
             A::Table, {A::SystemNumber, A::KeyID, A::Cuts, A::Position, A::PageNumber, A::KeyWay, A::CustomCuts});
         if (!db.exec(insert, {request.systemNumber, KeyIDText(request.keyID), encoded(request.cutString),
@@ -70,10 +82,9 @@ bool RecordKeyID(Database& db, const KeyIDRequest& request, QString* error) {
             return fail(db, error);
         return true;
     }
-    if (rows.value(2).toInt() != request.position)
+    if (rows.front().position != request.position)
         return true;
-    const qint64 rowId = rows.value(0).toLongLong();
-    rows.finish();
+    const qint64 rowId = rows.front().rowId;
     if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE rowid = ?")
                      .arg(A::Table, A::Position, A::PageNumber, A::SystemNumber, A::KeyID, A::KeyWay, A::Cuts),
                  {request.position, request.page, request.systemNumber, KeyIDText(request.keyID),

@@ -7,6 +7,7 @@
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -39,7 +40,7 @@ bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared) {
         values << ClearedDepartment() << ClearedDescription() << ClearedLabel() << ClearedKeyWay()
                << ClearedAlphaCode();
     else
-        values << edit.department.left(DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
+        values << LeftWhole(edit.department, DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
                << KeyWayText(edit.key.keyWay) << edit.key.today;
     values << keyRowsValues(edit, key);
     return db.exec(
@@ -66,7 +67,7 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
         if (DepartmentText(names.value(0).toString().toUpper()) == wanted)
             return true;
     names.finish();
-    const QString stored = edit.department.toUpper().left(DepartmentWidth);
+    const QString stored = LeftWhole(edit.department.toUpper(), DepartmentWidth);
     if (!db.exec(Database::insertStatement(D::Table, {D::DepartmentField, D::SystemNumber}),
                  {stored, edit.key.systemNumber}))
         return false;
@@ -131,12 +132,15 @@ KeySaveOutcome refused(Database& db, KeySaveResult result, const QString& messag
     return outcome;
 }
 
-// The edit with its one-line fields taken as one line, so that a key ID or department pasted with a line break is
-// checked, stored and listed as the one line it names. The description keeps its line breaks.
+// The edit with its one-line fields taken as one line, so that a key ID or department pasted with a line break or a
+// tab is checked, stored and listed as the one line it names; the department is a name, without blanks at its ends.
+// The key ID is the 12 (whole) characters it is stored as, and keeps a leading blank (it then names no key ID). The
+// description keeps its line breaks; no field keeps half a character.
 KeyRecordEdit OneLineFields(KeyRecordEdit edit) {
-    edit.key.keyID = TrimTrailingBlanks(OneLineText(edit.key.keyID));
+    edit.key.keyID = TrimTrailingBlanks(LeftWhole(OneLineText(edit.key.keyID), KeyIDWidth));
     edit.key.keyWay = OneLineText(edit.key.keyWay);
-    edit.department = OneLineText(edit.department);
+    edit.department = OneLineName(edit.department);
+    edit.description = WithoutHalfCharacters(edit.description);
     return edit;
 }
 
@@ -211,7 +215,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     if (!cleared) {
         outcome.keyID = TrimTrailingBlanks(edit.key.keyID);
         outcome.keyWay = TrimTrailingBlanks(edit.key.keyWay);
-        outcome.department = TrimTrailingBlanks(edit.department.left(DepartmentWidth));
+        outcome.department = TrimTrailingBlanks(LeftWhole(edit.department, DepartmentWidth));
         outcome.description = edit.description;
     }
     return outcome;

@@ -9,6 +9,7 @@
 #include "mainpage/KeyRecordSave.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,7 +60,7 @@ void frmMain::txtDescription_Change() {
     const QString text = txtDescription->toPlainText();
     if (text.size() > DescriptionLimit) {
         const QSignalBlocker block(txtDescription);
-        txtDescription->setPlainText(text.left(DescriptionLimit));
+        txtDescription->setPlainText(LeftWhole(text, DescriptionLimit));
         QTextCursor end = txtDescription->textCursor();
         end.movePosition(QTextCursor::End);
         txtDescription->setTextCursor(end);

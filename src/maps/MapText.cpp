@@ -1,6 +1,7 @@
 #include "maps/MapText.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/WholeCharacters.h"
 
 #include <algorithm>
 
@@ -11,7 +12,7 @@ QString StoredName(const QString& typed, int systemID) {
 }
 
 QString ShownName(const QString& stored) {
-    return stored.left(NameWidth);
+    return LeftWhole(stored, NameWidth);
 }
 
 bool SameName(const QString& a, const QString& b) {

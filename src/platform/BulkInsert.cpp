@@ -1,6 +1,7 @@
 #include "platform/BulkInsert.h"
 
 #include "platform/Database.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -33,7 +34,7 @@ void BulkInsert::bind(int column, qint64 value) {
 }
 
 void BulkInsert::bind(int column, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = WithoutHalfCharacters(text).toUtf8();
     sqlite3_bind_text(m_statement, column + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Database.h"
 
+#include "platform/WholeCharacters.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -18,6 +20,15 @@ sqlite3* sqliteConnection(const Database& db) {
     return *static_cast<sqlite3* const*>(handle.data());
 }
 
+// A text value as it is handed to the file: never half a character, which no text encoding of the file can hold (it
+// would be read back as another character, and compare as another text).
+QVariant boundValue(const QVariant& value) {
+    if (value.metaType().id() != QMetaType::QString)
+        return value;
+    const QString text = value.toString();
+    return HasHalfCharacters(text) ? QVariant(WithoutHalfCharacters(text)) : value;
+}
+
 bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     if (value.isNull())
         return sqlite3_bind_null(statement, index) == SQLITE_OK;
@@ -32,7 +43,7 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
     default: {
-        const QByteArray text = value.toString().toUtf8();
+        const QByteArray text = WithoutHalfCharacters(value.toString()).toUtf8();
         return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     }
@@ -197,7 +208,7 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
     if (!query.prepare(sql))
         return setError(query);
     for (const QVariant& value : values)
-        query.addBindValue(value);
+        query.addBindValue(boundValue(value));
     if (!query.exec())
         return setError(query);
     clearError();
@@ -212,7 +223,7 @@ QSqlQuery Database::select(const QString& sql, const QVariantList& values) {
         return query;
     }
     for (const QVariant& value : values)
-        query.addBindValue(value);
+        query.addBindValue(boundValue(value));
     if (!query.exec())
         setError(query);
     else

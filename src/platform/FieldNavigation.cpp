@@ -1,9 +1,11 @@
 #include "platform/FieldNavigation.h"
 
 #include "platform/OneLineText.h"
+#include "platform/WholeCharacters.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFocusEvent>
@@ -76,6 +78,24 @@ void keepToOneLine(QObject* watched, const QValidator* oneLine) {
     edit->setValidator(oneLine);
 }
 
+// Ctrl+V into a box that keeps the one-line rule, of a text longer than the room the box's limit leaves: the copied
+// text is taken as one line and cut to that room at the end of a whole character (the box's own cut counts places and
+// may split a character, or keep a tab it then drops). False when the box pastes as it would anyway.
+bool pasteWhole(QWidget* widget) {
+    QLineEdit* edit = textOf(widget);
+    if (!edit || edit->isReadOnly() || !edit->inputMask().isEmpty() ||
+        !qobject_cast<const OneLineValidator*>(edit->validator()))
+        return false;
+    const QString copied = QGuiApplication::clipboard()->text();
+    const qsizetype room = edit->maxLength() - (edit->text().size() - edit->selectedText().size());
+    if (copied.size() <= room)
+        return false;
+    const QString kept = LeftWhole(OneLineText(copied), room);
+    if (!kept.isEmpty() || edit->hasSelectedText())
+        edit->insert(kept);
+    return true;
+}
+
 } // namespace
 
 FieldNavigation* FieldNavigation::install() {
@@ -112,7 +132,11 @@ bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::KeyPress && type != QEvent::FocusIn)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || inDialog(widget))
+    if (!widget)
+        return false;
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste) && pasteWhole(widget))
+        return true;
+    if (inDialog(widget))
         return false;
 
     if (type == QEvent::FocusIn) {

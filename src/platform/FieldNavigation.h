@@ -11,7 +11,8 @@ class QWidget;
 // its whole text when it gets the focus: from the keyboard, from the program, or from a mouse click (once the click is
 // over, so that typing replaces the text; a click into a box that has the focus already places the cursor, and text
 // dragged over with the mouse stays selected as dragged). Every text box (and the text of an editable combo box) keeps
-// its text to one line by OneLineText: a text pasted from a spreadsheet cell loses the line break it ends with.
+// its text to one line by OneLineText: a text pasted from a spreadsheet cell loses the line break it ends with. A text
+// pasted with Ctrl+V into such a box is cut to the box's limit at the end of a whole character (LeftWhole).
 // Multi-line text is left alone.
 class FieldNavigation : public QObject {
     Q_OBJECT

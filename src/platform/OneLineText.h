@@ -4,15 +4,23 @@
 #include <QValidator>
 
 // The rule for every one-line field (a text box, the text of an editable combo box) and for the stores that write
-// and compare what such a field held: a text pasted from a spreadsheet cell or a document keeps to one line.
-// Line breaks (CR LF, CR or LF) at the end of the text are dropped; every other line break and every tab becomes one
-// blank. "AB-100\r\n" reads "AB-100", "A\tB" reads "A B", "A\r\nB" reads "A B". Any other text is left as it is.
+// and compare what such a field held: a text pasted from a spreadsheet cell or a document keeps to one line and to
+// whole characters.
+// Tabs and line breaks (CR LF, CR, LF, and the other line and paragraph separators) at either end of the text are
+// dropped; every other line break and every tab becomes one blank. Other control characters and halves of characters
+// (WholeCharacters.h) are left out. "AB-100\r\n" reads "AB-100", "\tD-102" reads "D-102", "A\tB" reads "A B",
+// "A\r\nB" reads "A B". Blanks are kept where they are: a key ID typed with a leading blank keeps it.
 QString OneLineText(const QString& text);
+
+// A name as it is stored and compared (a door label, a department, a hardware type, a program user's name): the
+// one-line text without the blanks at its ends. "\tD-102 " reads "D-102".
+QString OneLineName(const QString& text);
 
 // Holds a text box to the rule as its text changes, before the box reports the change: a text pasted, dropped or
 // set into the box is taken as one line. The part before the cursor and the part after it are each taken by the rule,
-// so that a text pasted into the middle of the box loses the line break it ends with. One validator serves any
-// number of boxes.
+// so that a text pasted into the middle of the box loses the line break it ends with. A box's length limit that cut
+// a character in two (a pasted text longer than the box takes) leaves the half out. One validator serves any number
+// of boxes.
 class OneLineValidator : public QValidator {
     Q_OBJECT
 public:

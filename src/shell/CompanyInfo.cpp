@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "platform/Recordset.h"
+#include "platform/WholeCharacters.h"
 #include "shell/DataFiles.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool ReadCompanyIdentity(QString* error) {
 
 bool SaveCompanyDetails(const CompanyDetails& given, QString* error) {
     CompanyDetails details = given;
-    details.keyPolicy.truncate(KeyPolicyLength);
+    details.keyPolicy = LeftWhole(details.keyPolicy, KeyPolicyLength);
     if (!OpenCompanyInfo(error))
         return false;
     Recordset& rs = Shared().CompanyInfoRS;

@@ -1,6 +1,7 @@
 #include "shell/ProgramUserRights.h"
 
 #include "common/TableNames.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 namespace {
@@ -47,5 +48,5 @@ bool ProgramUserRights::operator==(const ProgramUserRights& o) const {
 }
 
 bool SameUserName(const QString& a, const QString& b) {
-    return a.toUpper() == b.toUpper();
+    return OneLineName(a).toUpper() == OneLineName(b).toUpper();
 }

@@ -37,5 +37,6 @@ struct ProgramUserRights {
 // The built-in administrator: its row can never be deleted and its rights never changed.
 constexpr int AdministratorUserID = 1;
 
-// User names are compared without regard to letter case.
+// User names are compared without regard to letter case, as names: one line, without blanks at their ends
+// (OneLineName).
 bool SameUserName(const QString& a, const QString& b);

@@ -4,8 +4,10 @@
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/PasswordHash.h"
 #include "platform/Recordset.h"
+#include "platform/WholeCharacters.h"
 
 #include <algorithm>
 
@@ -83,7 +85,8 @@ std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& u
 ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* savedId) {
     if (change.password != change.confirmation)
         return SaveResult::PasswordMismatch;
-    const QString name = change.userName.left(MaximumNameLength);
+    // A name, stored without blanks at its ends and cut at whole characters.
+    const QString name = LeftWhole(OneLineName(change.userName), MaximumNameLength);
     const bool keepPassword = change.password.isEmpty();
     const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
 

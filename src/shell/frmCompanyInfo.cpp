@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
 #include "shell/ScreenPlacement.h"
@@ -173,7 +174,7 @@ void frmCompanyInfo::limitKeyPolicy() {
         return;
     // Typing or pasting past the limit keeps the first 1000 characters.
     const QSignalBlocker quiet(txtKeyPolicy);
-    txtKeyPolicy->setPlainText(text.left(KeyPolicyLength));
+    txtKeyPolicy->setPlainText(LeftWhole(text, KeyPolicyLength));
     txtKeyPolicy->moveCursor(QTextCursor::End);
 }
 

@@ -17,6 +17,11 @@ private slots:
         QTest::newRow("leading blanks kept") << "  X" << 5 << "  X  ";
         QTest::newRow("zero width") << "AB" << 0 << "";
         QTest::newRow("negative width") << "AB" << -3 << "";
+        QTest::newRow("an emoji across the cut is left out, its places blank")
+            << QString::fromUtf8("ABCDEFGHIJK\xF0\x9F\x98\x80") << 12 << "ABCDEFGHIJK ";
+        QTest::newRow("an emoji that fits")
+            << QString::fromUtf8("ABCDEFGHIJ\xF0\x9F\x98\x80") << 12 << QString::fromUtf8("ABCDEFGHIJ\xF0\x9F\x98\x80");
+        QTest::newRow("an accent across the cut") << QString("ABCDEFGHIJKE") + QChar(0x0301) << 12 << "ABCDEFGHIJK ";
     }
     void padCut() {
         QFETCH(QString, text);

@@ -55,8 +55,10 @@ private slots:
                                             << "ABC  " << true;
         QTest::newRow("case counts") << "abc"
                                      << "ABC" << false;
-        QTest::newRow("leading blank counts") << " ABC"
-                                              << "ABC" << false;
+        QTest::newRow("a leading blank is no part of the name") << " ABC"
+                                                                << "ABC" << true;
+        QTest::newRow("a pasted tab is no part of the name") << "\tABC\r\n"
+                                                             << "ABC" << true;
         QTest::newRow("longer") << "ABC    X"
                                 << "ABC" << false;
     }

@@ -3,6 +3,7 @@
 #include "doors/frmDoors.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/StoredText.h"
 #include "fixtures/WindowDriving.h"
 #include "platform/FieldNavigation.h"
 
@@ -77,6 +78,38 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'D-102'")), 1);
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 2);
         QCOMPARE(doors->cmbDoorLabel->findText(QStringLiteral("D-101\r\n")), -1);
+    }
+
+    // A label pasted with a tab or blanks at its ends names the stored door; a hardware type is stored without them,
+    // and cut to its 50 places at a whole character.
+    void aPastedNameIsTheDoorsName() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D-102"), QStringLiteral("Front")));
+        auto* doors = qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
+        QVERIFY(doors);
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+
+        pasteInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("\tD-102"));
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-102"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Front"));
+        pasteInto(doors->cmbHardware->lineEdit(), QStringLiteral("Lever\t"));
+        WindowDriving::clickOn(doors->cmdSave);
+        pasteInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral(" D-102 "));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Front"));
+        pasteInto(doors->txtDoorLocation, QStringLiteral("Hall\r\n"));
+        pasteInto(doors->cmbHardware->lineEdit(), QString(49, QLatin1Char('L')) + emoji);
+        QCOMPARE(doors->cmbHardware->currentText(), QString(49, QLatin1Char('L')));
+        WindowDriving::clickOn(doors->cmdSave);
+
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
+        QSqlQuery door = db().select(QStringLiteral("SELECT DoorLabel, DoorLocation, Text1 FROM Doors"));
+        QVERIFY(door.next());
+        QCOMPARE((QStringList{door.value(0).toString(), door.value(1).toString(), door.value(2).toString()}),
+                 (QStringList{QStringLiteral("D-102"), QStringLiteral("Hall"), QString(49, QLatin1Char('L'))}));
+        const QStringList broken = StoredText::BrokenCells(
+            db(), QStringLiteral("Doors"),
+            {QStringLiteral("DoorLabel"), QStringLiteral("DoorLocation"), QStringLiteral("Text1")});
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "design/WindowImagePrint.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/PdfText.h"
+#include "fixtures/StoredText.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/HolderWindows.h"
 #include "holders/ReceiptChoice.h"
@@ -12,6 +13,7 @@
 #include "platform/PagePrinter.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -600,6 +602,34 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!WindowRegistry::instance().isLoaded(Window));
         QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMain"))->isVisible());
+    }
+
+    // A department pasted with a tab at its end, or with an emoji as its 34th character, is the one department it
+    // names: stored without the tab, cut at a whole character, listed once.
+    void aPastedDepartmentIsOneName() {
+        QVERIFY(open());
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString department33 = QStringLiteral("RESEARCH AND DEVELOPMENT LAB WEST");
+        const QStringList pasted{QStringLiteral("SALES\t"), QStringLiteral("\tsales"), department33 + emoji,
+                                 "\t" + department33.toLower() + emoji + "\r\n"};
+        for (int i = 0; i < pasted.size(); ++i) {
+            click(button("cmdNewUser"));
+            type(box("txtUserNumber"), QString::number(2001 + i));
+            type(box("txtFirstName"), QStringLiteral("Ann"));
+            QGuiApplication::clipboard()->setText(pasted[i]);
+            WindowDriving::tabInto(department());
+            QTest::keyClick(department(), Qt::Key_V, Qt::ControlModifier);
+            click(button("cmdAddUser"));
+        }
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM KeyUsers ORDER BY rowid")),
+                 (QStringList{QStringLiteral("SALES"), QStringLiteral("SALES"), department33, department33}));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM Department ORDER BY rowid")),
+                 (QStringList{QStringLiteral("SALES"), department33}));
+        const QStringList broken =
+            StoredText::BrokenCells(db(), QStringLiteral("KeyUsers"), QStringLiteral("Department")) +
+            StoredText::BrokenCells(db(), QStringLiteral("Department"), QStringLiteral("Department"));
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
+        QCOMPARE(messages().texts(), QStringList());
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "common/FixedWidthText.h"
 #include "common/TextEncoder.h"
 #include "fixtures/OpenedKeySystem.h"
+#include "fixtures/StoredText.h"
 #include "fixtures/WindowDriving.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
@@ -108,6 +109,66 @@ private slots:
         QCOMPARE(column(system, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")),
                  QStringList{QStringLiteral("SALES")});
         QCOMPARE(page->cmbDepartment->findText(QStringLiteral("SALES\r\n")), -1);
+    }
+
+    // A key ID and a department longer than they are stored, with an emoji where they are cut, pasted or typed: the
+    // file holds whole characters, and the key and the department are found again by the next saves.
+    void aCutKeepsWholeCharacters() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString department33 = QStringLiteral("RESEARCH AND DEVELOPMENT LAB WEST");
+
+        click(page->ChgKey[0]);
+        pasteInto(page->txtKeyID, "ABCDEFGHIJK" + emoji);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("ABCDEFGHIJK"));
+        pasteInto(page->cmbDepartment->lineEdit(), department33 + emoji + "\r\n");
+        click(page->ChgKey[1]);
+        // The same key again, its key ID pasted once more and saved (the confirmation answered Yes).
+        click(page->ChgKey[0]);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("ABCDEFGHIJK"));
+        click(page->txtKeyID);
+        QTest::keyClick(page->txtKeyID, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText("ABCDEFGHIJK" + emoji);
+        QTest::keyClick(page->txtKeyID, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("ABCDEFGHIJK"));
+        click(page->ChgKey[1]);
+        // Two more keys of the department: typed with the emoji as its 34th character, and pasted.
+        QTest::keyClicks(page->txtKeyID, QStringLiteral("K1"));
+        click(page->cmbDepartment->lineEdit());
+        QTest::keyClicks(QApplication::focusWidget(), department33);
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, emoji, Qt::NoModifier);
+        click(page->ChgKey[2]);
+        pasteInto(page->txtKeyID, QStringLiteral("\tK2\r\n"));
+        pasteInto(page->cmbDepartment->lineEdit(), "\t" + department33.toLower() + emoji);
+        click(page->ChgKey[4]);
+        QVERIFY2(!system.messages.texts().contains(QStringLiteral("That Key Label is unavailable, Choose another one")),
+                 qPrintable(system.messages.texts().join('|')));
+
+        QCOMPARE(column(system, QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid")),
+                 (QStringList{QStringLiteral("ABCDEFGHIJK "), QStringLiteral("K1          "),
+                              QStringLiteral("K2          ")}));
+        QCOMPARE(column(system, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")),
+                 QStringList{department33});
+        QCOMPARE(column(system, QStringLiteral("SELECT DISTINCT Department FROM Patterns WHERE SystemNumber = ? AND "
+                                               "Label <> '                   '")),
+                 QStringList{department33});
+        const QStringList broken =
+            StoredText::BrokenCells(system.db(), QStringLiteral("Patterns"),
+                                    {QStringLiteral("Label"), QStringLiteral("Department")}) +
+            StoredText::BrokenCells(system.db(), QStringLiteral("AllKeys"), QStringLiteral("KeyID")) +
+            StoredText::BrokenCells(system.db(), QStringLiteral("Department"), QStringLiteral("Department"));
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
+
+        // A key ID typed with a leading blank is no key ID; the key keeps none.
+        click(page->ChgKey[3]);
+        const QString fourth = tagOf(page, 3);
+        QTest::keyClicks(page->txtKeyID, QStringLiteral(" K3"));
+        click(page->ChgKey[4]);
+        QCOMPARE(keyRow(system, fourth).value(0), Blanks(19));
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 3);
     }
 };
 

@@ -82,16 +82,31 @@ private slots:
                                                << "A  B";
         QTest::newRow("a row of cells") << "D-101\tFront door\tLever\r\n"
                                         << "D-101 Front door Lever";
-        QTest::newRow("a tab at the end stays a blank") << "A\t"
-                                                        << "A ";
-        QTest::newRow("a line break at the start is a blank") << "\r\nAB"
-                                                              << " AB";
+        QTest::newRow("a tab at the end is dropped") << "A\t"
+                                                     << "A";
+        QTest::newRow("a line break at the start is dropped") << "\r\nAB"
+                                                              << "AB";
         QTest::newRow("blanks are kept") << "  A  B  "
                                          << "  A  B  ";
         QTest::newRow("one line already") << "AB-100"
                                           << "AB-100";
         QTest::newRow("empty") << ""
                                << "";
+        QTest::newRow("a tab at the start is dropped") << "\tD-102"
+                                                       << "D-102";
+        QTest::newRow("tabs and line breaks at both ends") << "\t\r\nD-102\t\r\n"
+                                                           << "D-102";
+        QTest::newRow("a blank at the start stays") << " AB-100\t"
+                                                    << " AB-100";
+        QTest::newRow("a tab inside blanks at the end") << "SALES \t"
+                                                        << "SALES ";
+        QTest::newRow("other line separators") << QString("A") + QChar(0x2028) + "B" + QChar(0x2029) << "A B";
+        QTest::newRow("other control characters are left out")
+            << QString("A") + QChar(0x01) + "B" + QChar(0x7F) << "AB";
+        QTest::newRow("half a character is left out") << QString("AB") + QChar(0xD83D) << "AB";
+        QTest::newRow("a whole emoji stays")
+            << QString::fromUtf8("D-\xF0\x9F\x98\x80") << QString::fromUtf8("D-\xF0\x9F\x98\x80");
+        QTest::newRow("an accent stays") << QString("E") + QChar(0x0301) << QString("E") + QChar(0x0301);
     }
     void theRule() {
         QFETCH(QString, text);
@@ -181,6 +196,85 @@ private slots:
         own->setValidator(digits);
         own->show();
         QCOMPARE(own->validator(), digits);
+    }
+
+    void aName_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a pasted tab at the start") << "\tD-102"
+                                                   << "D-102";
+        QTest::newRow("blanks and a tab at the end") << "SALES \t"
+                                                     << "SALES";
+        QTest::newRow("blanks at both ends") << "  SALES OFFICE  "
+                                             << "SALES OFFICE";
+        QTest::newRow("a spreadsheet cell") << "Lever\r\n"
+                                            << "Lever";
+        QTest::newRow("blanks only") << " \t "
+                                     << "";
+    }
+    void aName() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(OneLineName(text), name);
+    }
+
+    // A text longer than the box takes, pasted with Ctrl+V or set by the program: the box holds whole characters.
+    void aBoxLimitKeepsWholeCharacters_data() {
+        QTest::addColumn<bool>("combo");
+        QTest::addColumn<bool>("pasted"); // else set by the program
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("after");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString acute = QString(QChar(0x0301));
+        QTest::newRow("an emoji at the 12th place, pasted") << false << true << ""
+                                                            << "ABCDEFGHIJK" + emoji + "XY"
+                                                            << "ABCDEFGHIJK";
+        QTest::newRow("an emoji at the 12th place, set") << false << false << ""
+                                                         << "ABCDEFGHIJK" + emoji << "ABCDEFGHIJK";
+        QTest::newRow("an emoji inside the limit, pasted") << false << true << ""
+                                                           << "ABCDEFGHIJ" + emoji + "XY"
+                                                           << "ABCDEFGHIJ" + emoji;
+        QTest::newRow("an accent across the limit, pasted") << false << true << ""
+                                                            << "ABCDEFGHIJKE" + acute << "ABCDEFGHIJK";
+        QTest::newRow("after typed text, an emoji at the limit") << false << true << "ABCDEFGHIJ"
+                                                                 << "K" + emoji << "ABCDEFGHIJK";
+        QTest::newRow("a pasted tab at the start leaves room") << false << true << ""
+                                                               << "\tABCDEFGHIJKL"
+                                                               << "ABCDEFGHIJKL";
+        QTest::newRow("combo box, an emoji at the limit") << true << true << ""
+                                                          << "ABCDEFGHIJK" + emoji << "ABCDEFGHIJK";
+    }
+    void aBoxLimitKeepsWholeCharacters() {
+        QFETCH(bool, combo);
+        QFETCH(bool, pasted);
+        QFETCH(QString, before);
+        QFETCH(QString, copied);
+        QFETCH(QString, after);
+        QLineEdit* box = combo ? m_form->cmbDepartment->lineEdit() : m_form->txtKeyID;
+        box->setMaxLength(12);
+        if (!pasted) {
+            box->setText(copied);
+        } else {
+            WindowDriving::clickOn(box);
+            QTest::keyClicks(QApplication::focusWidget(), before);
+            paste(box, copied);
+        }
+        QCOMPARE(box->text(), after);
+    }
+
+    // An emoji typed (one key press bringing both halves) is kept; at a full box it is not half taken.
+    void aTypedEmojiIsWhole() {
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        m_form->txtKeyID->setMaxLength(12);
+        WindowDriving::clickOn(m_form->txtKeyID);
+        QTest::keyClicks(m_form->txtKeyID, QStringLiteral("ABCDEFGHIJ"));
+        QTest::sendKeyEvent(QTest::Click, m_form->txtKeyID, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(m_form->txtKeyID->text(), "ABCDEFGHIJ" + emoji);
+        QTest::keyClick(m_form->txtKeyID, Qt::Key_Backspace);
+        QTest::keyClicks(m_form->txtKeyID, QStringLiteral("K"));
+        QTest::sendKeyEvent(QTest::Click, m_form->txtKeyID, Qt::Key_unknown, emoji, Qt::NoModifier);
+        QCOMPARE(m_form->txtKeyID->text(), QStringLiteral("ABCDEFGHIJK"));
     }
 };
 

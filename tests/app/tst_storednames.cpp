@@ -1,0 +1,290 @@
+#include "common/FixedWidthText.h"
+#include "common/TextEncoder.h"
+#include "doors/DoorStore.h"
+#include "fixtures/StoredText.h"
+#include "fixtures/SuppliedFiles.h"
+#include "holders/DepartmentNames.h"
+#include "holders/KeyUserRecords.h"
+#include "mainpage/KeyRecordSave.h"
+#include "platform/Database.h"
+#include "shell/ProgramUserStore.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+// Texts typed or pasted into the program's names and cut to their lengths, handed to the stores that write them: the
+// file holds whole characters only (valid UTF-8, read back byte for byte), one row per name, and names without the
+// tabs, line breaks and blanks a paste brings at their ends.
+class TestStoredNames : public QObject {
+    Q_OBJECT
+
+    static constexpr int System = 3;
+    static constexpr int Pins = 5;
+    static inline const QStringList KeyCuts{QStringLiteral("13579 "), QStringLiteral("13577 "),
+                                            QStringLiteral("13575 ")};
+
+    std::unique_ptr<SuppliedFiles> m_files;
+    std::unique_ptr<Database> m_db;
+
+    static QString encoded(QString text) { return EncodeText(text) ? text : QString(); }
+
+    // A save of the key panel of key `key` (0..2) with the key ID and department given.
+    KeySaveOutcome saveKey(int key, const QString& keyID, const QString& department, const QString& oldKeyID) {
+        KeyRecordEdit e;
+        e.key.systemNumber = System;
+        e.key.page = 1;
+        e.key.position = key;
+        e.key.keyID = keyID;
+        e.key.keyWay = QStringLiteral("SC1");
+        e.key.cutString = KeyCuts[key];
+        e.key.today = QStringLiteral("03/04/2026");
+        e.numPins = Pins;
+        e.oldKeyID = oldKeyID;
+        e.department = department;
+        e.description = QStringLiteral("Front door");
+        return SaveKeyRecordRows(*m_db, e);
+    }
+
+    QStringList column(const QString& select) {
+        QStringList values;
+        QSqlQuery rows = m_db->select(select, {System});
+        while (rows.next())
+            values << rows.value(0).toString();
+        return values;
+    }
+
+    // Every name and text field the stores below write.
+    QStringList brokenCellsAnywhere() {
+        QStringList broken;
+        const QList<QPair<QString, QStringList>> fields{
+            {QStringLiteral("Patterns"),
+             {QStringLiteral("Label"), QStringLiteral("KeyWay"), QStringLiteral("Department"),
+              QStringLiteral("Description")}},
+            {QStringLiteral("AllKeys"), {QStringLiteral("KeyID"), QStringLiteral("KeyWay")}},
+            {QStringLiteral("Department"), {QStringLiteral("Department")}},
+            {QStringLiteral("Doors"),
+             {QStringLiteral("DoorLabel"), QStringLiteral("DoorDescription"), QStringLiteral("Text1")}},
+            {QStringLiteral("KeyUsers"),
+             {QStringLiteral("UserIDNumber"), QStringLiteral("Firstname"), QStringLiteral("Department")}},
+            {QStringLiteral("ProgramUsers"), {QStringLiteral("UserName")}}};
+        for (const auto& [table, columns] : fields)
+            broken << StoredText::BrokenCells(*m_db, table, columns);
+        return broken;
+    }
+
+    // Saves each text in turn into the store named, as the same thing each time (the same key, door, user); returns
+    // the stored names, trailing blanks removed, in table order.
+    QStringList saveInTurn(const QString& store, const QStringList& texts) {
+        QStringList written;
+        if (store == QLatin1String("key ID")) {
+            QString old;
+            for (const QString& text : texts) {
+                const KeySaveOutcome saved = saveKey(0, text, QString(), old);
+                if (saved.result != KeySaveResult::Saved)
+                    return {QStringLiteral("refused: ") + saved.error};
+                old = saved.keyID;
+            }
+            // The key's row carries the key ID its register row holds.
+            const QString label =
+                column(QStringLiteral("SELECT Label FROM Patterns WHERE SystemNumber = ? AND Position = 0")).value(0);
+            const QString registered =
+                column(QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ?")).value(0);
+            if (!TrimBlanks(label).isEmpty() && KeyIDText(label) != KeyIDText(registered))
+                return {QStringLiteral("the key's label %1 is not its register's %2").arg(label, registered)};
+            for (const QString& keyID : column(QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ?")))
+                written << TrimTrailingBlanks(keyID);
+            return written;
+        }
+        if (store == QLatin1String("key department")) {
+            for (int i = 0; i < texts.size(); ++i) {
+                const KeySaveOutcome saved = saveKey(i % 3, QStringLiteral("K%1").arg(i), texts[i], QString());
+                if (saved.result != KeySaveResult::Saved)
+                    return {QStringLiteral("refused: ") + saved.error};
+            }
+        } else if (store == QLatin1String("door label") || store == QLatin1String("hardware")) {
+            double sequence = 0;
+            for (const QString& text : texts) {
+                DoorFields fields;
+                fields.label = store == QLatin1String("door label") ? text : QStringLiteral("D-102");
+                fields.description = QStringLiteral("Front");
+                fields.hardware = store == QLatin1String("hardware") ? text : QStringLiteral("Lever");
+                const DoorSaveOutcome saved =
+                    SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+                if (!saved.written)
+                    return {QStringLiteral("refused: ") + saved.error};
+            }
+            const QString field =
+                store == QLatin1String("door label") ? QStringLiteral("DoorLabel") : QStringLiteral("Text1");
+            for (const QString& name :
+                 column(QStringLiteral("SELECT %1 FROM Doors WHERE SystemNumber = ? ORDER BY rowid").arg(field)))
+                written << TrimTrailingBlanks(name);
+            return written;
+        } else if (store == QLatin1String("user ID")) {
+            for (const QString& text : texts) {
+                KeyUserRecord user;
+                user.userIDNumber = text;
+                user.firstname = QStringLiteral("Ann");
+                const KeyUserRecords::SaveOutcome saved = KeyUserRecords::save(*m_db, System, user, false);
+                if (!saved.written && !saved.idTaken)
+                    return {QStringLiteral("refused: ") + saved.error};
+            }
+            return column(QStringLiteral("SELECT UserIDNumber FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid"));
+        } else if (store == QLatin1String("user department")) {
+            for (int i = 0; i < texts.size(); ++i) {
+                KeyUserRecord user;
+                user.userIDNumber = QString::number(1001 + i);
+                user.firstname = QStringLiteral("Ann");
+                user.department = texts[i];
+                if (!KeyUserRecords::save(*m_db, System, user, false).written)
+                    return {QStringLiteral("refused")};
+            }
+            for (const QString& department :
+                 column(QStringLiteral("SELECT Department FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid")))
+                if (department !=
+                    column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")).value(0))
+                    return {QStringLiteral("a user's department is not the listed one: ") + department};
+        } else if (store == QLatin1String("department rename")) {
+            if (!m_db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, 'SALES')"),
+                            {System}))
+                return {QStringLiteral("no department")};
+            QString old = QStringLiteral("SALES");
+            for (const QString& text : texts) {
+                QString changed;
+                if (!DepartmentNames::rename(*m_db, System, old, text, &changed))
+                    return {QStringLiteral("refused: ") + changed};
+                old = column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")).value(0);
+            }
+        } else if (store == QLatin1String("program user")) {
+            ProgramUserStore users(*m_db);
+            for (const QString& text : texts) {
+                ProgramUserStore::Change change;
+                change.userName = text;
+                change.password = change.confirmation = QStringLiteral("secret");
+                const ProgramUserStore::SaveResult saved = users.save(change);
+                if (saved != ProgramUserStore::SaveResult::Added &&
+                    saved != ProgramUserStore::SaveResult::NameNotUnique)
+                    return {QStringLiteral("refused")};
+            }
+            QSqlQuery names = m_db->select(
+                QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID > 1 ORDER BY ProgramUserID"));
+            while (names.next())
+                written << names.value(0).toString();
+            return written;
+        }
+        for (const QString& department :
+             column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ? ORDER BY rowid")))
+            written << TrimTrailingBlanks(department);
+        return written;
+    }
+
+private slots:
+    void init() {
+        m_files = std::make_unique<SuppliedFiles>();
+        QVERIFY2(m_files->ok(), qPrintable(m_files->error()));
+        m_db = Database::open(m_files->keySystemPath());
+        QVERIFY(m_db);
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, NumberOfPins) VALUES (?, "
+                                          "'North Campus', ?)"),
+                           {System, Pins}));
+        for (int i = 0; i < KeyCuts.size(); ++i)
+            QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Patterns (SystemNumber, PageNumber, Position, Serial, Cuts, "
+                                              "Label, KeyWay, Department, Description) VALUES (?, 1, ?, ?, ?, ?, ?, "
+                                              "?, ?)"),
+                               {System, i, i + 1, encoded(KeyCuts[i]), Blanks(19), Blanks(8), Blanks(7), Blanks(16)}));
+    }
+    void cleanup() {
+        m_db.reset();
+        m_files.reset();
+    }
+
+    void aNameIsStoredWholeAndOnce_data() {
+        QTest::addColumn<QString>("store");
+        QTest::addColumn<QStringList>("texts");  // saved in turn as the same name
+        QTest::addColumn<QStringList>("stored"); // the names the file then holds
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString thumbsUp = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"); // with its skin tone
+        const QString acute = QString(QChar(0x0301));
+        const QString half = QString(QChar(0xD83D));
+        const QString department33 = QStringLiteral("RESEARCH AND DEVELOPMENT LAB WEST");
+        QCOMPARE(department33.size(), 33);
+
+        QTest::newRow("key ID: an emoji at the 12th place is left out, the second save finds the key ID")
+            << "key ID" << QStringList{"ABCDEFGHIJK" + emoji, "ABCDEFGHIJK" + emoji} << QStringList{"ABCDEFGHIJK"};
+        QTest::newRow("key ID: an emoji inside 12 places is kept")
+            << "key ID" << QStringList{"ABCDEFGHIJ" + emoji, "ABCDEFGHIJ" + emoji} << QStringList{"ABCDEFGHIJ" + emoji};
+        QTest::newRow("key ID: an emoji with its skin tone across the cut")
+            << "key ID" << QStringList{"ABCDEFGHIJ" + thumbsUp} << QStringList{"ABCDEFGHIJ"};
+        QTest::newRow("key ID: an accent across the cut")
+            << "key ID" << QStringList{"ABCDEFGHIJKE" + acute} << QStringList{"ABCDEFGHIJK"};
+        QTest::newRow("key ID: an accent inside")
+            << "key ID" << QStringList{"E" + acute + "-100", "E" + acute + "-100"} << QStringList{"E" + acute + "-100"};
+        QTest::newRow("key ID: half a character pasted")
+            << "key ID" << QStringList{"AB-1" + half + "00"} << QStringList{"AB-100"};
+        QTest::newRow("key ID: a pasted tab at the start is dropped")
+            << "key ID" << QStringList{"AB-100", "\tAB-100\r\n"} << QStringList{"AB-100"};
+        QTest::newRow("key ID: a leading blank is no key ID") << "key ID" << QStringList{" AB-100"} << QStringList{};
+
+        QTest::newRow("department: an emoji as 34th character, on three keys")
+            << "key department" << QStringList{department33 + emoji, department33 + emoji, department33 + emoji}
+            << QStringList{department33};
+        QTest::newRow("department: a trailing tab, then without it")
+            << "key department" << QStringList{"sales\t", "SALES", " Sales \r\n"} << QStringList{"SALES"};
+
+        QTest::newRow("door label: a pasted leading tab names the door")
+            << "door label" << QStringList{"D-102", "\tD-102"} << QStringList{"D-102"};
+        QTest::newRow("door label: blanks at the ends")
+            << "door label" << QStringList{" D-102 ", "D-102", "D-102\r\n"} << QStringList{"D-102"};
+        QTest::newRow("door label: an emoji kept whole")
+            << "door label" << QStringList{"D-" + emoji, "\tD-" + emoji} << QStringList{"D-" + emoji};
+        QTest::newRow("hardware: a trailing tab and an emoji at the 50th place")
+            << "hardware" << QStringList{"Lever\t", QString(49, QLatin1Char('L')) + emoji}
+            << QStringList{QString(49, QLatin1Char('L'))};
+
+        QTest::newRow("user ID: a pasted tab") << "user ID" << QStringList{"\t1001", "1001\t"} << QStringList{"1001"};
+        QTest::newRow("user ID: half a character") << "user ID" << QStringList{"1001" + half} << QStringList{"1001"};
+        QTest::newRow("user department: a trailing tab")
+            << "user department" << QStringList{"SALES\t", "sales"} << QStringList{"SALES"};
+        QTest::newRow("user department: an emoji as 34th character")
+            << "user department" << QStringList{department33 + emoji, department33 + emoji}
+            << QStringList{department33};
+
+        QTest::newRow("department renamed with a pasted tab")
+            << "department rename" << QStringList{"\tMarketing\t"} << QStringList{"MARKETING"};
+        QTest::newRow("department renamed with an emoji at the cut")
+            << "department rename" << QStringList{department33 + emoji} << QStringList{department33};
+
+        QTest::newRow("program user: a trailing tab names the same user")
+            << "program user" << QStringList{"Clerk\t", "clerk"} << QStringList{"Clerk"};
+        QTest::newRow("program user: an emoji at the 50th place")
+            << "program user" << QStringList{QString(49, QLatin1Char('C')) + emoji}
+            << QStringList{QString(49, QLatin1Char('C'))};
+    }
+    void aNameIsStoredWholeAndOnce() {
+        QFETCH(QString, store);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, stored);
+        QCOMPARE(saveInTurn(store, texts), stored);
+        const QStringList broken = brokenCellsAnywhere();
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
+    }
+
+    // A row stored with half a character before is read as it is: a key ID typed as the text it reads back as is
+    // another key ID, and nothing is mended on the way.
+    void aBrokenStoredNameIsReadAsItIs() {
+        const QByteArray broken = QByteArray("ABCDEFGHIJK\xED\xA0\xBD", 14);
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
+                                          "KeyWay, CustomCuts) VALUES (?, CAST(? AS TEXT), ?, 1, 1, '', '')"),
+                           {System, broken, encoded(KeyCuts[1])}));
+        const KeySaveOutcome saved = saveKey(0, QStringLiteral("ABCDEFGHIJK"), QString(), QString());
+        QCOMPARE(saved.result, KeySaveResult::Saved);
+        QSqlQuery raw = m_db->select(
+            QStringLiteral("SELECT CAST(KeyID AS BLOB) FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid"), {System});
+        QVERIFY(raw.next());
+        QCOMPARE(raw.value(0).toByteArray(), broken);
+        QVERIFY(raw.next());
+        QCOMPARE(raw.value(0).toByteArray(), QByteArray("ABCDEFGHIJK "));
+    }
+};
+
+QTEST_MAIN(TestStoredNames)
+#include "tst_storednames.moc"
