@@ -23,9 +23,14 @@ constexpr int HardwareWidth = 50;
 constexpr qint32 NewTargetColor = 0xFFFF00;
 constexpr int BooleanTrue = -1;
 
+// A write the file refused, in the program's wording of a failure (a file busy at another workstation says so).
+QString writeFailure(const Database& db) {
+    return db.failureMessage(QStringLiteral("Nothing was written"));
+}
+
 bool fail(Database& db, QString* error) {
     if (error)
-        *error = db.lastError();
+        *error = writeFailure(db);
     return false;
 }
 
@@ -61,7 +66,7 @@ bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList
     if (doors.update())
         return true;
     doors.cancelUpdate();
-    *error = doors.lastError();
+    *error = doors.failureMessage(QStringLiteral("Nothing was written"));
     return false;
 }
 
@@ -154,7 +159,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         return outcome;
     Transaction transaction(db);
     if (!transaction.started()) {
-        outcome.error = db.lastError();
+        outcome.error = writeFailure(db);
         return outcome;
     }
     if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone)) {
@@ -172,7 +177,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             : db.select(columns + QStringLiteral("rtrim(%1, ' ') = ? ORDER BY rowid LIMIT 1").arg(D::DoorLabel),
                         {systemID, TrimTrailingBlanks(fields.label)});
     if (!found.isActive()) {
-        outcome.error = db.lastError();
+        outcome.error = writeFailure(db);
         return outcome;
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
@@ -221,7 +226,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             if (!db.exec(
                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(D::Table, sets.join(QStringLiteral(", "))),
                     values + QVariantList{rowId})) {
-                outcome.error = db.lastError();
+                outcome.error = writeFailure(db);
                 return outcome;
             }
             outcome.doorsStale = doors != nullptr;
@@ -258,12 +263,12 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                 return outcome;
             }
         } else if (!db.exec(Database::insertStatement(D::Table, names), values)) {
-            outcome.error = db.lastError();
+            outcome.error = writeFailure(db);
             return outcome;
         }
     }
     if (!transaction.commit()) {
-        outcome.error = db.lastError();
+        outcome.error = writeFailure(db);
         outcome.doorsStale = doors != nullptr;
         return outcome;
     }
@@ -297,7 +302,7 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     if (doors && moveToDoor(*doors, doorID)) {
         if (!doors->remove()) {
             if (error)
-                *error = doors->lastError();
+                *error = doors->failureMessage(QStringLiteral("Nothing was written"));
             return false;
         }
     } else if (!db.exec(
@@ -359,7 +364,7 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
         return fail(db, error);
     if (!transaction.commit()) {
         if (error)
-            *error = db.lastError();
+            *error = writeFailure(db);
         return false;
     }
     DataChanges::changed(ChangedRow::Doors, systemID);
