@@ -31,7 +31,7 @@ PickableKeysRead ReadPickableKeys(Database& keySystemDB, int systemID) {
                  P::Serial),
         {systemID});
     if (!query.isActive()) {
-        read.error = keySystemDB.lastError();
+        read.error = keySystemDB.failureMessage(QStringLiteral("The keys of the system could not be read"));
         return read;
     }
     int undecodable = 0;
@@ -47,7 +47,9 @@ PickableKeysRead ReadPickableKeys(Database& keySystemDB, int systemID) {
         read.keys.push_back(std::move(key));
     }
     if (undecodable > 0) {
-        read.error = QStringLiteral("%1 patterns of the system hold cuts that cannot be read.").arg(undecodable);
+        read.error = QStringLiteral("The keys of the system could not be read.\n%1 patterns of the system hold cuts "
+                                    "that cannot be read.")
+                         .arg(undecodable);
         read.keys.clear();
         return read;
     }

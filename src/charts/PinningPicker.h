@@ -22,7 +22,7 @@ bool IsKeyable(const PatternRow& row);
 class Database;
 struct PickableKeysRead {
     bool ok = false;
-    QString error;
+    QString error; // the message for the operator: the file's failure in the program's wording
     std::vector<PickableKey> keys;
 };
 // The keyable patterns of the system in page and position order, read with only the fields the choice needs.

@@ -104,6 +104,7 @@ frmPrintPinning::frmPrintPinning() {
         if (rows.testFlag(ChangedRow::KeyRecords) && (system == 0 || system == Shared().CurrentSystemID))
             refreshKeys();
     });
+    m_reads.watch(this, [this] { readKeys(); });
     CloseOnSystemSwitch(this);
 }
 
@@ -119,8 +120,12 @@ void frmPrintPinning::Form_Load() {
 }
 
 void frmPrintPinning::Form_Activate() {
-    // Keys named or renamed meanwhile on the main page show up on the left; the choice stays as it is.
-    refreshKeys();
+    // Keys the file refused as the window opened are read when the user comes back to it; keys named or renamed
+    // meanwhile on the main page show up on the left. The choice stays as it is.
+    if (m_reads.due())
+        readKeys();
+    else if (!m_reads.pending())
+        refreshKeys();
 }
 
 void frmPrintPinning::refreshKeys() {
@@ -140,13 +145,12 @@ void frmPrintPinning::readKeys() {
         return;
     }
     WaitCursor wait;
-    m_keysRead = DataChanges::generation(ChangedRow::KeyRecords);
+    const ReadAgain::Filling filling(m_reads);
+    const quint64 generation = DataChanges::generation(ChangedRow::KeyRecords);
     PickableKeysRead read = ReadPickableKeys(*shared.KeySystemDB, shared.CurrentSystemID);
-    if (!read.ok) {
-        WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("The keys of the system could not be read.\n%1").arg(read.error));
+    if (!m_reads.ok(read.ok, read.error, this))
         return;
-    }
+    m_keysRead = generation;
     m_picker.setKeys(std::move(read.keys), shared.NumPins);
     FillAvailableList();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/PinningPicker.h"
+#include "common/ReadAgain.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -52,5 +53,6 @@ private:
 
     PinningPicker m_picker;
     quint64 m_keysRead = 0;   // the generation of key rows the keys were read at
+    ReadAgain m_reads;        // keys the file refused are read again when the user comes back to the window
     std::vector<int> m_shown; // the key of each line of the left list
 };

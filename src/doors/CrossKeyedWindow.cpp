@@ -103,6 +103,8 @@ CrossKeyedWindow::CrossKeyedWindow(const QString& caption, bool interchangeableC
         if (rows.testFlag(ChangedRow::KeyRecords) && (system == 0 || system == Shared().CurrentSystemID))
             readKeys(false);
     });
+    // The window hides the doors window: a read the file refused is made again as soon as the user comes back to it.
+    m_reads.watch(this, [this] { readAgain(); });
     CloseOnSystemSwitch(this);
 }
 
@@ -325,27 +327,48 @@ void CrossKeyedWindow::Form_Load() {
     // A core has a chamber for each pin of the system.
     showChamberColumns(shared.NumPins);
 
-    readKeys(true);
-    if (!m_keys.empty()) {
-        cmdAssignTo->setEnabled(shared.PermIssueKeys);
-        cmdRemoveFrom->setEnabled(shared.PermIssueKeys);
+    {
+        const ReadAgain::Filling filling(m_reads);
+        readKeys(true);
     }
     clearResults();
     PlaceOnFreeScreen(this, 4);
     WaitCursor::restoreNormal();
 }
 
-void CrossKeyedWindow::readKeys(bool always) {
+void CrossKeyedWindow::Form_Activate() {
+    if (m_reads.due())
+        readAgain();
+}
+
+void CrossKeyedWindow::readAgain() {
+    const ReadAgain::Filling filling(m_reads);
+    if (readKeys(true) && !m_rowRead)
+        loadCrossKeyedRow();
+    WaitCursor::restoreNormal();
+}
+
+bool CrossKeyedWindow::readKeys(bool always) {
     SharedState& shared = Shared();
     if (!always && m_keysRead == DataChanges::generation(ChangedRow::KeyRecords))
-        return;
-    m_keysRead = DataChanges::generation(ChangedRow::KeyRecords);
+        return true;
+    if (!shared.KeySystemDB || m_reads.failing())
+        return false;
+    const quint64 generation = DataChanges::generation(ChangedRow::KeyRecords);
+    std::vector<AccessKey> keys = ReadSystemKeys(*shared.KeySystemDB, shared.CurrentSystemID);
+    if (!m_reads.ok(shared.KeySystemDB->lastFault() == DataFault::None,
+                    shared.KeySystemDB->failureMessage(QStringLiteral("The keys of this key system could not be read")),
+                    this))
+        return false;
+    m_keysRead = generation;
+    if (!keys.empty()) {
+        cmdAssignTo->setEnabled(shared.PermIssueKeys);
+        cmdRemoveFrom->setEnabled(shared.PermIssueKeys);
+    }
     const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
     const QString chosen = selected.isEmpty() ? QString() : KeyIDText(selected.first()->text());
-    m_keys.clear();
+    m_keys = std::move(keys);
     m_index = AccessKeyIndex();
-    if (shared.KeySystemDB)
-        m_keys = ReadSystemKeys(*shared.KeySystemDB, shared.CurrentSystemID);
     // The change keys by key ID.
     std::vector<const AccessKey*> changeKeys;
     for (const AccessKey& key : m_keys) {
@@ -365,6 +388,7 @@ void CrossKeyedWindow::readKeys(bool always) {
             break;
         }
     }
+    return true;
 }
 
 void CrossKeyedWindow::Form_Unload(bool& cancel) {
@@ -402,9 +426,16 @@ bool CrossKeyedWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void CrossKeyedWindow::loadCrossKeyedRow() {
     SharedState& shared = Shared();
-    if (!shared.KeySystemDB)
+    // After a read the file refused the door's keys are read with the others, when the user comes back.
+    if (!shared.KeySystemDB || m_reads.failing() || m_reads.pending())
         return;
     const CrossKeyedKeys keys = ReadCrossKeyedKeys(*shared.KeySystemDB, shared.CurrentSystemID, txtDoorID->text());
+    if (!m_reads.ok(
+            shared.KeySystemDB->lastFault() == DataFault::None,
+            shared.KeySystemDB->failureMessage(QStringLiteral("The cross-keying of this door could not be read")),
+            this))
+        return;
+    m_rowRead = true;
     if (!keys.found)
         return;
     for (int i = 0; i < CrossKeyBoxes; ++i)
@@ -422,7 +453,10 @@ void CrossKeyedWindow::AddKeyToDoor() {
         return;
     }
     // The door is keyed to the key of box 1 when it is a key of this system, as the file holds it when written.
-    readKeys(false);
+    if (!readKeys(false)) {
+        WaitCursor::restoreNormal();
+        return;
+    }
     if (const AccessKey* key = KeyOfKeyID(m_keys, txtKeyID[0]->text())) {
         QString error;
         const double doorID = txtDoorID->text().toDouble();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReadAgain.h"
 #include "doors/CrossKeyBoxes.h"
 #include "doors/CylinderPinning.h"
 #include "doors/KeysWithAccess.h"
@@ -26,6 +27,7 @@ class CrossKeyedWindow : public RegisteredWindow {
     Q_OBJECT
 public:
     void Form_Load() override;
+    void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
     QLineEdit* txtDoorLabel = nullptr;
@@ -82,9 +84,12 @@ protected:
 private:
     void buildLayout();
     // The system's keys read again and the change keys listed, the selection kept; without `always` only when key
-    // rows changed since they were read.
-    void readKeys(bool always);
+    // rows changed since they were read. False (having said so) when the file refused the read: the keys read before
+    // stay.
+    bool readKeys(bool always);
     void loadCrossKeyedRow();
+    // The keys, and the door's cross-keying when it was not read yet, read again after a read the file refused.
+    void readAgain();
     void clearResults();
     void CalculatePinning();
     void CalculateAccess();
@@ -102,4 +107,6 @@ private:
     AccessResult m_access;
     bool m_accessRun = false;
     std::vector<CrossKeyChamber> m_chambers;
+    bool m_rowRead = false; // the door's cross-keying was read into the key boxes
+    ReadAgain m_reads;
 };

@@ -24,9 +24,14 @@ constexpr int HardwareWidth = 50;
 constexpr qint32 NewTargetColor = 0xFFFF00;
 constexpr int BooleanTrue = -1;
 
+// A write the file refused, in the program's wording of a failure (a file busy at another workstation says so).
+QString writeFailure(const Database& db) {
+    return db.failureMessage(QStringLiteral("Nothing was written"));
+}
+
 bool fail(Database& db, QString* error) {
     if (error)
-        *error = db.lastError();
+        *error = writeFailure(db);
     return false;
 }
 
@@ -77,7 +82,7 @@ bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList
     if (doors.update())
         return true;
     doors.cancelUpdate();
-    *error = doors.lastError();
+    *error = doors.failureMessage(QStringLiteral("Nothing was written"));
     return false;
 }
 
@@ -170,7 +175,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         return outcome;
     Transaction transaction(db);
     if (!transaction.started()) {
-        outcome.error = db.lastError();
+        outcome.error = writeFailure(db);
         return outcome;
     }
     if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone)) {
@@ -189,7 +194,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                                       .arg(D::DoorLabel),
                         {systemID, fields.label, fields.label});
     if (!found.isActive()) {
-        outcome.error = db.lastError();
+        outcome.error = writeFailure(db);
         return outcome;
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
@@ -237,7 +242,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             if (!db.exec(
                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(D::Table, sets.join(QStringLiteral(", "))),
                     values + QVariantList{rowId})) {
-                outcome.error = db.lastError();
+                outcome.error = writeFailure(db);
                 return outcome;
             }
             outcome.doorsStale = doors != nullptr;
@@ -274,12 +279,12 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                 return outcome;
             }
         } else if (!db.exec(Database::insertStatement(D::Table, names), values)) {
-            outcome.error = db.lastError();
+            outcome.error = writeFailure(db);
             return outcome;
         }
     }
     if (!transaction.commit()) {
-        outcome.error = db.lastError();
+        outcome.error = writeFailure(db);
         outcome.doorsStale = doors != nullptr;
         return outcome;
     }
@@ -313,7 +318,7 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     if (doors && moveToDoor(*doors, doorID)) {
         if (!doors->remove()) {
             if (error)
-                *error = doors->lastError();
+                *error = doors->failureMessage(QStringLiteral("Nothing was written"));
             return false;
         }
     } else if (!db.exec(
@@ -375,7 +380,7 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
         return fail(db, error);
     if (!transaction.commit()) {
         if (error)
-            *error = db.lastError();
+            *error = writeFailure(db);
         return false;
     }
     DataChanges::changed(ChangedRow::Doors, systemID);

@@ -149,6 +149,8 @@ frmDoors::frmDoors() {
     cmbDoorLabel->installEventFilter(this);
     cmbDoorLabel->lineEdit()->installEventFilter(this);
     connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmDoors::rowsChanged);
+    // The window hides the main page: a read the file refused is made again as soon as the user comes back to it.
+    m_reads.watch(this, [this] { readAgain(); });
     CloseOnSystemSwitch(this);
 }
 
@@ -419,12 +421,19 @@ void frmDoors::rowsChanged(ChangedRows rows, int system) {
 void frmDoors::Form_Activate() {
     const ReadAgain::Filling filling(m_reads);
     // A read that failed (a file held at another workstation) is made again.
-    const bool readAgain = m_reads.due();
-    if (!readAgain && m_reads.pending())
+    const bool again = m_reads.due();
+    if (!again && m_reads.pending())
         return; // the failure was told as the window opened: it reads again when the user comes back to it
-    refreshKeyList(readAgain);
-    if (m_doorsStale || readAgain)
+    refreshKeyList(again);
+    if (m_doorsStale || again)
         refreshDoors();
+}
+
+void frmDoors::readAgain() {
+    const ReadAgain::Filling filling(m_reads);
+    refreshKeyList(true);
+    refreshDoors();
+    WaitCursor::restoreNormal();
 }
 
 void frmDoors::refreshDoors() {

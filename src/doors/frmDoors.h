@@ -98,6 +98,8 @@ private:
     // file holds them.
     void rowsChanged(ChangedRows rows, int system);
     void refreshDoors();
+    // The key IDs and the doors read again after a read the file refused.
+    void readAgain();
     // The texts of the shown door that the user has not changed, as the doors recordset holds them now.
     void showStoredTexts();
     // The label box's list as the doors recordset holds it, the typed label kept.

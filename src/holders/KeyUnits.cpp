@@ -7,6 +7,7 @@
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,6 +36,34 @@ bool keyHoldsUnit(const QStringList& units, const QString& typed) {
             return true;
     }
     return false;
+}
+
+// The key's units that the window did not show (each stored unit counted against one shown), in issue order.
+QStringList unitsNotShown(const QStringList& units, const QStringList& shown) {
+    QHash<QString, int> left;
+    for (const QString& unit : shown)
+        ++left[unit];
+    QStringList notShown;
+    for (const QString& unit : units) {
+        auto found = left.find(unit);
+        if (found != left.end() && found.value() > 0)
+            --found.value();
+        else
+            notShown << unit;
+    }
+    return notShown;
+}
+
+// Of the units the window did not show, those that stop the issue: one that is the unit `first`, or one whose number
+// a range skips.
+QStringList unitsInTheWay(const QStringList& notShown, const QString& first, bool range, double from, double to) {
+    QStringList inTheWay;
+    for (const QString& unit : notShown) {
+        const double number = LeadingNumber(unit);
+        if (keyHoldsUnit({unit}, first) || (range && number >= from && number <= to && number == qint64(number)))
+            inTheWay << unit;
+    }
+    return inTheWay;
 }
 
 // The leading numbers of the key's units, looked up once per unit of a range.
@@ -108,8 +137,35 @@ qint64 NextUnitNumber(qint64 highest, int system) {
     return (highest < base ? highest + base : highest) + 1;
 }
 
-IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last) {
+namespace {
+
+// What changed: the units issued meanwhile, the first ten named.
+QString unitsIssuedWhat(const QString& keyID, const QStringList& units) {
+    constexpr int Named = 10;
+    QStringList named = units.mid(0, Named);
+    if (units.size() > Named)
+        named << QStringLiteral("%1 more").arg(units.size() - Named);
+    const QString list = named.size() == 1 ? named.first()
+                                           : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" and ") + named.last();
+    return QStringLiteral("The unit list of %1 (unit%2 %3 issued)")
+        .arg(TrimBlanks(keyID), units.size() == 1 ? QString() : QStringLiteral("s"), list);
+}
+
+} // namespace
+
+QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& units) {
+    return ChangedMeanwhileMessage(unitsIssuedWhat(keyID, units));
+}
+
+IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
+                   const QStringList* shownUnits) {
     IssueOutcome outcome;
+    const auto failed = [&] {
+        outcome.kind = IssueOutcome::Kind::Failed;
+        outcome.error = db.failureMessage(QStringLiteral("The key units could not be issued"));
+        return outcome;
+    };
     if (first.isEmpty())
         return outcome;
     const bool range = !last.isEmpty();
@@ -129,23 +185,34 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     }
 
     Transaction transaction(db);
-    if (!transaction.started()) {
-        outcome.kind = IssueOutcome::Kind::Failed;
-        outcome.error = db.lastError();
-        return outcome;
-    }
+    if (!transaction.started())
+        return failed();
     WriteChecks checks(db, system);
     if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
-        const bool changed = checks.refusedAsChanged(&outcome.error);
-        outcome.kind = changed ? IssueOutcome::Kind::ChangedMeanwhile : IssueOutcome::Kind::Failed;
-        if (!changed)
-            outcome.error = db.lastError();
+        if (!checks.refusedAsChanged(&outcome.error))
+            return failed();
+        outcome.kind = IssueOutcome::Kind::ChangedMeanwhile;
         return outcome;
     }
-    const qint64 highest =
-        db.scalar(QStringLiteral("SELECT max(UnitIDNumber) FROM KeyUnit WHERE SystemNumber = ?"), {system})
-            .toLongLong();
+    const QVariant highestRead =
+        db.scalar(QStringLiteral("SELECT max(UnitIDNumber) FROM KeyUnit WHERE SystemNumber = ?"), {system});
+    if (db.lastFault() != DataFault::None)
+        return failed();
+    const qint64 highest = highestRead.toLongLong();
     QStringList units = unitsOfKey(db, system, keyID);
+    if (db.lastFault() != DataFault::None)
+        return failed();
+    if (shownUnits) {
+        const double from = range ? first.toDouble() : 0;
+        const double to = range ? LeadingNumber(last) : -1;
+        const QStringList meanwhile = unitsInTheWay(unitsNotShown(units, *shownUnits), first, range, from, to);
+        if (!meanwhile.isEmpty()) {
+            checks.stillHolds(false, ChangedRow::KeyUnits, unitsIssuedWhat(keyID, meanwhile));
+            checks.refusedAsChanged(&outcome.error);
+            outcome.kind = IssueOutcome::Kind::ChangedMeanwhile;
+            return outcome;
+        }
+    }
     if (keyHoldsUnit(units, first)) {
         outcome.kind = IssueOutcome::Kind::UnitExists;
         return outcome;
@@ -175,15 +242,14 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
         insert.bindValue(3, system);
         if (!insert.exec()) {
             outcome.kind = IssueOutcome::Kind::Failed;
-            outcome.error = insert.lastError().text();
+            outcome.error =
+                Database::failureText(Database::faultOf(insert.lastError()), db.path(),
+                                      QStringLiteral("The key units could not be issued"), insert.lastError().text());
             return outcome;
         }
     }
-    if (!transaction.commit()) {
-        outcome.kind = IssueOutcome::Kind::Failed;
-        outcome.error = db.lastError();
-        return outcome;
-    }
+    if (!transaction.commit())
+        return failed();
     DataChanges::changed(ChangedRow::KeyUnits, system);
     outcome.added = toAdd;
     outcome.kind = toAdd.isEmpty() ? IssueOutcome::Kind::NothingToIssue : IssueOutcome::Kind::Issued;
@@ -200,23 +266,32 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
     if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
         return checks.refusedAsChanged(why) ? AssignOutcome::ChangedMeanwhile : AssignOutcome::Failed;
     }
+    if (userIDNumber.isEmpty())
+        return AssignOutcome::NoSuchUser;
+    // The user the window showed, the unit entry it listed and its being unassigned: each must still hold.
+    if (!checks.keyUserExists(userIDNumber))
+        return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
     const QVariant user = db.scalar(
         QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
         {system, userIDNumber});
-    if (!user.isValid() || userIDNumber.isEmpty())
-        return AssignOutcome::NoSuchUser;
+    if (!user.isValid())
+        return AssignOutcome::Failed;
+    if (!checks.unitExists(keyID, entry))
+        return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
     const QVariant unitRow =
         db.scalar(QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ? "
                                  "ORDER BY +UnitIDNumber, rowid"),
                   {system, stored(keyID), entry});
     if (!unitRow.isValid())
-        return AssignOutcome::UnitGone;
-    const int held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? "
-                                              "AND UnitID = ?"),
-                               {system, stored(keyID), unit})
-                         .toInt();
-    if (held > 0)
-        return AssignOutcome::AlreadyHeld;
+        return AssignOutcome::Failed;
+    const QVariant held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
+                                                   "KeyID = ? AND UnitID = ?"),
+                                    {system, stored(keyID), unit});
+    if (!held.isValid())
+        return AssignOutcome::Failed;
+    if (!checks.stillHolds(held.toInt() == 0, ChangedRow::KeyUnits,
+                           QStringLiteral("Unit %1 of %2").arg(unit, TrimBlanks(keyID))))
+        return checks.refusedAsChanged(why) ? AssignOutcome::AlreadyHeld : AssignOutcome::Failed;
     const qint64 highest =
         db.scalar(QStringLiteral("SELECT max(UTUID) FROM UsertoUnit WHERE SystemNumber = ?"), {system}).toLongLong();
     const bool ok =

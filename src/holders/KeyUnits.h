@@ -45,14 +45,22 @@ struct IssueOutcome {
 // Issues the unit `first` (when `last` is empty) or the units first..last (first all digits; numbers the key already
 // holds, in any state, are skipped). Nothing is issued when the key already has the unit `first` (any state), nor
 // for a range too long or too high.
-IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last);
+// With `shownUnits` (the key's units, any state, as the window read them) a unit the window did not show that stops
+// the issue or a number of the range (issued meanwhile at another workstation) refuses the whole issue as changed
+// meanwhile, naming those units: the window shows them before anything is issued around them.
+IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
+                   const QStringList* shownUnits = nullptr);
+// The changed-meanwhile wording of units of the key issued at another workstation.
+QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& units);
 // The unit number the next issued unit of a system takes after `highest`.
 qint64 NextUnitNumber(qint64 highest, int system);
 
 enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed, ChangedMeanwhile };
 // Assigns the listed unit entry (a plain or returned unit) of the key to the saved key user `userIDNumber`, dated
-// `today`; a returned unit loses its suffix. ChangedMeanwhile (with the message in `why`) when the key system or the
-// key ID is gone.
+// `today`; a returned unit loses its suffix. ChangedMeanwhile when the key system or the key ID is gone. Nothing is
+// written either when no saved key user has that ID (NoSuchUser), the unit entry is gone (UnitGone) or someone holds
+// the unit (AlreadyHeld). `why` holds the changed-meanwhile wording of each, for a window that listed the user and the
+// unit as they were.
 AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
                      const QDate& today, QString* why = nullptr);
 

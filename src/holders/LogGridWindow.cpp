@@ -69,24 +69,47 @@ LogGridWindow::LogGridWindow(const QString& caption, const QString& table, int h
     connect(cmdRefresh, &QPushButton::clicked, this, &LogGridWindow::cmdRefresh_Click);
     connect(cmdClose, &QPushButton::clicked, this, &LogGridWindow::cmdClose_Click);
     connect(grdDataGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, &LogGridWindow::grdDataGrid_HeadClick);
+    // A log the file refused is read as soon as the user comes back to the window.
+    m_reads.watch(this, [this] { readAgain(); });
 }
 
 void LogGridWindow::Form_Load() {
     HelpAccess::setContext(this, m_helpContext);
     PlaceOnFreeScreen(this, 4);
-    QString error;
-    m_db = Database::open(Shared().KeySystemPath, &error);
+    openLog();
+}
+
+bool LogGridWindow::openLog() {
+    const ReadAgain::Filling filling(m_reads);
     if (!m_db) {
-        Messages::show(DataErrorText + error);
-        return;
+        QString error;
+        m_db = Database::open(Shared().KeySystemPath, &error);
+        if (!m_reads.ok(m_db != nullptr, error, this))
+            return false;
     }
-    m_model = new LogTableModel(m_db->connection(), m_table, Shared().CurrentSystemID, this);
-    connect(m_model, &LogTableModel::dataError, this, &LogGridWindow::dataError);
-    grdDataGrid->setModel(m_model);
-    connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &LogGridWindow::showRecordNumber);
-    reopen(-1, false);
+    if (!m_model) {
+        m_model = new LogTableModel(m_db->connection(), m_table, Shared().CurrentSystemID, this);
+        connect(m_model, &LogTableModel::dataError, this, &LogGridWindow::dataError);
+        grdDataGrid->setModel(m_model);
+        connect(grdDataGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &LogGridWindow::showRecordNumber);
+    }
+    if (!reopen(m_sortColumn, false))
+        return false;
     arrangeColumns();
+    return true;
+}
+
+void LogGridWindow::readAgain() {
+    openLog();
+    WaitCursor::restoreNormal();
+}
+
+QString LogGridWindow::described(const QSqlError& error, const QString& whatFailed) const {
+    const DataFault fault = Database::faultOf(error);
+    if (fault == DataFault::None || fault == DataFault::Other)
+        return error.text();
+    return Database::failureText(fault, m_db ? m_db->path() : Shared().KeySystemPath, whatFailed, error.text());
 }
 
 void LogGridWindow::arrangeColumns() {
@@ -106,9 +129,17 @@ void LogGridWindow::arrangeColumns() {
 }
 
 void LogGridWindow::Form_Activate() {
-    // Each visit shows the log afresh, in stored order; changes not sent yet stay in the grid.
-    if (m_model && !m_model->isDirty())
+    // A log the file refused is read again, once the user has been told; otherwise each visit shows the log afresh,
+    // in stored order, and changes not sent yet stay in the grid.
+    if (m_reads.pending()) {
+        if (m_reads.due())
+            readAgain();
+        return;
+    }
+    if (m_model && !m_model->isDirty()) {
+        const ReadAgain::Filling filling(m_reads);
         reopen(-1, false);
+    }
 }
 
 LogGridWindow::~LogGridWindow() {
@@ -144,7 +175,7 @@ bool LogGridWindow::settleChanges() {
         return true;
     }
     if (!m_model->submitAll()) {
-        dataError(m_model->lastError().text());
+        dataError(described(m_model->lastError(), QStringLiteral("The changes could not be sent")));
         return false;
     }
     return true;
@@ -159,10 +190,17 @@ bool LogGridWindow::reopen(int sortColumn, bool ask, bool byCommand) {
     m_sortColumn = sortColumn;
     m_model->setSort(sortColumn, Qt::AscendingOrder);
     if (!m_model->select()) {
-        if (byCommand)
-            commandError(m_model->lastError().text());
-        else
-            dataError(m_model->lastError().text());
+        const QSqlError error = m_model->lastError();
+        // The file refused the read (busy at another workstation, say): the log is read again when the user comes
+        // back to the window. Other errors are the row set's own.
+        const DataFault fault = Database::faultOf(error);
+        if (fault != DataFault::None && fault != DataFault::Other) {
+            m_reads.ok(false, described(error, QStringLiteral("The log could not be read")), this);
+        } else if (byCommand) {
+            commandError(error.text());
+        } else {
+            dataError(error.text());
+        }
         return false;
     }
     // The row set opens on its first row, as it does at every reading.
@@ -200,7 +238,7 @@ void LogGridWindow::cmdAdd_Click() {
         return;
     const int row = m_model->rowCount();
     if (!m_model->insertRow(row)) {
-        commandError(m_model->lastError().text());
+        commandError(described(m_model->lastError(), QStringLiteral("No row could be added")));
         return;
     }
     const QModelIndex first = m_model->index(row, m_model->fieldIndex(QStringLiteral("Date")));
@@ -214,7 +252,7 @@ void LogGridWindow::cmdUpdate_Click() {
         return;
     WaitCursor wait;
     if (!m_model->submitAll())
-        commandError(m_model->lastError().text());
+        commandError(described(m_model->lastError(), QStringLiteral("The changes could not be sent")));
     showRecordNumber();
 }
 
@@ -229,7 +267,7 @@ void LogGridWindow::cmdDelete_Click() {
     const int row = current.row();
     const int column = current.column();
     if (!m_model->removeRow(row) || !m_model->submitAll()) {
-        commandError(m_model->lastError().text());
+        commandError(described(m_model->lastError(), QStringLiteral("The row could not be deleted")));
         return;
     }
     const int rows = m_model->rowCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ReadAgain.h"
 #include "platform/Database.h"
 #include "platform/WindowRegistry.h"
 
@@ -7,6 +8,7 @@
 
 class LogTableModel;
 class QLabel;
+class QSqlError;
 class QPushButton;
 class QTableView;
 
@@ -45,6 +47,13 @@ protected:
     ~LogGridWindow() override;
 
 private:
+    // Opens the log on a connection of its own and reads it; false (having said so) when the file refused.
+    bool openLog();
+    // The log read after a read the file refused, when the user comes back to the window.
+    void readAgain();
+    // A failure of the file in the program's wording (a file busy at another workstation says so); other errors keep
+    // their description.
+    QString described(const QSqlError& error, const QString& whatFailed) const;
     // Reads the rows again in `sortColumn`'s order (-1: as stored) and makes the first row current; asks first when
     // changes are not sent yet. False when the operator keeps the changes (Cancel) or sending them failed. A failure
     // of a command (Refresh) shows its own description; one of the row set's own reading is a data error.
@@ -67,4 +76,5 @@ private:
     std::unique_ptr<Database> m_db;
     LogTableModel* m_model = nullptr;
     int m_sortColumn = -1; // the column the rows are sorted by, -1 for stored order
+    ReadAgain m_reads;
 };

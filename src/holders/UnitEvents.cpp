@@ -19,25 +19,27 @@ QString LoggedTime(const QTime& time) {
     return time.toString(QStringLiteral("HH:mm:ss"));
 }
 
-Outcome record(Database& db, int system, const Event& event) {
+Outcome record(Database& db, int system, const Event& event, QString* why) {
     const QString keyID = KeyIDText(event.keyID);
     Transaction transaction(db);
     if (!transaction.started())
         return Outcome::Failed;
     WriteChecks checks(db, system);
-    if (!checks.systemExists())
-        return checks.changedMeanwhile() ? Outcome::Stale : Outcome::Failed;
-    const int present = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? "
-                                                 "AND KeyID = ? AND UnitID = ? AND UserID = ?"),
-                                  {event.assignment, system, keyID, event.unitID, event.userID})
-                            .toInt();
-    if (present == 0)
-        return Outcome::Stale;
+    // The assignment as the holder line showed it, and its holder.
+    const bool stillListed =
+        checks.systemExists() &&
+        checks.rowExists(QStringLiteral("SELECT 1 FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? AND KeyID = ? "
+                                        "AND UnitID = ? AND UserID = ?"),
+                         {event.assignment, system, keyID, event.unitID, event.userID}, ChangedRow::KeyUnits,
+                         QStringLiteral("Unit %1 of %2").arg(event.unitID, TrimBlanks(keyID))) &&
+        checks.keyUserExists(event.userID);
+    if (!stillListed)
+        return checks.refusedAsChanged(why) ? Outcome::Stale : Outcome::Failed;
     QSqlQuery holder = db.select(QStringLiteral("SELECT Lastname, Firstname, Department FROM KeyUsers "
                                                 "WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
                                  {system, event.userID});
     if (!holder.next())
-        return Outcome::Stale;
+        return Outcome::Failed;
     const QString userName = holder.value(0).toString() + QStringLiteral(", ") + holder.value(1).toString();
     const QString department = holder.value(2).toString();
     holder.finish();

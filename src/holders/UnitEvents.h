@@ -22,8 +22,9 @@ struct Event {
 
 enum class Outcome { Recorded, Stale, Failed };
 
-// Records the event in one transaction. Stale (nothing written) when the assignment is no longer there as listed.
-Outcome record(Database& db, int system, const Event& event);
+// Records the event in one transaction. Stale (nothing written) when the assignment is no longer there as listed, or
+// its holder is gone: `why` then holds the changed-meanwhile wording naming the unit or the key user.
+Outcome record(Database& db, int system, const Event& event, QString* why = nullptr);
 
 // Date and time as they are logged.
 QString LoggedDate(const QDate& date);

@@ -4,6 +4,7 @@
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "design/WindowImagePrint.h"
 #include "holders/DepartmentNames.h"
 #include "holders/KeyReceipt.h"
@@ -35,6 +36,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -103,10 +105,6 @@ QString systemName() {
         ->scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = ?"), {systemNumber()})
         .toString();
 }
-
-const QString OutOfDate = QStringLiteral(
-    "The lists were out of date: that unit or assignment has changed meanwhile. Nothing was recorded; the lists now "
-    "show the key as it is.");
 
 } // namespace
 
@@ -307,6 +305,8 @@ frmKeyUsers::frmKeyUsers() {
     connect(cmdHelp, &QPushButton::clicked, this, &frmKeyUsers::cmdHelp_Click);
     connect(cmdDone, &QPushButton::clicked, this, [this] { WindowRegistry::instance().unload(objectName()); });
     connect(&DataChanges::instance(), &DataChanges::rowsChanged, this, &frmKeyUsers::OtherWindowChanged);
+    // The window hides the main page: a read the file refused is made again as soon as the user comes back to it.
+    m_reads.watch(this, [this] { readAgain(); });
     CloseOnSystemSwitch(this); // its lists hold the open system's key users, keys and units
 }
 
@@ -360,10 +360,19 @@ void frmKeyUsers::readLists() {
     FillKeyUnitHoldersList();
 }
 
+void frmKeyUsers::readAgain() {
+    readLists();
+    if (!txtKeySearch->text().isEmpty())
+        txtKeySearch_Change();
+    if (lstUserList->isVisible())
+        ShowKeysIssuedToUser();
+    WaitCursor::restoreNormal();
+}
+
 void frmKeyUsers::Form_Activate() {
     // Lists that could not be read as the window opened are read again.
     if (m_reads.due())
-        readLists();
+        readAgain();
     SharedState& shared = Shared();
     const bool selectFirst = shared.SelectFirstKeyID;
     shared.SelectFirstKeyID = false;
@@ -477,6 +486,7 @@ void frmKeyUsers::cmdSearch_Click() {
 }
 
 void frmKeyUsers::SelectKeyID() {
+    const ReadAgain::Filling filling(m_reads);
     recordReceipt(ReceiptKind::Key);
     lstUserList->hide();
     lblUserList->hide();
@@ -653,7 +663,7 @@ void frmKeyUsers::SaveKeyUser() {
         return;
     }
     if (!outcome.written) {
-        Messages::show(QStringLiteral("The key user could not be saved: %1").arg(outcome.error));
+        Messages::show(db->failureMessage(QStringLiteral("The key user could not be saved")));
         return;
     }
     FillDepartmentCombo();
@@ -773,9 +783,15 @@ void frmKeyUsers::FillUnassignedUnitList() {
     lstUnitID->clear();
     Database* db = keySystemDB();
     const QString key = currentKeyID();
-    if (!db || key.isEmpty())
+    m_shownUnits.clear();
+    m_shownUnitsKey = key;
+    if (!db || key.isEmpty() || m_reads.failing())
         return;
     const KeyUnits::UnitLists units = KeyUnits::unitListsOf(*db, systemNumber(), key);
+    if (!m_reads.ok(db->lastFault() == DataFault::None,
+                    db->failureMessage(QStringLiteral("The units of this key could not be read")), this))
+        return;
+    m_shownUnits = units.inIssueOrder;
     const QString highest = LastIssuedUnitOf(units.inIssueOrder);
     if (!highest.isEmpty())
         lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
@@ -787,28 +803,51 @@ void frmKeyUsers::FillKeyUnitHoldersList() {
     lstKeyUsers->clear();
     m_holdings.clear();
     Database* db = keySystemDB();
-    if (!db)
+    if (!db || m_reads.failing())
         return;
     for (const QString& report : KeyUnits::removeBrokenAssignments(*db, systemNumber()))
         Messages::show(report, QStringLiteral("Data Error"));
     const QString key = currentKeyID();
     if (key.isEmpty())
         return;
-    m_holdings = KeyUnits::holdersOfKey(*db, systemNumber(), key);
+    const QList<KeyUnits::Holding> holdings = KeyUnits::holdersOfKey(*db, systemNumber(), key);
+    if (!m_reads.ok(db->lastFault() == DataFault::None,
+                    db->failureMessage(QStringLiteral("The holders of this key could not be read")), this))
+        return;
+    m_holdings = holdings;
     for (const KeyUnits::Holding& holding : std::as_const(m_holdings))
         lstKeyUsers->addItem(holding.line);
 }
 
 void frmKeyUsers::showUnitListsAgain() {
+    const ReadAgain::Filling filling(m_reads);
     FillKeyUnitHoldersList();
     FillUnassignedUnitList();
 }
 
-void frmKeyUsers::listOutOfDate() {
-    Messages::show(OutOfDate);
+void frmKeyUsers::changedMeanwhile(const QString& message) {
+    WaitCursor::restoreNormal();
+    Messages::show(message);
+    const ReadAgain::Filling filling(m_reads);
+    const QString selectedUser =
+        hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
     reloadUsers();
     FillKeyUserList();
+    if (!selectedUser.isEmpty())
+        selectLine(lstKeyHolders, [&](const QString& line) { return UserIDOfKeyUserLine(line) == selectedUser; });
+    // A key user deleted meanwhile is no longer the one shown: the fields stay, to be saved anew.
+    if (m_userShown && !knowsUser(m_shownUser.userIDNumber)) {
+        txtUserID->clear();
+        m_userShown = false;
+    }
     showUnitListsAgain();
+    if (lstUserList->isVisible())
+        ShowKeysIssuedToUser();
+}
+
+bool frmKeyUsers::knowsUser(const QString& userIDNumber) const {
+    return std::any_of(m_users.begin(), m_users.end(),
+                       [&](const KeyUserRecord& user) { return user.userIDNumber == userIDNumber; });
 }
 
 void frmKeyUsers::cmdIssueKey_Click() {
@@ -826,12 +865,21 @@ void frmKeyUsers::cmdIssueKey_Click() {
     KeyUnits::IssueOutcome outcome;
     {
         WaitCursor wait;
-        outcome = KeyUnits::issue(*db, systemNumber(), currentKeyID(), txtUnitID->text(), txtLastUnitID->text());
+        // The key's units as the unit lists showed them: a unit issued meanwhile elsewhere is shown before any issue.
+        const QStringList shown = m_shownUnitsKey == currentKeyID() ? m_shownUnits : QStringList();
+        m_ownWrite = true;
+        outcome =
+            KeyUnits::issue(*db, systemNumber(), currentKeyID(), txtUnitID->text(), txtLastUnitID->text(), &shown);
+        m_ownWrite = false;
     }
     if (outcome.kind == KeyUnits::IssueOutcome::Kind::Failed)
-        Messages::show(QStringLiteral("The key units could not be issued: %1").arg(outcome.error));
-    if (outcome.kind == KeyUnits::IssueOutcome::Kind::ChangedMeanwhile)
         Messages::show(outcome.error);
+    if (outcome.kind == KeyUnits::IssueOutcome::Kind::ChangedMeanwhile) {
+        changedMeanwhile(outcome.error);
+        txtUnitID->selectAll();
+        txtUnitID->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (outcome.kind == KeyUnits::IssueOutcome::Kind::TooMany)
         Messages::show(QStringLiteral("At most 10,000 units can be issued at one time. Nothing was issued: issue "
                                       "the range in parts."));
@@ -869,7 +917,8 @@ void frmKeyUsers::AssignUnitToUser() {
         Messages::show(QStringLiteral("Select KeyUnit and Key ID"), title);
         return;
     }
-    if (txtUserNumber->text().isEmpty()) {
+    // A user ID typed but never saved names no key holder; one the window read may have been deleted meanwhile.
+    if (txtUserNumber->text().isEmpty() || !knowsUser(txtUserNumber->text())) {
         Messages::show(QStringLiteral("Select Key Holder"), title);
         return;
     }
@@ -877,19 +926,23 @@ void frmKeyUsers::AssignUnitToUser() {
     QString why;
     {
         WaitCursor wait;
+        m_ownWrite = true;
         outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), entry, txtUserNumber->text(),
                                    QDate::currentDate(), &why);
+        m_ownWrite = false;
+    }
+    if (!why.isEmpty()) {
+        // The system, the key ID, the key user or the unit changed at another workstation: nothing was assigned.
+        changedMeanwhile(why);
+        return;
     }
     switch (outcome) {
     case KeyUnits::AssignOutcome::ChangedMeanwhile:
-        Messages::show(why);
+    case KeyUnits::AssignOutcome::UnitGone:
         showUnitListsAgain();
         return;
     case KeyUnits::AssignOutcome::NoSuchUser:
         Messages::show(QStringLiteral("Select Key Holder"), title);
-        return;
-    case KeyUnits::AssignOutcome::UnitGone:
-        listOutOfDate();
         return;
     case KeyUnits::AssignOutcome::Failed:
         Messages::show(db->failureMessage(QStringLiteral("The unit could not be assigned")));
@@ -930,8 +983,12 @@ void frmKeyUsers::ShowKeysIssuedToUser() {
     lblUserList->setText(QStringLiteral("Keys Issued to ") + txtFirstName->text() + QLatin1Char(' ') +
                          txtLastName->text());
     Database* db = keySystemDB();
-    if (db && !txtUserNumber->text().isEmpty())
-        lstUserList->addItems(KeyUnits::keysIssuedTo(*db, systemNumber(), txtUserNumber->text()));
+    if (!db || txtUserNumber->text().isEmpty() || m_reads.failing())
+        return;
+    const QStringList lines = KeyUnits::keysIssuedTo(*db, systemNumber(), txtUserNumber->text());
+    if (m_reads.ok(db->lastFault() == DataFault::None,
+                   db->failureMessage(QStringLiteral("The keys issued to this key user could not be read")), this))
+        lstUserList->addItems(lines);
 }
 
 // --- returns and losses -------------------------------------------------------------------------------------------
@@ -957,8 +1014,13 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
     const KeyUnits::Holding holding = m_holdings.at(row);
     bool found = false;
     KeyUserRecords::userWithID(*db, systemNumber(), holding.userID, &found);
-    if (!found)
+    if (!found) {
+        if (db->lastFault() != DataFault::None)
+            Messages::show(db->failureMessage(QStringLiteral("The unit could not be recorded")));
+        else
+            changedMeanwhile(ChangedMeanwhileMessage(QStringLiteral("The key user %1").arg(holding.userID)));
         return;
+    }
     const QString note = Messages::input(QStringLiteral("Enter Note or Report Number"),
                                          QStringLiteral("Lost or Returned Key"), QStringLiteral(" "));
     if (note.isEmpty())
@@ -973,12 +1035,15 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
     event.loggedUser = shared.LoggedUserName;
     event.when = QDateTime::currentDateTime();
     UnitEvents::Outcome outcome;
+    QString why;
     {
         WaitCursor wait;
-        outcome = UnitEvents::record(*db, systemNumber(), event);
+        m_ownWrite = true;
+        outcome = UnitEvents::record(*db, systemNumber(), event, &why);
+        m_ownWrite = false;
     }
     if (outcome == UnitEvents::Outcome::Stale) {
-        listOutOfDate();
+        changedMeanwhile(why);
         return;
     }
     if (outcome == UnitEvents::Outcome::Failed)

@@ -122,7 +122,13 @@ private:
     // is next activated.
     void readLists();
     void showUnitListsAgain();
-    void listOutOfDate();
+    // The lists read again after the read the file refused, when the user comes back to the window.
+    void readAgain();
+    // A write refused because its rows changed at another workstation: the message, and the lists as the file holds
+    // them.
+    void changedMeanwhile(const QString& message);
+    // Whether the key users read hold that user ID.
+    bool knowsUser(const QString& userIDNumber) const;
     // Another window changed key users, departments or keys of the open system: the lists are read again (keeping
     // their selection) and the shown user's fields that the user has not changed take what the file holds.
     void OtherWindowChanged(ChangedRows rows, int system);
@@ -134,6 +140,9 @@ private:
     bool m_listingBuilt = false;
     QList<KeyRow> m_keys;
     QList<KeyUnits::Holding> m_holdings;
+    // The selected key's units, any state, as the unit lists last read them.
+    QStringList m_shownUnits;
+    QString m_shownUnitsKey;
     // The user's record as the window showed it on a click in the user list.
     KeyUserRecord m_shownUser;
     bool m_userShown = false;

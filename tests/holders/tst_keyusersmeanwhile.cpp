@@ -1,0 +1,206 @@
+#include "HolderFixture.h"
+#include "common/WriteChecks.h"
+#include "fixtures/MainPageStandIn.h"
+#include "fixtures/WindowDriving.h"
+#include "holders/HolderWindows.h"
+#include "holders/KeyUnits.h"
+#include "platform/FieldNavigation.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString Window = QStringLiteral("frmKeyUsers");
+const QString AA1Line = QStringLiteral("AA1         -  OFFICE");
+
+} // namespace
+
+// The key users window at the second workstation: the other workstation deletes a key holder, issues units or takes a
+// unit back while this window shows them as they were. Each command then writes nothing, says what changed in the one
+// "changed at another workstation" wording, and the lists show the file.
+class TestKeyUsersMeanwhile : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<HolderFixture> f;
+
+    QWidget* window() { return WindowRegistry::instance().window(Window); }
+    QListWidget* list(const char* name) { return window()->findChild<QListWidget*>(QLatin1String(name)); }
+    QLineEdit* box(const char* name) { return window()->findChild<QLineEdit*>(QLatin1String(name)); }
+    QPushButton* button(const char* name) { return window()->findChild<QPushButton*>(QLatin1String(name)); }
+    ScriptedMessages& messages() { return f->install->messages; }
+
+    static QStringList lines(const QListWidget* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+    bool clickLine(QListWidget* l, const QString& text) {
+        const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchStartsWith);
+        if (found.isEmpty())
+            return false;
+        l->scrollToItem(found.first());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
+        return true;
+    }
+    void type(QLineEdit* field, const QString& text) {
+        WindowDriving::clickOn(field);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    // The other workstation's change, on a connection of its own: no notice of it reaches this program.
+    static void elsewhere(const QString& sql, const QVariantList& values = {}) {
+        std::unique_ptr<Database> other = Database::open(Shared().KeySystemPath);
+        QVERIFY(other);
+        QVERIFY2(other->exec(sql, values), qPrintable(other->lastError()));
+    }
+
+    // The window open on key AA1 with units 3 and 7 unassigned and unit 5 held by 77 Smith John.
+    void openOnAA1() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUser(QStringLiteral("80"), QStringLiteral("Jones"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        for (const char* unit : {"3", "5", "7"})
+            f->addUnit(QStringLiteral("AA1"), QLatin1String(unit));
+        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), QStringLiteral("77"));
+        QVERIFY(WindowDriving::showActive(Window));
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
+        messages().clearShown();
+    }
+
+private slots:
+    void initTestCase() {
+        RegisterHolderWindows();
+        MainPageStandIn::registerAsMainPage();
+        FieldNavigation::install();
+    }
+    void init() {
+        f = std::make_unique<HolderFixture>();
+        QVERIFY2(f->ok(), qPrintable(f->error()));
+        f->addKey(QStringLiteral("AA1"), QStringLiteral("OFFICE"), 0);
+        WindowRegistry::instance().load(QStringLiteral("frmMain"));
+    }
+    void cleanup() { f.reset(); }
+
+    // The key holder shown in the fields was deleted at the other workstation: Assign says so (not "Select Key
+    // Holder": a holder is selected), assigns nothing, and the user list no longer offers the holder.
+    void aHolderDeletedMeanwhileIsNamed() {
+        openOnAA1();
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
+        QCOMPARE(box("txtUserNumber")->text(), QStringLiteral("80"));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        elsewhere(QStringLiteral("DELETE FROM KeyUsers WHERE SystemNumber = 3 AND UserIDNumber = '80'"));
+        const QString before = HolderFixture::snapshot();
+
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("The key user 80"))}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES"}));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
+
+        // The fields stay, no longer a stored user's: Save User adds the holder anew, and Assign then works.
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"3 - 80 Jones Ann", "5 - 77 Smith John"}));
+    }
+
+    // Units the other workstation issued meanwhile, in the way of the unit or range asked for, are named; nothing is
+    // issued, and the unit list shows them. A unit the list showed is refused without a word, as before.
+    void unitsIssuedMeanwhileAreNamed_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("issuedElsewhere");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("listedAfterAnotherIssue");
+        QTest::newRow("the unit") << "4"
+                                  << "" << QStringList{"4"} << "The unit list of AA1 (unit 4 issued)"
+                                  << QStringList{"3", "4", "7"} << QStringList{"3", "4", "7"};
+        QTest::newRow("inside the range")
+            << "8"
+            << "12" << QStringList{"9", "11"} << "The unit list of AA1 (units 9 and 11 issued)"
+            << QStringList{"3", "7", "9", "11"} << QStringList{"3", "7", "8", "9", "10", "11", "12"};
+        QTest::newRow("the range's first unit") << "8"
+                                                << "9" << QStringList{"8"} << "The unit list of AA1 (unit 8 issued)"
+                                                << QStringList{"3", "7", "8"} << QStringList{"3", "7", "8"};
+        QTest::newRow("elsewhere, outside the range")
+            << "8"
+            << "9" << QStringList{"20"} << "" << QStringList{"3", "7", "8", "9", "20"} << QStringList{};
+        QTest::newRow("a unit the list shows") << "3"
+                                               << "" << QStringList{} << "" << QStringList{"3", "7"} << QStringList{};
+    }
+    void unitsIssuedMeanwhileAreNamed() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(QStringList, issuedElsewhere);
+        QFETCH(QString, named);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, listedAfterAnotherIssue);
+        openOnAA1();
+        qint64 number = 399000;
+        for (const QString& unit : issuedElsewhere)
+            elsewhere(
+                QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (3, ?, ?, ?)"),
+                {++number, unit, KeyIDText(QStringLiteral("AA1"))});
+        const QString before = HolderFixture::snapshot();
+        type(box("txtUnitID"), first);
+        type(box("txtLastUnitID"), last);
+        WindowDriving::clickOn(button("cmdIssueKey"));
+
+        QCOMPARE(messages().texts(), named.isEmpty() ? QStringList() : QStringList({ChangedMeanwhileMessage(named)}));
+        if (!named.isEmpty())
+            QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstUnitID")), listed);
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John"}));
+        if (named.isEmpty())
+            return;
+        // Issued again, with the list now showing the file, the numbers left are issued as ever.
+        messages().clearShown();
+        WindowDriving::clickOn(button("cmdIssueKey"));
+        QCOMPARE(messages().texts(), QStringList());
+        QCOMPARE(lines(list("lstUnitID")), listedAfterAnotherIssue);
+    }
+
+    // The holder's unit was returned at the other workstation: Return Unit says so, records nothing, and the lists
+    // show the unit back among the unassigned ones.
+    void aUnitReturnedMeanwhileIsNamed() {
+        openOnAA1();
+        elsewhere(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = 3"));
+        elsewhere(QStringLiteral("UPDATE KeyUnit SET UnitID = '5***Returned!' WHERE UnitID = '5'"));
+        const QString before = HolderFixture::snapshot();
+        QVERIFY(clickLine(list("lstKeyUsers"), QStringLiteral("5 - 77")));
+        messages().text(QStringLiteral("R-1"));
+        WindowDriving::clickOn(button("cmdRemove"));
+        QCOMPARE(messages().texts(), QStringList({"Enter Note or Report Number",
+                                                  ChangedMeanwhileMessage(QStringLiteral("Unit 5 of AA1"))}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList());
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "5***Returned!", "7"}));
+    }
+
+    // A unit the other workstation assigned meanwhile is not assigned twice, and this is said.
+    void aUnitAssignedMeanwhileIsNamed() {
+        openOnAA1();
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77 ")));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("7")));
+        elsewhere(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, UTUID, KeyID, UnitID, UserID) "
+                                 "VALUES (3, 9, ?, '7', '80')"),
+                  {KeyIDText(QStringLiteral("AA1"))});
+        const QString before = HolderFixture::snapshot();
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("Unit 7 of AA1"))}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3"}));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John", "7 - 80 Jones Ann"}));
+    }
+};
+
+QTEST_MAIN(TestKeyUsersMeanwhile)
+#include "tst_keyusersmeanwhile.moc"
