@@ -55,6 +55,35 @@ class TestMainPage : public QObject {
             .toString();
     }
 
+    // The page bar's thumb pressed, dragged until it names `toPage`, and let go. While it is held the page number
+    // follows it.
+    static void dragThumbTo(frmMain* page, int toPage) {
+        QScrollBar* bar = page->scrlPage;
+        QStyleOptionSlider thumb;
+        thumb.initFrom(bar);
+        thumb.orientation = Qt::Horizontal;
+        thumb.state |= QStyle::State_Horizontal;
+        thumb.minimum = bar->minimum();
+        thumb.maximum = bar->maximum();
+        thumb.sliderPosition = thumb.sliderValue = bar->value();
+        thumb.singleStep = bar->singleStep();
+        thumb.pageStep = bar->pageStep();
+        thumb.subControls = QStyle::SC_All;
+        const QRect handle =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar);
+        QPoint at = bar->mapTo(page, handle.center());
+        QWindow* window = page->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int step = 0; step < bar->width() && bar->sliderPosition() < toPage; ++step) {
+            at += QPoint(1, 0);
+            QTest::mouseMove(window, at);
+        }
+        QCOMPARE(bar->sliderPosition(), toPage);
+        QCOMPARE(page->lblCurrentPage->text(), QString::number(toPage));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void initTestCase() { FieldNavigation::install(); }
 
@@ -613,29 +642,7 @@ private slots:
 
         QScrollBar* bar = page->scrlPage;
         if (move == QLatin1String("drag")) {
-            QStyleOptionSlider thumb;
-            thumb.initFrom(bar);
-            thumb.orientation = Qt::Horizontal;
-            thumb.state |= QStyle::State_Horizontal;
-            thumb.minimum = bar->minimum();
-            thumb.maximum = bar->maximum();
-            thumb.sliderPosition = thumb.sliderValue = bar->value();
-            thumb.singleStep = bar->singleStep();
-            thumb.pageStep = bar->pageStep();
-            thumb.subControls = QStyle::SC_All;
-            const QRect handle =
-                bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar);
-            QPoint at = bar->mapTo(page, handle.center());
-            QWindow* window = page->windowHandle();
-            QTest::mousePress(window, Qt::LeftButton, {}, at);
-            for (int step = 0; step < bar->width() && bar->sliderPosition() < toPage; ++step) {
-                at += QPoint(1, 0);
-                QTest::mouseMove(window, at);
-            }
-            QCOMPARE(bar->sliderPosition(), toPage);
-            // While the thumb is held the page number follows it; nothing is saved or loaded yet.
-            QCOMPARE(page->lblCurrentPage->text(), QString::number(toPage));
-            QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+            dragThumbTo(page, toPage);
         } else if (move == QLatin1String("arrow")) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
         } else {
@@ -674,6 +681,33 @@ private slots:
         QCOMPARE(Shared().CurrentPosition, toCell);
         // The cell moved to was never given a key ID here: it shows no date of creation, not the date of PAGE1.
         QCOMPARE(page->lblDate->text(), QStringLiteral("Date Created: "));
+    }
+
+    // A key ID held by another key, typed before the thumb is dragged to another page: the save is refused and the
+    // page shown stays, with the key chosen, as when the bar's arrow is clicked.
+    void refusedKeyIDKeepsThePageAfterADrag() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        click(page->ChgKey[0]);
+        typeInto(page->txtKeyID, QStringLiteral("TAKEN"));
+        click(page->ChgKey[21]);
+        typeInto(page->txtKeyID, QStringLiteral("TAKEN"));
+        dragThumbTo(page, 3);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("That Key Label is unavailable, Choose another one")});
+        QCOMPARE(Shared().CurrentPage, 1);
+        QCOMPARE(page->scrlPage->value(), 1);
+        QCOMPARE(page->lblCurrentPage->text(), QStringLiteral("1"));
+        QCOMPARE(Shared().CurrentPosition, 21);
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
+        QCOMPARE(system.db()
+                     .scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label) = "
+                                            "'TAKEN'"),
+                             {system.systemID})
+                     .toInt(),
+                 1);
     }
 };
 
