@@ -166,13 +166,16 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
         outcome.result = KeySaveResult::ChangedMeanwhile;
         return outcome;
     }
-    // The key ID the key carries is renamed or cleared only while no issued unit and no door carries it.
+    // The key ID the key carries is renamed or cleared only while no issued unit, no door and no door's cross-keying
+    // carries it.
     const QString carried = TrimTrailingBlanks(edit.oldKeyID);
     if (!IsNoKeyID(carried) && KeyIDText(edit.key.keyID) != KeyIDText(carried)) {
         if (KeyIDHasIssuedUnits(db, edit.key.systemNumber, carried))
             return refused(db, KeySaveResult::KeyIDInUse, IssuedUnitsMessage(carried));
         if (KeyIDHasDoors(db, edit.key.systemNumber, carried))
             return refused(db, KeySaveResult::KeyIDInUse, AssignedDoorsMessage(carried));
+        if (KeyIDIsCrossKeyed(db, edit.key.systemNumber, carried))
+            return refused(db, KeySaveResult::KeyIDInUse, CrossKeyedDoorsMessage(carried));
         if (db.lastFault() != DataFault::None)
             return failed(db);
     }
@@ -233,6 +236,22 @@ bool KeyIDHasDoors(Database& db, int systemNumber, const QString& keyID) {
     return keyIDCarriedBy(db, D::Table, D::CutsLabel, systemNumber, keyID);
 }
 
+bool KeyIDIsCrossKeyed(Database& db, int systemNumber, const QString& keyID) {
+    using X = CrossKeyedTable;
+    const QString wanted = TrimTrailingBlanks(keyID).left(KeyIDWidth);
+    QStringList named;
+    QVariantList values{systemNumber};
+    for (const QLatin1String& field : {X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6}) {
+        named << QStringLiteral("rtrim(substr(%1, 1, %2)) = ?").arg(field).arg(KeyIDWidth);
+        values << wanted;
+    }
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3) LIMIT 1")
+                    .arg(X::Table, X::SystemNumber, named.join(QStringLiteral(" OR "))),
+                values)
+        .isValid();
+}
+
 QString IssuedUnitsMessage(const QString& keyID) {
     return QStringLiteral("There are Key Units Issued for ") + keyID +
            QStringLiteral(" - Delete all Key Units before renaming!");
@@ -241,4 +260,9 @@ QString IssuedUnitsMessage(const QString& keyID) {
 QString AssignedDoorsMessage(const QString& keyID) {
     return QStringLiteral("There are Doors Assigned to ") + keyID +
            QStringLiteral(" - Delete all Assignments before renaming!");
+}
+
+QString CrossKeyedDoorsMessage(const QString& keyID) {
+    return QStringLiteral("There are Doors Cross-keyed to ") + keyID +
+           QStringLiteral(" - Delete all Cross-keying before renaming!");
 }

@@ -33,8 +33,9 @@ struct KeyRecordEdit {
 
 // ChangedMeanwhile: the key system is gone, or a field the user changed no longer holds what the window showed (another
 // workstation changed it): nothing was written, `error` says so. KeyIDInUse: the key ID the key carried is renamed or
-// cleared while key units issued to users or doors carry it (read inside the save's transaction): nothing was written,
-// `error` holds the window's message for it (IssuedUnitsMessage, AssignedDoorsMessage).
+// cleared while key units issued to users, doors or the cross-keying of a door carry it (read inside the save's
+// transaction): nothing was written, `error` holds the window's message for it (IssuedUnitsMessage,
+// AssignedDoorsMessage, CrossKeyedDoorsMessage).
 enum class KeySaveResult { Saved, KeyIDTaken, Failed, ChangedMeanwhile, KeyIDInUse };
 
 struct KeySaveOutcome {
@@ -56,6 +57,11 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& edit);
 // without trailing blanks): such a key ID is not renamed.
 bool KeyIDHasIssuedUnits(Database& db, int systemNumber, const QString& keyID);
 bool KeyIDHasDoors(Database& db, int systemNumber, const QString& keyID);
-// What the window says of a key ID that is not renamed for its units or its doors (titled "Access Error").
+// Whether a cross-keyed door names the key ID among its keys (each compared as its first 12 characters without
+// trailing blanks, the key-ID column of what the cross-key window stores): the door's cylinder is pinned for it.
+bool KeyIDIsCrossKeyed(Database& db, int systemNumber, const QString& keyID);
+// What the window says of a key ID that is not renamed for its units, its doors or its cross-keying (titled "Access
+// Error").
 QString IssuedUnitsMessage(const QString& keyID);
 QString AssignedDoorsMessage(const QString& keyID);
+QString CrossKeyedDoorsMessage(const QString& keyID);

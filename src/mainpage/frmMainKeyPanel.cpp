@@ -121,9 +121,12 @@ bool frmMain::SaveKeyRecord() {
             return true;
         }
     }
-    if (renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID)) {
+    // A door keyed to the key, or cross-keyed with it (its cylinder is pinned for the key), keeps the key ID.
+    const bool keyedDoors = renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID);
+    if (keyedDoors || (renaming && KeyIDIsCrossKeyed(db, shared.CurrentSystemID, oldKeyID))) {
         WaitCursor::restoreNormal();
-        Messages::show(AssignedDoorsMessage(oldKeyID), QStringLiteral("Access Error"));
+        Messages::show(keyedDoors ? AssignedDoorsMessage(oldKeyID) : CrossKeyedDoorsMessage(oldKeyID),
+                       QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
         return true;
@@ -136,8 +139,10 @@ bool frmMain::SaveKeyRecord() {
     const QString cutString = m_cells[savedCell].tag;
     KeyRecordEdit edit;
     edit.key.systemNumber = shared.CurrentSystemID;
-    edit.key.page = shared.CurrentPage;
-    edit.key.position = shared.CurrentPosition;
+    // The register records the key where the panel shows it: the page shown and the selected cell. A page move that
+    // triggered this save (the bar dragged, a line of the key-ID list clicked) may already name the page it goes to.
+    edit.key.page = m_shownPage;
+    edit.key.position = savedCell;
     edit.key.keyID = newKeyID;
     edit.key.keyWay = txtKeyway->text().toUpper();
     edit.key.cutString = cutString;
@@ -161,7 +166,7 @@ bool frmMain::SaveKeyRecord() {
         return false;
     }
     if (outcome.result == KeySaveResult::KeyIDInUse) {
-        // Units or doors came to carry the key ID after the checks above: the same answer, from the file.
+        // Units, doors or cross-keying came to carry the key ID after the checks above: the same answer, from the file.
         WaitCursor::restoreNormal();
         Messages::show(outcome.error, QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
@@ -184,6 +189,8 @@ bool frmMain::SaveKeyRecord() {
             static_cast<int>(Messages::show(QStringLiteral("That Key Label is unavailable, Choose another one")));
         RecordChanged = false;
         ChgKey_Click(savedCell);
+        // The bar goes back to the page shown, also when a drag of its thumb already named another page.
+        shared.CurrentPage = m_shownPage;
         {
             const QSignalBlocker block(scrlPage);
             scrlPage->setValue(shared.CurrentPage);

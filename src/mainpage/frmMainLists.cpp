@@ -246,12 +246,13 @@ void frmMain::lstAllIDs_Click(const QString& clicked) {
     const int width = KeyIDColumnWidth(labelsOf(patterns));
     const QString head = clicked.left(width + 7);
     int position = -1;
+    int page = 0;
     for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
         if (patterns.integer(PatternsTable::Position) >= FirstUnplacedPosition)
             continue;
         if (KeyIDLineHead(patterns.text(PatternsTable::Label), patterns.text(PatternsTable::Department), width) ==
             head) {
-            shared.CurrentPage = patterns.integer(PatternsTable::PageNumber);
+            page = patterns.integer(PatternsTable::PageNumber);
             position = patterns.integer(PatternsTable::Position);
             break;
         }
@@ -259,12 +260,11 @@ void frmMain::lstAllIDs_Click(const QString& clicked) {
     patterns.moveFirst();
     if (position < 0)
         return;
-    const int page = shared.CurrentPage;
+    // The key being left is saved while the page and cell still name it; only then does the page move.
     WaitCursor::show();
     shared.KeyIDAccepted = true;
     if (txtKeyID->text().size() > 1 && RecordChanged && !SaveKeyRecord()) {
-        shared.CurrentPage = m_shownPage; // the key with its typed edit stays chosen, for the user to try again
-        WaitCursor::restoreNormal();
+        WaitCursor::restoreNormal(); // the key with its typed edit stays chosen, for the user to try again
         return;
     }
     shared.CurrentPage = page;

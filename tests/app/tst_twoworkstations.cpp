@@ -170,6 +170,53 @@ private slots:
         QCOMPARE(created.systemID, s + 4);
         WindowRegistry::instance().unloadAll();
     }
+
+    // The other workstation cross-keys door D-102 to AB-102 and AB-111 while this one renames AB-111 to AB-711: the
+    // rename is refused and nothing of it is written, so the door's cylinder stays pinned for a key that carries the
+    // key ID it names.
+    void renameOfAKeyCrossKeyedAtTheOtherWorkstation() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        const QString sys = QString::number(s);
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        giveKey(page, 0, QStringLiteral("AB-102"));
+        giveKey(page, 2, QStringLiteral("AB-111"));
+        QCOMPARE(otherWorkstation({QStringLiteral("add-door"), sys, QStringLiteral("D-102"), QStringLiteral("Lever")}),
+                 0);
+
+        system.messages.answer(Messages::Answer::Yes); // save changes to this record
+        click(page->ChgKey[2]);
+        retype(page->txtKeyID, QStringLiteral("AB-711"));
+        QCOMPARE(otherWorkstation({QStringLiteral("cross-key-door"), sys, QStringLiteral("D-102"),
+                                   QStringLiteral("AB-102"), QStringLiteral("AB-111")}),
+                 0);
+        click(page->ChgKey[3]);
+
+        const QStringList said = system.messages.texts();
+        QVERIFY2(said.contains(QStringLiteral("There are Doors Cross-keyed to AB-111 - Delete all Cross-keying before "
+                                              "renaming!")),
+                 qPrintable(said.join('|')));
+        const auto count = [&](const QString& sql) { return Shared().KeySystemDB->scalar(sql, {s}).toInt(); };
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label) = "
+                                      "'AB-711'")),
+                 0);
+        QVERIFY(count(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label) = "
+                                     "'AB-111'")) > 0);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM AllKeys WHERE SystemNumber = ? AND rtrim(KeyID) = "
+                                      "'AB-111'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM AllKeys WHERE SystemNumber = ? AND rtrim(KeyID) = "
+                                      "'AB-711'")),
+                 0);
+        QCOMPARE(scalarText(QStringLiteral("SELECT rtrim(KeyID2) FROM CrossKeyed WHERE SystemNumber = ?"), {s}),
+                 QStringLiteral("AB-111"));
+        // The key still shows its key ID.
+        click(page->ChgKey[2]);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB-111"));
+        WindowRegistry::instance().unloadAll();
+    }
 };
 
 QTEST_MAIN(TestTwoWorkstations)

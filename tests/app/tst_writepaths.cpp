@@ -562,6 +562,40 @@ const std::vector<WritePath>& writePaths() {
          },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
          "This key system was deleted at another workstation", true},
+        {"key record save, key ID renamed, cross-keyed meanwhile", false, "BEFORE UPDATE ON Patterns",
+         [](TwoSites& s, int system) {
+             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QStringLiteral("AB-201"),
+                                                             QStringLiteral("AB-101"), QStringLiteral("SALES")))
+                 .error;
+         },
+         [](W& other, TwoSites& s, int system) {
+             // Door D2 is cross-keyed to AB-100 and AB-101: its cylinder is pinned for the key ID as it stands.
+             QVERIFY(SaveCrossKeyedKeys(*other.keys, system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
+                                        {KeyIDText(QStringLiteral("AB-100")), KeyIDText(QStringLiteral("AB-101")),
+                                         QString(), QString(), QString(), QString()},
+                                        nullptr));
+         },
+         "There are Doors Cross-keyed to AB-101 - Delete all Cross-keying before renaming!", false},
+        {"unit assignment, key ID cleared meanwhile", false, "BEFORE UPDATE ON KeyUnit",
+         [](TwoSites& s, int system) {
+             QString why;
+             const KeyUnits::AssignOutcome outcome =
+                 KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
+                                  QStringLiteral("200"), QDate(2026, 3, 5), &why);
+             return why.isEmpty()
+                        ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
+                        : why;
+         },
+         [](W& other, TwoSites&, int system) {
+             other.run(
+                 *other.keys,
+                 QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND rtrim(Label) = 'AB-100'"),
+                 {Blanks(19), system});
+             other.run(*other.keys,
+                       QStringLiteral("DELETE FROM AllKeys WHERE SystemNumber = ? AND rtrim(KeyID) = 'AB-100'"),
+                       {system});
+         },
+         "The key ID AB-100 was changed at another workstation", true},
     };
     return paths;
 }

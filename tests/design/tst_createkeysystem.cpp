@@ -7,6 +7,7 @@
 #include "platform/Recordset.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -140,6 +141,55 @@ private slots:
         QVERIFY(!db->inTransaction());
         QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM KeySystem")), 0);
         QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM Patterns")), 0);
+    }
+
+    // A row left under a system number (by a deleted system, or by a file of an older version) in any table of the
+    // key-system file keeps that number from a new system: the new one takes the next number and none of those rows.
+    void aNewSystemTakesNoNumberThatRowsCarry_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("numberField");
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        int tables = 0;
+        for (const QString& table : db->tables()) {
+            const QStringList columns = db->columns(table);
+            for (const QString& field : {QStringLiteral("SystemID"), QStringLiteral("SystemNumber")}) {
+                if (columns.contains(field)) {
+                    QTest::newRow(qPrintable(table)) << table << field;
+                    ++tables;
+                }
+            }
+        }
+        QVERIFY(tables >= 10);
+    }
+    void aNewSystemTakesNoNumberThatRowsCarry() {
+        QFETCH(QString, table);
+        QFETCH(QString, numberField);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        // The row holds number 7 and whatever its table requires.
+        QStringList fields{numberField};
+        QVariantList values{7};
+        QSqlQuery info = db->select(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        while (info.next()) {
+            const QString field = info.value(1).toString();
+            if (field != numberField && info.value(3).toInt() == 1 && info.value(4).isNull()) {
+                fields << field;
+                values << 0;
+            }
+        }
+        info.finish();
+        QVERIFY2(db->exec(Database::insertStatement(QLatin1Char('"') + table + QLatin1Char('"'), fields), values),
+                 qPrintable(db->lastError()));
+
+        const CreateOutcome outcome = CreateKeySystem(*db, definition(QStringLiteral("4"), QStringLiteral("2468")));
+        QVERIFY2(outcome.created, qPrintable(outcome.message));
+        QCOMPARE(outcome.systemID, 8);
+        QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = 7").arg(table, numberField)), 1);
     }
 };
 

@@ -335,6 +335,49 @@ private slots:
         QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Knob"));
     }
+
+    // The store itself keeps a door's label and texts to one line, whoever calls it: a label pasted with a line break
+    // names the door it reads as, and no stored text holds a line break or a tab.
+    void oneLineFieldsAreStoredAsOneLine_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("texts"); // description, location, hardware and its details, as pasted
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("new door, line break at the end") << "D-301\r\n"
+                                                         << "Boiler\r\n"
+                                                         << QStringList{"ABC", "D-301"} << "Boiler";
+        QTest::newRow("new door, line break inside")
+            << "D-3\r\n01"
+            << "Boiler\r\nroom" << QStringList{"ABC", "D-3 01"} << "Boiler room";
+        QTest::newRow("shown door, tab and line break") << "ABC\n"
+                                                        << "Boiler\troom\r" << QStringList{"ABC"} << "Boiler room";
+    }
+    void oneLineFieldsAreStoredAsOneLine() {
+        QFETCH(QString, label);
+        QFETCH(QString, texts);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, stored);
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
+        DoorFields pasted = door(label, texts);
+        pasted.location = pasted.hardware = pasted.hardwareDetails = texts;
+        double sequence = 0;
+        const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, pasted, Today);
+        QVERIFY2(outcome.written, qPrintable(outcome.error));
+        QStringList storedLabels;
+        QSqlQuery q = m_db->select(
+            QStringLiteral(
+                "SELECT DoorLabel, DoorDescription, DoorLocation, Text1, Text2 FROM Doors WHERE SystemNumber "
+                "= ? ORDER BY rowid"),
+            {m_system});
+        while (q.next()) {
+            storedLabels << q.value(0).toString();
+            if (q.value(0).toString() == labels.last()) {
+                for (int i = 1; i <= 4; ++i)
+                    QCOMPARE(q.value(i).toString(), stored);
+            }
+        }
+        QCOMPARE(storedLabels, labels);
+    }
 };
 
 int main(int argc, char** argv) {

@@ -1,6 +1,8 @@
 #include "DoorsFixture.h"
+#include "common/DataChanges.h"
 #include "doors/CrossKeyedWindow.h"
 #include "doors/DoorLines.h"
+#include "doors/DoorStore.h"
 #include "doors/DoorWindows.h"
 #include "doors/frmDoors.h"
 #include "fixtures/MainPageStandIn.h"
@@ -397,6 +399,35 @@ private slots:
             if (!path.isEmpty())
                 doors->grab().save(path + QStringLiteral("/%1.png").arg(QLatin1String(size.shot)));
         }
+    }
+
+    // A label typed in the window that its doors do not hold is saved as a new door: when another workstation stored
+    // a door of that label meanwhile, its door is shown and kept, not written over.
+    void aTypedLabelStoredMeanwhileIsNotWrittenOver() {
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-201"));
+        WindowDriving::typeInto(doors->txtDoorDescription, QStringLiteral("Store room"));
+        {
+            // Another workstation's write: this one hears nothing of it.
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            double sequence = 0;
+            DoorFields theirs;
+            theirs.label = QStringLiteral("D-201");
+            theirs.description = QStringLiteral("Boiler room");
+            theirs.typedAsNew = true;
+            QVERIFY(SaveDoorRecord(*other, m_system, sequence, theirs, QDate(2026, 3, 5)).created);
+        }
+        WindowDriving::clickOn(doors->cmdSave);
+        QVERIFY2(m_install->messages.texts().join('|').contains(
+                     QStringLiteral("The door D-201 was stored at another workstation")),
+                 qPrintable(m_install->messages.texts().join('|')));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'D-201'")), 1);
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D-201"), QStringLiteral("DoorDescription")).toString(),
+                 QStringLiteral("Boiler room"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Boiler room"));
     }
 };
 

@@ -632,6 +632,30 @@ private slots:
         QCOMPARE(messages().texts(), QStringList());
     }
 
+    // A user chosen from the list keeps the department another workstation gave it meanwhile when the window saves a
+    // phone number: the window hands the store the department it showed, and only a department the operator changed
+    // is written.
+    void aDepartmentChangedMeanwhileIsNotWrittenBack() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77 ")));
+        QCOMPARE(department()->currentText(), QStringLiteral("SALES"));
+        {
+            // Another workstation's write: this one hears nothing of it.
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("UPDATE KeyUsers SET Department = 'PLANT' WHERE SystemNumber = ? AND "
+                                               "UserIDNumber = '77'"),
+                                {HolderFixture::System}));
+        }
+        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0199"));
+        click(button("cmdAddUser"));
+        QCOMPARE(messages().texts(), QStringList());
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department || '|' || WorkPhone FROM KeyUsers WHERE "
+                                                      "UserIDNumber = '77'")),
+                 QStringList({"PLANT|555-0199"}));
+    }
+
 private:
     Database& db() { return HolderFixture::db(); }
 };

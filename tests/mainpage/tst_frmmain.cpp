@@ -2,6 +2,7 @@
 #include "common/TextEncoder.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
+#include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
 #include "platform/FieldNavigation.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QtTest>
@@ -51,6 +53,35 @@ class TestMainPage : public QObject {
             .scalar(QStringLiteral("SELECT Label FROM Patterns WHERE SystemNumber = ? AND substr(Cuts, 1, ?) = ?"),
                     {system, pins, key})
             .toString();
+    }
+
+    // The page bar's thumb pressed, dragged until it names `toPage`, and let go. While it is held the page number
+    // follows it.
+    static void dragThumbTo(frmMain* page, int toPage) {
+        QScrollBar* bar = page->scrlPage;
+        QStyleOptionSlider thumb;
+        thumb.initFrom(bar);
+        thumb.orientation = Qt::Horizontal;
+        thumb.state |= QStyle::State_Horizontal;
+        thumb.minimum = bar->minimum();
+        thumb.maximum = bar->maximum();
+        thumb.sliderPosition = thumb.sliderValue = bar->value();
+        thumb.singleStep = bar->singleStep();
+        thumb.pageStep = bar->pageStep();
+        thumb.subControls = QStyle::SC_All;
+        const QRect handle =
+            bar->style()->subControlRect(QStyle::CC_ScrollBar, &thumb, QStyle::SC_ScrollBarSlider, bar);
+        QPoint at = bar->mapTo(page, handle.center());
+        QWindow* window = page->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int step = 0; step < bar->width() && bar->sliderPosition() < toPage; ++step) {
+            at += QPoint(1, 0);
+            QTest::mouseMove(window, at);
+        }
+        QCOMPARE(bar->sliderPosition(), toPage);
+        QCOMPARE(page->lblCurrentPage->text(), QString::number(toPage));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -249,16 +280,34 @@ private slots:
 
     void renamingIsRefusedWhileUnitsOrDoorsCarryTheKeyID_data() {
         QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("typed"); // the key ID typed over K1; empty: K1 cleared
         QTest::addColumn<QString>("message");
         QTest::newRow("units") << "INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, "
                                   "'K1          ', 'K1-1', 'E1')"
+                               << "K2"
                                << "There are Key Units Issued for K1 - Delete all Key Units before renaming!";
         QTest::newRow("doors") << "INSERT INTO Doors (SystemNumber, DoorLabel, CutsLabel) VALUES (?, 'D1', "
                                   "'K1          ')"
+                               << "K2"
                                << "There are Doors Assigned to K1 - Delete all Assignments before renaming!";
+        // A cross-keyed door is keyed to its first key only; its cylinder is pinned for every key it names.
+        const QString crossKeyed = QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2) "
+                                                  "VALUES (?, '10001', %1, %2)");
+        const QString crossKeyedMessage =
+            QStringLiteral("There are Doors Cross-keyed to K1 - Delete all Cross-keying before renaming!");
+        QTest::newRow("cross-keyed as second key, renamed")
+            << crossKeyed.arg(QStringLiteral("'AB9         '"), QStringLiteral("'K1          '")) << "K2"
+            << crossKeyedMessage;
+        QTest::newRow("cross-keyed as second key, cleared")
+            << crossKeyed.arg(QStringLiteral("'AB9         '"), QStringLiteral("'K1          '")) << ""
+            << crossKeyedMessage;
+        QTest::newRow("cross-keyed as a list line with its description, renamed")
+            << crossKeyed.arg(QStringLiteral("'AB9         '"), QStringLiteral("'K1          Front door'")) << "K2"
+            << crossKeyedMessage;
     }
     void renamingIsRefusedWhileUnitsOrDoorsCarryTheKeyID() {
         QFETCH(QString, insert);
+        QFETCH(QString, typed);
         QFETCH(QString, message);
         OpenedKeySystem system;
         QVERIFY(system.created());
@@ -269,14 +318,28 @@ private slots:
         click(page->ChgKey[1]);
         QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("K1          "));
         QVERIFY(system.db().exec(insert, {system.systemID}));
+        const auto keyRows = [&] {
+            QStringList rows;
+            for (const char* table : {"Patterns", "AllKeys"}) {
+                QSqlQuery q = system.db().select(
+                    QStringLiteral("SELECT * FROM %1 WHERE rtrim(%2) <> '' ORDER BY rowid")
+                        .arg(QLatin1String(table), QLatin1String(qstrcmp(table, "AllKeys") ? "Label" : "KeyID")));
+                while (q.next())
+                    for (int i = 0; i < q.record().count(); ++i)
+                        rows << q.value(i).toString();
+            }
+            return rows;
+        };
+        const QStringList before = keyRows();
 
         click(page->ChgKey[0]);
         clearByKeys(page->txtKeyID);
-        QTest::keyClicks(page->txtKeyID, QStringLiteral("K2"));
+        QTest::keyClicks(page->txtKeyID, typed);
         system.messages.answer(Messages::Answer::Yes);
         click(page->ChgKey[1]);
         QVERIFY2(system.messages.texts().contains(message), qPrintable(system.messages.texts().join('|')));
         QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("K1          "));
+        QCOMPARE(keyRows(), before);
     }
 
     void clearingAKeyIDReleasesIt() {
@@ -548,6 +611,103 @@ private slots:
         QVERIFY(!WindowRegistry::instance().show(QStringLiteral("frmMain")));
         QCOMPARE(system.messages.texts(),
                  QStringList{QStringLiteral("The key system \"North Campus\" holds no keys and cannot be shown.")});
+    }
+
+    // A key ID typed on page 1 and left by a page move is registered where the key is: page 1 and its own cell,
+    // never the page the move goes to. The move itself still goes where the user asked.
+    void pageMoveRegistersTheKeyWhereItIs_data() {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<int>("toPage");
+        QTest::addColumn<int>("toCell");
+        QTest::newRow("thumb dragged to page 3") << "drag" << 3 << 21;
+        QTest::newRow("bar's right arrow clicked") << "arrow" << 2 << 21;
+        QTest::newRow("key of page 5 clicked in the key-ID list") << "list" << 5 << 0;
+    }
+    void pageMoveRegistersTheKeyWhereItIs() {
+        QFETCH(QString, move);
+        QFETCH(int, toPage);
+        QFETCH(int, toCell);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        // A key of page 5 with a key ID, for the key-ID list.
+        QVERIFY(system.db().exec(QStringLiteral("UPDATE Patterns SET Label = 'P5KEY       ', Department = 'STORES' "
+                                                "WHERE SystemNumber = ? AND PageNumber = 5 AND Position = 0"),
+                                 {s}));
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QVERIFY(page->scrlPage->maximum() >= 5);
+        click(page->ChgKey[21]);
+        typeInto(page->txtKeyID, QStringLiteral("PAGE1"));
+
+        QScrollBar* bar = page->scrlPage;
+        if (move == QLatin1String("drag")) {
+            dragThumbTo(page, toPage);
+        } else if (move == QLatin1String("arrow")) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+        } else {
+            click(page->cmdKeyList);
+            const QStringList lines = page->lstAllIDs->lines();
+            int row = int(lines.size()) - 1;
+            while (row >= 0 && !lines[row].startsWith(QLatin1String("P5KEY ")))
+                --row;
+            QVERIFY2(row >= 0, qPrintable(lines.join('|')));
+            LineList* list = page->lstAllIDs;
+            const QModelIndex line = list->model()->index(row, 0);
+            list->scrollTo(line);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(line).center());
+        }
+        QCoreApplication::processEvents();
+
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+        QSqlQuery registered = system.db().select(
+            QStringLiteral("SELECT PageNumber, Position FROM AllKeys WHERE SystemNumber = ? AND KeyID = "
+                           "'PAGE1       '"),
+            {s});
+        QVERIFY(registered.next());
+        QCOMPARE(registered.value(0).toInt(), 1);
+        QCOMPARE(registered.value(1).toInt(), 21);
+        QVERIFY(!registered.next());
+        QCOMPARE(
+            system.db()
+                .scalar(QStringLiteral("SELECT rtrim(Label) FROM Patterns WHERE SystemNumber = ? AND PageNumber = 1 "
+                                       "AND Position = 21"),
+                        {s})
+                .toString(),
+            QStringLiteral("PAGE1"));
+        // The page moved to, with its cell selected.
+        QCOMPARE(Shared().CurrentPage, toPage);
+        QCOMPARE(page->lblCurrentPage->text(), QString::number(toPage));
+        QCOMPARE(Shared().CurrentPosition, toCell);
+        // The cell moved to was never given a key ID here: it shows no date of creation, not the date of PAGE1.
+        QCOMPARE(page->lblDate->text(), QStringLiteral("Date Created: "));
+    }
+
+    // A key ID held by another key, typed before the thumb is dragged to another page: the save is refused and the
+    // page shown stays, with the key chosen, as when the bar's arrow is clicked.
+    void refusedKeyIDKeepsThePageAfterADrag() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        click(page->ChgKey[0]);
+        typeInto(page->txtKeyID, QStringLiteral("TAKEN"));
+        click(page->ChgKey[21]);
+        typeInto(page->txtKeyID, QStringLiteral("TAKEN"));
+        dragThumbTo(page, 3);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("That Key Label is unavailable, Choose another one")});
+        QCOMPARE(Shared().CurrentPage, 1);
+        QCOMPARE(page->scrlPage->value(), 1);
+        QCOMPARE(page->lblCurrentPage->text(), QStringLiteral("1"));
+        QCOMPARE(Shared().CurrentPosition, 21);
+        QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
+        QCOMPARE(system.db()
+                     .scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label) = "
+                                            "'TAKEN'"),
+                             {system.systemID})
+                     .toInt(),
+                 1);
     }
 };
 

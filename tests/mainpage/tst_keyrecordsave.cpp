@@ -370,6 +370,57 @@ private slots:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE Label = 'SHARED1     '")).toInt(),
                  results[0] == KeySaveResult::Saved ? 2 : 1);
     }
+
+    // The store itself keeps a key ID, keyway and department to one line, whoever calls it: a text pasted with a line
+    // break or a tab is stored, registered and listed as the one line it reads. The description keeps its lines.
+    void oneLineFieldsAreStoredAsOneLine_data() {
+        QTest::addColumn<QString>("keyID");
+        QTest::addColumn<QString>("keyWay");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QString>("stored"); // key ID, keyway and department as stored, trailing blanks removed
+        QTest::newRow("line break at the end") << "AB-100\r\n"
+                                               << "SC1\n"
+                                               << "SALES\r\n"
+                                               << "AB-100|SC1|SALES";
+        QTest::newRow("line break inside") << "AB\r\n100"
+                                           << "SC\r1"
+                                           << "SALES\r\nEAST"
+                                           << "AB 100|SC 1|SALES EAST";
+        QTest::newRow("tabs") << "AB\t100"
+                              << "SC1\t"
+                              << "SALES\tEAST"
+                              << "AB 100|SC1|SALES EAST";
+    }
+    void oneLineFieldsAreStoredAsOneLine() {
+        QFETCH(QString, keyID);
+        QFETCH(QString, keyWay);
+        QFETCH(QString, department);
+        QFETCH(QString, stored);
+        KeyRecordEdit pasted = edit(QStringLiteral("13579 "), keyID);
+        pasted.key.keyWay = keyWay;
+        pasted.department = department;
+        QCOMPARE(SaveKeyRecordRows(*m_db, pasted).result, KeySaveResult::Saved);
+        const QStringList expected = stored.split(QLatin1Char('|'));
+        QSqlQuery row =
+            m_db->select(QStringLiteral("SELECT rtrim(Label), rtrim(KeyWay), rtrim(Department), Description "
+                                        "FROM Patterns WHERE SystemNumber = ? AND Cuts = ? ORDER BY rowid"),
+                         {System, encoded(QStringLiteral("13579 "))});
+        int rows = 0;
+        while (row.next()) {
+            ++rows;
+            QCOMPARE((QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()}),
+                     expected);
+            QCOMPARE(row.value(3).toString(), QStringLiteral("Front door\r\nand side door"));
+        }
+        QCOMPARE(rows, 2);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT rtrim(KeyID) FROM AllKeys WHERE SystemNumber = ?"), {System})
+                     .toString(),
+                 expected[0]);
+        QCOMPARE(
+            m_db->scalar(QStringLiteral("SELECT rtrim(Department) FROM Department WHERE SystemNumber = ?"), {System})
+                .toString(),
+            expected[2]);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKeyRecordSave)
