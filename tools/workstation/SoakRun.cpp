@@ -256,7 +256,7 @@ private:
 
     void step(Reading& r) {
         const int s = r.system;
-        switch (pick(32)) {
+        switch (pick(34)) {
         case 0:
             return count(QStringLiteral("key ID given"),
                          r.keys.isEmpty() ? Outcome{Result::Skipped, {}} : saveKeyID(m_db, any(r.keys), keyName()));
@@ -326,12 +326,13 @@ private:
                                                                    ? Outcome{Result::Skipped, {}}
                                                                    : deleteDepartment(m_db, s, any(r.departments)));
         case 15:
+        case 32:
+        case 33:
             return count(QStringLiteral("door added"),
                          addDoor(m_db, s, QStringLiteral("D-%1").arg(1 + pick(30)), hardware()));
         case 16:
             return doorTexts(r);
-        case 17:
-        case 18: {
+        case 17: {
             if (r.doors.isEmpty())
                 return count(QStringLiteral("door keyed"), Outcome{Result::Skipped, {}});
             const QString key = pick(5) == 0 || r.keyIDs.isEmpty() ? QString() : any(r.keyIDs);
@@ -346,6 +347,8 @@ private:
                                       {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
         }
         case 21:
+            if (pick(2) != 0)
+                return step(r);
             return count(QStringLiteral("door deleted"), r.doors.isEmpty()
                                                              ? Outcome{Result::Skipped, {}}
                                                              : deleteDoor(m_db, s, *r.doorRows, any(r.doors).doorID));
@@ -372,9 +375,9 @@ private:
                                                                        : linkChildMap(m_files.maps, *r.mapRows, child,
                                                                                       parent, point(500), point(400)));
         }
+        case 18:
         case 26:
-            if (pick(2) != 0)
-                return step(r);
+            // As often as maps are made, so that a system holds a few maps and the maps a window read are often gone.
             return count(QStringLiteral("map deleted"),
                          r.maps.isEmpty() ? Outcome{Result::Skipped, {}}
                                           : deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, any(r.maps).mapID));
