@@ -129,7 +129,8 @@ public:
 private:
     int pick(int n) { return n <= 0 ? 0 : int(m_random.bounded(quint32(n))); }
     template <class T> const T& any(const QList<T>& list) { return list.at(pick(int(list.size()))); }
-    QString keyName() { return QStringLiteral("K-%1").arg(1 + pick(40)); }
+    // A key ID: half the time one of a few that the keys pass between them, else one seldom given twice.
+    QString keyName() { return QStringLiteral("K-%1").arg(pick(2) == 0 ? 1 + pick(40) : 41 + pick(100000)); }
     QString department() { return QStringLiteral("DEPT-%1").arg(QChar(u'A' + pick(5))); }
     // A text no other write of the run holds.
     QString token(const QString& what) {

@@ -20,11 +20,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
+
+// How often the file is checked while the workstations write.
+constexpr int CheckEveryMs = 5000;
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -135,6 +139,34 @@ int soakRun(const QStringList& a) {
                   QString::number(quint32(QDateTime::currentMSecsSinceEpoch()) + quint32(w) * 7919u)});
         workstations << p;
     }
+    // While they write, the key-system file is checked every few seconds under the write lock (a state between two
+    // writes): a rule broken for a while and mended by later writes still counts. The map links are checked at the end
+    // only, since a map and its doors lie in two files.
+    QMap<QString, qint64> brokenDuringRun; // rule: the most rows found breaking it
+    int checksDuringRun = 0;
+    if (const std::unique_ptr<Database> db = openFile(file)) {
+        const auto writing = [&]() -> QProcess* {
+            for (QProcess* p : std::as_const(workstations)) {
+                if (p->state() != QProcess::NotRunning)
+                    return p;
+            }
+            return nullptr;
+        };
+        for (QProcess* p = writing(); p; p = writing()) {
+            if (p->waitForFinished(CheckEveryMs))
+                continue;
+            if (!db->beginImmediate())
+                continue;
+            const QStringList broken = BrokenFileInvariants(*db);
+            db->rollback();
+            ++checksDuringRun;
+            for (const QString& line : broken) {
+                const qsizetype colon = line.lastIndexOf(QStringLiteral(": "));
+                const QString rule = line.left(colon);
+                brokenDuringRun[rule] = std::max(brokenDuringRun.value(rule), line.mid(colon + 2).toLongLong());
+            }
+        }
+    }
     SoakCounts counts;
     qint64 lost = 0;
     for (QProcess* p : std::as_const(workstations)) {
@@ -152,15 +184,18 @@ int soakRun(const QStringList& a) {
           << Qt::endl;
     for (const QString& line : counts.lines())
         out() << "  " << line << Qt::endl;
+    for (auto it = brokenDuringRun.cbegin(); it != brokenDuringRun.cend(); ++it)
+        out() << "broken during the run: " << it.key() << ": up to " << it.value() << Qt::endl;
     const QStringList broken = brokenInvariants(file);
     for (const QString& line : broken)
-        out() << "broken: " << line << Qt::endl;
+        out() << "broken at the end: " << line << Qt::endl;
     const WriteCounts total = counts.total();
     out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
           << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
-          << ", invariants broken " << broken.size() << Qt::endl;
+          << ", invariants broken during the run " << brokenDuringRun.size() << " (" << checksDuringRun
+          << " checks), at the end " << broken.size() << Qt::endl;
     const qint64 failed = total.failed + lost + total.misplaced;
-    return broken.isEmpty() && failed == 0 ? 0 : 1;
+    return broken.isEmpty() && brokenDuringRun.isEmpty() && failed == 0 ? 0 : 1;
 }
 
 } // namespace
