@@ -160,8 +160,8 @@ private:
                 r->keyIDs << key.key.keyID;
         }
         r->crossKeyedKeyIDs = column(m_db,
-                                     QStringLiteral("SELECT KeyID1 FROM CrossKeyed WHERE SystemNumber = ?1 UNION "
-                                                    "SELECT KeyID2 FROM CrossKeyed WHERE SystemNumber = ?1"),
+                                     QStringLiteral("SELECT k FROM (SELECT SystemNumber s, KeyID1 k FROM CrossKeyed "
+                                                    "UNION SELECT SystemNumber, KeyID2 FROM CrossKeyed) WHERE s = ?"),
                                      system);
         r->crossKeyedKeyIDs.removeAll(QString());
         r->doorRows = std::make_unique<Recordset>();
