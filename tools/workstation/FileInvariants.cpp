@@ -3,7 +3,9 @@
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
 
+#include <QSet>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace {
 
@@ -12,6 +14,16 @@ QString keyOf(const QString& table, const QString& field) {
     return QStringLiteral("rtrim(%1.%2) <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE p.SystemNumber = "
                           "%1.SystemNumber AND rtrim(p.Label) = rtrim(%1.%2))")
         .arg(table, field);
+}
+
+// A cross-keying row naming, in one of its six key IDs, a key ID that no key of its system carries.
+QString crossKeyedOfNoKey() {
+    QStringList named;
+    for (int i = 1; i <= 6; ++i)
+        named << QStringLiteral("(rtrim(coalesce(x.KeyID%1, '')) <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE "
+                                "p.SystemNumber = x.SystemNumber AND rtrim(p.Label) = rtrim(x.KeyID%1)))")
+                     .arg(i);
+    return named.join(QStringLiteral(" OR "));
 }
 
 struct Rule {
@@ -47,6 +59,17 @@ QList<Rule> rules() {
          QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, rtrim(Label) k, count(DISTINCT substr(Cuts, 1, "
                         "(SELECT NumberOfPins FROM KeySystem s WHERE s.SystemID = Patterns.SystemNumber))) n FROM "
                         "Patterns WHERE rtrim(Label) <> '' GROUP BY 1, 2 HAVING n > 1)")},
+        {QStringLiteral("cross-keying naming key IDs no key carries"),
+         QStringLiteral("SELECT count(*) FROM CrossKeyed x WHERE ") + crossKeyedOfNoKey()},
+        {QStringLiteral("key users' departments not in the department list"),
+         QStringLiteral("SELECT count(*) FROM KeyUsers u WHERE rtrim(coalesce(u.Department, '')) <> '' AND NOT EXISTS "
+                        "(SELECT 1 FROM Department d WHERE d.SystemNumber = u.SystemNumber AND "
+                        "upper(rtrim(d.Department)) = upper(rtrim(u.Department)))")},
+        {QStringLiteral("key-ID register rows on another page or position than their key"),
+         QStringLiteral("SELECT count(*) FROM AllKeys a WHERE EXISTS (SELECT 1 FROM Patterns p WHERE p.SystemNumber = "
+                        "a.SystemNumber AND rtrim(p.Label) = rtrim(a.KeyID)) AND NOT EXISTS (SELECT 1 FROM Patterns p "
+                        "WHERE p.SystemNumber = a.SystemNumber AND p.PageNumber = a.PageNumber AND p.Position = "
+                        "a.Position AND rtrim(p.Label) = rtrim(a.KeyID))")},
         {QStringLiteral("door labels held by two doors"),
          QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, rtrim(DoorLabel) FROM Doors GROUP BY 1, 2 "
                         "HAVING count(*) > 1)")},
@@ -59,19 +82,75 @@ QList<Rule> rules() {
     return list;
 }
 
-} // namespace
+QList<Rule> programUserRules() {
+    return {
+        {QStringLiteral("program user names held by two users"),
+         QStringLiteral("SELECT count(*) FROM (SELECT lower(trim(UserName)) FROM ProgramUsers GROUP BY 1 HAVING "
+                        "count(*) > 1)")},
+        {QStringLiteral("program users without a name"),
+         QStringLiteral("SELECT count(*) FROM ProgramUsers WHERE trim(coalesce(UserName, '')) = ''")},
+        {QStringLiteral("built-in administrator missing"),
+         QStringLiteral("SELECT count(*) = 0 FROM ProgramUsers WHERE ProgramUserID = 1")},
+    };
+}
 
-QStringList BrokenFileInvariants(Database& db) {
-    QStringList broken;
-    const QString integrity = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-    if (integrity != QLatin1String("ok"))
-        broken << QStringLiteral("integrity check: %1").arg(integrity);
-    for (const Rule& rule : rules()) {
+void checkRules(Database& db, const QList<Rule>& rules, QStringList& broken) {
+    for (const Rule& rule : rules) {
         const QVariant count = db.scalar(rule.countSql);
         if (!count.isValid())
             broken << QStringLiteral("%1: cannot be read (%2)").arg(rule.what, db.lastError());
         else if (count.toLongLong() > 0)
             broken << QStringLiteral("%1: %2").arg(rule.what).arg(count.toLongLong());
     }
+}
+
+QSet<qint64> numbers(Database& db, const QString& sql, bool* ok) {
+    QSet<qint64> values;
+    QSqlQuery q = db.select(sql);
+    *ok = q.isActive();
+    while (q.next())
+        values.insert(std::llround(q.value(0).toDouble()));
+    return values;
+}
+
+// Every door's map link and every map's parent names a map of the map file.
+void checkMapLinks(Database& db, Database& maps, QStringList& broken) {
+    bool read = false;
+    const QSet<qint64> mapIDs = numbers(maps, QStringLiteral("SELECT MapID FROM Map"), &read);
+    if (!read) {
+        broken << QStringLiteral("maps: cannot be read (%1)").arg(maps.lastError());
+        return;
+    }
+    const auto missing = [&](Database& file, const QString& sql, const QString& what) {
+        bool ok = false;
+        qint64 count = 0;
+        QSqlQuery q = file.select(sql);
+        ok = q.isActive();
+        while (q.next()) {
+            if (!mapIDs.contains(std::llround(q.value(0).toDouble())))
+                ++count;
+        }
+        if (!ok)
+            broken << QStringLiteral("%1: cannot be read (%2)").arg(what, file.lastError());
+        else if (count > 0)
+            broken << QStringLiteral("%1: %2").arg(what).arg(count);
+    };
+    missing(db, QStringLiteral("SELECT LinkMapID FROM Doors WHERE round(coalesce(LinkMapID, 0)) > 0"),
+            QStringLiteral("doors linked to a map the map file does not hold"));
+    missing(maps, QStringLiteral("SELECT MapParentID FROM Map WHERE coalesce(MapParentID, 0) > 0"),
+            QStringLiteral("child maps whose parent the map file does not hold"));
+}
+
+} // namespace
+
+QStringList BrokenFileInvariants(Database& db, Database* maps) {
+    QStringList broken;
+    const QString integrity = db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+    if (integrity != QLatin1String("ok"))
+        broken << QStringLiteral("integrity check: %1").arg(integrity);
+    checkRules(db, rules(), broken);
+    if (maps)
+        checkMapLinks(db, *maps, broken);
+    checkRules(db, programUserRules(), broken);
     return broken;
 }

@@ -1,195 +1,464 @@
 #include "SoakRun.h"
 
 #include "WorkstationWrites.h"
+#include "common/FixedWidthText.h"
+#include "holders/KeyUserRecords.h"
+#include "mainpage/KeyIDRegister.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlQuery>
-#include <QStringList>
 #include <QTextStream>
+#include <deque>
+#include <memory>
+
+WriteCounts& WriteCounts::operator+=(const WriteCounts& other) {
+    done += other.done;
+    refused += other.refused;
+    silent += other.silent;
+    skipped += other.skipped;
+    failed += other.failed;
+    misplaced += other.misplaced;
+    return *this;
+}
+
+WriteCounts SoakCounts::total() const {
+    WriteCounts sum;
+    for (const WriteCounts& counts : byKind)
+        sum += counts;
+    return sum;
+}
+
+QStringList SoakCounts::lines() const {
+    QStringList lines;
+    for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
+        const WriteCounts& c = it.value();
+        lines << QStringLiteral("%1: done %2 refused %3 silent %4 skipped %5 failed %6 misplaced %7")
+                     .arg(it.key())
+                     .arg(c.done)
+                     .arg(c.refused)
+                     .arg(c.silent)
+                     .arg(c.skipped)
+                     .arg(c.failed)
+                     .arg(c.misplaced);
+    }
+    return lines;
+}
+
+bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
+    static const QRegularExpression line(QStringLiteral("^(.+): done (\\d+) refused (\\d+) silent (\\d+) skipped "
+                                                        "(\\d+) failed (\\d+) misplaced (\\d+)$"),
+                                         QRegularExpression::MultilineOption);
+    bool any = false;
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        WriteCounts c;
+        c.done = m.captured(2).toLongLong();
+        c.refused = m.captured(3).toLongLong();
+        c.silent = m.captured(4).toLongLong();
+        c.skipped = m.captured(5).toLongLong();
+        c.failed = m.captured(6).toLongLong();
+        c.misplaced = m.captured(7).toLongLong();
+        into.byKind[m.captured(1)] += c;
+        any = true;
+    }
+    return any;
+}
 
 namespace {
 
 using namespace WorkstationWrites;
 
-const Outcome Skipped{Result::Skipped, {}};
-
-// What one workstation last read of a key system, as its open windows show it.
-struct SystemView {
+// What one window read of a key system at one moment, with the recordsets it keeps open.
+struct Reading {
     int system = 0;
+    QList<KeyRecordEdit> keys; // cells with and without key IDs
     QStringList keyIDs;
-    QList<int> serials;
-    QStringList doors;
-    QStringList users;
+    QStringList crossKeyedKeyIDs;
+    std::unique_ptr<Recordset> doorRows;
+    std::unique_ptr<Recordset> mapRows;
+    QList<ShownDoor> doors;
+    QList<ShownMap> maps;
+    QList<KeyUserRecord> users;
     QStringList departments;
-    QList<QPair<QString, QString>> units;    // key ID, unit: unassigned
-    QList<QPair<QString, QString>> holdings; // key ID, unit: held
+    QList<ShownUnit> units;
+    QList<ShownProgramUser> programUsers;
 };
 
 QStringList column(Database& db, const QString& sql, int system) {
     QStringList values;
     QSqlQuery q = db.select(sql, {system});
     while (q.next())
-        values << q.value(0).toString().trimmed();
+        values << TrimTrailingBlanks(q.value(0).toString());
     return values;
-}
-
-QList<QPair<QString, QString>> pairs(Database& db, const QString& sql, int system) {
-    QList<QPair<QString, QString>> values;
-    QSqlQuery q = db.select(sql, {system});
-    while (q.next())
-        values << qMakePair(q.value(0).toString().trimmed(), q.value(1).toString());
-    return values;
-}
-
-QList<SystemView> readViews(Database& db) {
-    QList<SystemView> views;
-    QSqlQuery systems = db.select(QStringLiteral("SELECT SystemID FROM KeySystem ORDER BY SystemID"));
-    QList<int> numbers;
-    while (systems.next())
-        numbers << systems.value(0).toInt();
-    systems.finish();
-    for (int system : numbers) {
-        SystemView v;
-        v.system = system;
-        v.keyIDs = column(db,
-                          QStringLiteral("SELECT DISTINCT Label FROM Patterns WHERE SystemNumber = ? AND "
-                                         "rtrim(Label) <> '' AND Position < 150"),
-                          system);
-        QSqlQuery serials = db.select(
-            QStringLiteral("SELECT Serial FROM Patterns WHERE SystemNumber = ? AND Position < 80 LIMIT 120"), {system});
-        while (serials.next())
-            v.serials << serials.value(0).toInt();
-        serials.finish();
-        v.doors = column(db, QStringLiteral("SELECT DoorLabel FROM Doors WHERE SystemNumber = ?"), system);
-        v.users = column(db, QStringLiteral("SELECT UserIDNumber FROM KeyUsers WHERE SystemNumber = ?"), system);
-        v.departments = column(db, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), system);
-        v.units = pairs(db,
-                        QStringLiteral("SELECT KeyID, UnitID FROM KeyUnit k WHERE SystemNumber = ? AND NOT EXISTS "
-                                       "(SELECT 1 FROM UsertoUnit a WHERE a.SystemNumber = k.SystemNumber AND "
-                                       "a.KeyID = k.KeyID AND a.UnitID = k.UnitID) AND UnitID NOT LIKE '%*%'"),
-                        system);
-        v.holdings = pairs(db, QStringLiteral("SELECT KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ?"), system);
-        views << v;
-    }
-    return views;
 }
 
 class Soak {
 public:
-    Soak(Database& db, int workstation, quint32 seed) : m_db(db), m_workstation(workstation), m_random(seed) {}
+    Soak(const SoakFiles& files, int workstation, quint32 seed)
+        : m_files(files), m_db(files.keys), m_workstation(workstation), m_random(seed) {}
 
     SoakCounts run(int seconds) {
         QElapsedTimer clock;
         clock.start();
-        int sinceRead = 0;
         while (clock.elapsed() < qint64(seconds) * 1000) {
-            if (m_views.isEmpty() || ++sinceRead > 12) {
-                m_views = readViews(m_db);
-                sinceRead = 0;
+            readSystems();
+            if (m_systems.size() < 2 || pick(2000) == 0) {
+                int system = 0;
+                count(QStringLiteral("key system created"),
+                      createSystem(m_db,
+                                   QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000),
+                                   &system));
+                continue;
             }
-            count(step());
+            if (pick(1500) == 0) {
+                count(QStringLiteral("key system deleted"), deleteSystem(m_db, any(m_systems)));
+                continue;
+            }
+            m_readings.push_back(read(any(m_systems)));
+            if (m_readings.size() > 12)
+                m_readings.pop_front();
+            step(*m_readings.at(size_t(pick(int(m_readings.size())))));
         }
         return m_counts;
     }
 
 private:
     int pick(int n) { return n <= 0 ? 0 : int(m_random.bounded(quint32(n))); }
-    template <class T> T any(const QList<T>& list) { return list.at(pick(int(list.size()))); }
-    QString keyName() { return QStringLiteral("K-%1").arg(1 + pick(40)); }
+    template <class T> const T& any(const QList<T>& list) { return list.at(pick(int(list.size()))); }
+    // A key ID: half the time one of a few that the keys pass between them, else one seldom given twice.
+    QString keyName() { return QStringLiteral("K-%1").arg(pick(2) == 0 ? 1 + pick(40) : 41 + pick(100000)); }
     QString department() { return QStringLiteral("DEPT-%1").arg(QChar(u'A' + pick(5))); }
+    // A text no other write of the run holds.
+    QString token(const QString& what) {
+        return QStringLiteral("%1 %2.%3").arg(what).arg(m_workstation).arg(++m_written);
+    }
+    // A point on a map that no other write of the run gives (as stored: a 32-bit float).
+    double point(double size) { return double(float(1.0 + m_random.generateDouble() * (size - 2.0))); }
     QString hardware() {
         static const QStringList kinds{QStringLiteral("Lever"), QStringLiteral("Knob"), QStringLiteral("Deadbolt"),
                                        QStringLiteral("Padlock")};
         return any(kinds);
     }
 
-    void count(const Outcome& outcome) {
+    void readSystems() {
+        m_systems.clear();
+        QSqlQuery systems = m_db.select(QStringLiteral("SELECT SystemID FROM KeySystem ORDER BY SystemID"));
+        while (systems.next())
+            m_systems << systems.value(0).toInt();
+    }
+
+    std::unique_ptr<Reading> read(int system) {
+        auto r = std::make_unique<Reading>();
+        r->system = system;
+        r->keys = ShownKeys(m_db, system, 150);
+        for (const KeyRecordEdit& key : std::as_const(r->keys)) {
+            if (!IsNoKeyID(key.key.keyID))
+                r->keyIDs << key.key.keyID;
+        }
+        r->crossKeyedKeyIDs = column(m_db,
+                                     QStringLiteral("SELECT k FROM (SELECT SystemNumber s, KeyID1 k FROM CrossKeyed "
+                                                    "UNION SELECT SystemNumber, KeyID2 FROM CrossKeyed) WHERE s = ?"),
+                                     system);
+        r->crossKeyedKeyIDs.removeAll(QString());
+        r->doorRows = std::make_unique<Recordset>();
+        if (OpenDoors(m_db, system, *r->doorRows))
+            r->doors = ShownDoors(*r->doorRows);
+        r->mapRows = std::make_unique<Recordset>();
+        if (OpenMaps(m_files.maps, system, *r->mapRows))
+            r->maps = ShownMaps(*r->mapRows);
+        r->users = KeyUserRecords::usersOf(m_db, system);
+        r->departments =
+            column(m_db, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), system);
+        r->units = ShownUnits(m_db, system);
+        r->programUsers = ShownProgramUsers(m_db);
+        return r;
+    }
+
+    WriteCounts& counts(const QString& kind) { return m_counts.byKind[kind]; }
+
+    void count(const QString& kind, const Outcome& outcome) {
+        WriteCounts& c = counts(kind);
         switch (outcome.result) {
         case Result::Written:
-            ++m_counts.written;
+            ++c.done;
             break;
         case Result::Refused:
-            ++m_counts.refused;
+            ++c.refused;
             break;
-        case Result::Failed:
-            ++m_counts.failed;
-            QTextStream(stderr) << "workstation " << m_workstation << ": " << outcome.message << '\n';
+        case Result::Silent:
+            ++c.silent;
             break;
         case Result::Skipped:
+            ++c.skipped;
+            break;
+        case Result::Failed:
+            ++c.failed;
+            QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": " << outcome.message << '\n';
             break;
         }
     }
 
-    Outcome step() {
-        if (m_views.size() < 2 || pick(2000) == 0) {
-            int system = 0;
-            return createSystem(m_db, QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000),
-                                &system);
-        }
-        if (pick(1500) == 0)
-            return deleteSystem(m_db, any(m_views).system);
-        const SystemView& v = any(m_views);
-        const int s = v.system;
-        const QString key = v.keyIDs.isEmpty() ? keyName() : any(v.keyIDs);
-        switch (pick(17)) {
-        case 0:
-            return v.serials.isEmpty() ? Skipped : giveKeyID(m_db, s, any(v.serials), keyName());
-        case 1:
-            return renameKey(m_db, s, key, pick(4) == 0 ? QString() : keyName());
-        case 2:
-            return describeKey(m_db, s, key, QStringLiteral("Room %1").arg(pick(99)), department());
-        case 3:
-            return issueUnit(m_db, s, key, QString::number(1 + pick(20)));
-        case 4:
-            if (v.units.isEmpty() || v.users.isEmpty())
-                return issueUnit(m_db, s, key, QString::number(1 + pick(20)));
-            else {
-                const auto unit = any(v.units);
-                return assignUnit(m_db, s, unit.first, unit.second, any(v.users));
-            }
-        case 5:
-            if (v.holdings.isEmpty())
-                return saveKeyUser(m_db, s, QString::number(1 + pick(30)), QStringLiteral("Holder"), department());
-            else {
-                const auto held = any(v.holdings);
-                return returnUnit(m_db, s, held.first, held.second, pick(2) == 0);
-            }
-        case 6:
-            return saveKeyUser(m_db, s, QString::number(1 + pick(30)), QStringLiteral("Holder"), department());
-        case 7:
-            return v.users.isEmpty() ? Skipped : deleteKeyUser(m_db, s, any(v.users));
-        case 8:
-            return v.departments.isEmpty() ? Skipped : renameDepartment(m_db, s, any(v.departments), department());
-        case 9:
-            return v.departments.isEmpty() || pick(3) != 0 ? describeKey(m_db, s, key, QString(), department())
-                                                           : deleteDepartment(m_db, s, any(v.departments));
-        case 10:
-        case 11:
-            return addDoor(m_db, s, QStringLiteral("D-%1").arg(1 + pick(30)), hardware());
-        case 12:
-        case 13:
-            return v.doors.isEmpty() ? Skipped : keyDoor(m_db, s, any(v.doors), pick(5) == 0 ? QString() : key);
-        case 14:
-            return v.doors.isEmpty() || v.keyIDs.isEmpty() ? Skipped
-                                                           : crossKeyDoor(m_db, s, any(v.doors), key, any(v.keyIDs));
-        case 15:
-            return v.doors.isEmpty() ? Skipped : deleteDoor(m_db, s, any(v.doors));
-        default:
-            return renameHardware(m_db, s, hardware(), hardware());
+    // After a write reported done: the row meant must hold what the write gave it (a text or a point no other write
+    // of the run gives), and no other row may. `where` selects the rows holding it, `meant` the row meant among them
+    // (its values follow). Otherwise the write is counted as misplaced: it landed on another row, or on none.
+    void checkLanded(const QString& kind, const QString& where, const QVariantList& values, const QString& meant,
+                     const QVariantList& meantValues) {
+        const QVariant onMeant = m_db.scalar(
+            QStringLiteral("SELECT count(*) FROM Doors WHERE %1 AND %2").arg(where, meant), values + meantValues);
+        const QVariant onOthers = m_db.scalar(
+            QStringLiteral("SELECT count(*) FROM Doors WHERE %1 AND NOT (%2)").arg(where, meant), values + meantValues);
+        if (!onMeant.isValid() || !onOthers.isValid())
+            return;
+        if (onMeant.toLongLong() == 0 || onOthers.toLongLong() > 0) {
+            ++counts(kind).misplaced;
+            const bool doorStored =
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE %1").arg(meant), meantValues)
+                    .toLongLong() > 0;
+            QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": reported done, but "
+                                << (onOthers.toLongLong() > 0 ? "another door holds it"
+                                    : doorStored              ? "the door does not hold it"
+                                                              : "the door is gone")
+                                << '\n';
         }
     }
 
+    // A key of the reading that doors, units or cross-keying name when there is one (half the time), else any key.
+    QString busyKey(const Reading& r) {
+        QStringList busy = r.crossKeyedKeyIDs;
+        for (const ShownDoor& door : r.doors) {
+            if (!IsNoKeyID(door.keyID))
+                busy << door.keyID;
+        }
+        for (const ShownUnit& unit : r.units)
+            busy << unit.keyID;
+        if (!busy.isEmpty() && pick(2) == 0)
+            return TrimTrailingBlanks(any(busy));
+        return r.keyIDs.isEmpty() ? keyName() : any(r.keyIDs);
+    }
+    const KeyRecordEdit* keyWithID(const Reading& r, const QString& keyID) {
+        for (const KeyRecordEdit& key : r.keys) {
+            if (KeyIDText(key.key.keyID) == KeyIDText(keyID))
+                return &key;
+        }
+        return nullptr;
+    }
+    QList<ShownUnit> unitsWhere(const Reading& r, bool held) {
+        QList<ShownUnit> units;
+        for (const ShownUnit& unit : r.units) {
+            if ((unit.assignment != 0) == held)
+                units << unit;
+        }
+        return units;
+    }
+
+    void step(Reading& r) {
+        const int s = r.system;
+        switch (pick(34)) {
+        case 0:
+            return count(QStringLiteral("key ID given"),
+                         r.keys.isEmpty() ? Outcome{Result::Skipped, {}} : saveKeyID(m_db, any(r.keys), keyName()));
+        case 1:
+        case 2: {
+            const KeyRecordEdit* key = keyWithID(r, busyKey(r));
+            return count(QStringLiteral("key renamed"),
+                         key ? saveKeyID(m_db, *key, keyName()) : Outcome{Result::Skipped, {}});
+        }
+        case 3: {
+            const KeyRecordEdit* key = keyWithID(r, busyKey(r));
+            return count(QStringLiteral("key ID cleared"),
+                         key ? saveKeyID(m_db, *key, QString()) : Outcome{Result::Skipped, {}});
+        }
+        case 4: {
+            const KeyRecordEdit* key = r.keyIDs.isEmpty() ? nullptr : keyWithID(r, any(r.keyIDs));
+            const QString dept = r.departments.isEmpty() || pick(3) == 0 ? department() : any(r.departments);
+            return count(QStringLiteral("key described"),
+                         key ? describeKey(m_db, *key, token(QStringLiteral("Room")), dept)
+                             : Outcome{Result::Skipped, {}});
+        }
+        case 5:
+            return count(QStringLiteral("unit issued"),
+                         r.keyIDs.isEmpty() ? Outcome{Result::Skipped, {}}
+                                            : issueUnit(m_db, s, busyKey(r), QString::number(1 + pick(20))));
+        case 6: {
+            const QList<ShownUnit> free = unitsWhere(r, false);
+            if (free.isEmpty() || r.users.isEmpty())
+                return count(QStringLiteral("unit assigned"), Outcome{Result::Skipped, {}});
+            const ShownUnit& unit = any(free);
+            return count(QStringLiteral("unit assigned"),
+                         assignUnit(m_db, s, unit.keyID, unit.unitID, any(r.users).userIDNumber));
+        }
+        case 7: {
+            const QList<ShownUnit> held = unitsWhere(r, true);
+            return count(QStringLiteral("unit returned or lost"),
+                         held.isEmpty() ? Outcome{Result::Skipped, {}} : returnUnit(m_db, s, any(held), pick(2) == 0));
+        }
+        case 8:
+            return count(QStringLiteral("unit deleted"),
+                         r.units.isEmpty() ? Outcome{Result::Skipped, {}} : deleteUnit(m_db, s, any(r.units)));
+        case 9:
+            return count(QStringLiteral("key user added"),
+                         saveKeyUser(m_db, s, QString::number(1 + pick(30)), QStringLiteral("Holder"), department()));
+        case 10:
+        case 11: {
+            if (r.users.isEmpty())
+                return count(QStringLiteral("key user edited"), Outcome{Result::Skipped, {}});
+            const KeyUserRecord& user = any(r.users);
+            // The department box offers the departments the window read; half the time the user leaves it as shown.
+            const QString dept = r.departments.isEmpty() || pick(2) == 0 ? user.department : any(r.departments);
+            return count(QStringLiteral("key user edited"),
+                         editKeyUser(m_db, s, user, token(QStringLiteral("Phone")), dept));
+        }
+        case 12:
+            return count(QStringLiteral("key user deleted"), r.users.isEmpty()
+                                                                 ? Outcome{Result::Skipped, {}}
+                                                                 : deleteKeyUser(m_db, s, any(r.users).userIDNumber));
+        case 13:
+            return count(QStringLiteral("department renamed"),
+                         r.departments.isEmpty() ? Outcome{Result::Skipped, {}}
+                                                 : renameDepartment(m_db, s, any(r.departments), department()));
+        case 14:
+            if (pick(2) != 0)
+                return step(r); // half as often as the other writes
+            return count(QStringLiteral("department deleted"), r.departments.isEmpty()
+                                                                   ? Outcome{Result::Skipped, {}}
+                                                                   : deleteDepartment(m_db, s, any(r.departments)));
+        case 15:
+        case 32:
+        case 33:
+            return count(QStringLiteral("door added"),
+                         addDoor(m_db, s, QStringLiteral("D-%1").arg(1 + pick(30)), hardware()));
+        case 16:
+            return doorTexts(r);
+        case 17: {
+            if (r.doors.isEmpty())
+                return count(QStringLiteral("door keyed"), Outcome{Result::Skipped, {}});
+            const QString key = pick(5) == 0 || r.keyIDs.isEmpty() ? QString() : any(r.keyIDs);
+            return count(QStringLiteral("door keyed"), keyDoor(m_db, s, *r.doorRows, any(r.doors).doorID, key));
+        }
+        case 19:
+        case 20: {
+            if (r.doors.isEmpty() || r.keyIDs.isEmpty())
+                return count(QStringLiteral("door cross-keyed"), Outcome{Result::Skipped, {}});
+            return count(QStringLiteral("door cross-keyed"),
+                         crossKeyDoor(m_db, s, any(r.doors).doorID,
+                                      {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
+        }
+        case 21:
+            if (pick(2) != 0)
+                return step(r);
+            return count(QStringLiteral("door deleted"), r.doors.isEmpty()
+                                                             ? Outcome{Result::Skipped, {}}
+                                                             : deleteDoor(m_db, s, *r.doorRows, any(r.doors).doorID));
+        case 22:
+            return count(QStringLiteral("hardware renamed"), renameHardware(m_db, s, hardware(), hardware()));
+        case 23:
+            return count(QStringLiteral("map made"),
+                         makeMap(m_files.maps, *r.mapRows, s, token(QStringLiteral("Floor")), mapPath(), 0, 0, 0));
+        case 24: {
+            // Create Link to Child Map: a new map, the child of the map shown.
+            if (r.maps.isEmpty())
+                return count(QStringLiteral("child map made"), Outcome{Result::Skipped, {}});
+            return count(QStringLiteral("child map made"),
+                         makeMap(m_files.maps, *r.mapRows, s, token(QStringLiteral("Wing")), mapPath(),
+                                 any(r.maps).mapID, point(500), point(400)));
+        }
+        case 25: {
+            // An existing map chosen as the child of the map shown.
+            if (r.maps.size() < 2)
+                return count(QStringLiteral("child link"), Outcome{Result::Skipped, {}});
+            const int child = any(r.maps).mapID;
+            const int parent = any(r.maps).mapID;
+            return count(QStringLiteral("child link"), child == parent ? Outcome{Result::Skipped, {}}
+                                                                       : linkChildMap(m_files.maps, *r.mapRows, child,
+                                                                                      parent, point(500), point(400)));
+        }
+        case 18:
+        case 26:
+            // As often as maps are made, so that a system holds a few maps and the maps a window read are often gone.
+            return count(QStringLiteral("map deleted"),
+                         r.maps.isEmpty() ? Outcome{Result::Skipped, {}}
+                                          : deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, any(r.maps).mapID));
+        case 27:
+        case 28:
+            return doorTarget(r);
+        case 29:
+            return programUserRename(r);
+        case 30:
+            // Rarely: its password is hashed under the write lock, which holds the other workstation back.
+            if (pick(8) != 0)
+                return step(r);
+            return count(QStringLiteral("program user added"),
+                         addProgramUser(m_db, token(QStringLiteral("Clerk")), QStringLiteral("soak-pass")));
+        default: {
+            QList<ShownProgramUser> deletable;
+            for (const ShownProgramUser& user : r.programUsers) {
+                if (user.id != 1)
+                    deletable << user;
+            }
+            if (pick(3) != 0)
+                return step(r);
+            return count(QStringLiteral("program user deleted"), deletable.isEmpty()
+                                                                     ? Outcome{Result::Skipped, {}}
+                                                                     : deleteProgramUser(m_db, any(deletable).id));
+        }
+        }
+    }
+
+    QString mapPath() { return QStringLiteral("/soak/maps/cy2map%1-%2.bmp").arg(m_workstation).arg(++m_written); }
+
+    void doorTexts(Reading& r) {
+        const QString kind = QStringLiteral("door texts edited");
+        if (r.doors.isEmpty())
+            return count(kind, Outcome{Result::Skipped, {}});
+        const ShownDoor& door = any(r.doors);
+        const QString description = token(QStringLiteral("Office"));
+        const Outcome outcome = editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location);
+        count(kind, outcome);
+        if (outcome.result == Result::Written)
+            checkLanded(kind, QStringLiteral("DoorDescription = ?"), {description},
+                        QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
+    }
+
+    void doorTarget(Reading& r) {
+        const QString kind = QStringLiteral("door target saved");
+        if (r.doors.isEmpty() || r.maps.isEmpty())
+            return count(kind, Outcome{Result::Skipped, {}});
+        const ShownDoor& door = any(r.doors);
+        const double x = point(500);
+        const double y = point(400);
+        const Outcome outcome = saveDoorTarget(m_db, *r.doorRows, door.doorID, any(r.maps).mapID, x, y, 0xFFFF00);
+        count(kind, outcome);
+        if (outcome.result == Result::Written)
+            checkLanded(kind, QStringLiteral("Coordx = ? AND CoordY = ?"), {x, y},
+                        QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
+    }
+
+    void programUserRename(Reading& r) {
+        const QString kind = QStringLiteral("program user renamed");
+        if (r.programUsers.isEmpty())
+            return count(kind, Outcome{Result::Skipped, {}});
+        const ShownProgramUser& user = any(r.programUsers);
+        // Names come back now and then, so that two workstations meet on one.
+        const QString name = user.id == 1 ? user.userName : QStringLiteral("Clerk %1").arg(1 + pick(12));
+        count(kind, renameProgramUser(m_db, user, name));
+    }
+
+    SoakFiles m_files;
     Database& m_db;
     int m_workstation;
     QRandomGenerator m_random;
-    QList<SystemView> m_views;
+    qint64 m_written = 0;
+    QList<int> m_systems;
+    std::deque<std::unique_ptr<Reading>> m_readings;
     SoakCounts m_counts;
 };
 
 } // namespace
 
-SoakCounts RunSoakWorkstation(Database& db, int workstation, int seconds, quint32 seed) {
-    return Soak(db, workstation, seed).run(seconds);
+SoakCounts RunSoakWorkstation(const SoakFiles& files, int workstation, int seconds, quint32 seed) {
+    return Soak(files, workstation, seed).run(seconds);
 }

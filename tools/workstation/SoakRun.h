@@ -1,16 +1,45 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
-// One workstation of the soak run: the program's writes at random on every key system of the file, for `seconds`,
-// each chosen from what the workstation read up to a moment before (as a window that stays open), so that the two
-// workstations' writes cross.
-struct SoakCounts {
-    qint64 written = 0;
-    qint64 refused = 0; // written nothing: changed meanwhile, or no longer there
-    qint64 failed = 0;  // the file refused (busy past the wait, or a fault)
+// One workstation of the soak run: the program's writes at random on every key system of the file, its maps and the
+// program users, for `seconds`. Before each write the workstation reads one key system as a window opening on it
+// would, and keeps its last dozen readings (with the recordsets the windows keep open); each write is made from one of
+// them, so it hands the store what the window showed up to a dozen writes earlier, and the store's own check of "still
+// as shown" decides whether it lands.
+
+// The writes of one kind. `refused` counts only writes a store refused with its reason; `silent` those it did not make
+// and gave no reason for; `skipped` those the tool did not attempt (nothing in its reading to write from). `misplaced`
+// counts writes a store reported done that the row meant does not hold (they landed on another row, or on none).
+struct WriteCounts {
+    qint64 done = 0;
+    qint64 refused = 0;
+    qint64 silent = 0;
+    qint64 skipped = 0;
+    qint64 failed = 0;
+    qint64 misplaced = 0;
+
+    WriteCounts& operator+=(const WriteCounts& other);
 };
 
-SoakCounts RunSoakWorkstation(Database& db, int workstation, int seconds, quint32 seed);
+struct SoakCounts {
+    QMap<QString, WriteCounts> byKind;
+
+    WriteCounts total() const;
+    // One line per kind, "kind: done n refused n silent n skipped n failed n misplaced n"; readCounts() adds them up.
+    QStringList lines() const;
+    static bool readCounts(const QString& text, SoakCounts& into);
+};
+
+// The workstation's files: the key-system file (which holds the program users too) and the map file of one data
+// folder.
+struct SoakFiles {
+    Database& keys;
+    Database& maps;
+};
+
+SoakCounts RunSoakWorkstation(const SoakFiles& files, int workstation, int seconds, quint32 seed);

@@ -2,25 +2,32 @@
 
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
+#include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "design/CreateKeySystem.h"
 #include "doors/DoorLines.h"
-#include "doors/DoorStore.h"
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "holders/UnitEvents.h"
-#include "mainpage/KeyRecordSave.h"
+#include "maps/MapLists.h"
+#include "maps/MapRecords.h"
+#include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "shell/KeySystemCatalog.h"
+#include "shell/ProgramUserStore.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace WorkstationWrites {
 
 namespace {
+
+using D = DoorsTable;
+using M = MapTable;
 
 Outcome written() {
     return {Result::Written, {}};
@@ -31,48 +38,50 @@ Outcome refused(const QString& why) {
 Outcome failed(const QString& why) {
     return {Result::Failed, why};
 }
-// A store's false: refused when the store said why without a failure of the file.
+Outcome skipped(const QString& why) {
+    return {Result::Skipped, why};
+}
+// A store's false: a failure of the file, or a refusal (with the store's reason, or without one).
 Outcome fromStore(bool ok, Database& db, const QString& why) {
     if (ok)
         return written();
-    return db.lastFault() == DataFault::None && !why.isEmpty() ? refused(why) : failed(why + db.lastError());
+    if (db.lastFault() != DataFault::None)
+        return failed(why.isEmpty() ? db.lastError() : why);
+    return why.isEmpty() ? Outcome{Result::Silent, {}} : refused(why);
 }
 
-// A key as the main page shows it when its cell is clicked.
-struct ShownKey {
-    bool found = false;
-    KeyRecordEdit edit;
-};
-
-ShownKey keyWhere(Database& db, int system, const QString& where, const QVariant& value) {
-    ShownKey shown;
-    QSqlQuery row = db.select(QStringLiteral("SELECT PageNumber, Position, Cuts, Label, KeyWay, Department, "
-                                             "Description FROM Patterns WHERE SystemNumber = ? AND %1 "
-                                             "ORDER BY rowid LIMIT 1")
-                                  .arg(where),
-                              {system, value});
-    if (!row.next())
-        return shown;
+// The key rows as the main page reads a key when its cell is clicked.
+QList<KeyRecordEdit> keysWhere(Database& db, int system, const QString& where, const QVariantList& values, int limit) {
+    QList<KeyRecordEdit> keys;
     const int pins =
         db.scalar(QStringLiteral("SELECT NumberOfPins FROM KeySystem WHERE SystemID = ?"), {system}).toInt();
-    QString cuts = row.value(2).toString();
-    if (pins <= 0 || !DecodeText(cuts))
-        return shown;
-    KeyRecordEdit& e = shown.edit;
-    e.key.systemNumber = system;
-    e.key.page = row.value(0).toInt();
-    e.key.position = row.value(1).toInt();
-    e.key.cutString = cuts;
-    e.key.keyID = TrimTrailingBlanks(row.value(3).toString());
-    e.key.keyWay = TrimTrailingBlanks(row.value(4).toString());
-    e.key.today = TodayShortDate();
-    e.numPins = pins;
-    e.oldKeyID = e.key.keyID;
-    e.department = TrimTrailingBlanks(row.value(5).toString());
-    e.description = row.value(6).toString();
-    e.shown = KeyRecordShown{e.key.keyID, e.key.keyWay, e.department, e.description};
-    shown.found = true;
-    return shown;
+    if (pins <= 0)
+        return keys;
+    QSqlQuery row = db.select(QStringLiteral("SELECT PageNumber, Position, Cuts, Label, KeyWay, Department, "
+                                             "Description FROM Patterns WHERE SystemNumber = ? AND %1 "
+                                             "ORDER BY rowid LIMIT ?")
+                                  .arg(where),
+                              QVariantList{system} + values + QVariantList{limit});
+    while (row.next()) {
+        QString cuts = row.value(2).toString();
+        if (!DecodeText(cuts))
+            continue;
+        KeyRecordEdit e;
+        e.key.systemNumber = system;
+        e.key.page = row.value(0).toInt();
+        e.key.position = row.value(1).toInt();
+        e.key.cutString = cuts;
+        e.key.keyID = TrimTrailingBlanks(row.value(3).toString());
+        e.key.keyWay = TrimTrailingBlanks(row.value(4).toString());
+        e.key.today = TodayShortDate();
+        e.numPins = pins;
+        e.oldKeyID = e.key.keyID;
+        e.department = TrimTrailingBlanks(row.value(5).toString());
+        e.description = row.value(6).toString();
+        e.shown = KeyRecordShown{e.key.keyID, e.key.keyWay, e.department, e.description};
+        keys << e;
+    }
+    return keys;
 }
 
 Outcome saveKey(Database& db, const KeyRecordEdit& edit) {
@@ -84,7 +93,7 @@ Outcome saveKey(Database& db, const KeyRecordEdit& edit) {
         return refused(QStringLiteral("That Key Label is unavailable"));
     case KeySaveResult::ChangedMeanwhile:
     case KeySaveResult::KeyIDInUse:
-        return refused(outcome.error);
+        return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
     case KeySaveResult::Failed:
         break;
     }
@@ -98,33 +107,83 @@ double doorIDOf(Database& db, int system, const QString& label) {
         .toDouble();
 }
 
+int idOf(const Recordset& rs, const QString& field) {
+    return int(std::llround(rs.number(field)));
+}
+
 } // namespace
 
-Outcome giveKeyID(Database& db, int system, int serial, const QString& keyID) {
-    ShownKey key = keyWhere(db, system, QStringLiteral("Serial = ? AND Position < 150"), serial);
-    if (!key.found)
-        return refused(QStringLiteral("no such key"));
-    key.edit.key.keyID = keyID;
-    return saveKey(db, key.edit);
+QList<KeyRecordEdit> ShownKeys(Database& db, int system, int limit) {
+    return keysWhere(db, system, QStringLiteral("Position < 150"), {}, limit);
 }
 
-Outcome renameKey(Database& db, int system, const QString& from, const QString& to) {
-    ShownKey key = keyWhere(db, system, QStringLiteral("rtrim(Label) = ?"), from);
-    if (!key.found)
-        return refused(QStringLiteral("no such key"));
-    key.edit.key.keyID = to;
-    return saveKey(db, key.edit);
+QList<ShownDoor> ShownDoors(Recordset& doors) {
+    QList<ShownDoor> shown;
+    if (doors.recordCount() < 1)
+        return shown;
+    for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
+        ShownDoor door;
+        door.doorID = doors.number(D::DoorID);
+        door.label = TrimTrailingBlanks(doors.text(D::DoorLabel));
+        door.keyID = TrimTrailingBlanks(doors.text(D::CutsLabel));
+        door.texts = {doors.text(D::DoorDescription), doors.text(D::DoorLocation), doors.text(D::Text1),
+                      doors.text(D::Text2)};
+        shown << door;
+    }
+    return shown;
 }
 
-Outcome describeKey(Database& db, int system, const QString& keyID, const QString& description,
-                    const QString& department) {
-    ShownKey key = keyWhere(db, system, QStringLiteral("rtrim(Label) = ?"), keyID);
-    if (!key.found)
-        return refused(QStringLiteral("no such key"));
-    key.edit.description = description;
-    key.edit.department = department.toUpper();
-    return saveKey(db, key.edit);
+QList<ShownMap> ShownMaps(Recordset& maps) {
+    QList<ShownMap> shown;
+    if (maps.recordCount() < 1)
+        return shown;
+    for (maps.moveFirst(); !maps.eof(); maps.moveNext())
+        shown << ShownMap{idOf(maps, M::MapID), TrimTrailingBlanks(MapText::ShownName(maps.text(M::MapName))),
+                          idOf(maps, M::MapParentID)};
+    return shown;
 }
+
+QList<ShownUnit> ShownUnits(Database& db, int system) {
+    QList<ShownUnit> units;
+    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID FROM KeyUnit k LEFT JOIN "
+                                           "UsertoUnit a ON a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
+                                           "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
+                            {system});
+    while (q.next())
+        units << ShownUnit{TrimTrailingBlanks(q.value(0).toString()), q.value(1).toString(), q.value(2).toLongLong(),
+                           q.value(3).toString()};
+    return units;
+}
+
+QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
+    QList<ShownProgramUser> shown;
+    for (const ProgramUserStore::Entry& entry : ProgramUserStore(sysinfo).users())
+        shown << ShownProgramUser{entry.id, entry.userName, entry.rights};
+    return shown;
+}
+
+bool OpenDoors(Database& db, int system, Recordset& doors) {
+    return doors.open(db, D::Table, QStringLiteral("%1 = ?").arg(D::SystemNumber), {system});
+}
+
+bool OpenMaps(Database& mapDB, int system, Recordset& maps) {
+    return maps.open(mapDB, M::Table, QStringLiteral("%1 = ?").arg(M::SystemNumber), {system});
+}
+
+// Keys.
+
+Outcome saveKeyID(Database& db, KeyRecordEdit shown, const QString& keyID) {
+    shown.key.keyID = keyID;
+    return saveKey(db, shown);
+}
+
+Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& description, const QString& department) {
+    shown.description = description;
+    shown.department = department.toUpper();
+    return saveKey(db, shown);
+}
+
+// Units.
 
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit) {
     const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {});
@@ -133,41 +192,55 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
         return written();
     if (outcome.kind == K::Failed)
         return failed(outcome.error);
-    return refused(outcome.error.isEmpty() ? QStringLiteral("unit not issued") : outcome.error);
+    if (outcome.kind == K::UnitExists)
+        return refused(QStringLiteral("the key has the unit already"));
+    return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
 }
 
 Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID) {
     QString why;
     const KeyUnits::AssignOutcome outcome =
         KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why);
-    if (outcome == KeyUnits::AssignOutcome::Assigned)
+    using A = KeyUnits::AssignOutcome;
+    switch (outcome) {
+    case A::Assigned:
         return written();
-    if (outcome == KeyUnits::AssignOutcome::Failed)
+    case A::Failed:
         return failed(db.lastError());
-    return refused(why.isEmpty() ? QStringLiteral("unit not assigned") : why);
+    case A::AlreadyHeld:
+        return refused(why.isEmpty() ? QStringLiteral("the unit is held") : why);
+    case A::NoSuchUser:
+        return refused(why.isEmpty() ? QStringLiteral("Select Key Holder") : why);
+    case A::UnitGone:
+    case A::ChangedMeanwhile:
+        break;
+    }
+    return why.isEmpty() ? Outcome{Result::Silent, {}} : refused(why);
 }
 
-Outcome returnUnit(Database& db, int system, const QString& keyID, const QString& unit, bool lost) {
-    QSqlQuery held = db.select(QStringLiteral("SELECT rowid, UserID FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                              "KeyID = ? AND UnitID = ? ORDER BY rowid LIMIT 1"),
-                               {system, KeyIDText(keyID), unit});
-    if (!held.next())
-        return refused(QStringLiteral("unit not held"));
+Outcome deleteUnit(Database& db, int system, const ShownUnit& unit) {
+    QString why;
+    const bool ok = KeyUnits::removeUnit(db, system, KeyIDText(unit.keyID), unit.unitID, &why);
+    return fromStore(ok, db, why);
+}
+
+Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost) {
     UnitEvents::Event event;
     event.isReturn = !lost;
-    event.keyID = KeyIDText(keyID);
-    event.assignment = held.value(0).toLongLong();
-    event.unitID = unit;
-    event.userID = held.value(1).toString();
+    event.keyID = KeyIDText(held.keyID);
+    event.assignment = held.assignment;
+    event.unitID = held.unitID;
+    event.userID = held.userID;
     event.note = QStringLiteral("soak");
     event.loggedUser = QStringLiteral("Workstation");
     event.when = QDateTime::currentDateTime();
-    held.finish();
     const UnitEvents::Outcome outcome = UnitEvents::record(db, system, event);
     if (outcome == UnitEvents::Outcome::Recorded)
         return written();
     return outcome == UnitEvents::Outcome::Stale ? refused(QStringLiteral("stale")) : failed(db.lastError());
 }
+
+// Key users and departments.
 
 Outcome saveKeyUser(Database& db, int system, const QString& userID, const QString& lastname,
                     const QString& department) {
@@ -178,8 +251,25 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
     const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(db, system, user, false);
     if (outcome.written)
         return written();
-    if (outcome.idTaken || outcome.changedMeanwhile)
-        return refused(outcome.idTaken ? QStringLiteral("user ID taken") : outcome.error);
+    if (outcome.idTaken)
+        return refused(QStringLiteral("user ID taken"));
+    if (outcome.changedMeanwhile)
+        return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
+    return failed(outcome.error);
+}
+
+Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
+                    const QString& department) {
+    KeyUserRecord user = shown;
+    user.workPhone = workPhone;
+    user.department = department;
+    const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(db, system, user, true, &shown.department);
+    if (outcome.written)
+        return written();
+    if (outcome.idTaken)
+        return refused(QStringLiteral("user ID taken"));
+    if (outcome.changedMeanwhile)
+        return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
     return failed(outcome.error);
 }
 
@@ -190,20 +280,24 @@ Outcome deleteKeyUser(Database& db, int system, const QString& userID) {
         return written();
     if (outcome == KeyUserRecords::DeleteOutcome::Failed)
         return failed(db.lastError());
-    return refused(changed.isEmpty() ? QStringLiteral("user holds keys") : changed);
+    if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
+        return refused(QStringLiteral("user holds keys"));
+    return changed.isEmpty() ? Outcome{Result::Silent, {}} : refused(changed);
 }
 
 Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to) {
     QString changed;
     const bool ok = DepartmentNames::rename(db, system, from, to, &changed);
-    return changed.isEmpty() ? fromStore(ok, db, QString()) : refused(changed);
+    return fromStore(ok, db, changed);
 }
 
 Outcome deleteDepartment(Database& db, int system, const QString& name) {
     QString changed;
     const bool ok = DepartmentNames::remove(db, system, name, &changed);
-    return changed.isEmpty() ? fromStore(ok, db, QString()) : refused(changed);
+    return fromStore(ok, db, changed);
 }
+
+// Doors.
 
 Outcome addDoor(Database& db, int system, const QString& label, const QString& hardware) {
     double sequence = 0;
@@ -214,40 +308,52 @@ Outcome addDoor(Database& db, int system, const QString& label, const QString& h
     const DoorSaveOutcome outcome = SaveDoorRecord(db, system, sequence, door, QDate::currentDate());
     if (outcome.written)
         return written();
-    if (outcome.storedMeanwhile || outcome.doorGone)
+    if (!outcome.error.isEmpty() && (outcome.storedMeanwhile || outcome.doorGone || outcome.changedMeanwhile))
         return refused(outcome.error);
-    return failed(outcome.error);
+    return fromStore(false, db, outcome.error);
 }
 
-Outcome keyDoor(Database& db, int system, const QString& label, const QString& keyID) {
-    const double doorID = doorIDOf(db, system, label);
-    if (doorID == 0)
-        return refused(QStringLiteral("no such door"));
-    Recordset doors;
-    if (!doors.open(db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {system}))
-        return failed(doors.lastError());
+Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoor& shown, const QString& description,
+                      const QString& location) {
+    double sequence = 0;
+    DoorFields fields;
+    fields.label = shown.label;
+    fields.description = description;
+    fields.location = location;
+    fields.hardware = shown.texts.hardware;
+    fields.hardwareDetails = shown.texts.hardwareDetails;
+    fields.doorID = shown.doorID;
+    fields.shown = shown.texts;
+    const DoorSaveOutcome outcome = SaveDoorRecord(db, system, sequence, fields, QDate::currentDate(), &doors);
+    if (outcome.doorsStale)
+        doors.requery();
+    if (outcome.written)
+        return written();
+    if (!outcome.error.isEmpty() && (outcome.storedMeanwhile || outcome.doorGone || outcome.changedMeanwhile))
+        return refused(outcome.error);
+    return fromStore(false, db, outcome.error);
+}
+
+Outcome keyDoor(Database& db, int system, Recordset& doors, double doorID, const QString& keyID) {
     QString error;
     const bool ok = SetDoorKey(db, doors, system, doorID, KeyIDText(keyID), &error);
     return fromStore(ok, db, error);
 }
 
-Outcome crossKeyDoor(Database& db, int system, const QString& label, const QString& first, const QString& second) {
-    const double doorID = doorIDOf(db, system, label);
-    if (doorID == 0)
-        return refused(QStringLiteral("no such door"));
+Outcome crossKeyDoor(Database& db, int system, double doorID, const std::array<QString, 6>& keyIDs) {
+    std::array<QString, 6> stored;
+    for (size_t i = 0; i < keyIDs.size(); ++i)
+        stored[i] = keyIDs[i].isEmpty() ? QString() : KeyIDText(keyIDs[i]);
     QString error;
-    const bool ok =
-        SaveCrossKeyedKeys(db, system, DoorIDText(doorID),
-                           {KeyIDText(first), KeyIDText(second), QString(), QString(), QString(), QString()}, &error);
+    const bool ok = SaveCrossKeyedKeys(db, system, DoorIDText(doorID), stored, &error);
     return fromStore(ok, db, error);
 }
 
-Outcome deleteDoor(Database& db, int system, const QString& label) {
-    const double doorID = doorIDOf(db, system, label);
-    if (doorID == 0)
-        return refused(QStringLiteral("no such door"));
+Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID) {
     QString error;
-    const bool ok = DeleteDoorRecord(db, system, doorID, &error);
+    const bool ok = DeleteDoorRecord(db, system, doorID, &error, &doors);
+    if (!ok)
+        doors.requery();
     return fromStore(ok, db, error);
 }
 
@@ -256,6 +362,106 @@ Outcome renameHardware(Database& db, int system, const QString& from, const QStr
     const int renamed = RenameHardware(db, from, to, false, system, &error);
     return fromStore(renamed >= 0, db, error);
 }
+
+// Maps.
+
+Outcome makeMap(Database& mapDB, Recordset& maps, int system, const QString& name, const QString& path, int parentID,
+                double x, double y, int* mapID) {
+    MapRecords::NewMap map;
+    map.storedName = MapText::StoredName(name, system);
+    map.path = path;
+    map.parentID = parentID;
+    map.parentX = x;
+    map.parentY = y;
+    map.systemNumber = system;
+    QString error;
+    const int made = MapRecords::Add(mapDB, maps, map, &error);
+    if (mapID)
+        *mapID = made;
+    return fromStore(made > 0, mapDB, error);
+}
+
+Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y) {
+    QString error;
+    const bool ok = MapRecords::SetParent(mapDB, maps, child, parent, x, y, &error);
+    return fromStore(ok, mapDB, error);
+}
+
+Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID) {
+    QString error;
+    const bool ok = MapRecords::Delete(mapDB, maps, &db, doors, mapID, &error);
+    if (!ok && db.lastFault() != DataFault::None)
+        return failed(error.isEmpty() ? db.lastError() : error);
+    return fromStore(ok, mapDB, error);
+}
+
+Outcome saveDoorTarget(Database& db, Recordset& doors, double doorID, int mapID, double x, double y, qint32 color) {
+    QString error;
+    const bool ok = MapLists::SaveTarget(db, doors, qint64(std::llround(doorID)), mapID, x, y, color, &error);
+    return fromStore(ok, db, error);
+}
+
+// Program users.
+
+namespace {
+
+Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result, int userId) {
+    using S = ProgramUserStore::SaveResult;
+    switch (result) {
+    case S::Changed:
+    case S::Added:
+        return written();
+    case S::ChangedMeanwhile:
+        return refused(ProgramUserStore::changedMessage(userId));
+    case S::NameNotUnique:
+        return refused(QStringLiteral("the name is taken"));
+    case S::PasswordMismatch:
+    case S::PlaceholderName:
+    case S::PasswordTooShort:
+        return refused(QStringLiteral("the fields were not accepted"));
+    case S::Failed:
+        break;
+    }
+    return failed(store.lastError());
+}
+
+} // namespace
+
+Outcome renameProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name) {
+    ProgramUserStore store(sysinfo);
+    ProgramUserStore::Change change;
+    change.userId = shown.id;
+    change.userName = name;
+    change.rights = shown.rights;
+    return fromProgramUserSave(store, store.save(change), shown.id);
+}
+
+Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password) {
+    ProgramUserStore store(sysinfo);
+    ProgramUserStore::Change change;
+    change.userName = name;
+    change.password = password;
+    change.confirmation = password;
+    change.rights.RunReports = true;
+    return fromProgramUserSave(store, store.save(change), 0);
+}
+
+Outcome deleteProgramUser(Database& sysinfo, int id) {
+    ProgramUserStore store(sysinfo);
+    switch (store.remove(id)) {
+    case ProgramUserStore::DeleteResult::Deleted:
+        return written();
+    case ProgramUserStore::DeleteResult::Protected:
+        return refused(QStringLiteral("the administrator is kept"));
+    case ProgramUserStore::DeleteResult::NotFound:
+        return Outcome{Result::Silent, {}};
+    case ProgramUserStore::DeleteResult::Failed:
+        break;
+    }
+    return failed(store.lastError());
+}
+
+// Key systems.
 
 Outcome deleteSystem(Database& db, int system) {
     QString error;
@@ -281,6 +487,53 @@ Outcome createSystem(Database& db, const QString& name, int* system) {
     if (outcome.created)
         return written();
     return db.lastFault() == DataFault::None ? refused(outcome.message) : failed(outcome.message);
+}
+
+// Read at once.
+
+Outcome giveKeyID(Database& db, int system, int serial, const QString& keyID) {
+    const QList<KeyRecordEdit> keys =
+        keysWhere(db, system, QStringLiteral("Serial = ? AND Position < 150"), {serial}, 1);
+    return keys.isEmpty() ? skipped(QStringLiteral("no such key")) : saveKeyID(db, keys.first(), keyID);
+}
+
+Outcome renameKey(Database& db, int system, const QString& from, const QString& to) {
+    const QList<KeyRecordEdit> keys = keysWhere(db, system, QStringLiteral("rtrim(Label) = ?"), {from}, 1);
+    return keys.isEmpty() ? skipped(QStringLiteral("no such key")) : saveKeyID(db, keys.first(), to);
+}
+
+Outcome describeKey(Database& db, int system, const QString& keyID, const QString& description,
+                    const QString& department) {
+    const QList<KeyRecordEdit> keys = keysWhere(db, system, QStringLiteral("rtrim(Label) = ?"), {keyID}, 1);
+    return keys.isEmpty() ? skipped(QStringLiteral("no such key"))
+                          : describeKey(db, keys.first(), description, department);
+}
+
+Outcome keyDoor(Database& db, int system, const QString& label, const QString& keyID) {
+    const double doorID = doorIDOf(db, system, label);
+    if (doorID == 0)
+        return skipped(QStringLiteral("no such door"));
+    Recordset doors;
+    if (!OpenDoors(db, system, doors))
+        return failed(doors.lastError());
+    return keyDoor(db, system, doors, doorID, keyID);
+}
+
+Outcome crossKeyDoor(Database& db, int system, const QString& label, const QString& first, const QString& second) {
+    const double doorID = doorIDOf(db, system, label);
+    if (doorID == 0)
+        return skipped(QStringLiteral("no such door"));
+    return crossKeyDoor(db, system, doorID, {first, second, QString(), QString(), QString(), QString()});
+}
+
+Outcome deleteDoor(Database& db, int system, const QString& label) {
+    const double doorID = doorIDOf(db, system, label);
+    if (doorID == 0)
+        return skipped(QStringLiteral("no such door"));
+    Recordset doors;
+    if (!OpenDoors(db, system, doors))
+        return failed(doors.lastError());
+    return deleteDoor(db, system, doors, doorID);
 }
 
 } // namespace WorkstationWrites

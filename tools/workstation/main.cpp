@@ -2,12 +2,14 @@
 //
 //   keyloom_workstation step <KeySystem.cy2> <write> <arguments...>
 //       makes one write as another workstation would; exit code 0 written, 3 refused (the message on stdout), 1 failed
-//   keyloom_workstation soak-run <minutes> [folder]
-//       two workstations (two processes) write at random on one fresh data folder, then the file is checked
+//   keyloom_workstation soak-run <minutes>|<seconds>s [folder]
+//       two workstations (two processes) write at random on one fresh data folder, then its files are checked; the
+//       writes done, refused, not made without a reason, skipped, failed and misplaced are reported for each kind
+//       (exit code 0 when no invariant is broken and no write failed or was misplaced)
 //   keyloom_workstation soak <KeySystem.cy2> <workstation> <seconds> <seed>
 //       one workstation of a soak run
 //   keyloom_workstation check <KeySystem.cy2>
-//       the file's invariants; exit code 0 when all hold
+//       the invariants of the file (and of the map file beside it); exit code 0 when all hold
 #include "FileInvariants.h"
 #include "SoakRun.h"
 #include "SuppliedData.h"
@@ -17,12 +19,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
+
+// How often the file is checked while the workstations write.
+constexpr int CheckEveryMs = 5000;
 
 QTextStream& out() {
     static QTextStream stream(stdout);
@@ -67,14 +73,27 @@ int step(const QStringList& a) {
     else if (write == QLatin1String("cross-key-door"))
         outcome = crossKeyDoor(*db, system, arg(3), arg(4), arg(5));
     out() << outcome.message << Qt::endl;
-    return outcome.result == Result::Written ? 0 : outcome.result == Result::Refused ? 3 : 1;
+    return outcome.result == Result::Written ? 0 : outcome.result == Result::Failed ? 1 : 3;
+}
+
+// The map file of the key-system file's folder.
+QString besideFile(const QString& keySystemFile, const QString& name) {
+    return QFileInfo(keySystemFile).dir().filePath(name);
+}
+const QString MapFileName = QStringLiteral("MapSystem.mcy");
+
+QStringList brokenInvariants(const QString& path) {
+    const std::unique_ptr<Database> db = openFile(path);
+    if (!db)
+        return {QStringLiteral("file not opened")};
+    std::unique_ptr<Database> maps;
+    if (QFileInfo::exists(besideFile(path, MapFileName)))
+        maps = openFile(besideFile(path, MapFileName));
+    return BrokenFileInvariants(*db, maps.get());
 }
 
 int check(const QString& path) {
-    const std::unique_ptr<Database> db = openFile(path);
-    if (!db)
-        return 1;
-    const QStringList broken = BrokenFileInvariants(*db);
+    const QStringList broken = brokenInvariants(path);
     for (const QString& line : broken)
         out() << "broken: " << line << Qt::endl;
     return broken.isEmpty() ? 0 : 1;
@@ -84,17 +103,25 @@ int soakWorkstation(const QStringList& a) {
     if (a.size() < 4)
         return 2;
     const std::unique_ptr<Database> db = openFile(a[0]);
-    if (!db)
+    const std::unique_ptr<Database> maps = openFile(besideFile(a[0], MapFileName));
+    if (!db || !maps)
         return 1;
-    const SoakCounts counts = RunSoakWorkstation(*db, a[1].toInt(), a[2].toInt(), a[3].toUInt());
-    out() << "written " << counts.written << " refused " << counts.refused << " failed " << counts.failed << Qt::endl;
+    const SoakCounts counts = RunSoakWorkstation({*db, *maps}, a[1].toInt(), a[2].toInt(), a[3].toUInt());
+    for (const QString& line : counts.lines())
+        out() << line << Qt::endl;
     return 0;
 }
 
 int soakRun(const QStringList& a) {
     if (a.isEmpty())
         return 2;
-    const int seconds = int(a[0].toDouble() * 60);
+    // Minutes, or seconds with an s: "10", "0.5", "45s".
+    const bool inSeconds = a[0].endsWith(QLatin1Char('s'));
+    const int seconds = inSeconds ? a[0].chopped(1).toInt() : int(a[0].toDouble() * 60);
+    if (seconds <= 0) {
+        out() << "soak-run: give the minutes (10, 0.5) or the seconds (45s) of the run" << Qt::endl;
+        return 2;
+    }
     QTemporaryDir temporary;
     const QString folder = a.size() > 1 ? a[1] : temporary.path();
     QDir().mkpath(folder);
@@ -114,29 +141,63 @@ int soakRun(const QStringList& a) {
                   QString::number(quint32(QDateTime::currentMSecsSinceEpoch()) + quint32(w) * 7919u)});
         workstations << p;
     }
-    qint64 written = 0, refused = 0, failed = 0;
-    const QRegularExpression counts(QStringLiteral("written (\\d+) refused (\\d+) failed (\\d+)"));
+    // While they write, the key-system file is checked every few seconds under the write lock (a state between two
+    // writes): a rule broken for a while and mended by later writes still counts. The map links are checked at the end
+    // only, since a map and its doors lie in two files.
+    QMap<QString, qint64> brokenDuringRun; // rule: the most rows found breaking it
+    int checksDuringRun = 0;
+    if (const std::unique_ptr<Database> db = openFile(file)) {
+        const auto writing = [&]() -> QProcess* {
+            for (QProcess* p : std::as_const(workstations)) {
+                if (p->state() != QProcess::NotRunning)
+                    return p;
+            }
+            return nullptr;
+        };
+        for (QProcess* p = writing(); p; p = writing()) {
+            if (p->waitForFinished(CheckEveryMs))
+                continue;
+            if (!db->beginImmediate())
+                continue;
+            const QStringList broken = BrokenFileInvariants(*db);
+            db->rollback();
+            ++checksDuringRun;
+            for (const QString& line : broken) {
+                const qsizetype colon = line.lastIndexOf(QStringLiteral(": "));
+                const QString rule = line.left(colon);
+                brokenDuringRun[rule] = std::max(brokenDuringRun.value(rule), line.mid(colon + 2).toLongLong());
+            }
+        }
+    }
+    SoakCounts counts;
+    qint64 lost = 0;
     for (QProcess* p : std::as_const(workstations)) {
         p->waitForFinished(-1);
         const QString said = QString::fromUtf8(p->readAllStandardOutput());
-        const QRegularExpressionMatch m = counts.match(said);
-        if (!m.hasMatch()) {
+        if (!SoakCounts::readCounts(said, counts)) {
             out() << "a workstation ended without its counts: " << said << Qt::endl;
-            ++failed;
-        } else {
-            written += m.captured(1).toLongLong();
-            refused += m.captured(2).toLongLong();
-            failed += m.captured(3).toLongLong();
+            ++lost;
         }
         delete p;
     }
-    const std::unique_ptr<Database> db = openFile(file);
-    const QStringList broken = db ? BrokenFileInvariants(*db) : QStringList{QStringLiteral("file not opened")};
+    out() << "Writes of both workstations (refused: a store wrote nothing and said why; silent: a store wrote nothing "
+             "and said nothing; skipped: nothing to write in what the workstation had read; misplaced: reported done, "
+             "but the row meant does not hold it):"
+          << Qt::endl;
+    for (const QString& line : counts.lines())
+        out() << "  " << line << Qt::endl;
+    for (auto it = brokenDuringRun.cbegin(); it != brokenDuringRun.cend(); ++it)
+        out() << "broken during the run: " << it.key() << ": up to " << it.value() << Qt::endl;
+    const QStringList broken = brokenInvariants(file);
     for (const QString& line : broken)
-        out() << "broken: " << line << Qt::endl;
-    out() << "writes done " << written << ", refused as changed meanwhile or gone " << refused << ", failed " << failed
-          << ", invariants broken " << broken.size() << Qt::endl;
-    return broken.isEmpty() && failed == 0 ? 0 : 1;
+        out() << "broken at the end: " << line << Qt::endl;
+    const WriteCounts total = counts.total();
+    out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
+          << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
+          << ", invariants broken during the run " << brokenDuringRun.size() << " (" << checksDuringRun
+          << " checks), at the end " << broken.size() << Qt::endl;
+    const qint64 failed = total.failed + lost + total.misplaced;
+    return broken.isEmpty() && brokenDuringRun.isEmpty() && failed == 0 ? 0 : 1;
 }
 
 } // namespace
