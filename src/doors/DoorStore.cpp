@@ -54,14 +54,32 @@ bool moveToDoor(Recordset& doors, double doorID) {
     return false;
 }
 
-// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset.
-bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error) {
+// Why a write through the recordset wrote nothing: the door's row no longer holds the door it was read as (deleted,
+// its row id taken by another door, or its label changed, at another workstation), which sets `changed`; or the
+// file's failure.
+QString throughFailure(const Recordset& doors, const QString& doorLabel, bool& changed) {
+    changed = doors.lastFault() == DataFault::ChangedMeanwhile;
+    if (!changed)
+        return doors.lastError();
+    return ChangedMeanwhileMessage(TrimBlanks(doorLabel).isEmpty()
+                                       ? QStringLiteral("The door")
+                                       : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel)));
+}
+
+// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset. An edit is
+// written only while the row still holds the door it was read as (its system, number and label).
+bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error,
+                  bool* changed = nullptr) {
+    const QString label = doors.text(D::DoorLabel);
     for (int i = 0; i < names.size(); ++i)
         doors.setValue(names[i], values[i]);
-    if (doors.update())
+    if (doors.update(DoorKeyFields()))
         return true;
     doors.cancelUpdate();
-    *error = doors.lastError();
+    bool rowChanged = false;
+    *error = throughFailure(doors, label, rowChanged);
+    if (changed)
+        *changed = rowChanged;
     return false;
 }
 
@@ -210,7 +228,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             keyedFlag,         keyedDate};
         if (doors && moveToDoor(*doors, outcome.doorID)) {
             doors->edit();
-            if (!writeThrough(*doors, names, values, &outcome.error)) {
+            if (!writeThrough(*doors, names, values, &outcome.error, &outcome.changedMeanwhile)) {
                 outcome.doorsStale = true;
                 return outcome;
             }
@@ -295,9 +313,11 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     if (!doorStillStored(db, systemID, doorID, doors, error, gone))
         return false;
     if (doors && moveToDoor(*doors, doorID)) {
-        if (!doors->remove()) {
+        const QString label = doors->text(D::DoorLabel);
+        if (!doors->remove(DoorKeyFields())) {
+            const QString why = throughFailure(*doors, label, gone);
             if (error)
-                *error = doors->lastError();
+                *error = why;
             return false;
         }
     } else if (!db.exec(
@@ -346,7 +366,7 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
     if (moveToDoor(doors, doorID)) {
         doors.edit();
         QString failure;
-        if (!writeThrough(doors, {D::CutsLabel}, {label}, &failure)) {
+        if (!writeThrough(doors, {D::CutsLabel}, {label}, &failure, &gone)) {
             if (error)
                 *error = failure;
             return false;

@@ -68,7 +68,9 @@ class Recordset;
 // and `error` holds GoneDoorSaveMessage.
 //
 // Every write below that finds its door gone writes nothing and announces a change of doors, so that the windows
-// showing the door read the doors again.
+// showing the door read the doors again. A write through `doors` changes the door's row only while it still holds the
+// door it was read as (its system, number and label): a row another workstation deleted, or whose row id a door added
+// meanwhile took, is refused with the "changed at another workstation" message (`changedMeanwhile` for a save).
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors = nullptr);
 

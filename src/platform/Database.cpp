@@ -119,6 +119,7 @@ QString Database::failureText(DataFault fault, const QString& path, const QStrin
             .arg(shown(path));
     case DataFault::None:
     case DataFault::Other:
+    case DataFault::ChangedMeanwhile:
         break;
     }
     const QString what =
@@ -192,7 +193,7 @@ void Database::clearError() const {
     m_lastFault = DataFault::None;
 }
 
-bool Database::exec(const QString& sql, const QVariantList& values) {
+bool Database::exec(const QString& sql, const QVariantList& values, int* rowsChanged) {
     QSqlQuery query(connection());
     if (!query.prepare(sql))
         return setError(query);
@@ -200,6 +201,8 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
         query.addBindValue(value);
     if (!query.exec())
         return setError(query);
+    if (rowsChanged)
+        *rowsChanged = query.numRowsAffected();
     clearError();
     return true;
 }

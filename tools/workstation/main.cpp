@@ -64,6 +64,8 @@ int step(const QStringList& a) {
         outcome = saveKeyUser(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-system"))
         outcome = deleteSystem(*db, system);
+    else if (write == QLatin1String("delete-door"))
+        outcome = deleteDoor(*db, system, arg(3));
     out() << outcome.message << Qt::endl;
     return outcome.result == Result::Written ? 0 : outcome.result == Result::Refused ? 3 : 1;
 }
