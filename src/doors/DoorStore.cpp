@@ -183,10 +183,13 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     const QString columns = QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND ")
                                 .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
                                      D::Table, D::SystemNumber);
+    // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
+    // deleted.
     QSqlQuery found =
         fields.doorID != 0
-            ? db.select(columns + QStringLiteral("%1 = ? ORDER BY rowid LIMIT 1").arg(D::DoorID),
-                        {systemID, fields.doorID})
+            ? db.select(columns + QStringLiteral("%1 = ? AND rtrim(%2, ' ') = ? ORDER BY rowid LIMIT 1")
+                                      .arg(D::DoorID, D::DoorLabel),
+                        {systemID, fields.doorID, TrimTrailingBlanks(fields.label)})
             : db.select(columns + QStringLiteral("rtrim(%1, ' ') = ? ORDER BY rowid LIMIT 1").arg(D::DoorLabel),
                         {systemID, TrimTrailingBlanks(fields.label)});
     if (!found.isActive()) {
