@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 #include <QSqlQuery>
 
@@ -21,6 +22,15 @@ bool WriteChecks::rowExists(const QString& sql, const QVariantList& values, Chan
 
 bool WriteChecks::stillHolds(bool holds, ChangedRows rows, const QString& what) {
     return holds || refuse(rows, ChangedMeanwhileMessage(what));
+}
+
+bool WriteChecks::wroteAsRead(const Recordset& written, bool ok, ChangedRows rows, const QString& what) {
+    if (ok || !passed())
+        return ok && passed();
+    if (written.lastFault() == DataFault::ChangedMeanwhile)
+        return refuse(rows, ChangedMeanwhileMessage(what));
+    m_readFailed = true;
+    return false;
 }
 
 bool WriteChecks::refuse(ChangedRows rows, const QString& message) {
@@ -113,6 +123,16 @@ QString ChangedMeanwhileMessage(const QString& what) {
 QString DeletedSystemMessage() {
     return QStringLiteral("This key system was deleted at another workstation; nothing was written. Open another key "
                           "system with File - Open.");
+}
+
+const QStringList& DoorKeyFields() {
+    static const QStringList fields{DoorsTable::SystemNumber, DoorsTable::DoorID, DoorsTable::DoorLabel};
+    return fields;
+}
+
+const QStringList& MapKeyFields() {
+    static const QStringList fields{MapTable::MapID, MapTable::MapName};
+    return fields;
 }
 
 const QStringList& SystemScopedTables() {

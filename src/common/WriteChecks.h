@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 class Database;
+class Recordset;
 
 // What a write rests on, checked inside the write's own transaction before its first change: its key system, the rows
 // it changes as the window showed them, and every key ID, door, key user, unit and department it refers to. Another
@@ -37,6 +38,10 @@ public:
     bool rowExists(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what);
     // A value the write depends on still holds what the window showed; otherwise `what` was changed meanwhile.
     bool stillHolds(bool holds, ChangedRows rows, const QString& what);
+    // A write through a set of rows read earlier (Recordset::update or remove, which returned `written`) found its
+    // row as it was read; when the row was changed or deleted meanwhile, `what` was changed meanwhile. Any other
+    // failure counts as readFailed(): `rows` holds it.
+    bool wroteAsRead(const Recordset& written, bool ok, ChangedRows rows, const QString& what);
 
     bool passed() const { return !m_changed && !m_readFailed; }
     bool changedMeanwhile() const { return m_changed; }
@@ -71,6 +76,11 @@ QString ChangedMeanwhileMessage(const QString& what);
 
 // The same for a key system deleted meanwhile.
 QString DeletedSystemMessage();
+
+// The fields that make a row the one it is, which a write through a set of rows read earlier compares: a door's
+// system, number and label; a map's number and name.
+const QStringList& DoorKeyFields();
+const QStringList& MapKeyFields();
 
 // The tables whose rows belong to one key system through their SystemNumber field.
 const QStringList& SystemScopedTables();

@@ -75,14 +75,32 @@ bool moveToDoor(Recordset& doors, double doorID) {
     return false;
 }
 
-// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset.
-bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error) {
+// Why a write through the recordset wrote nothing: the door's row no longer holds the door it was read as (deleted,
+// its row id taken by another door, or its label changed, at another workstation), which sets `changed`; or the
+// file's failure.
+QString throughFailure(const Recordset& doors, const QString& doorLabel, bool& changed) {
+    changed = doors.lastFault() == DataFault::ChangedMeanwhile;
+    if (!changed)
+        return doors.failureMessage(QStringLiteral("Nothing was written"));
+    return ChangedMeanwhileMessage(TrimBlanks(doorLabel).isEmpty()
+                                       ? QStringLiteral("The door")
+                                       : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel)));
+}
+
+// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset. An edit is
+// written only while the row still holds the door it was read as (its system, number and label).
+bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error,
+                  bool* changed = nullptr) {
+    const QString label = doors.text(D::DoorLabel);
     for (int i = 0; i < names.size(); ++i)
         doors.setValue(names[i], values[i]);
-    if (doors.update())
+    if (doors.update(DoorKeyFields()))
         return true;
     doors.cancelUpdate();
-    *error = doors.failureMessage(QStringLiteral("Nothing was written"));
+    bool rowChanged = false;
+    *error = throughFailure(doors, label, rowChanged);
+    if (changed)
+        *changed = rowChanged;
     return false;
 }
 
@@ -186,10 +204,14 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     const QString columns = QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND ")
                                 .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
                                      D::Table, D::SystemNumber);
+    // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
+    // deleted.
     QSqlQuery found =
         fields.doorID != 0
-            ? db.select(columns + QStringLiteral("%1 = ? ORDER BY rowid LIMIT 1").arg(D::DoorID),
-                        {systemID, fields.doorID})
+            ? db.select(columns + QStringLiteral("%1 = ? AND trim(%2, char(32, 9, 10, 13)) = ? ORDER BY %2 <> ?, rowid "
+                                                 "LIMIT 1")
+                                      .arg(D::DoorID, D::DoorLabel),
+                        {systemID, fields.doorID, fields.label, fields.label})
             : db.select(columns + QStringLiteral("trim(%1, char(32, 9, 10, 13)) = ? ORDER BY %1 <> ?, rowid LIMIT 1")
                                       .arg(D::DoorLabel),
                         {systemID, fields.label, fields.label});
@@ -231,7 +253,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                                   crossKeyed,        keyedFlag,      keyedDate};
         if (doors && moveToDoor(*doors, outcome.doorID)) {
             doors->edit();
-            if (!writeThrough(*doors, names, values, &outcome.error)) {
+            if (!writeThrough(*doors, names, values, &outcome.error, &outcome.changedMeanwhile)) {
                 outcome.doorsStale = true;
                 return outcome;
             }
@@ -316,9 +338,11 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     if (!doorStillStored(db, systemID, doorID, doors, error, gone))
         return false;
     if (doors && moveToDoor(*doors, doorID)) {
-        if (!doors->remove()) {
+        const QString label = doors->text(D::DoorLabel);
+        if (!doors->remove(DoorKeyFields())) {
+            const QString why = throughFailure(*doors, label, gone);
             if (error)
-                *error = doors->failureMessage(QStringLiteral("Nothing was written"));
+                *error = why;
             return false;
         }
     } else if (!db.exec(
@@ -367,7 +391,7 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
     if (moveToDoor(doors, doorID)) {
         doors.edit();
         QString failure;
-        if (!writeThrough(doors, {D::CutsLabel}, {label}, &failure)) {
+        if (!writeThrough(doors, {D::CutsLabel}, {label}, &failure, &gone)) {
             if (error)
                 *error = failure;
             return false;

@@ -64,12 +64,15 @@ class Recordset;
 // keyed date `today` when Keyed is ticked (else none).
 // With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
 // without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
-// so. With a `fields.doorID` the save edits that stored door, checked in the write's own transaction: when another
-// window or workstation deleted it meanwhile, nothing is written (neither the edit nor a new door), `doorGone` says so
+// so. With a `fields.doorID` the save edits that stored door under the label typed, checked in the write's own
+// transaction: when another window or workstation deleted it meanwhile (a door of another label may have taken its
+// number), nothing is written (neither the edit nor a new door), `doorGone` says so
 // and `error` holds GoneDoorSaveMessage.
 //
 // Every write below that finds its door gone writes nothing and announces a change of doors, so that the windows
-// showing the door read the doors again.
+// showing the door read the doors again. A write through `doors` changes the door's row only while it still holds the
+// door it was read as (its system, number and label): a row another workstation deleted, or whose row id a door added
+// meanwhile took, is refused with the "changed at another workstation" message (`changedMeanwhile` for a save).
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors = nullptr);
 

@@ -4,11 +4,13 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
 #include <cmath>
+#include <optional>
 
 namespace MapLists {
 
@@ -30,38 +32,74 @@ template <class Visit> void forEachRow(Recordset& rs, Visit visit) {
     }
 }
 
-bool writeRow(Database& db, Recordset& doors, qint64 doorID, QString* error,
-              const QList<QPair<QString, QVariant>>& fields) {
-    Transaction transaction(db);
+// Makes the row whose `field` is `id` current; false when there is none.
+bool findRow(Recordset& rs, const QString& field, qint64 id) {
     bool found = false;
-    bool ok = transaction.started();
-    if (ok) {
-        forEachRow(doors, [&] {
-            if (idOf(doors, D::DoorID) != doorID)
-                return true;
-            found = true;
+    forEachRow(rs, [&] {
+        found = idOf(rs, field) == id;
+        return !found;
+    });
+    return found;
+}
+
+// Writes fields of the door's row, in one transaction of the key-system file that first checks that the door is still
+// stored and then writes only while the row read earlier is still that door. When the door was deleted or its row
+// changed meanwhile nothing is written, `error` says so in the one wording, and the windows are told to read the
+// doors again.
+bool writeRow(Database& db, Recordset& doors, qint64 doorID, const QString& shownLabel, QString* error,
+              const QList<QPair<QString, QVariant>>& fields, bool* changedMeanwhile) {
+    const bool inRecordset = findRow(doors, D::DoorID, doorID);
+    const QString label = !shownLabel.trimmed().isEmpty() ? shownLabel
+                          : inRecordset                   ? doors.text(D::DoorLabel)
+                                                          : QString();
+    const int system = inRecordset ? doors.integer(D::SystemNumber) : Shared().CurrentSystemID;
+    WriteChecks checks(db, system);
+    bool ok = false;
+    {
+        Transaction transaction(db);
+        if (!transaction.started()) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+        ok = checks.doorExists(double(doorID), label);
+        // A door another workstation stored after the doors were read is written once the rows are read again.
+        const bool found =
+            ok && (findRow(doors, D::DoorID, doorID) || (doors.requery() && findRow(doors, D::DoorID, doorID)));
+        if (ok && !found) {
+            if (error)
+                *error = doors.lastFault() != DataFault::None ? doors.lastError()
+                                                              : QStringLiteral("The door is no longer in the "
+                                                                               "key-system file.");
+            ok = false;
+        } else if (ok && !shownLabel.trimmed().isEmpty() &&
+                   doors.text(D::DoorLabel).trimmed() != shownLabel.trimmed()) {
+            // The door number now names another door (a door added meanwhile took the number of one deleted).
+            ok = checks.stillHolds(false, ChangedRow::Doors, QStringLiteral("The door %1").arg(shownLabel.trimmed()));
+        } else if (ok) {
+            const QString what = QStringLiteral("The door %1").arg(doors.text(D::DoorLabel).trimmed());
             doors.edit();
             for (const auto& [field, value] : fields)
                 doors.setValue(field, value);
-            ok = doors.update();
-            if (!ok) {
-                if (error)
-                    *error = doors.lastError();
+            ok = checks.wroteAsRead(doors, doors.update(DoorKeyFields()), ChangedRow::Doors, what);
+            if (!ok)
                 doors.cancelUpdate();
-            }
-            return ok;
-        });
-    } else if (error) {
-        *error = db.lastError();
+        }
+        if (ok && transaction.commit()) {
+            DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
+            return true;
+        }
+        if (checks.changedMeanwhile()) {
+            if (error)
+                *error = checks.message();
+        } else if (error && error->isEmpty()) {
+            *error = checks.readFailed() && doors.lastFault() != DataFault::None ? doors.lastError() : db.lastError();
+        }
     }
-    if (ok && found && transaction.commit()) {
-        DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
-        return true;
-    }
-    if (ok && !found && error)
-        *error = QStringLiteral("The door is no longer in the key-system file.");
-    if (!ok || found)
-        doors.requery();
+    if (changedMeanwhile)
+        *changedMeanwhile = checks.changedMeanwhile();
+    doors.requery();
+    checks.announce();
     return false;
 }
 
@@ -147,16 +185,45 @@ bool FindDoor(Recordset& doors, qint64 doorID, Door* door) {
 }
 
 bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error) {
-    return writeRow(db, doors, doorID, error, {{QString(D::Sing1), DefaultTargetColor}});
+    return writeRow(db, doors, doorID, {}, error, {{QString(D::Sing1), DefaultTargetColor}}, nullptr);
 }
 
-bool SaveTarget(Database& db, Recordset& doors, qint64 doorID, qint64 mapID, double x, double y, qint32 color,
-                QString* error) {
-    return writeRow(db, doors, doorID, error,
-                    {{QString(D::LinkMapID), double(mapID)},
-                     {QString(D::Coordx), double(float(x))},
-                     {QString(D::CoordY), double(float(y))},
-                     {QString(D::Sing1), color}});
+bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& target, QString* error,
+                bool* changedMeanwhile) {
+    if (changedMeanwhile)
+        *changedMeanwhile = false;
+    // The map file is held first, as a map's deletion holds it, so that the map cannot go before the door names it.
+    std::optional<Transaction> mapHeld;
+    if (mapDB) {
+        mapHeld.emplace(*mapDB);
+        if (!mapHeld->started()) {
+            if (error)
+                *error = mapDB->lastError();
+            return false;
+        }
+        WriteChecks mapChecks(*mapDB, Shared().CurrentSystemID);
+        const QString name = target.mapName.trimmed();
+        if (!mapChecks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(M::Table, M::MapID),
+                                 {target.mapID}, ChangedRow::Maps,
+                                 name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name))) {
+            if (mapChecks.refusedAsChanged(error)) {
+                if (changedMeanwhile)
+                    *changedMeanwhile = true;
+            } else if (error) {
+                *error = mapDB->lastError();
+            }
+            return false;
+        }
+    }
+    const bool saved = writeRow(db, doors, target.doorID, target.doorLabel, error,
+                                {{QString(D::LinkMapID), double(target.mapID)},
+                                 {QString(D::Coordx), double(float(target.x))},
+                                 {QString(D::CoordY), double(float(target.y))},
+                                 {QString(D::Sing1), target.color}},
+                                changedMeanwhile);
+    if (mapHeld)
+        mapHeld->commit(); // it only read
+    return saved;
 }
 
 } // namespace MapLists

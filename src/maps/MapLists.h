@@ -56,8 +56,22 @@ struct Door {
 bool FindDoor(Recordset& doors, qint64 doorID, Door* door);
 // Stores the default colour in a door row that holds none.
 bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error);
-// Stores the door's map, target point and colour.
-bool SaveTarget(Database& db, Recordset& doors, qint64 doorID, qint64 mapID, double x, double y, qint32 color,
-                QString* error);
+// Stores the door's map, target point and colour, while the map file (`mapDB`) still holds the map and the key-system
+// file the door, and the door's row read earlier is still that door (and the door the window shows): the map file is
+// held, then the door written in a transaction of its own. Otherwise nothing is written, `error` holds the one "changed
+// at another workstation" message and `changedMeanwhile` is set; the doors are read again and the windows are told.
+struct Target {
+    qint64 doorID = 0;
+    qint64 mapID = 0;
+    QString mapName; // as the window shows it, for the message
+    double x = 0;
+    double y = 0;
+    qint32 color = DefaultTargetColor;
+    // The door's label as the window shows it: a door number that now names a door of another label is refused.
+    // Empty: the door is named by its number alone.
+    QString doorLabel;
+};
+bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& target, QString* error,
+                bool* changedMeanwhile = nullptr);
 
 } // namespace MapLists

@@ -3,6 +3,7 @@
 #include "common/DataChanges.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "maps/MapGeometry.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
@@ -48,21 +49,39 @@ void forEachRow(Recordset& rs, const std::function<bool()>& visit) {
     }
 }
 
-bool setField(Recordset& rs, const QString& field, const QVariant& value, QString* error) {
+// "The map <name>" of the current map row, for the message of a change made meanwhile.
+QString mapNamed(const Recordset& maps) {
+    const QString name = MapText::ShownName(maps.text(M::MapName)).trimmed();
+    return name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name);
+}
+
+QString doorNamed(const Recordset& doors) {
+    const QString label = doors.text(D::DoorLabel).trimmed();
+    return label.isEmpty() ? QStringLiteral("The door") : QStringLiteral("The door %1").arg(label);
+}
+
+// Writes one field of the current row: of a map (`maps` true) while its row is still that map, of a door while it is
+// still that door.
+bool setField(Recordset& rs, bool maps, const QString& field, const QVariant& value, WriteChecks& checks,
+              QString* error) {
+    const QString what = maps ? mapNamed(rs) : doorNamed(rs);
     rs.edit();
     rs.setValue(field, value);
-    if (rs.update())
+    if (checks.wroteAsRead(rs, rs.update(maps ? MapKeyFields() : DoorKeyFields()),
+                           maps ? ChangedRows(ChangedRow::Maps) : ChangedRows(ChangedRow::Doors), what))
         return true;
     if (error)
-        *error = rs.lastError();
+        *error = checks.changedMeanwhile() ? checks.message() : rs.lastError();
     rs.cancelUpdate();
     return false;
 }
 
 // Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again. After the commit
-// the open windows are told that rows of that kind changed.
+// the open windows are told that rows of that kind changed. The change checks what it rests on with `checks`: when
+// that was changed meanwhile, the message says so and the windows are told to read those rows again.
 bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows rows, QString* error,
-                   const std::function<bool(QString*)>& change) {
+                   const std::function<bool(WriteChecks&, QString*)>& change) {
+    WriteChecks checks(db, Shared().CurrentSystemID);
     {
         Transaction transaction(db);
         if (!transaction.started()) {
@@ -79,33 +98,45 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
                 return false;
             }
         }
-        if (change(error) && transaction.commit()) {
+        if (change(checks, error) && transaction.commit()) {
             DataChanges::changed(rows, Shared().CurrentSystemID);
             return true;
         }
+        if (checks.changedMeanwhile() && error)
+            *error = checks.message();
         if (error && error->isEmpty())
             *error = db.lastError();
     }
     // Read again only once the change is rolled back, so the recordsets show the file as it is.
     for (Recordset* rs : touched)
         rs->requery();
+    checks.announce();
     return false;
 }
 
+// The map the change links to is still a map of the file (read again under the write lock); `shownName` names it in
+// the message when it is gone.
+bool mapStillStored(Recordset& maps, int mapID, const QString& shownName, WriteChecks& checks) {
+    const QString name = shownName.trimmed();
+    return checks.stillHolds(Find(maps, mapID), ChangedRow::Maps,
+                             name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name));
+}
+
 // Clears every link of the maps to `mapID` and deletes its row.
-bool removeMapRows(Recordset& maps, int mapID, QString* why) {
+bool removeMapRows(Recordset& maps, int mapID, WriteChecks& checks, QString* why) {
     if (maps.recordCount() < 1)
         return true;
     maps.moveFirst();
     while (!maps.eof()) {
         for (const QLatin1String& link : {M::MapParentID, M::MapAbove, M::MapBelow}) {
-            if (idOf(maps, link) == mapID && !setField(maps, link, 0, why))
+            if (idOf(maps, link) == mapID && !setField(maps, true, link, 0, checks, why))
                 return false;
         }
         if (idOf(maps, M::MapID) == mapID) {
-            if (!maps.remove()) {
+            const QString what = mapNamed(maps);
+            if (!checks.wroteAsRead(maps, maps.remove(MapKeyFields()), ChangedRow::Maps, what)) {
                 if (why)
-                    *why = maps.lastError();
+                    *why = checks.changedMeanwhile() ? checks.message() : maps.lastError();
                 return false;
             }
             continue; // the next row is current now
@@ -116,17 +147,17 @@ bool removeMapRows(Recordset& maps, int mapID, QString* why) {
 }
 
 // Clears the doors' links to `mapID`.
-bool unlinkDoors(Recordset& doors, int mapID, QString* why) {
+bool unlinkDoors(Recordset& doors, int mapID, WriteChecks& checks, QString* why) {
     bool ok = true;
     forEachRow(doors, [&] {
         if (idOf(doors, D::LinkMapID) == mapID)
-            ok = setField(doors, D::LinkMapID, 0, why);
+            ok = setField(doors, false, D::LinkMapID, 0, checks, why);
         return ok;
     });
     return ok;
 }
 
-bool linkFloorsIn(Recordset& maps, int lower, int upper, QString* why) {
+bool linkFloorsIn(Recordset& maps, int lower, int upper, WriteChecks& checks, QString* why) {
     MapRow lowerRow;
     MapRow upperRow;
     if (lower == upper || !Find(maps, lower, &lowerRow) || !Find(maps, upper, &upperRow)) {
@@ -137,13 +168,13 @@ bool linkFloorsIn(Recordset& maps, int lower, int upper, QString* why) {
     // The former partners lose their back-links.
     MapRow former;
     if (lowerRow.above > 0 && lowerRow.above != upper && Find(maps, lowerRow.above, &former) && former.below == lower &&
-        !setField(maps, M::MapBelow, 0, why))
+        !setField(maps, true, M::MapBelow, 0, checks, why))
         return false;
     if (upperRow.below > 0 && upperRow.below != lower && Find(maps, upperRow.below, &former) && former.above == upper &&
-        !setField(maps, M::MapAbove, 0, why))
+        !setField(maps, true, M::MapAbove, 0, checks, why))
         return false;
-    return Find(maps, lower) && setField(maps, M::MapAbove, upper, why) && Find(maps, upper) &&
-           setField(maps, M::MapBelow, lower, why);
+    return Find(maps, lower) && setField(maps, true, M::MapAbove, upper, checks, why) && Find(maps, upper) &&
+           setField(maps, true, M::MapBelow, lower, checks, why);
 }
 
 QPoint gridCell(double x, double y) {
@@ -190,7 +221,13 @@ bool NameTaken(Recordset& maps, const QString& name) {
 
 int Add(Database& db, Recordset& maps, const NewMap& map, QString* error) {
     int mapID = 0;
-    const bool added = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
+    MapRow parent;
+    if (map.parentID > 0)
+        Find(maps, map.parentID, &parent); // its name as the window read it
+    const bool added = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
+        // A new map's parent is a map of the file: a child of a map deleted meanwhile is not made.
+        if (map.parentID > 0 && !mapStillStored(maps, map.parentID, MapText::ShownName(parent.name), checks))
+            return false;
         maps.addNew();
         maps.setValue(M::MapName, map.storedName);
         maps.setValue(M::MapPath, map.path);
@@ -213,9 +250,9 @@ int Add(Database& db, Recordset& maps, const NewMap& map, QString* error) {
         mapID = idOf(maps, M::MapID);
         if (mapID <= 0)
             return false;
-        if (map.below > 0 && !linkFloorsIn(maps, map.below, mapID, why))
+        if (map.below > 0 && !linkFloorsIn(maps, map.below, mapID, checks, why))
             return false;
-        if (map.above > 0 && !linkFloorsIn(maps, mapID, map.above, why))
+        if (map.above > 0 && !linkFloorsIn(maps, mapID, map.above, checks, why))
             return false;
         return true;
     });
@@ -228,28 +265,35 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
             *error = QStringLiteral("A map cannot be linked to itself.");
         return false;
     }
-    return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
+    MapRow shownParent;
+    Find(maps, parent, &shownParent); // its name as the window read it
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
+        // The parent is a map of the file: a map deleted meanwhile gets no child.
+        if (!mapStillStored(maps, parent, MapText::ShownName(shownParent.name), checks))
+            return false;
         if (!Find(maps, child)) {
             if (why)
                 *why = QStringLiteral("The map is no longer in the map file.");
             return false;
         }
+        const QString what = mapNamed(maps);
         maps.edit();
         maps.setValue(M::MapParentID, parent);
         maps.setValue(M::ParentX, x);
         maps.setValue(M::ParentY, y);
-        if (maps.update())
+        if (checks.wroteAsRead(maps, maps.update(MapKeyFields()), ChangedRow::Maps, what))
             return true;
         if (why)
-            *why = maps.lastError();
+            *why = checks.changedMeanwhile() ? checks.message() : maps.lastError();
         maps.cancelUpdate();
         return false;
     });
 }
 
 bool RemoveParent(Database& db, Recordset& maps, int mapID, QString* error) {
-    return inTransaction(db, {&maps}, ChangedRow::Maps, error,
-                         [&](QString* why) { return !Find(maps, mapID) || setField(maps, M::MapParentID, 0, why); });
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
+        return !Find(maps, mapID) || setField(maps, true, M::MapParentID, 0, checks, why);
+    });
 }
 
 bool LinkFloors(Database& db, Recordset& maps, int lower, int upper, QString* error) {
@@ -258,8 +302,9 @@ bool LinkFloors(Database& db, Recordset& maps, int lower, int upper, QString* er
             *error = QStringLiteral("A map cannot be its own floor.");
         return false;
     }
-    return inTransaction(db, {&maps}, ChangedRow::Maps, error,
-                         [&](QString* why) { return linkFloorsIn(maps, lower, upper, why); });
+    return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
+        return linkFloorsIn(maps, lower, upper, checks, why);
+    });
 }
 
 bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors, int mapID, QString* error) {
@@ -267,6 +312,7 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
     QString why;
     bool done = false;
     bool mapsCommitted = false;
+    WriteChecks checks(mapDB, Shared().CurrentSystemID); // of the rows written through the recordsets of both files
     {
         // The map file and the key-system file each change in a transaction of their own, both held open until every
         // row is written: a failure of either leaves both files as they were.
@@ -278,7 +324,7 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
             why = maps.lastError();
         else if (!Find(maps, mapID))
             why = QStringLiteral("The map is no longer in the map file.");
-        else if (removeMapRows(maps, mapID, &why)) {
+        else if (removeMapRows(maps, mapID, checks, &why)) {
             if (withDoors) {
                 doorChange.emplace(*doorDB);
                 if (!doorChange->started())
@@ -286,7 +332,7 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
                 else if (!doors.requery())
                     why = doors.lastError();
             }
-            if (why.isEmpty() && (!withDoors || unlinkDoors(doors, mapID, &why))) {
+            if (why.isEmpty() && (!withDoors || unlinkDoors(doors, mapID, checks, &why))) {
                 mapsCommitted = mapChange.commit();
                 if (!mapsCommitted)
                     why = mapDB.lastError();
@@ -302,6 +348,7 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
                              Shared().CurrentSystemID);
         return true;
     }
+    checks.announce();
     if (mapsCommitted) // the map is gone though its doors could not be unlinked
         DataChanges::changed(ChangedRow::Maps, Shared().CurrentSystemID);
     if (error)
@@ -353,13 +400,13 @@ QStringList Folders(Recordset& maps) {
 
 int MoveFolder(Database& db, Recordset& maps, const QString& from, const QString& to, QString* error) {
     int moved = 0;
-    const bool done = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](QString* why) {
+    const bool done = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
         bool ok = true;
         forEachRow(maps, [&] {
             const QString path = MapText::MovedPath(maps.text(M::MapPath), from, to);
             if (path.isEmpty())
                 return true;
-            ok = setField(maps, M::MapPath, path, why);
+            ok = setField(maps, true, M::MapPath, path, checks, why);
             moved += ok ? 1 : 0;
             return ok;
         });

@@ -192,9 +192,21 @@ void frmMap::ShowCurrentMap() {
     SharedState& s = Shared();
     MouseOffMap = true;
     MapRecords::MapRow row;
-    if (!s.MapRS.isOpen() || !MapRecords::Find(s.MapRS, asID(s.CurrentMapID), &row)) {
+    const int wanted = asID(s.CurrentMapID);
+    bool found = s.MapRS.isOpen() && MapRecords::Find(s.MapRS, wanted, &row);
+    bool missing = false;
+    if (!found && wanted > 0 && s.MapRS.isOpen()) {
+        // A map this window has not read (added at another workstation) is looked for again in the file; one the
+        // file no longer holds is said to be gone, never shown as a blank map without a word.
+        const bool readAgain = s.MapRS.requery();
+        found = readAgain && MapRecords::Find(s.MapRS, wanted, &row);
+        missing = readAgain && !found;
+    }
+    if (!found) {
         clearShownMap();
         RefreshMapLists();
+        if (missing)
+            reportMissingMap(wanted);
         return;
     }
     txtMapID->setText(QString::number(row.mapID));
@@ -262,6 +274,21 @@ QString frmMap::MissingMapQuestion(const QString& storedPath) const {
                           "Do you wish to delete this map for every workstation sharing this data?\n"
                           "No keeps the map: Map Files - Change Map Path can point it to where its picture is now.")
         .arg(QDir::toNativeSeparators(storedPath), QDir::toNativeSeparators(pictureFolders().first()));
+}
+
+void frmMap::reportMissingMap(int mapID) {
+    if (m_saidMissingMap == mapID)
+        return;
+    m_saidMissingMap = mapID;
+    const QString door = txtDoorLabel->text().trimmed();
+    const QString text =
+        mapID == m_doorMapID && !door.isEmpty()
+            ? QStringLiteral("The door %1 is placed on a map that is no longer in the map file: it was deleted, here "
+                             "or at another workstation. Choose a map in the list of maps, click the door's place and "
+                             "Save to Door.")
+                  .arg(door)
+            : QStringLiteral("The map is no longer in the map file: it was deleted, here or at another workstation.");
+    Messages::show(text, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
 }
 
 // A picture file that is there but cannot be decoded: said once for that file, and the map is kept.
@@ -500,8 +527,10 @@ void frmMap::picColor_Click(int index) {
 void frmMap::LoadCurrentDoor() {
     SharedState& s = Shared();
     MapLists::Door door;
+    m_doorMapID = 0;
     if (s.CurrentDoorID <= 0 || !MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door))
         return;
+    m_doorMapID = int(door.mapID);
     showDoorDetails(door);
     if (door.x != 0) {
         s.TargetX = door.x;
@@ -541,13 +570,52 @@ void frmMap::SaveTargetToDoor() {
         return;
     }
     QString error;
-    if (!s.KeySystemDB || !MapLists::SaveTarget(*s.KeySystemDB, s.DoorsRS, qint64(std::llround(s.CurrentDoorID)),
-                                                shownMapID(), s.TargetX, s.TargetY, s.TargetColor, &error)) {
-        reportFailure(QStringLiteral("The target was not saved to the door."), error);
+    bool changedMeanwhile = false;
+    MapLists::Target target;
+    target.doorID = qint64(std::llround(s.CurrentDoorID));
+    target.mapID = shownMapID();
+    target.mapName = txtMapName->text();
+    target.doorLabel = txtDoorLabel->text();
+    target.x = s.TargetX;
+    target.y = s.TargetY;
+    target.color = s.TargetColor;
+    if (!s.KeySystemDB ||
+        !MapLists::SaveTarget(*s.KeySystemDB, s.DoorsRS, s.MapDB.get(), target, &error, &changedMeanwhile)) {
+        if (!changedMeanwhile) {
+            reportFailure(QStringLiteral("The target was not saved to the door."), error);
+            return;
+        }
+        // The map or the door was deleted, or the door's row taken by another door, at another workstation: the
+        // window shows the file.
+        Messages::show(error, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        showFileAgain();
         return;
     }
     s.CurrentMapID = shownMapID();
     RefreshMapLists();
+}
+
+// After a write refused because its map or door changed meanwhile: the maps and doors are read again, and the window
+// shows the current door and map as the file now holds them; a door no longer stored is no longer current.
+void frmMap::showFileAgain() {
+    SharedState& s = Shared();
+    m_saidMissingMap = shownMapID(); // the message said why already
+    s.MapRS.requery();
+    s.DoorsRS.requery();
+    MapLists::Door door;
+    const bool stillShown =
+        MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door) &&
+        (txtDoorLabel->text().trimmed().isEmpty() || door.label.trimmed() == txtDoorLabel->text().trimmed());
+    if (s.CurrentDoorID > 0 && !stillShown) {
+        s.CurrentDoorID = 0;
+        s.MapDoorLabel.clear();
+        s.MapDoorKeyID.clear();
+        txtDoorLabel->clear();
+        txtKeyID->clear();
+        showDoorDetails(MapLists::Door());
+    }
+    s.CurrentMapID = shownMapID();
+    ShowCurrentMap();
 }
 
 // --- the lists

@@ -168,6 +168,9 @@ private:
     void reportUnreadablePicture(const QString& path);
     QStringList pictureFolders() const;
     QString MissingMapQuestion(const QString& storedPath) const;
+    void showFileAgain();
+    // A map to show that the map file no longer holds: said once for that map while the window is open.
+    void reportMissingMap(int mapID);
 
     QImage m_picture; // the whole map picture shown
     QImage m_viewPicture;
@@ -189,4 +192,6 @@ private:
     QString m_editedMapPath;  // the map the work copy was taken from
     int m_editedMapID = 0;
     int m_printedCopies = 0;
+    int m_doorMapID = 0;      // the map the current door is placed on, as its row holds it
+    int m_saidMissingMap = 0; // the map last said to be missing from the map file
 };

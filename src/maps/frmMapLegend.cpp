@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "maps/MapDrawing.h"
 #include "platform/Messages.h"
 #include "shell/SystemSwitch.h"
@@ -83,7 +84,7 @@ bool frmMapLegend::EnsureLegendRow() {
     SharedState& s = Shared();
     Recordset& rs = s.ActivityRS;
     Transaction transaction(*s.KeySystemDB);
-    if (!transaction.started())
+    if (!transaction.started() || !rs.requery()) // the rows as the file holds them under the write lock
         return false;
     if (rs.recordCount() > 1) {
         rs.moveTo(1);
@@ -122,9 +123,17 @@ void frmMapLegend::cmdSave_Click() {
     rs.edit();
     for (int i = 0; i < 8; ++i)
         rs.setValue(LegendFields[i], txtLegend[i]->text());
+    // The texts are written only while the file holds the legend as this window read it.
     if (!rs.update()) {
         const QString error = rs.lastError();
         rs.cancelUpdate();
+        if (rs.lastFault() == DataFault::ChangedMeanwhile) {
+            Messages::show(ChangedMeanwhileMessage(QStringLiteral("The map legend")), {}, Messages::Buttons::Ok,
+                           Messages::Icon::Exclamation);
+            rs.requery();
+            LoadLegendTexts();
+            return;
+        }
         Messages::show(QStringLiteral("The map legend was not saved.\n%1").arg(error), {}, Messages::Buttons::Ok,
                        Messages::Icon::Exclamation);
     }

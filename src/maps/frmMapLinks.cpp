@@ -183,7 +183,7 @@ void frmMap::ApplyMapChoice() {
         chosen = MapRecords::Add(*s.MapDB, s.MapRS, map, &error);
         if (chosen <= 0) {
             reportFailure(QStringLiteral("The new map was not stored."), error);
-            RefreshMapLists();
+            showFileAgain(); // a parent or floor deleted meanwhile is no longer shown
             return;
         }
     } else {
@@ -197,7 +197,7 @@ void frmMap::ApplyMapChoice() {
             linked = MapRecords::LinkFloors(*s.MapDB, s.MapRS, chosen, shown, &error);
         if (!linked) {
             reportFailure(QStringLiteral("The maps were not linked."), error);
-            RefreshMapLists();
+            showFileAgain();
             return;
         }
     }

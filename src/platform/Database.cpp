@@ -130,6 +130,7 @@ QString Database::failureText(DataFault fault, const QString& path, const QStrin
             .arg(shown(path));
     case DataFault::None:
     case DataFault::Other:
+    case DataFault::ChangedMeanwhile:
         break;
     }
     const QString what =
@@ -203,7 +204,7 @@ void Database::clearError() const {
     m_lastFault = DataFault::None;
 }
 
-bool Database::exec(const QString& sql, const QVariantList& values) {
+bool Database::exec(const QString& sql, const QVariantList& values, int* rowsChanged) {
     QSqlQuery query(connection());
     if (!query.prepare(sql))
         return setError(query);
@@ -211,6 +212,8 @@ bool Database::exec(const QString& sql, const QVariantList& values) {
         query.addBindValue(boundValue(value));
     if (!query.exec())
         return setError(query);
+    if (rowsChanged)
+        *rowsChanged = query.numRowsAffected();
     clearError();
     return true;
 }

@@ -18,7 +18,10 @@ enum class DataFault {
     InUse,   // another workstation (or program) holds it locked for longer than the busy timeout
     Damaged, // not a database, damaged, or a database that is not one of the program's data files
     Denied,  // the file may not be read or written
-    Other    // anything else: the driver's text says what
+    Other,   // anything else: the driver's text says what
+    // A row read earlier was changed or deleted (at another workstation, or through another set of rows) before a
+    // write of it: nothing was written. The caller words it as a change made meanwhile.
+    ChangedMeanwhile
 };
 
 // One open database file of the program (settings, key systems, maps). The program never creates a database file:
@@ -52,8 +55,9 @@ public:
     QString path() const { return m_path; }
     QSqlDatabase connection() const;
 
-    // Runs one statement with bound values; false with the driver's text in lastError() on failure.
-    bool exec(const QString& sql, const QVariantList& values = {});
+    // Runs one statement with bound values; false with the driver's text in lastError() on failure. `rowsChanged`
+    // receives the number of rows an UPDATE, INSERT or DELETE changed.
+    bool exec(const QString& sql, const QVariantList& values = {}, int* rowsChanged = nullptr);
     // Prepares and runs a select with bound values; the query is positioned before its first row.
     QSqlQuery select(const QString& sql, const QVariantList& values = {});
     // First column of the first row of a select, or an invalid QVariant when there is none.

@@ -187,7 +187,40 @@ void Recordset::cancelUpdate() {
     m_mode = Mode::None;
 }
 
-bool Recordset::update() {
+QString Recordset::asReadCondition(const QStringList& keyFields, QVariantList& values) const {
+    bool named = false;
+    for (const QString& field : keyFields)
+        named = named || fieldIndex(field) >= 0;
+    QString condition = QStringLiteral("rowid=?");
+    values << m_rowIds[m_current];
+    const QVector<QVariant>& read = m_rows[m_current];
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (named && !keyFields.contains(m_fields[i], Qt::CaseInsensitive))
+            continue;
+        // IS compares a missing value too; each value is bound as it was read, so the column compares it as stored.
+        condition += QStringLiteral(" AND \"%1\" IS ?").arg(m_fields[i]);
+        values << read[i];
+    }
+    return condition;
+}
+
+bool Recordset::changedMeanwhile() {
+    m_lastError =
+        QStringLiteral("The row of %1 was changed or deleted since it was read; nothing was written.").arg(m_table);
+    m_lastFault = DataFault::ChangedMeanwhile;
+    m_failedPath = m_db->path();
+    return false;
+}
+
+QVector<QVariant> Recordset::storedRow(qint64 rowId, const QVector<QVariant>& fallback) {
+    Database::Rows read;
+    if (!m_db->selectRows(QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(m_table), {rowId}, read) ||
+        read.values.size() != 1 || read.values.first().size() != m_fields.size())
+        return fallback;
+    return read.values.first();
+}
+
+bool Recordset::update(const QStringList& keyFields) {
     if (!m_db || m_mode == Mode::None)
         return false;
     QStringList names;
@@ -204,36 +237,57 @@ bool Recordset::update() {
             return failed(*m_db);
         const qint64 rowId = m_db->scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         // Read the row back so defaults and automatic numbers show as stored.
-        QSqlQuery query = m_db->select(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(m_table), {rowId});
-        QVector<QVariant> row = m_buffer;
-        if (query.isActive() && query.next())
-            for (int i = 0; i < m_fields.size(); ++i)
-                row[i] = query.value(m_fields[i]);
-        m_rows << row;
+        m_rows << storedRow(rowId, m_buffer);
         m_rowIds << rowId;
         m_lastModified = m_rows.size() - 1;
     } else {
-        if (!names.isEmpty()) {
+        if (eof() || bof())
+            return false;
+        QVariantList asRead;
+        const QString condition = asReadCondition(keyFields, asRead);
+        if (names.isEmpty()) {
+            // Nothing to write: the edit still stands only on the row as it was read.
+            Database::Rows found;
+            const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_table, condition);
+            if (!m_db->selectRows(sql, asRead, found)) {
+                QSqlQuery query = m_db->select(sql, asRead);
+                if (!query.isActive())
+                    return failed(*m_db);
+                if (!query.next())
+                    return changedMeanwhile();
+            } else if (found.values.isEmpty()) {
+                return changedMeanwhile();
+            }
+        } else {
             QStringList sets;
             for (const QString& name : names)
                 sets << QLatin1Char('"') + name + QStringLiteral("\"=?");
-            values << m_rowIds[m_current];
-            if (!m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(m_table, sets.join(QLatin1Char(','))),
-                            values))
+            int written = 0;
+            if (!m_db->exec(
+                    QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(QLatin1Char(',')), condition),
+                    values + asRead, &written))
                 return failed(*m_db);
+            if (written != 1)
+                return changedMeanwhile();
         }
-        m_rows[m_current] = m_buffer;
+        // Kept as the file now holds it, so that a later write of this row compares with what is stored.
+        m_rows[m_current] = names.isEmpty() ? m_buffer : storedRow(m_rowIds[m_current], m_buffer);
         m_lastModified = m_current;
     }
     m_mode = Mode::None;
     return true;
 }
 
-bool Recordset::remove() {
+bool Recordset::remove(const QStringList& keyFields) {
     if (!m_db || eof() || bof())
         return false;
-    if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(m_table), {m_rowIds[m_current]}))
+    QVariantList asRead;
+    const QString condition = asReadCondition(keyFields, asRead);
+    int deleted = 0;
+    if (!m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, condition), asRead, &deleted))
         return failed(*m_db);
+    if (deleted != 1)
+        return changedMeanwhile();
     m_rows.removeAt(m_current);
     m_rowIds.removeAt(m_current);
     if (m_lastModified == m_current)

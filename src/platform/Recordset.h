@@ -12,6 +12,12 @@
 // Changes are written back one row at a time, found by its row id, with bound values. Like the recordsets the
 // windows were designed around, a row added with addNew() + update() is appended at the end and the current row
 // stays where it was (moveToLastModified() goes to it).
+//
+// A row read earlier is written (edited or deleted) only while the file's row of that row id still holds what was
+// read: SQLite hands the row id of a deleted row to the next row inserted, and another workstation may have changed
+// the row meanwhile. The check and the write are one statement, so they cannot interleave with another workstation's
+// write; when the row no longer holds what was read nothing is written, the write returns false and lastFault() is
+// DataFault::ChangedMeanwhile. A write that changed no row never returns true.
 class Recordset {
 public:
     Recordset() = default;
@@ -64,11 +70,16 @@ public:
     void edit();
     // Sets a field of the row being added or edited; false for a field the table does not have.
     bool setValue(const QString& field, const QVariant& value);
-    // Writes the added or edited row. False (and the row left unwritten) on failure, with lastError().
-    bool update();
+    // Writes the added or edited row. False (and the row left unwritten) on failure, with lastError(). An edit is
+    // written only while the file's row still holds what was read (the values as read, or as this set of rows last
+    // wrote them): in every field, or in `keyFields` alone when the caller names the fields that make the row the one
+    // it is (a door's system, number and label), so that what another workstation wrote in its other fields meanwhile
+    // does not stop the write.
+    bool update(const QStringList& keyFields = {});
     void cancelUpdate();
-    // Deletes the current row from the table and from the recordset; the current row becomes the next one.
-    bool remove();
+    // Deletes the current row from the table and from the recordset, under the same rule as an edit; the current row
+    // becomes the next one.
+    bool remove(const QStringList& keyFields = {});
 
 private:
     enum class Mode { None, Adding, Editing };
@@ -78,6 +89,11 @@ private:
     // The state after the rows were read: first row current, nothing being edited, no failure.
     bool loaded();
     bool failed(const Database& db);
+    // The current row as it was read: "rowid=? AND "field" IS ? ..." over the fields compared, with its values.
+    QString asReadCondition(const QStringList& keyFields, QVariantList& values) const;
+    bool changedMeanwhile();
+    // The row of the row id as the file now holds it, or `fallback` when it cannot be read.
+    QVector<QVariant> storedRow(qint64 rowId, const QVector<QVariant>& fallback);
 
     Database* m_db = nullptr;
     QString m_table; // quoted, as it goes into SQL

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "platform/Recordset.h"
 #include "platform/WholeCharacters.h"
 #include "shell/DataFiles.h"
@@ -73,6 +74,13 @@ bool ReadCompanyIdentity(QString* error) {
 bool SaveCompanyDetails(const CompanyDetails& given, QString* error) {
     CompanyDetails details = given;
     details.keyPolicy = LeftWhole(details.keyPolicy, KeyPolicyLength);
+    if (!Shared().KeySystemDB)
+        return fail(error, QStringLiteral("The key-system data file is not open."));
+    // Read and written under the file's write lock, so that the row written is the row read.
+    Transaction transaction(*Shared().KeySystemDB);
+    if (!transaction.started())
+        return fail(error,
+                    Shared().KeySystemDB->failureMessage(QStringLiteral("The company information could not be saved")));
     if (!OpenCompanyInfo(error))
         return false;
     Recordset& rs = Shared().CompanyInfoRS;
@@ -93,8 +101,16 @@ bool SaveCompanyDetails(const CompanyDetails& given, QString* error) {
         rs.setValue(PolicyFields[i], pieces[i]);
     rs.setValue(C::CompanyLogo, details.logoPath);
     if (!rs.update()) {
-        const QString why = rs.failureMessage(QStringLiteral("The company information could not be saved"));
+        const QString why = rs.lastFault() == DataFault::ChangedMeanwhile
+                                ? ChangedMeanwhileMessage(QStringLiteral("The company information"))
+                                : rs.failureMessage(QStringLiteral("The company information could not be saved"));
         rs.cancelUpdate();
+        return fail(error, why);
+    }
+    if (!transaction.commit()) {
+        const QString why =
+            Shared().KeySystemDB->failureMessage(QStringLiteral("The company information could not be saved"));
+        rs.requery();
         return fail(error, why);
     }
     rs.moveFirst();

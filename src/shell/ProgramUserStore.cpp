@@ -142,6 +142,10 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
     if (id != AdministratorUserID)
         change.rights.withImpliedRights().writeTo(users);
     if (!users.update()) {
+        if (users.lastFault() == DataFault::ChangedMeanwhile) {
+            DataChanges::changed(ChangedRow::ProgramUsers, 0);
+            return SaveResult::ChangedMeanwhile;
+        }
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
@@ -162,6 +166,12 @@ QString ProgramUserStore::changedMessage(int userId) {
 ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
     if (userId == AdministratorUserID)
         return DeleteResult::Protected;
+    // Read and deleted under the file's write lock: the row deleted is the user as read.
+    Transaction transaction(m_db);
+    if (!transaction.started()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return DeleteResult::Failed;
+    }
     Recordset users;
     if (!users.open(m_db, T::Table)) {
         failedOn(users.lastFault(), users.lastError());
@@ -170,7 +180,15 @@ ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
     if (!findRow(users, userId))
         return DeleteResult::NotFound;
     if (!users.remove()) {
+        if (users.lastFault() == DataFault::ChangedMeanwhile) {
+            DataChanges::changed(ChangedRow::ProgramUsers, 0);
+            return DeleteResult::NotFound;
+        }
         failedOn(users.lastFault(), users.lastError());
+        return DeleteResult::Failed;
+    }
+    if (!transaction.commit()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
         return DeleteResult::Failed;
     }
     DataChanges::changed(ChangedRow::ProgramUsers, 0);

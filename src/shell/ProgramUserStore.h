@@ -45,6 +45,8 @@ public:
         ChangedMeanwhile, // the user being changed was deleted meanwhile (changedMessage): it is not made again
         Failed            // the file refused the change (lastError)
     };
+    // NotFound: the user was deleted (or its row changed) meanwhile, here or at another workstation; nothing was
+    // deleted (changedMessage).
     enum class DeleteResult { Deleted, Protected, NotFound, Failed };
 
     explicit ProgramUserStore(Database& db) : m_db(db) {}

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -260,6 +261,7 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
         return false;
     }
     QString failure;
+    bool changedMeanwhile = false;
     const QString couldNotSave = QStringLiteral("The settings could not be saved");
     {
         Transaction transaction(*shared.SettingsDB);
@@ -273,8 +275,13 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
                 rs.addNew();
             }
             setValues();
-            if (!rs.update())
-                failure = rs.failureMessage(couldNotSave);
+            // Each row is written only while it holds what was read.
+            if (!rs.update()) {
+                changedMeanwhile = rs.lastFault() == DataFault::ChangedMeanwhile;
+                failure = changedMeanwhile ? ChangedMeanwhileMessage(QStringLiteral("The data location setting"))
+                                           : rs.failureMessage(couldNotSave);
+                rs.cancelUpdate();
+            }
         };
         if (!transaction.started())
             failure = shared.SettingsDB->failureMessage(couldNotSave);
@@ -291,6 +298,10 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
     }
     if (!failure.isEmpty()) {
         rs.requery(); // what the file holds after the rollback
+        if (changedMeanwhile) {
+            FillFromSettings();
+            UpdateLocationControls();
+        }
         refuse(failure, nullptr);
         return false;
     }

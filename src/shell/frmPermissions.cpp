@@ -334,6 +334,11 @@ void frmPermissions::cmdDelete_Click() {
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case R::NotFound:
+        // A picked user deleted (or changed) at another workstation meanwhile: said, and the list shows the file.
+        if (userId > 0) {
+            Messages::show(ProgramUserStore::changedMessage(userId));
+            clearChoice();
+        }
         return;
     case R::Deleted:
         clearChoice();

@@ -53,6 +53,7 @@ QString adviceFor(const DataFileFailure& failure, bool dataLocationFollows) {
         return QStringLiteral("Put the supplied data file (or your copy of it) back in place, ") + tail;
     case DataFault::Denied:
     case DataFault::Other:
+    case DataFault::ChangedMeanwhile:
     case DataFault::None:
         break;
     }

@@ -3,16 +3,25 @@
 #include "common/WriteChecks.h"
 #include "design/CreateKeySystem.h"
 #include "doors/DoorStore.h"
+#include "doors/frmDoors.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
+#include "maps/MapText.h"
+#include "maps/MapViewBox.h"
+#include "maps/frmMap.h"
 #include "platform/FieldNavigation.h"
 
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest>
 
 // Two workstations on one data folder: this process works the main page as a user does, while a second program
@@ -215,6 +224,58 @@ private slots:
         // The key still shows its key ID.
         click(page->ChgKey[2]);
         QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB-111"));
+        WindowRegistry::instance().unloadAll();
+    }
+
+    // The other workstation adds door D-104. This one opens the doors window on it, Attach Map, and picks the map
+    // Hall A. The other deletes D-104 and adds D-105, which takes D-104's row id and door number. A click on the map
+    // and Save to Door write nothing on D-105, and the user reads why.
+    void mapTargetOnADoorReplacedAtTheOtherWorkstation() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        const QString sys = QString::number(s);
+        QImage picture(500, 400, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        const QString path = QDir(system.files.folder()).filePath(QStringLiteral("HallA.bmp"));
+        QVERIFY(picture.save(path, "BMP"));
+        QVERIFY(
+            Shared().MapDB->exec(QStringLiteral("INSERT INTO Map (MapName, MapPath, SystemNumber) VALUES (?, ?, ?)"),
+                                 {MapText::StoredName(QStringLiteral("Hall A"), s), path, s}));
+        QVERIFY(showMainPage());
+        QCOMPARE(otherWorkstation({QStringLiteral("add-door"), sys, QStringLiteral("D-104"), QStringLiteral("Lever")}),
+                 0);
+        Database& db = *Shared().KeySystemDB;
+        const QString rowOf = QStringLiteral("SELECT rowid FROM Doors WHERE SystemNumber = ? AND DoorLabel = ?");
+        const qint64 row = db.scalar(rowOf, {s, QStringLiteral("D-104")}).toLongLong();
+
+        auto* doors = qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
+        QVERIFY(doors);
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-104"));
+        click(doors->cmdAttachMap);
+        auto* map = WindowRegistry::instance().window<frmMap>(QStringLiteral("frmMap"));
+        QVERIFY(map && map->isVisible());
+        QCOMPARE(map->txtDoorLabel->text(), QStringLiteral("D-104"));
+        WindowDriving::clickLine(map->lstAllMaps, QStringLiteral("Hall A"));
+        QCOMPARE(map->txtMapName->text().trimmed(), QStringLiteral("Hall A"));
+
+        QCOMPARE(otherWorkstation({QStringLiteral("delete-door"), sys, QStringLiteral("D-104")}), 0);
+        QCOMPARE(otherWorkstation({QStringLiteral("add-door"), sys, QStringLiteral("D-105"), QStringLiteral("Lever")}),
+                 0);
+        QCOMPARE(db.scalar(rowOf, {s, QStringLiteral("D-105")}).toLongLong(), row);
+
+        WindowDriving::activate(map);
+        QTest::mouseClick(map->picMap, Qt::LeftButton, {}, QPoint(120, 80));
+        click(map->cmdSave);
+
+        const QStringList said = system.messages.texts();
+        QVERIFY2(said.contains(ChangedMeanwhileMessage(QStringLiteral("The door D-104"))), qPrintable(said.join('|')));
+        const QString placed =
+            QStringLiteral("SELECT COALESCE(LinkMapID, 0) + COALESCE(Coordx, 0) FROM Doors WHERE SystemNumber = ?");
+        QCOMPARE(db.scalar(placed, {s}).toDouble(), 0.0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ?"), {s}).toInt(), 1);
+        // The window shows the file: D-104 is no longer its door.
+        QVERIFY(map->txtDoorLabel->text().isEmpty());
         WindowRegistry::instance().unloadAll();
     }
 };

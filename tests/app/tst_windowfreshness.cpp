@@ -323,8 +323,9 @@ private slots:
         if (hidden)
             WindowRegistry::instance().hide(QStringLiteral("frmDoors"));
         QString error;
-        QVERIFY2(MapLists::SaveTarget(system.db(), Shared().DoorsRS, qint64(doors->loadedDoorID()), 3, 120, 80,
-                                      0xFFFF00, &error),
+        QVERIFY2(MapLists::SaveTarget(system.db(), Shared().DoorsRS, nullptr,
+                                      {qint64(doors->loadedDoorID()), 3, QStringLiteral("Hall A"), 120, 80, 0xFFFF00},
+                                      &error),
                  qPrintable(error));
         if (hidden)
             WindowRegistry::instance().show(QStringLiteral("frmDoors")); // the map window hands back

@@ -11,6 +11,7 @@
 #include "holders/KeyUserRecords.h"
 #include "holders/UnitEvents.h"
 #include "mainpage/KeyRecordSave.h"
+#include "maps/MapLists.h"
 #include "maps/MapRecords.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -259,6 +260,27 @@ QString recordUnitEvent(TwoSites& s, int system, bool isReturn) {
     if (outcome == UnitEvents::Outcome::Stale)
         return QStringLiteral("stale");
     return failed(outcome == UnitEvents::Outcome::Recorded, s.db(), "The unit could not be recorded");
+}
+
+// The map window's Save to Door of a target on the Ground map, with the doors read as the write runs.
+QString saveTarget(TwoSites& s, int system, double doorID) {
+    Recordset doors;
+    doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+    QString error;
+    MapLists::SaveTarget(s.db(), doors, &s.maps(),
+                         {qint64(doorID), s.groundMap.value(system), QStringLiteral("Ground"), 120, 80, 0x0000FF},
+                         &error);
+    return error;
+}
+
+// Another workstation deletes a map as its map window does, with the links to it.
+void deleteMap(Workstation& other, int mapID) {
+    Recordset maps;
+    QVERIFY(maps.open(*other.maps, MapTable::Table));
+    Recordset doors;
+    QVERIFY(doors.open(*other.keys, DoorsTable::Table));
+    QString error;
+    QVERIFY2(MapRecords::Delete(*other.maps, maps, other.keys.get(), doors, mapID, &error), qPrintable(error));
 }
 
 const std::vector<WritePath>& writePaths() {
@@ -596,6 +618,47 @@ const std::vector<WritePath>& writePaths() {
                        {system});
          },
          "The key ID AB-100 was changed at another workstation", true},
+        {"door map target, map deleted", false, "BEFORE UPDATE ON Doors",
+         [](TwoSites& s, int system) { return saveTarget(s, system, s.doorID(system, QStringLiteral("D2"))); },
+         [](W& other, TwoSites& s, int system) { deleteMap(other, s.groundMap.value(system)); },
+         "The map Ground was changed at another workstation", true},
+        {"door map target, door deleted", false, "BEFORE UPDATE ON Doors",
+         // The door number the window read: the second door of the system.
+         [](TwoSites& s, int system) { return saveTarget(s, system, system * 10000.0 + 2); },
+         [](W& other, TwoSites& s, int system) {
+             QString error;
+             QVERIFY2(DeleteDoorRecord(*other.keys, system, s.doorID(system, QStringLiteral("D2")), &error),
+                      qPrintable(error));
+         },
+         "The door was changed at another workstation", true},
+        {"child map link", true, "BEFORE UPDATE ON Map",
+         [](TwoSites& s, int system) {
+             Recordset maps;
+             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             QString error;
+             MapRecords::SetParent(s.maps(), maps, s.mapID(system, QStringLiteral("First")), s.groundMap.value(system),
+                                   120, 80, &error);
+             return error;
+         },
+         [](W& other, TwoSites& s, int system) { deleteMap(other, s.groundMap.value(system)); },
+         "The map was changed at another workstation", true},
+        {"new child map", true, "BEFORE INSERT ON Map",
+         [](TwoSites& s, int system) {
+             Recordset maps;
+             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+             MapRecords::NewMap map;
+             map.storedName = TwoSites::mapName(QStringLiteral("Boiler room"), system);
+             map.path = QStringLiteral("/maps/Boiler.png");
+             map.systemNumber = system;
+             map.parentID = s.groundMap.value(system);
+             map.parentX = 120;
+             map.parentY = 80;
+             QString error;
+             MapRecords::Add(s.maps(), maps, map, &error);
+             return error;
+         },
+         [](W& other, TwoSites& s, int system) { deleteMap(other, s.groundMap.value(system)); },
+         "The map was changed at another workstation", true},
     };
     return paths;
 }

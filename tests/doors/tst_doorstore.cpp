@@ -1,5 +1,6 @@
 #include "DoorsFixture.h"
 #include "common/DataChanges.h"
+#include "common/WriteChecks.h"
 #include "doors/CrossKeyBoxes.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
@@ -112,16 +113,24 @@ private slots:
     void writesOnADoorDeletedMeanwhile_data() {
         QTest::addColumn<QString>("write");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("numberOfX3");
         const QString named = GoneDoorMessage(QStringLiteral("X2"));
-        QTest::newRow("keyed") << "key" << named;
-        QTest::newRow("taken off its key") << "unkey" << named;
-        QTest::newRow("its fields saved") << "save" << GoneDoorSaveMessage(QStringLiteral("X2"));
-        QTest::newRow("cross-keyed") << "cross-key" << GoneDoorMessage(QString());
-        QTest::newRow("deleted") << "delete" << named;
+        QTest::newRow("keyed") << "key" << named << 3;
+        QTest::newRow("taken off its key") << "unkey" << named << 3;
+        QTest::newRow("its fields saved") << "save" << GoneDoorSaveMessage(QStringLiteral("X2")) << 3;
+        QTest::newRow("cross-keyed") << "cross-key" << GoneDoorMessage(QString()) << 3;
+        QTest::newRow("deleted") << "delete" << named << 3;
+        // X3 took X2's door number as well as its row: the row read is no longer X2.
+        const QString changed = ChangedMeanwhileMessage(QStringLiteral("The door X2"));
+        QTest::newRow("keyed, number taken") << "key" << changed << 2;
+        QTest::newRow("taken off its key, number taken") << "unkey" << changed << 2;
+        QTest::newRow("its fields saved, number taken") << "save" << GoneDoorSaveMessage(QStringLiteral("X2")) << 2;
+        QTest::newRow("deleted, number taken") << "delete" << changed << 2;
     }
     void writesOnADoorDeletedMeanwhile() {
         QFETCH(QString, write);
         QFETCH(QString, message);
+        QFETCH(int, numberOfX3);
         QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
         const QString keyAA1 = KeyIDText(QStringLiteral("AA1"));
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
@@ -133,7 +142,7 @@ private slots:
             auto other = Database::open(m_files->keySystemPath());
             QVERIFY(other);
             QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorLabel = 'X2'")));
-            QVERIFY(addDoor(*other, m_system, 3, QStringLiteral("X3"), QStringLiteral("Hall"), keyAA1));
+            QVERIFY(addDoor(*other, m_system, numberOfX3, QStringLiteral("X3"), QStringLiteral("Hall"), keyAA1));
         }
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'X3'")).toLongLong(), row);
 

@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "common/WriteChecks.h"
 #include "design/WindowImagePrint.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
@@ -47,6 +48,9 @@ QString pdfText(const QString& path) {
     process.waitForFinished();
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// What the user does on a map deleted at another workstation.
+enum class GoneMap { DoorOpened, TargetSaved, ChildLinked, NewChildMade };
 
 } // namespace
 
@@ -931,6 +935,87 @@ private slots:
         QTest::mouseClick(window->cmdDone, Qt::LeftButton);
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmMap")));
         QVERIFY(doors->isVisible());
+    }
+
+    // Maps deleted at another workstation (on its own connection to the map file) while this window shows them: a
+    // door placed on a map that is gone opens with a message, not a blank map; Save to Door and Create Link to Child
+    // Map on a map gone write nothing and say so, and the window shows the file.
+    void mapDeletedAtAnotherWorkstation_data() {
+        QTest::addColumn<int>("gone");
+        QTest::newRow("door placed on the map opens") << int(GoneMap::DoorOpened);
+        QTest::newRow("Save to Door") << int(GoneMap::TargetSaved);
+        QTest::newRow("Create Link to Child Map, existing map") << int(GoneMap::ChildLinked);
+        QTest::newRow("Create Link to Child Map, new map") << int(GoneMap::NewChildMade);
+    }
+    void mapDeletedAtAnotherWorkstation() {
+        QFETCH(int, gone);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const int annex = f.addMap(QStringLiteral("Annex"), f.picture(QStringLiteral("a.bmp"), 500, 400));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), hall, 120, 80);
+        auto other = Database::open(f.installation.files.mapPath());
+        QVERIFY(other);
+        const auto deleteHall = [&] {
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Map WHERE MapID = ?"), {hall}));
+        };
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        if (GoneMap(gone) == GoneMap::DoorOpened) {
+            deleteHall();
+            f.reopen(); // the maps and doors as the main page and the doors window read them later
+        }
+        frmMap* window = showMapWindow();
+        QVERIFY(window);
+        const QStringList before = f.installation.messages.texts();
+        if (GoneMap(gone) == GoneMap::DoorOpened) {
+            QCOMPARE(before.size(), 1);
+            QVERIFY2(before.first().startsWith(QStringLiteral("The door 101 is placed on a map that is no longer in "
+                                                              "the map file")),
+                     qPrintable(before.first()));
+            QCOMPARE(window->txtMapID->text(), QString());
+            // Said once while the window is open.
+            QTest::mouseClick(window->cmdLegend, Qt::LeftButton);
+            QVERIFY(WindowRegistry::instance().activeWindow() != window);
+            WindowRegistry::instance().show(QStringLiteral("frmMap"));
+            QCOMPARE(WindowRegistry::instance().activeWindow(), window);
+            QCOMPARE(f.installation.messages.texts().size(), 1);
+            return;
+        }
+        QVERIFY2(before.isEmpty(), qPrintable(before.join('|')));
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(300, 200));
+        deleteHall();
+        QString expected = ChangedMeanwhileMessage(QStringLiteral("The map Hall"));
+        if (GoneMap(gone) == GoneMap::TargetSaved) {
+            QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+            QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 120.0);
+        } else {
+            if (GoneMap(gone) == GoneMap::NewChildMade)
+                f.installation.messages.text(QStringLiteral("Boiler room"));
+            QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+            QVERIFY(window->frNewMap->isVisible());
+            if (GoneMap(gone) == GoneMap::ChildLinked) {
+                clickLine(window->lstLink, QStringLiteral("Annex"));
+                QVERIFY(window->optMapType[4]->isChecked());
+                QTest::mouseClick(window->Command2, Qt::LeftButton);
+            } else {
+                QTest::mouseClick(window->optMapType[0], Qt::LeftButton);
+                QTest::mouseClick(window->Command2, Qt::LeftButton);
+            }
+            QCOMPARE(f.mapField(annex, "MapParentID").toInt(), 0);
+            QCOMPARE(f.mapCount(), 1); // no child of the map gone
+        }
+        const QStringList said = f.installation.messages.texts();
+        QVERIFY2(said.size() == 1 + int(GoneMap(gone) == GoneMap::NewChildMade) && said.last().endsWith(expected),
+                 qPrintable(said.join('|')));
+        // The window shows the file: the map gone is no longer shown nor listed.
+        QCOMPARE(window->txtMapID->text(), QString());
+        QVERIFY(!line(window->lstAllMaps, QStringLiteral("Hall")));
+        QVERIFY(line(window->lstAllMaps, QStringLiteral("Annex")));
     }
 };
 

@@ -3,8 +3,14 @@
 #include "platform/Recordset.h"
 
 #include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+// What another workstation did to a row after it was read, and the write then made through the set of rows.
+enum class Meanwhile { Nothing, Deleted, DeletedAndRowIdReused, KeyFieldChanged, OtherFieldChanged };
+enum class Write { Update, Remove };
 
 class TestRecordset : public QObject {
     Q_OBJECT
@@ -209,6 +215,182 @@ private slots:
         QVERIFY(second->beginImmediate());
         QCOMPARE(second->scalar(QStringLiteral("SELECT count(*) FROM Department")).toInt(), 1);
         QVERIFY(second->rollback());
+    }
+
+    // A row read earlier is edited or deleted only while the file's row of its row id is still that row: what another
+    // workstation did meanwhile (on its own connection) decides whether the write lands.
+    void writeOnlyOnTheRowAsRead_data() {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<int>("meanwhile");
+        QTest::addColumn<bool>("keyFieldsOnly");
+        QTest::addColumn<bool>("lands");
+        const auto add = [](const char* name, Write write, Meanwhile meanwhile, bool keyFieldsOnly, bool lands) {
+            QTest::newRow(name) << int(write) << int(meanwhile) << keyFieldsOnly << lands;
+        };
+        for (const Write write : {Write::Update, Write::Remove}) {
+            const bool update = write == Write::Update;
+            add(update ? "update, untouched row" : "delete, untouched row", write, Meanwhile::Nothing, false, true);
+            add(update ? "update, untouched row, key fields" : "delete, untouched row, key fields", write,
+                Meanwhile::Nothing, true, true);
+            add(update ? "update, row deleted" : "delete, row deleted", write, Meanwhile::Deleted, true, false);
+            add(update ? "update, row deleted and its row id taken by a new row"
+                       : "delete, row deleted and its row id taken by a new row",
+                write, Meanwhile::DeletedAndRowIdReused, true, false);
+            add(update ? "update, key field changed" : "delete, key field changed", write, Meanwhile::KeyFieldChanged,
+                true, false);
+            add(update ? "update, other field changed, every field compared"
+                       : "delete, other field changed, every field compared",
+                write, Meanwhile::OtherFieldChanged, false, false);
+            add(update ? "update, other field changed, key fields compared"
+                       : "delete, other field changed, key fields compared",
+                write, Meanwhile::OtherFieldChanged, true, true);
+        }
+    }
+    void writeOnlyOnTheRowAsRead() {
+        QFETCH(int, write);
+        QFETCH(int, meanwhile);
+        QFETCH(bool, keyFieldsOnly);
+        QFETCH(bool, lands);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        auto other = openKeySystem(files);
+        QVERIFY(db && other);
+        const QString insert = QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, "
+                                              "Coordx, CoordY, Sing1, LinkMapID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        // D-103 and D-104, the last row of the table; D-104 holds missing values, a fraction and a long number.
+        QVERIFY(
+            db->exec(insert, {3, 30103.0, QStringLiteral("D-103"), QStringLiteral("Store"), 10.0, 20.0, 0xFFFF00, 1}));
+        QVERIFY(db->exec(
+            insert, {3, 30104.0, QStringLiteral("D-104 "), QVariant(), double(float(120.7)), 80.25, QVariant(), 4}));
+        const qint64 rowId = db->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorID = 30104")).toLongLong();
+
+        Recordset doors;
+        QVERIFY(doors.open(*db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {3}));
+        QCOMPARE(doors.recordCount(), 2);
+        doors.moveLast();
+        QCOMPARE(doors.text(QStringLiteral("DoorLabel")), QStringLiteral("D-104 "));
+
+        switch (Meanwhile(meanwhile)) {
+        case Meanwhile::Nothing:
+            break;
+        case Meanwhile::Deleted:
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorID = 30104")));
+            break;
+        case Meanwhile::DeletedAndRowIdReused:
+            // The same door number too: a new door takes the freed sequence number as well as the row id.
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorID = 30104")));
+            QVERIFY(other->exec(
+                insert, {3, 30104.0, QStringLiteral("D-105"), QStringLiteral("Plant room"), 0.0, 0.0, 0xFFFF00, 0}));
+            QCOMPARE(other->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'D-105'")).toLongLong(),
+                     rowId);
+            break;
+        case Meanwhile::KeyFieldChanged:
+            QVERIFY(other->exec(QStringLiteral("UPDATE Doors SET DoorLabel = 'D-204' WHERE DoorID = 30104")));
+            break;
+        case Meanwhile::OtherFieldChanged:
+            QVERIFY(other->exec(QStringLiteral("UPDATE Doors SET DoorDescription = 'Boiler' WHERE DoorID = 30104")));
+            break;
+        }
+        const QStringList keyFields = keyFieldsOnly ? QStringList{QStringLiteral("SystemNumber"),
+                                                                  QStringLiteral("DoorID"), QStringLiteral("DoorLabel")}
+                                                    : QStringList();
+        const auto rowsOfFile = [&] {
+            QStringList rows;
+            QSqlQuery q = db->select(QStringLiteral("SELECT * FROM Doors ORDER BY rowid"));
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << (q.isNull(i) ? QStringLiteral("<null>") : q.value(i).toString());
+                rows << values.join(QLatin1Char('|'));
+            }
+            return rows;
+        };
+        const QStringList before = rowsOfFile();
+
+        bool written = false;
+        if (Write(write) == Write::Update) {
+            doors.edit();
+            doors.setValue(QStringLiteral("LinkMapID"), 7.0);
+            doors.setValue(QStringLiteral("Coordx"), double(float(33.3)));
+            written = doors.update(keyFields);
+            if (!written)
+                doors.cancelUpdate();
+        } else {
+            written = doors.remove(keyFields);
+        }
+
+        QCOMPARE(written, lands);
+        if (!lands) {
+            QCOMPARE(doors.lastFault(), DataFault::ChangedMeanwhile);
+            QCOMPARE(rowsOfFile(), before); // nothing written, least of all on another row
+            QCOMPARE(doors.recordCount(), 2);
+            return;
+        }
+        const int left = db->scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE DoorID = 30104")).toInt();
+        if (Write(write) == Write::Remove) {
+            QCOMPARE(left, 0);
+            QCOMPARE(doors.recordCount(), 1);
+            return;
+        }
+        QCOMPARE(db->scalar(QStringLiteral("SELECT LinkMapID FROM Doors WHERE DoorID = 30104")).toDouble(), 7.0);
+        // What the other workstation wrote in a field not compared stays.
+        if (Meanwhile(meanwhile) == Meanwhile::OtherFieldChanged)
+            QCOMPARE(db->scalar(QStringLiteral("SELECT DoorDescription FROM Doors WHERE DoorID = 30104")).toString(),
+                     QStringLiteral("Boiler"));
+        // The recordset holds the row as stored: a second edit of it, comparing every field, still lands.
+        doors.edit();
+        doors.setValue(QStringLiteral("CoordY"), 5);
+        QVERIFY2(doors.update(), qPrintable(doors.lastError()));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT CoordY FROM Doors WHERE DoorID = 30104")).toDouble(), 5.0);
+        // The first door was never touched.
+        QCOMPARE(db->scalar(QStringLiteral("SELECT LinkMapID FROM Doors WHERE DoorID = 30103")).toDouble(), 1.0);
+    }
+
+    // Values set in another type than the column stores (a number as text, a whole number in a real column, a flag)
+    // are kept as the file stores them, so the next write of the row finds it as read.
+    void rowWrittenAgainAfterValuesOfOtherTypes() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        QVERIFY(db);
+        Recordset doors;
+        QVERIFY(doors.open(*db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {5}));
+        doors.addNew();
+        doors.setValue(QStringLiteral("SystemNumber"), QStringLiteral("5"));
+        doors.setValue(QStringLiteral("DoorID"), 50001);
+        doors.setValue(QStringLiteral("DoorLabel"), QStringLiteral("C-1"));
+        doors.setValue(QStringLiteral("Crosskeyed"), true);
+        QVERIFY(doors.update());
+        doors.moveToLastModified();
+        doors.edit();
+        doors.setValue(QStringLiteral("Sing1"), QStringLiteral("16776960"));
+        doors.setValue(QStringLiteral("Coordx"), 12);
+        QVERIFY2(doors.update(), qPrintable(doors.lastError()));
+        for (int i = 0; i < 2; ++i) {
+            doors.edit();
+            doors.setValue(QStringLiteral("DoorDescription"), QStringLiteral("Pass %1").arg(i));
+            QVERIFY2(doors.update(), qPrintable(doors.lastError()));
+        }
+        QVERIFY2(doors.remove(), qPrintable(doors.lastError()));
+        QCOMPARE(count(*db, QStringLiteral("Doors")), 0);
+    }
+
+    // An edit that sets nothing still stands only on the row as read: it never reports success for a row gone.
+    void emptyEditOfARowGoneIsRefused() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        QVERIFY(db);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (4, 'SALES')")));
+        Recordset departments;
+        QVERIFY(departments.open(*db, QStringLiteral("Department")));
+        departments.edit();
+        QVERIFY(departments.update());
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM Department")));
+        departments.edit();
+        QVERIFY(!departments.update());
+        QCOMPARE(departments.lastFault(), DataFault::ChangedMeanwhile);
     }
 };
 

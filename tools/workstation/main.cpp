@@ -72,6 +72,8 @@ int step(const QStringList& a) {
         outcome = deleteSystem(*db, system);
     else if (write == QLatin1String("cross-key-door"))
         outcome = crossKeyDoor(*db, system, arg(3), arg(4), arg(5));
+    else if (write == QLatin1String("delete-door"))
+        outcome = deleteDoor(*db, system, arg(3));
     out() << outcome.message << Qt::endl;
     return outcome.result == Result::Written ? 0 : outcome.result == Result::Failed ? 1 : 3;
 }
