@@ -430,7 +430,7 @@ private:
         const ShownDoor& door = any(r.doors);
         const double x = point(500);
         const double y = point(400);
-        const Outcome outcome = saveDoorTarget(m_db, *r.doorRows, door.doorID, any(r.maps).mapID, x, y, 0xFFFF00);
+        const Outcome outcome = saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, any(r.maps), x, y, 0xFFFF00);
         count(kind, outcome);
         if (outcome.result == Result::Written)
             checkLanded(kind, QStringLiteral("Coordx = ? AND CoordY = ?"), {x, y},

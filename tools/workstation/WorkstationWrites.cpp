@@ -395,9 +395,18 @@ Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doo
     return fromStore(ok, mapDB, error);
 }
 
-Outcome saveDoorTarget(Database& db, Recordset& doors, double doorID, int mapID, double x, double y, qint32 color) {
+Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,
+                       double x, double y, qint32 color) {
+    MapLists::Target target;
+    target.doorID = qint64(std::llround(door.doorID));
+    target.mapID = map.mapID;
+    target.mapName = map.name;
+    target.x = x;
+    target.y = y;
+    target.color = color;
+    target.doorLabel = door.label;
     QString error;
-    const bool ok = MapLists::SaveTarget(db, doors, qint64(std::llround(doorID)), mapID, x, y, color, &error);
+    const bool ok = MapLists::SaveTarget(db, doors, &mapDB, target, &error);
     return fromStore(ok, db, error);
 }
 

@@ -99,7 +99,8 @@ Outcome makeMap(Database& mapDB, Recordset& maps, int system, const QString& nam
                 double x, double y, int* mapID = nullptr);
 Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y);
 Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID);
-Outcome saveDoorTarget(Database& db, Recordset& doors, double doorID, int mapID, double x, double y, qint32 color);
+Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,
+                       double x, double y, qint32 color);
 
 // The permissions window's writes.
 Outcome renameProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name);
