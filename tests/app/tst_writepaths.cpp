@@ -242,6 +242,16 @@ QString failed(bool ok, Database& db, const char* whatFailed) {
     return ok ? QString() : db.failureMessage(QLatin1String(whatFailed));
 }
 
+// Unit 2 of key AB-100 assigned to key user 200: the store's reason when it writes nothing.
+QString assignUnit2(TwoSites& s, int system) {
+    QString why;
+    const KeyUnits::AssignOutcome outcome =
+        KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
+                         QStringLiteral("200"), QDate(2026, 3, 5), &why);
+    return why.isEmpty() ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
+                         : why;
+}
+
 UnitEvents::Event unitEvent(TwoSites& s, int system, bool isReturn) {
     UnitEvents::Event e;
     e.isReturn = isReturn;
@@ -342,15 +352,7 @@ const std::vector<WritePath>& writePaths() {
          },
          "The key ID AB-101 was changed at another workstation", true},
         {"unit assignment", false, "BEFORE UPDATE ON KeyUnit",
-         [](TwoSites& s, int system) {
-             QString why;
-             const KeyUnits::AssignOutcome outcome =
-                 KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
-                                  QStringLiteral("200"), QDate(2026, 3, 5), &why);
-             return why.isEmpty()
-                        ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
-                        : why;
-         },
+         [](TwoSites& s, int system) { return assignUnit2(s, system); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
          "This key system was deleted at another workstation", true},
         {"unit return", false, "BEFORE UPDATE ON KeyUnit",
@@ -599,15 +601,7 @@ const std::vector<WritePath>& writePaths() {
          },
          "There are Doors Cross-keyed to AB-101 - Delete all Cross-keying before renaming!", false},
         {"unit assignment, key ID cleared meanwhile", false, "BEFORE UPDATE ON KeyUnit",
-         [](TwoSites& s, int system) {
-             QString why;
-             const KeyUnits::AssignOutcome outcome =
-                 KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
-                                  QStringLiteral("200"), QDate(2026, 3, 5), &why);
-             return why.isEmpty()
-                        ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
-                        : why;
-         },
+         [](TwoSites& s, int system) { return assignUnit2(s, system); },
          [](W& other, TwoSites&, int system) {
              other.run(
                  *other.keys,

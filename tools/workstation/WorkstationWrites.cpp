@@ -242,13 +242,10 @@ Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost) {
 
 // Key users and departments.
 
-Outcome saveKeyUser(Database& db, int system, const QString& userID, const QString& lastname,
-                    const QString& department) {
-    KeyUserRecord user;
-    user.userIDNumber = userID;
-    user.lastname = lastname;
-    user.department = department;
-    const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(db, system, user, false);
+namespace {
+
+// What a key user save wrote, or why it wrote nothing.
+Outcome fromKeyUserSave(const KeyUserRecords::SaveOutcome& outcome) {
     if (outcome.written)
         return written();
     if (outcome.idTaken)
@@ -258,19 +255,23 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
     return failed(outcome.error);
 }
 
+} // namespace
+
+Outcome saveKeyUser(Database& db, int system, const QString& userID, const QString& lastname,
+                    const QString& department) {
+    KeyUserRecord user;
+    user.userIDNumber = userID;
+    user.lastname = lastname;
+    user.department = department;
+    return fromKeyUserSave(KeyUserRecords::save(db, system, user, false));
+}
+
 Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
                     const QString& department) {
     KeyUserRecord user = shown;
     user.workPhone = workPhone;
     user.department = department;
-    const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(db, system, user, true, &shown.department);
-    if (outcome.written)
-        return written();
-    if (outcome.idTaken)
-        return refused(QStringLiteral("user ID taken"));
-    if (outcome.changedMeanwhile)
-        return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
-    return failed(outcome.error);
+    return fromKeyUserSave(KeyUserRecords::save(db, system, user, true, &shown.department));
 }
 
 Outcome deleteKeyUser(Database& db, int system, const QString& userID) {
