@@ -248,8 +248,9 @@ QString assignUnit2(TwoSites& s, int system) {
     const KeyUnits::AssignOutcome outcome =
         KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
                          QStringLiteral("200"), QDate(2026, 3, 5), &why);
-    return why.isEmpty() ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
-                         : why;
+    return why.isEmpty()
+               ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
+               : why;
 }
 
 UnitEvents::Event unitEvent(TwoSites& s, int system, bool isReturn) {
