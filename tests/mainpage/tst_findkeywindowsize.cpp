@@ -108,6 +108,15 @@ private slots:
         window->resize(window->minimumSizeHint());
         QCoreApplication::processEvents();
         save(window, QStringLiteral("smallest"));
+        // At its smallest, with the keys' heading wrapped over lines, no control lies over another.
+        const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* one : controls) {
+            for (QWidget* other : controls) {
+                if (one < other && one->isVisible() && other->isVisible())
+                    QVERIFY2(!one->geometry().intersects(other->geometry()),
+                             qPrintable(one->objectName() + QStringLiteral(" over ") + other->objectName()));
+            }
+        }
     }
 };
 
