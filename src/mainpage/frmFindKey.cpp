@@ -169,8 +169,12 @@ frmFindKey::frmFindKey() {
     lower->addWidget(lstUserList, 2, 0, 1, 2);
     lower->addWidget(Label3, 3, 0, 1, 2);
     lower->addWidget(lstDepartment, 4, 0, 1, 2);
-    lower->addWidget(lblListLabel, 0, 2);
-    lower->addWidget(lstKeys, 1, 2, 4, 1);
+    // The keys' heading and list share one column of their own, so that a heading wrapped to more lines takes room
+    // from the keys list and not from the lists beside it.
+    auto* keys = new QVBoxLayout;
+    keys->addWidget(lblListLabel);
+    keys->addWidget(lstKeys, 1);
+    lower->addLayout(keys, 0, 2, 5, 1);
     lower->addWidget(Label5, 0, 3);
     lower->addWidget(cmdDoorList, 0, 4);
     lower->addWidget(txtDoorSearch, 1, 3, 1, 2);
@@ -184,6 +188,9 @@ frmFindKey::frmFindKey() {
     // The heading of the keys names the chosen user or department: it wraps rather than widening the window.
     lblListLabel->setWordWrap(true);
     lblListLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One line of it stands as tall as the headings' buttons, so that the keys list starts in line with the search
+    // boxes.
+    lblListLabel->setMinimumHeight(cmdSearch->sizeHint().height());
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -24,6 +24,10 @@ void PlaceOnFreeScreen(QWidget* window, int leftDivisor, int topDivisor) {
     window->adjustSize();
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (own.isValid() && screen) {
+        // A window is placed before it is first shown, when its frame is not known yet: made now, its frame is
+        // known, so that a window as large as the free area does not put its frame past the screen's edge.
+        if (window->isWindow())
+            (void)window->winId();
         const QSize frame = window->frameGeometry().size() - window->size();
         const QRect free = screen->availableGeometry().adjusted(0, 0, -frame.width(), -frame.height());
         const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
