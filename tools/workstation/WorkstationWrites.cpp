@@ -463,7 +463,8 @@ Outcome deleteProgramUser(Database& sysinfo, int id) {
     case ProgramUserStore::DeleteResult::Protected:
         return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
-        return Outcome{Result::Silent, {}};
+        // The user was deleted or changed at the other workstation: the window says so with this message.
+        return refused(ProgramUserStore::changedMessage(id));
     case ProgramUserStore::DeleteResult::Failed:
         break;
     }
