@@ -527,10 +527,10 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     // deleted.
     if (doorLabel) {
         const QString label = OneLineName(*doorLabel);
-        checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
-                             .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
-                         {systemID, doorID.toDouble(), label}, ChangedRow::Doors,
-                         QStringLiteral("The door %1").arg(label));
+        checks.rowExists(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
+                .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
+            {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
         if (!checks.passed())
             return checks.refusedAsChanged(error) ? false : fail(db, error);
     }

@@ -31,9 +31,9 @@ struct SaveOutcome {
 // `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
 // or a chosen user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written).
 // The saved user's department (any but blanks, of a new or an edited user) joins the department list, in the
-// write's transaction, when no department of the system is the same name (upper case, without blanks at its ends, compared over 34 characters). The department is stored as
-// a name (OneLineName), upper case, cut to 34 at whole characters; the user ID is stored without blanks
-// (WithoutBlanks); every other field as one line (OneLineText).
+// write's transaction, when no department of the system is the same name (upper case, without blanks at its ends,
+// compared over 34 characters). The department is stored as a name (OneLineName), upper case, cut to 34 at whole
+// characters; the user ID is stored without blanks (WithoutBlanks); every other field as one line (OneLineText).
 // `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
 // keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
 // A chosen user whose row another workstation deleted meanwhile is not made again (changedMeanwhile).
