@@ -491,7 +491,8 @@ void CrossKeyedWindow::cmdSave_Click() {
         return;
     }
     QString error;
-    if (!SaveCrossKeyedKeys(*shared.KeySystemDB, shared.CurrentSystemID, txtDoorID->text(), keyBoxes(), &error)) {
+    if (!SaveCrossKeyedKeys(*shared.KeySystemDB, shared.CurrentSystemID, txtDoorID->text(), txtDoorLabel->text(),
+                            keyBoxes(), &error)) {
         WaitCursor::restoreNormal();
         Messages::show(error);
     }

@@ -514,8 +514,8 @@ CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doo
 
 namespace {
 
-bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
-                        QString* error, bool& gone) {
+bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString* doorLabel,
+                        const std::array<QString, 6>& keyIDs, QString* error, bool& gone) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
@@ -523,6 +523,17 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     if (!doorStillStored(db, systemID, doorID.toDouble(), nullptr, error, gone))
         return false;
     WriteChecks checks(db, systemID);
+    // The door number is the shown door only under its label: a door added meanwhile may have taken the number of one
+    // deleted.
+    if (doorLabel) {
+        const QString label = OneLineName(*doorLabel);
+        checks.rowExists(
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
+                .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
+            {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
+        if (!checks.passed())
+            return checks.refusedAsChanged(error) ? false : fail(db, error);
+    }
     for (const QString& keyID : keyIDs) {
         if (!TrimBlanks(keyID).isEmpty() && !checks.keyIDExists(keyID)) {
             return checks.refusedAsChanged(error) ? false : fail(db, error);
@@ -553,7 +564,16 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
 bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
                         QString* error) {
     bool gone = false;
-    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, keyIDs, error, gone);
+    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, nullptr, keyIDs, error, gone);
+    if (gone)
+        announceGoneDoor(systemID);
+    return saved;
+}
+
+bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
+                        const std::array<QString, 6>& keyIDs, QString* error) {
+    bool gone = false;
+    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, &doorLabel, keyIDs, error, gone);
     if (gone)
         announceGoneDoor(systemID);
     return saved;

@@ -121,6 +121,11 @@ CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doo
 // the write's own transaction; GoneDoorMessage otherwise).
 bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
                         QString* error);
+// The same for the door the window shows: the door number is that door only while it carries the label `doorLabel`
+// (a door added meanwhile may have taken the number of one deleted); otherwise nothing is written and `error` holds
+// the changed-at-another-workstation message.
+bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
+                        const std::array<QString, 6>& keyIDs, QString* error);
 
 struct AccessKey;
 

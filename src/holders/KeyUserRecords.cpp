@@ -163,11 +163,14 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
                       user.title, user.status, user.workPhone, user.extention, user.homePhone, user.department,
                       user.employee ? -1 : 0});
         outcome.added = true;
-        if (ok && user.department.size() > 1 && !departmentListed(db, system, user.department)) {
-            ok = db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
-                         {system, user.department});
-            outcome.departmentAdded = ok;
-        }
+    }
+    // Every department a key user names is in the system's list, checked in this transaction: a department picked
+    // from a list read earlier may have been renamed or deleted at another workstation meanwhile, and a typed one of
+    // a single character is a department too.
+    if (ok && !TrimBlanks(user.department).isEmpty() && !departmentListed(db, system, user.department)) {
+        ok = db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                     {system, user.department});
+        outcome.departmentAdded = ok;
     }
     if (!ok || !transaction.commit()) {
         outcome.error = db.lastError();

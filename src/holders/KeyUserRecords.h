@@ -21,7 +21,7 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
 struct SaveOutcome {
     bool written = false;
     bool added = false;            // a new user (else the user of that ID was edited)
-    bool departmentAdded = false;  // the new user's department joined the department list
+    bool departmentAdded = false;  // the user's department joined the department list
     bool idTaken = false;          // the user ID belongs to another user: nothing was written
     bool changedMeanwhile = false; // the key system or the chosen user is gone: nothing was written, `error` says so
     KeyUserRecord holder;          // that user, when the ID is taken
@@ -30,10 +30,10 @@ struct SaveOutcome {
 // Saves the user: edits the user whose user ID is `user.userIDNumber`, or adds one with the next internal number.
 // `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
 // or a chosen user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written).
-// A new user's department (of more than one character) joins the department list when no department of the system
-// is the same name (upper case, without blanks at its ends, compared over 34 characters). The department is stored as
-// a name (OneLineName), upper case, cut to 34 at whole characters; the user ID is stored without blanks
-// (WithoutBlanks); every other field as one line (OneLineText).
+// The saved user's department (any but blanks, of a new or an edited user) joins the department list, in the
+// write's transaction, when no department of the system is the same name (upper case, without blanks at its ends,
+// compared over 34 characters). The department is stored as a name (OneLineName), upper case, cut to 34 at whole
+// characters; the user ID is stored without blanks (WithoutBlanks); every other field as one line (OneLineText).
 // `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
 // keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
 // A chosen user whose row another workstation deleted meanwhile is not made again (changedMeanwhile).

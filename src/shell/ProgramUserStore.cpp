@@ -177,8 +177,10 @@ ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
         failedOn(users.lastFault(), users.lastError());
         return DeleteResult::Failed;
     }
-    if (!findRow(users, userId))
+    if (!findRow(users, userId)) {
+        DataChanges::changed(ChangedRow::ProgramUsers, 0);
         return DeleteResult::NotFound;
+    }
     if (!users.remove()) {
         if (users.lastFault() == DataFault::ChangedMeanwhile) {
             DataChanges::changed(ChangedRow::ProgramUsers, 0);

@@ -387,6 +387,23 @@ private slots:
         }
         QCOMPARE(storedLabels, labels);
     }
+
+    // The cross-key window shows door X1; another workstation deletes it and adds Y1, which takes its number. The
+    // window's save is refused and Y1 gets no cross-keying; the door under the label shown takes it.
+    void crossKeyingGoesToTheDoorShownOnly() {
+        QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
+        const QString id = DoorIDText(m_system * 10000 + 1);
+        QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Doors")));
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("Y1")));
+        const KeyBoxes keys{KeyIDText(QStringLiteral("AA1"))};
+        QString error;
+        QVERIFY(!SaveCrossKeyedKeys(*m_db, m_system, id, QStringLiteral("X1"), keys, &error));
+        QCOMPARE(error, ChangedMeanwhileMessage(QStringLiteral("The door X1")));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 0);
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id, QStringLiteral("Y1"), keys, &error));
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
+    }
 };
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
 #include "HolderFixture.h"
+#include "holders/DepartmentNames.h"
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "holders/UnitEvents.h"
@@ -322,7 +323,7 @@ private slots:
                  QStringList{stored + QStringLiteral("|Manager")});
     }
 
-    // A new user's department joins the list unless it is listed whole; an edited user's never does.
+    // A user's department joins the list unless it is listed whole, for a new user and an edited one alike.
     void newUsersDepartments_data() {
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("typed");
@@ -332,7 +333,7 @@ private slots:
         QTest::newRow("listed in other case") << QStringList{"SALES"} << "sales" << false;
         QTest::newRow("listed with trailing blanks") << QStringList{DepartmentText("SALES")} << "SALES" << false;
         QTest::newRow("an empty name listed") << QStringList{""} << "SALES" << true;
-        QTest::newRow("one character") << QStringList{} << "S" << false;
+        QTest::newRow("one character") << QStringList{} << "S" << true;
     }
     void newUsersDepartments() {
         QFETCH(QStringList, listed);
@@ -349,7 +350,36 @@ private slots:
         user.department = QStringLiteral("Elsewhere");
         user.userID = 1; // the user just added, chosen and edited
         const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, user, true);
-        QVERIFY(edited.written && !edited.departmentAdded);
+        QVERIFY(edited.written && edited.departmentAdded);
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM Department WHERE Department = 'ELSEWHERE'")),
+                 1);
+    }
+
+    // The window offers the departments it read; another workstation renames or deletes the one picked before the
+    // save. The saved user's department is in the list all the same.
+    void aDepartmentGoneMeanwhileIsListedAgain_data() {
+        QTest::addColumn<bool>("renamed");
+        QTest::newRow("renamed meanwhile") << true;
+        QTest::newRow("deleted meanwhile") << false;
+    }
+    void aDepartmentGoneMeanwhileIsListedAgain() {
+        QFETCH(bool, renamed);
+        db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, 'SALES')"));
+        db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, 'STORES')"));
+        f->addUser(QStringLiteral("1001"), QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        std::unique_ptr<Database> other = Database::open(f->install->files.keySystemPath());
+        QVERIFY(other);
+        QVERIFY(renamed ? DepartmentNames::rename(*other, 3, QStringLiteral("STORES"), QStringLiteral("DEPOT"))
+                        : DepartmentNames::remove(*other, 3, QStringLiteral("STORES")));
+        other.reset();
+        KeyUserRecord user = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
+        const QString shown = user.department;
+        user.department = QStringLiteral("STORES");
+        QVERIFY(KeyUserRecords::save(db(), 3, user, true, &shown).written);
+        QCOMPARE(HolderFixture::count(QStringLiteral(
+                     "SELECT count(*) FROM KeyUsers u WHERE NOT EXISTS (SELECT 1 FROM Department d WHERE "
+                     "d.SystemNumber = u.SystemNumber AND upper(rtrim(d.Department)) = upper(rtrim(u.Department)))")),
+                 0);
     }
 };
 

@@ -344,7 +344,7 @@ private:
             if (r.doors.isEmpty() || r.keyIDs.isEmpty())
                 return count(QStringLiteral("door cross-keyed"), Outcome{Result::Skipped, {}});
             return count(QStringLiteral("door cross-keyed"),
-                         crossKeyDoor(m_db, s, any(r.doors).doorID,
+                         crossKeyDoor(m_db, s, any(r.doors),
                                       {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
         }
         case 21:

@@ -341,12 +341,12 @@ Outcome keyDoor(Database& db, int system, Recordset& doors, double doorID, const
     return fromStore(ok, db, error);
 }
 
-Outcome crossKeyDoor(Database& db, int system, double doorID, const std::array<QString, 6>& keyIDs) {
+Outcome crossKeyDoor(Database& db, int system, const ShownDoor& door, const std::array<QString, 6>& keyIDs) {
     std::array<QString, 6> stored;
     for (size_t i = 0; i < keyIDs.size(); ++i)
         stored[i] = keyIDs[i].isEmpty() ? QString() : KeyIDText(keyIDs[i]);
     QString error;
-    const bool ok = SaveCrossKeyedKeys(db, system, DoorIDText(doorID), stored, &error);
+    const bool ok = SaveCrossKeyedKeys(db, system, DoorIDText(door.doorID), door.label, stored, &error);
     return fromStore(ok, db, error);
 }
 
@@ -464,7 +464,8 @@ Outcome deleteProgramUser(Database& sysinfo, int id) {
     case ProgramUserStore::DeleteResult::Protected:
         return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
-        return Outcome{Result::Silent, {}};
+        // The user was deleted or changed at the other workstation: the window says so with this message.
+        return refused(ProgramUserStore::changedMessage(id));
     case ProgramUserStore::DeleteResult::Failed:
         break;
     }
@@ -533,7 +534,10 @@ Outcome crossKeyDoor(Database& db, int system, const QString& label, const QStri
     const double doorID = doorIDOf(db, system, label);
     if (doorID == 0)
         return skipped(QStringLiteral("no such door"));
-    return crossKeyDoor(db, system, doorID, {first, second, QString(), QString(), QString(), QString()});
+    ShownDoor door;
+    door.doorID = doorID;
+    door.label = label;
+    return crossKeyDoor(db, system, door, {first, second, QString(), QString(), QString(), QString()});
 }
 
 Outcome deleteDoor(Database& db, int system, const QString& label) {

@@ -90,7 +90,8 @@ Outcome addDoor(Database& db, int system, const QString& label, const QString& h
 Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoor& shown, const QString& description,
                       const QString& location);
 Outcome keyDoor(Database& db, int system, Recordset& doors, double doorID, const QString& keyID);
-Outcome crossKeyDoor(Database& db, int system, double doorID, const std::array<QString, 6>& keyIDs);
+// The door as the cross-key window shows it: its number and label.
+Outcome crossKeyDoor(Database& db, int system, const ShownDoor& door, const std::array<QString, 6>& keyIDs);
 Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID);
 Outcome renameHardware(Database& db, int system, const QString& from, const QString& to);
 
