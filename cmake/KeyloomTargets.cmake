@@ -20,3 +20,27 @@ function(keyloom_test source)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# Runs a window test once per screen size ("1366x768" ...): the offscreen platform's screen comes from a configuration
+# file of its own for each run. The first size keeps the test's own name; the others add the screen width to it.
+function(keyloom_screen_tests test)
+    set(first TRUE)
+    foreach(screen ${ARGN})
+        string(REPLACE "x" ";" extent ${screen})
+        list(GET extent 0 screen_width)
+        list(GET extent 1 screen_height)
+        set(screen_file ${CMAKE_CURRENT_BINARY_DIR}/screen-${screen}.json)
+        file(WRITE ${screen_file}
+             "{ \"screens\": [ { \"name\": \"Screen${screen}\", \"x\": 0, \"y\": 0, \"width\": ${screen_width}, "
+             "\"height\": ${screen_height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n")
+        if(first)
+            set(screen_test ${test})
+            set(first FALSE)
+        else()
+            set(screen_test ${test}_${screen_width})
+            add_test(NAME ${screen_test} COMMAND ${test})
+        endif()
+        set_tests_properties(${screen_test} PROPERTIES ENVIRONMENT
+                                                       "QT_QPA_PLATFORM=offscreen:configfile=${screen_file}" TIMEOUT 300)
+    endforeach()
+endfunction()
