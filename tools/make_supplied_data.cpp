@@ -3,6 +3,7 @@
 #include "SuppliedData.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 #ifndef KEYLOOM_ADMIN_PASSWORD
@@ -20,10 +21,13 @@ int main(int argc, char* argv[]) {
     }
     const SuppliedData::Outcome outcome =
         SuppliedData::createMissing(args.at(1), QStringLiteral(KEYLOOM_ADMIN_PASSWORD));
+    // Each line names the folder: the build makes the files next to the built program, installing makes them in
+    // the program folder, and a reader must know which folder's data was made or left alone.
+    const QString folder = QDir::toNativeSeparators(QDir(args.at(1)).absolutePath());
     for (const QString& name : outcome.created)
-        out << "made " << name << "\n";
+        out << "made " << name << " in " << folder << " (a new, empty data file)\n";
     for (const QString& name : outcome.kept)
-        out << "kept " << name << " (exists)\n";
+        out << "kept " << name << " in " << folder << " (it exists: its data is left as it is)\n";
     if (!outcome.error.isEmpty()) {
         err << outcome.error << "\n";
         return 1;

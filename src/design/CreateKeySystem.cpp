@@ -7,6 +7,7 @@
 #include "common/WriteChecks.h"
 #include "platform/BulkInsert.h"
 #include "platform/Database.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -104,11 +105,13 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
     if (!insert.isReady())
         return failure(notWritten.arg(insert.error()));
 
-    const QString label = ClearedLabel();
-    const QString keyWay = ClearedKeyWay();
-    const QString department = ClearedDepartment();
-    const QString description = ClearedDescription();
-    const QString alphaCode = ClearedAlphaCode();
+    // The texts every row shares are made whole and turned into UTF-8 once, here; the cuts come from the encoder,
+    // whose codes 0..255 are whole characters by construction.
+    const QByteArray label = WithoutHalfCharacters(ClearedLabel()).toUtf8();
+    const QByteArray keyWay = WithoutHalfCharacters(ClearedKeyWay()).toUtf8();
+    const QByteArray department = WithoutHalfCharacters(ClearedDepartment()).toUtf8();
+    const QByteArray description = WithoutHalfCharacters(ClearedDescription()).toUtf8();
+    const QByteArray alphaCode = WithoutHalfCharacters(stored(ClearedAlphaCode())).toUtf8();
     for (const NewPatternRow& row : layout.rows) {
         const QString cuts = encoded(row.cuts, &ok);
         if (!ok)
@@ -117,12 +120,12 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
         insert.bind(1, row.pageNumber);
         insert.bind(2, row.position);
         insert.bind(3, row.serial);
-        insert.bind(4, cuts);
-        insert.bind(5, label);
-        insert.bind(6, keyWay);
-        insert.bind(7, department);
-        insert.bind(8, description);
-        insert.bind(9, stored(alphaCode));
+        insert.bindUtf8(4, cuts.toUtf8());
+        insert.bindUtf8(5, label);
+        insert.bindUtf8(6, keyWay);
+        insert.bindUtf8(7, department);
+        insert.bindUtf8(8, description);
+        insert.bindUtf8(9, alphaCode);
         insert.bind(10, row.master ? -1 : 0);
         if (!insert.insertRow())
             return failure(notWritten.arg(insert.error()));

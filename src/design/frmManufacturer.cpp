@@ -291,8 +291,7 @@ void frmManufacturer::DeleteBrand() {
                 .arg(brand, systems.join(QLatin1Char('\n')));
     }
     question += QStringLiteral("Delete the pin sizes of %1?").arg(brand);
-    if (Messages::show(question, QString(), Messages::Buttons::YesNo, Messages::Icon::Question) !=
-        Messages::Answer::Yes)
+    if (Messages::askBeforeDeleting(question, QString(), Messages::Icon::Question) != Messages::Answer::Yes)
         return;
     PinSizeChange change;
     {

@@ -788,8 +788,8 @@ void frmDoors::cmdDelete_Click() {
         return;
     }
     const QString label = cmbDoorLabel->currentText();
-    const Messages::Answer answer = Messages::show(QStringLiteral("Are you sure you want to delete %1?").arg(label),
-                                                   QString(), Messages::Buttons::YesNo);
+    const Messages::Answer answer =
+        Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete %1?").arg(label));
     shared.MsgAnswer = answer == Messages::Answer::Yes ? 6 : 7;
     if (answer == Messages::Answer::No || !shared.KeySystemDB) {
         WaitCursor::restoreNormal();

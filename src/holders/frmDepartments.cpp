@@ -219,8 +219,7 @@ void frmDepartments::cmdDelete_Click() {
         return;
     }
     const Messages::Answer answer =
-        Messages::show(QStringLiteral("Are you sure you want to delete ") + old + QStringLiteral("?"), QString(),
-                       Messages::Buttons::YesNo);
+        Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + old + QStringLiteral("?"));
     Shared().MsgAnswer = answer == Messages::Answer::Yes ? 6 : 7;
     if (answer != Messages::Answer::Yes) {
         WaitCursor::restoreNormal();

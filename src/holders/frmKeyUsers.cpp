@@ -756,8 +756,8 @@ void frmKeyUsers::cmdDeleteUser_Click() {
         return;
     }
     const QString line = selectedText(lstKeyHolders);
-    if (Messages::show(QStringLiteral("Are you sure you want to delete ") + line + QStringLiteral("?"), QString(),
-                       Messages::Buttons::YesNo) == Messages::Answer::No) {
+    if (Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + line + QStringLiteral("?")) ==
+        Messages::Answer::No) {
         WaitCursor::restoreNormal();
         return;
     }
@@ -961,8 +961,8 @@ void frmKeyUsers::cmdDeleteUnit_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    if (Messages::show(QStringLiteral("Are you sure you want to delete Unit # ") + entry + QStringLiteral("?"),
-                       QString(), Messages::Buttons::YesNo) == Messages::Answer::No)
+    if (Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete Unit # ") + entry +
+                                    QStringLiteral("?")) == Messages::Answer::No)
         return;
     QString why;
     if (!KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry, &why))

@@ -243,11 +243,13 @@ void frmMap::ShowCurrentMap() {
             return;
         }
         if (m_missingMarker != QLatin1String("NoMap") && s.PermIssueKeys &&
-            Messages::show(MissingMapQuestion(row.path), MissingTitle, Messages::Buttons::YesNo) ==
-                Messages::Answer::Yes)
+            Messages::askBeforeDeleting(MissingMapQuestion(row.path), MissingTitle) == Messages::Answer::Yes)
             DeleteMap();
         txtMapPath->clear();
         m_missingMarker = QStringLiteral("Map");
+        // The map kept (No, or No to the deletion's own questions) stays chosen in filled lists: another map can be
+        // chosen, or its path changed under Map Files.
+        RefreshMapLists();
         return;
     }
     RedrawMap();

@@ -230,11 +230,11 @@ void frmMap::DeleteMap() {
     const int shown = shownMapID();
     if (!s.PermIssueKeys || shown <= 0 || !s.MapDB)
         return;
-    if (Messages::show(QStringLiteral("Delete Map and all References?"), QStringLiteral("Delete Map Connections"),
-                       Messages::Buttons::YesNo) == Messages::Answer::No)
+    if (Messages::askBeforeDeleting(QStringLiteral("Delete Map and all References?"),
+                                    QStringLiteral("Delete Map Connections")) == Messages::Answer::No)
         return;
-    if (Messages::show(QStringLiteral("Are you sure? This will delete the map and all references to it."),
-                       QStringLiteral("Delete Map Name"), Messages::Buttons::YesNo) == Messages::Answer::No)
+    if (Messages::askBeforeDeleting(QStringLiteral("Are you sure? This will delete the map and all references to it."),
+                                    QStringLiteral("Delete Map Name")) == Messages::Answer::No)
         return;
     QString error;
     {

@@ -38,6 +38,10 @@ void BulkInsert::bind(int column, const QString& text) {
     sqlite3_bind_text(m_statement, column + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void BulkInsert::bindUtf8(int column, const QByteArray& utf8) {
+    sqlite3_bind_text(m_statement, column + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 bool BulkInsert::insertRow() {
     const int rc = sqlite3_step(m_statement);
     sqlite3_reset(m_statement);

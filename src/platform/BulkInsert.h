@@ -20,7 +20,11 @@ public:
 
     // Columns are numbered from 0 in the order given to the constructor.
     void bind(int column, qint64 value);
+    // A text, cleared of half characters first (a text that may come from typing or pasting).
     void bind(int column, const QString& text);
+    // A text the caller built whole, already in UTF-8: bound as it is, with no check per row. For the texts a change
+    // makes itself (a new system's cuts, its cleared fields, checked once where they are made).
+    void bindUtf8(int column, const QByteArray& utf8);
     // Writes the bound row; false with error() when the table refuses it.
     bool insertRow();
 

@@ -104,17 +104,35 @@ void Messages::setResponder(MessageResponder* responder) {
     currentResponder() = responder;
 }
 
+Messages::Answer Messages::enterAnswer(Buttons buttons, Answer preferred) {
+    const Answer first = defaultAnswer(buttons);
+    const bool offered = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel
+                             ? preferred != Answer::Ok
+                             : preferred == Answer::Ok || (buttons == Buttons::OkCancel && preferred == Answer::Cancel);
+    return offered ? preferred : first;
+}
+
 Messages::Answer Messages::show(const QString& text, const QString& title, Buttons buttons, Icon icon) {
+    return showMessage(text, title, buttons, icon, defaultAnswer(buttons));
+}
+
+Messages::Answer Messages::askBeforeDeleting(const QString& text, const QString& title, Icon icon) {
+    return showMessage(text, title, Buttons::YesNo, icon, Answer::No);
+}
+
+Messages::Answer Messages::showMessage(const QString& text, const QString& title, Buttons buttons, Icon icon,
+                                       Answer enter) {
     ShownDialog shown;
     shown.kind = ShownDialog::Kind::Message;
     shown.text = text;
     shown.title = resolveTitle(title);
     shown.buttons = buttons;
     shown.icon = icon;
+    shown.defaultAnswer = enterAnswer(buttons, enter);
     if (MessageResponder* r = responder())
         return r->message(shown);
     if (headless(shown))
-        return defaultAnswer(buttons);
+        return shown.defaultAnswer;
 
     QMessageBox box(boxIcon(icon), shown.title, text, QMessageBox::NoButton, dialogParent());
     QMessageBox::StandardButton first = QMessageBox::Ok;
@@ -138,7 +156,7 @@ Messages::Answer Messages::show(const QString& text, const QString& title, Butto
         escape = QMessageBox::Cancel;
         break;
     }
-    box.setDefaultButton(first);
+    box.setDefaultButton(shown.defaultAnswer == Answer::No ? QMessageBox::No : first);
     box.setEscapeButton(escape);
     box.exec();
     switch (box.standardButton(box.clickedButton())) {

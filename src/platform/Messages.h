@@ -20,9 +20,13 @@ public:
     static QString resolveTitle(const QString& title);
 
     // A modal message box; returns the button pressed. Closing the box with Escape answers Cancel (or No when there
-    // is no Cancel button).
+    // is no Cancel button). Enter presses the first button (Yes, or OK).
     static Answer show(const QString& text, const QString& title = QString(), Buttons buttons = Buttons::Ok,
                        Icon icon = Icon::None);
+    // A Yes/No question whose Yes destroys data: No is the default button, so Enter keeps what is stored.
+    static Answer askBeforeDeleting(const QString& text, const QString& title = QString(), Icon icon = Icon::None);
+    // The answer Enter gives on a box with these buttons: `preferred` when the box offers it, else the first button.
+    static Answer enterAnswer(Buttons buttons, Answer preferred);
 
     // An input box with a prompt and a proposed answer. Returns the text typed, or "" when cancelled; `accepted`
     // (when given) tells a cancelled box from an emptied one.
@@ -48,6 +52,9 @@ public:
     // The responder now answering in place of real dialogs (nullptr: real dialogs). Used by ScriptedMessages.
     static MessageResponder* responder();
     static void setResponder(MessageResponder* responder);
+
+private:
+    static Answer showMessage(const QString& text, const QString& title, Buttons buttons, Icon icon, Answer enter);
 };
 
 // What a dialog was asked to show; a responder receives it and answers.
@@ -60,6 +67,8 @@ struct ShownDialog {
     Messages::Icon icon = Messages::Icon::None;
     QString proposed; // the input box's proposed answer, or a file dialog's start folder
     QString filter;   // the file dialog's filter as the caller gave it
+    // The button Enter presses (a message box): its first button, or No on a question whose Yes destroys data.
+    Messages::Answer defaultAnswer = Messages::Answer::Ok;
     int firstPage = 0;
     int lastPage = 0;
 };

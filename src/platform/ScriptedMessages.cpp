@@ -18,11 +18,6 @@ bool offers(Messages::Buttons buttons, Messages::Answer answer) {
     return false;
 }
 
-Messages::Answer firstButton(Messages::Buttons buttons) {
-    return buttons == Messages::Buttons::YesNo || buttons == Messages::Buttons::YesNoCancel ? Messages::Answer::Yes
-                                                                                            : Messages::Answer::Ok;
-}
-
 QString answerName(Messages::Answer answer) {
     switch (answer) {
     case Messages::Answer::Ok:
@@ -122,11 +117,11 @@ void ScriptedMessages::mismatch(const ShownDialog& shown, const Reply& reply) {
 Messages::Answer ScriptedMessages::message(const ShownDialog& shown) {
     Reply reply;
     if (!next(shown, reply))
-        return firstButton(shown.buttons);
+        return shown.defaultAnswer;
     if ((reply.kind == Reply::Kind::Answer || reply.kind == Reply::Kind::Cancel) && offers(shown.buttons, reply.answer))
         return reply.answer;
     mismatch(shown, reply);
-    return firstButton(shown.buttons);
+    return shown.defaultAnswer;
 }
 
 QString ScriptedMessages::input(const ShownDialog& shown, bool& accepted) {

@@ -4,6 +4,7 @@
 #include "common/TableNames.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "shell/DataLocationChecks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -105,6 +106,11 @@ bool OpenDataFiles(QString* error, DataFileFailure* failure) {
     if (shared.KeySystemPath.trimmed().isEmpty()) {
         fail(error, QStringLiteral("The settings file %1 names no key-system data file.")
                         .arg(shown(shared.SettingsDB->path())));
+        return failed(failure, F::KeySystem, DataFault::Missing, shared.KeySystemPath);
+    }
+    if (const QString folder = DataLocationChecks::folderGivenAsKeySystemFile(shared.KeySystemPath);
+        !folder.isEmpty()) {
+        fail(error, folder);
         return failed(failure, F::KeySystem, DataFault::Missing, shared.KeySystemPath);
     }
     shared.KeySystemDB = openWritable(shared.KeySystemPath, error, &fault);

@@ -12,13 +12,8 @@ QString DataLocationChecks::keySystemFile(const QString& path) {
     const QString shown = QDir::toNativeSeparators(path);
     if (path.trimmed().isEmpty())
         return QStringLiteral("Enter the location of the key-system file (KeySystem.cy2).");
-    if (QFileInfo(path).isDir()) {
-        const QString inFolder = Paths::dataFile(path, QStringLiteral("KeySystem.cy2"));
-        if (QFileInfo(inFolder).isFile())
-            return QStringLiteral("%1 is a folder. Choose the key-system file itself: the folder holds %2.")
-                .arg(shown, QDir::toNativeSeparators(inFolder));
-        return QStringLiteral("%1 is a folder. Choose the key-system file itself (KeySystem.cy2).").arg(shown);
-    }
+    if (const QString folder = folderGivenAsKeySystemFile(path); !folder.isEmpty())
+        return folder;
     if (!QFileInfo(path).isFile())
         return QStringLiteral("The key-system file %1 was not found. Copy KeySystem.cy2 to that folder first.")
             .arg(shown);
@@ -34,6 +29,17 @@ QString DataLocationChecks::keySystemFile(const QString& path) {
             return QStringLiteral("The file %1 is not a Keyloom II key-system file.").arg(shown);
     }
     return {};
+}
+
+QString DataLocationChecks::folderGivenAsKeySystemFile(const QString& path) {
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isDir())
+        return {};
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString inFolder = Paths::dataFile(path, QStringLiteral("KeySystem.cy2"));
+    if (QFileInfo(inFolder).isFile())
+        return QStringLiteral("%1 is a folder. Choose the key-system file itself: the folder holds %2.")
+            .arg(shown, QDir::toNativeSeparators(inFolder));
+    return QStringLiteral("%1 is a folder. Choose the key-system file itself (KeySystem.cy2).").arg(shown);
 }
 
 QString DataLocationChecks::personnelFile(const QString& path, const QString& table) {

@@ -74,6 +74,12 @@ frmDrive::frmDrive() {
     grid->addWidget(cmdOK, 2, 1);
     resize(360, 380);
 
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
+        const QString prefix = loaded.endsWith(QLatin1Char('/')) ? loaded : loaded + QLatin1Char('/');
+        if (!m_revealing.isEmpty() && (m_revealing == loaded || m_revealing.startsWith(prefix)))
+            revealShownFolder();
+    });
+    connect(Dir1, &QTreeView::clicked, this, [this] { m_revealing.clear(); });
     connect(Drive1, &QComboBox::activated, this, &frmDrive::Drive1_Change);
     connect(cmdNew, &QPushButton::clicked, this, &frmDrive::cmdNew_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmDrive::cmdOK_Click);
@@ -93,16 +99,25 @@ void frmDrive::ShowFolder(const QString& folder) {
     if (driveIndex >= 0)
         Drive1->setCurrentIndex(driveIndex);
     Dir1->setRootIndex(m_folders->index(drive));
-    const QModelIndex shown = m_folders->index(clean);
-    if (shown.isValid()) {
-        Dir1->setCurrentIndex(shown);
-        Dir1->expand(shown);
-        // The folder list fills in the background: scroll once it has laid out.
-        QTimer::singleShot(0, Dir1, [this, shown = QPersistentModelIndex(shown)] {
-            if (shown.isValid())
-                Dir1->scrollTo(shown, QAbstractItemView::PositionAtCenter);
-        });
-    }
+    m_revealing = clean;
+    revealShownFolder();
+}
+
+void frmDrive::revealShownFolder() {
+    const QModelIndex shown = m_folders->index(m_revealing);
+    if (!shown.isValid())
+        return;
+    // Every folder above it is opened, or the folder stays hidden inside a closed one at the top of the drive.
+    for (QModelIndex above = shown.parent(); above.isValid(); above = above.parent())
+        Dir1->expand(above);
+    Dir1->setCurrentIndex(shown);
+    Dir1->expand(shown);
+    Dir1->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    // Scrolled again once the list has laid out the lines just read.
+    QTimer::singleShot(0, Dir1, [this, shown = QPersistentModelIndex(shown)] {
+        if (shown.isValid() && Dir1->currentIndex() == shown)
+            Dir1->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    });
 }
 
 QString frmDrive::ShownFolder() const {
@@ -113,6 +128,7 @@ QString frmDrive::ShownFolder() const {
 }
 
 void frmDrive::Drive1_Change() {
+    m_revealing.clear();
     const QString drive = Drive1->currentText();
     Dir1->setRootIndex(m_folders->index(drive));
     Dir1->setCurrentIndex(m_folders->index(drive));

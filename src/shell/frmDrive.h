@@ -32,5 +32,10 @@ public:
     QPushButton* cmdOK;
 
 private:
+    // Opens the folder list down to the folder being shown and brings it into view; run again as the folder list
+    // reads each folder on the way (it reads them in the background).
+    void revealShownFolder();
+
     QFileSystemModel* m_folders;
+    QString m_revealing; // the folder ShowFolder brings into view, until the user picks another drive or folder
 };

@@ -75,6 +75,9 @@ frmNetwork::frmNetwork() {
         named(new QLabel(QStringLiteral("Copy both KeySystem.cy2 and MapSystem.mcy to destination folder."), Frame1),
               "Label2");
     Label2->setWordWrap(true);
+    lblDataInUse = named(new QLabel(Frame1), "lblDataInUse");
+    lblDataInUse->setWordWrap(true);
+    lblDataInUse->setVisible(false);
 
     Frame2 = named(new QGroupBox(QStringLiteral("External Personnel File"), this), "Frame2");
     optLocalPer = named(new QRadioButton(QStringLiteral("None"), Frame2), "optLocalPer");
@@ -102,6 +105,7 @@ frmNetwork::frmNetwork() {
     grid1->addWidget(txtMapPath, 2, 1);
     grid1->addWidget(cmdBrowse[1], 2, 2);
     grid1->addWidget(Label2, 3, 0, 1, 3);
+    grid1->addWidget(lblDataInUse, 4, 0, 1, 3);
     grid1->setColumnStretch(1, 1);
 
     auto* options2 = new QHBoxLayout;
@@ -166,6 +170,7 @@ void frmNetwork::FillFromSettings() {
         txtPersonelFile->setText(rs.text(S::PersonelFile));
         txtTable->setText(rs.text(S::PersonelTable));
         (rs.boolean(S::Networked) ? optNetwork : optLocal)->setChecked(true);
+        ShowDataInUse(rs.boolean(S::Networked));
         (rs.boolean(S::personel) ? optNetworkPer : optLocalPer)->setChecked(true);
     }
     if (rs.recordCount() == 1) {
@@ -186,6 +191,28 @@ void frmNetwork::FillFromSettings() {
         }
     }
     rs.moveFirst();
+}
+
+// Start-up opens the file row 1 names, whether it is called Local or Network. A program folder copied with its
+// settings (a backup of the installed one) still names the data file of the folder it came from: the window then
+// shows that file, under Network, and says so, instead of showing this folder's own file as if it were in use.
+void frmNetwork::ShowDataInUse(bool networked) {
+    const QString inUse = txtNetPath->text().trimmed();
+    const QString ownFile = Paths::programFile(QStringLiteral("KeySystem.cy2"));
+    const bool elsewhere =
+        !networked && !inUse.isEmpty() &&
+        QFileInfo(Paths::join(inUse, {})).absoluteFilePath() != QFileInfo(ownFile).absoluteFilePath();
+    lblDataInUse->setVisible(elsewhere);
+    if (!elsewhere) {
+        lblDataInUse->clear();
+        return;
+    }
+    optNetwork->setChecked(true);
+    lblDataInUse->setText(
+        QStringLiteral("Keyloom II is using the key-system file %1, which the settings of this "
+                       "program folder name as Local: they were copied from another program folder. "
+                       "To use this folder's own %2, choose Local and Save.")
+            .arg(QDir::toNativeSeparators(Paths::join(inUse, {})), QDir::toNativeSeparators(ownFile)));
 }
 
 void frmNetwork::UpdateLocationControls() {

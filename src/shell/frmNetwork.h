@@ -40,6 +40,9 @@ public:
     QLabel* Label3;
     QLineEdit* txtMapPath;
     QLabel* Label2;
+    // Shown when the settings call Local a data file that is not this program folder's own (a copied program folder):
+    // it says which data file is in use.
+    QLabel* lblDataInUse;
     QGroupBox* Frame2;
     QRadioButton* optLocalPer;
     QRadioButton* optNetworkPer;
@@ -54,6 +57,7 @@ public:
 
 private:
     void FillFromSettings();
+    void ShowDataInUse(bool networked);
     // The map folder exists, or is made on the operator's word; false (after saying why) otherwise.
     bool EnsureMapFolder(const QString& folder);
     bool StoreSettings(const QString& dataFile, const QString& mapFolder);

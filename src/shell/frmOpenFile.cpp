@@ -271,10 +271,11 @@ void frmOpenFile::cmdDelete_Click() {
     if (!shared.PermCreateSystem || systemID < 0 || !shared.KeySystemDB)
         return;
     const QString name = lstSystemFiles->currentItem()->text();
-    if (Messages::show(QStringLiteral("Are you sure you want to delete the key system \"%1\" with all its keys, key "
-                                      "users, doors and maps? This cannot be undone.")
-                           .arg(name),
-                       {}, Messages::Buttons::YesNo, Messages::Icon::Question) != Messages::Answer::Yes)
+    if (Messages::askBeforeDeleting(
+            QStringLiteral("Are you sure you want to delete the key system \"%1\" with all its keys, key "
+                           "users, doors and maps? This cannot be undone.")
+                .arg(name),
+            {}, Messages::Icon::Question) != Messages::Answer::Yes)
         return;
 
     QStringList mapFiles{MapFileLocation::forFolder(shared.MapFolder)};

@@ -316,8 +316,8 @@ void frmPermissions::cmdDelete_Click() {
     const int userId = PickedUserID;
     const std::optional<ProgramUserStore::Entry> picked = store.byId(userId);
     const QString name = picked ? picked->userName : cmbUser->currentText();
-    const Messages::Answer answer = Messages::show(
-        QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'), {}, Messages::Buttons::YesNo);
+    const Messages::Answer answer =
+        Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'));
     if (answer != Messages::Answer::Yes)
         return;
     if (txtPassword->text() != txtConfirmPassword->text()) {

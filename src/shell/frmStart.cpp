@@ -44,6 +44,10 @@ QString adviceFor(const DataFileFailure& failure, bool dataLocationFollows) {
     case DataFault::InUse:
         return QStringLiteral("Start Keyloom II again in a moment.");
     case DataFault::Missing:
+        if (failure.file == DataFileFailure::File::KeySystem && QFileInfo(failure.path).isDir())
+            return dataLocationFollows ? QStringLiteral("Choose the key-system file in the next window (the choice "
+                                                        "takes effect when Keyloom II starts again).")
+                                       : QStringLiteral("Name the key-system file itself, ") + again;
         if (failure.file == DataFileFailure::File::KeySystem && !inProgramFolder(failure.path))
             return QStringLiteral("Check that the path is right and that the network share holding the file is "
                                   "available, ") +

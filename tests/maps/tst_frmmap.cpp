@@ -548,7 +548,12 @@ private slots:
                                             "picture is now.")
                                  .arg(path, f.mapFolder())});
         QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Path Unavailable"));
+        // Enter keeps the map: deleting it deletes it for every workstation.
+        QCOMPARE(f.installation.messages.last().defaultAnswer, Messages::Answer::No);
         QCOMPARE(window->txtMapPath->text(), QString());
+        // After No the window is usable: the lists show the maps, the kept map chosen.
+        QCOMPARE(window->lstAllMaps->count(), 1);
+        QVERIFY(window->lstAllMaps->currentItem() && window->lstAllMaps->currentItem()->isSelected());
         QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(f.installation.messages.last().text,
                  QStringLiteral("Map Not Found, Keyloom II will load a Blank Screen"));

@@ -71,6 +71,17 @@ private slots:
         QCOMPARE(Messages::show(QStringLiteral("question"), QString(), buttons), answer);
         QCOMPARE(script.shown().size(), 1);
         QCOMPARE(script.last().buttons, buttons);
+        QCOMPARE(script.last().defaultAnswer, answer);
+    }
+
+    // A question whose Yes destroys data: Enter (and an unscripted box) answers No; a scripted Yes still deletes.
+    void deletingQuestionDefaultsToNo() {
+        ScriptedMessages script;
+        QCOMPARE(Messages::askBeforeDeleting(QStringLiteral("Delete Map and all References?")), Messages::Answer::No);
+        QCOMPARE(script.last().buttons, Messages::Buttons::YesNo);
+        QCOMPARE(script.last().defaultAnswer, Messages::Answer::No);
+        script.answer(Messages::Answer::Yes);
+        QCOMPARE(Messages::askBeforeDeleting(QStringLiteral("Delete Map and all References?")), Messages::Answer::Yes);
     }
 
     void replyThatDoesNotFitIsReported() {

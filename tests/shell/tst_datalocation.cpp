@@ -124,6 +124,40 @@ private slots:
             QVERIFY(w->isEnabled());
     }
 
+    // A program folder copied with its settings: they call Local the data file of the folder it came from, which is
+    // the file in use. The window shows that file, under Network, and says so; this folder's own file is named as
+    // what Local would use. Settings naming this folder's own file show Local without a note.
+    void copiedProgramFolderShowsTheDataFileInUse_data() {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("own settings") << false;
+        QTest::newRow("copied program folder") << true;
+    }
+    void copiedProgramFolderShowsTheDataFileInUse() {
+        QFETCH(bool, copied);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        const QString original = QStringLiteral("/srv/keyloom-original/KeySystem.cy2");
+        if (copied) {
+            QVERIFY(Shared().SettingsDB->exec("UPDATE SystemInfo SET NetworkPath = ?, Networked = 0 WHERE rowid = "
+                                              "(SELECT min(rowid) FROM SystemInfo)",
+                                              {original}));
+            QVERIFY(Shared().SystemInfoRS.requery());
+        }
+        frmNetwork* window = showSettings();
+        QCOMPARE(window->optNetwork->isChecked(), copied);
+        QCOMPARE(window->lblDataInUse->isVisible(), copied);
+        if (!copied) {
+            QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
+            return;
+        }
+        QCOMPARE(window->txtNetPath->text(), original);
+        const QString note = window->lblDataInUse->text();
+        QVERIFY2(note.contains(original) && note.contains(installation.files.keySystemPath()), qPrintable(note));
+        // Choosing Local then shows this folder's own file, to be saved as the one to use.
+        QTest::mouseClick(window->optLocal, Qt::LeftButton);
+        QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
+    }
+
     // The data file's path shows whole, from its start, with the path in the box's tooltip.
     void thePathsShowWhole() {
         OpenedInstallation installation;
@@ -326,6 +360,33 @@ private slots:
         QVERIFY(settings->isVisible());
         QCOMPARE(settings->txtMapPath->text(), made);
         QDir::setCurrent(startFolder);
+    }
+
+    // The chooser opens on the current folder in sight, however deep it lies and however many folders stand beside it:
+    // every folder above it is open and its line lies inside the list's view.
+    void folderChooserShowsTheCurrentFolderInSight() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir scratch;
+        for (int i = 0; i < 60; ++i)
+            QVERIFY(QDir(scratch.path()).mkpath(QStringLiteral("f%1/inner").arg(i, 2, 10, QLatin1Char('0'))));
+        const QString deep = QDir(scratch.path()).canonicalPath() + QStringLiteral("/f45/inner");
+        const QString startFolder = QDir::currentPath();
+        QDir::setCurrent(deep);
+        frmNetwork* settings = showSettings();
+        settings->cmdBrowse[1]->click();
+        QDir::setCurrent(startFolder);
+        auto* chooser = registry().window<frmDrive>("frmDrive");
+        QVERIFY(chooser && chooser->isVisible());
+        QCOMPARE(chooser->ShownFolder(), deep);
+        QTRY_VERIFY(chooser->Dir1->currentIndex().parent().isValid() &&
+                    chooser->Dir1->isExpanded(chooser->Dir1->currentIndex().parent()));
+        const QModelIndex shown = chooser->Dir1->currentIndex();
+        for (QModelIndex above = shown.parent(); above.isValid() && above != chooser->Dir1->rootIndex();
+             above = above.parent())
+            QVERIFY2(chooser->Dir1->isExpanded(above), qPrintable(above.data().toString()));
+        QTRY_VERIFY(chooser->Dir1->viewport()->rect().contains(chooser->Dir1->visualRect(shown)));
+        chooser->close();
     }
 
     void closingTheFolderChooserReturnsWithoutAFolder() {

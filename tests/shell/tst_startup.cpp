@@ -7,6 +7,7 @@
 #include "platform/WindowRegistry.h"
 #include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
+#include "shell/DataLocationChecks.h"
 #include "shell/SplashFrames.h"
 #include "shell/StartupWindows.h"
 #include "shell/frmStart.h"
@@ -283,6 +284,29 @@ private slots:
         const auto after = contents(files.folder());
         QCOMPARE(after.keys(), before.keys());
         QCOMPARE(after.value(file), before.value(file));
+    }
+
+    // Settings that name a folder where the key-system file belongs: start-up says so as the data-location window
+    // does (never "was not found"), and that window follows.
+    void keySystemLocationNamingAFolderIsSaidToBeAFolder() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        {
+            auto settings = Database::open(files.settingsPath());
+            QVERIFY(settings->exec(QStringLiteral("INSERT INTO SystemInfo (NetworkPath, Networked) VALUES (?, -1)"),
+                                   {files.folder()}));
+            QVERIFY(
+                settings->exec(QStringLiteral("INSERT INTO SystemInfo (NetworkPath) VALUES (?)"), {files.folder()}));
+        }
+        ScriptedMessages messages;
+        start(files.folder());
+        QCOMPARE(messages.shown().size(), 1);
+        const QString text = messages.last().text;
+        const QString expected = DataLocationChecks::keySystemFile(files.folder());
+        QVERIFY2(expected.contains(QStringLiteral("is a folder")), qPrintable(expected));
+        QVERIFY2(text.startsWith(expected + QStringLiteral("\n\n")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("was not found")), qPrintable(text));
+        QCOMPARE(registry().loadedInOrder(), QStringList({DataLocationWindow}));
     }
 
     // A key-system file that moved: the data-location window that follows points the program at it, which takes
