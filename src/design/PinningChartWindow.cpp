@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -44,6 +46,28 @@ void setPointSize(QWidget* widget, int points, bool bold) {
     font.setPointSize(points);
     font.setBold(bold);
     widget->setFont(font);
+}
+
+// `text` in lines no wider than `width` pixels in `font`: broken at blanks where it can be, inside a word longer than
+// a line where it must, never inside a character. The blanks at a break are left out.
+QString WrappedText(const QString& text, const QFont& font, int width) {
+    if (text.isEmpty() || width <= 0 || QFontMetrics(font).horizontalAdvance(text) <= width)
+        return text;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && part.back().isSpace())
+            part.chop(1);
+        lines << part;
+    }
+    layout.endLayout();
+    return lines.join(QLatin1Char('\n'));
 }
 
 // A pin number in large type in its chamber box.
@@ -276,10 +300,13 @@ void PinningChartWindow::fillChart() {
                                    ? PinSizeTableService::sizesOf(*shared.KeySystemDB, shared.CurrentLockBrand).sizes
                                    : PinSizeTable();
     const PinningChartKey key = ReadPinningChartKey();
-    lblSystem->setText(key.systemName);
-    lblAddress->setText(key.address);
-    lblDepartment->setText(key.department);
-    lblDescription->setText(key.description);
+    // The headings wrap within the width of the chart itself, so that a long text neither pushes the window past the
+    // screen's edge nor shrinks its printed image below a readable size.
+    const int headingWidth = HeadingWidth();
+    lblSystem->setText(WrappedText(key.systemName, lblSystem->font(), headingWidth));
+    lblAddress->setText(WrappedText(key.address, lblAddress->font(), headingWidth));
+    lblDepartment->setText(WrappedText(key.department, lblDepartment->font(), headingWidth));
+    lblDescription->setText(WrappedText(key.description, lblDescription->font(), headingWidth));
     const PinningChart chart = ChartOfKey(key, sizes, m_interchangeableCore);
     if (m_interchangeableCore) {
         for (int i = 0; i < 10; ++i)
@@ -321,6 +348,21 @@ void PinningChartWindow::fillChart() {
     }
     // Centred across, an eighth of the free height from the top.
     PlaceOnFreeScreen(this, 2, 8);
+}
+
+int PinningChartWindow::HeadingWidth() const {
+    // The chart's own width with empty headings, less the picture beside the headings and the spaces around them; never
+    // more than the screen leaves for them.
+    auto* grid = qobject_cast<QGridLayout*>(layout()->itemAt(0)->layout());
+    const QMargins margins = layout()->contentsMargins();
+    const int spacing = grid ? grid->horizontalSpacing() : 8;
+    const int beside = Picture1->sizeHint().width() + spacing + margins.left() + margins.right();
+    int width = layout()->sizeHint().width() - beside;
+    if (const QScreen* screen = this->screen()) {
+        const int frame = std::max(0, frameGeometry().width() - geometry().width());
+        width = std::min(width, screen->availableGeometry().width() - beside - frame);
+    }
+    return std::max(width, 200);
 }
 
 void PinningChartWindow::Form_Unload(bool& cancel) {

@@ -62,6 +62,8 @@ protected:
 private:
     void buildLayout();
     void clearChart();
+    // The width the headings above the chart wrap within.
+    int HeadingWidth() const;
 
     bool m_interchangeableCore = false;
 };

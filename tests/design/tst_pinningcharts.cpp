@@ -83,6 +83,25 @@ int pdfPages(const QString& path) {
     return -1;
 }
 
+// The resolution (pixels per inch across) of the first picture of a PDF file, as pdfimages lists it.
+double pdfPictureResolution(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path});
+    process.waitForFinished(30000);
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (const QString& line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() >= 14)
+            return fields.at(12).toDouble();
+    }
+    return -1;
+}
+
+QString withoutBlanks(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
 } // namespace
 
 class TestPinningCharts : public QObject {
@@ -301,6 +320,60 @@ private slots:
         QCOMPARE(texts(chart, "lblBottomPins", 5), QStringLiteral("3|2|2|4|7"));
         QCOMPARE(texts(chart, "lblBot", 5), QStringLiteral("||||"));
         QCOMPARE(texts(chart, "lblTall", 10), QStringList(10, QStringLiteral(" 0000")).join(QLatin1Char('|')));
+    }
+
+    // A long description and address wrap within the chart: the window stays on the screen, nothing of either text is
+    // lost, and the printed image keeps its smallest text at 6 pt or more.
+    void longHeadingsWrapWithinTheScreen_data() {
+        QTest::addColumn<bool>("ic");
+        QTest::addColumn<QString>("description");
+        const QString words = QStringLiteral("Boiler room, north wing, second basement level, beside the loading dock "
+                                             "and the old generator hall, key kept by the facilities night shift");
+        QTest::newRow("standard, words") << false << words;
+        QTest::newRow("interchangeable core, words") << true << words;
+        QTest::newRow("standard, one long word") << false << QString(160, QLatin1Char('W'));
+        QTest::newRow("standard, emoji") << false
+                                         << QString(60, QLatin1Char('X')) +
+                                                QString::fromUtf8("👨‍👩‍👧‍👦").repeated(30);
+    }
+    void longHeadingsWrapWithinTheScreen() {
+        QFETCH(bool, ic);
+        QFETCH(QString, description);
+        const QString pdf = m_dir.filePath(QStringLiteral("long-%1.pdf").arg(QTest::currentDataTag()));
+        WindowPrintTarget::setPdfFile(pdf);
+        Shared().ICCoreSystem = ic;
+        Shared().ControlKeyCuts = ic ? QStringLiteral("68135") : QString();
+        mainPage()->select(QStringLiteral("35247 "), QStringLiteral("52468"), 5);
+        mainPage()->findChild<QLineEdit*>(QStringLiteral("txtDescription"))->setText(description);
+        const QString address =
+            QStringLiteral("Building 14, 1 College Road, Northfield Industrial Estate, Unit 7 to 9");
+        mainPage()->findChild<QLabel*>(QStringLiteral("lblAddress"))->setText(address);
+        WindowRegistry::instance().show(QStringLiteral("frmMain"));
+        QWidget* chart = ShowPinningChart();
+        QVERIFY(chart && chart->isVisible());
+
+        QCOMPARE(withoutBlanks(text(chart, "lblDescription")), withoutBlanks(description));
+        QCOMPARE(withoutBlanks(text(chart, "lblAddress")), withoutBlanks(address));
+        QVERIFY(!text(chart, "lblDescription").contains(QChar::ReplacementCharacter));
+        const QRect screen = chart->screen()->availableGeometry();
+        QVERIFY2(screen.contains(chart->frameGeometry()),
+                 qPrintable(QStringLiteral("window %1,%2 %3x%4 on a screen %5 wide")
+                                .arg(chart->frameGeometry().x())
+                                .arg(chart->frameGeometry().y())
+                                .arg(chart->frameGeometry().width())
+                                .arg(chart->frameGeometry().height())
+                                .arg(screen.width())));
+
+        QTest::mouseClick(button(chart, "cmdPrint"), Qt::LeftButton);
+        const double ppi = pdfPictureResolution(pdf);
+        QVERIFY2(ppi > 0, qPrintable(pdf));
+        double smallest = 100;
+        for (const QLabel* label : chart->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                smallest = std::min(smallest, QFontInfo(label->font()).pointSizeF());
+        }
+        const double printed = smallest * chart->logicalDpiX() / ppi;
+        QVERIFY2(printed >= 6.0, qPrintable(QStringLiteral("smallest text printed at %1 pt").arg(printed)));
     }
 
     void printsTheChart_data() {
