@@ -77,6 +77,9 @@ public:
     void cmdPrintPage_Click();
     void cmdExit_Click();
     void cmdHelp_Click();
+    // The window's close box, as the Exit button: the key being edited is saved first and the exit window shows,
+    // the page staying loaded behind it. A save refused (its message said) keeps the page on screen with the typed key.
+    void CloseBox_Click();
 
     bool recordChanged() const { return RecordChanged; }
     int iconSet() const { return IconSet; }
@@ -212,6 +215,19 @@ private:
     void reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
                                const QString& description);
     void rememberShownRecord();
+    // The key panel holding an edit not saved yet, with what the record showed before it: a window that had the focus
+    // meanwhile and did not save the key gives it back as it was, to be saved as usual.
+    struct TypedKey {
+        int page = 0;
+        int cell = 0;
+        QString keyID, keyWay, department, description;
+        QString shownKeyID, shownKeyWay, shownDepartment, shownDescription;
+        QString selectedItemText, sharedShownKeyID;
+        bool hadKeyID = false;
+        int keyIDLength = 0;
+    };
+    TypedKey typedKey() const;
+    void putBackTypedKey(const TypedKey& typed);
     // Reads again the key users, units and doors recordsets that another window changed since they were read.
     void RefreshHolderRows();
 
@@ -248,6 +264,8 @@ private:
     QString m_shownDepartment;
     QString m_shownDescription;
     bool m_savingKey = false;
+    // The last save of the key was refused and said why (units, doors, key ID taken, changed meanwhile, the file).
+    bool m_saveRefused = false;
     ChangedRows m_staleHolderRows; // key users, units or doors changed by another window since the lists read them
     bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;

@@ -25,6 +25,51 @@ void frmMain::rememberShownRecord() {
     m_shownDescription = txtDescription->toPlainText();
 }
 
+frmMain::TypedKey frmMain::typedKey() const {
+    const SharedState& shared = Shared();
+    TypedKey typed;
+    typed.page = m_shownPage;
+    typed.cell = SelectedCell;
+    typed.keyID = txtKeyID->text();
+    typed.keyWay = txtKeyway->text();
+    typed.department = cmbDepartment->currentText();
+    typed.description = txtDescription->toPlainText();
+    typed.shownKeyID = m_shownKeyID;
+    typed.shownKeyWay = m_shownKeyWay;
+    typed.shownDepartment = m_shownDepartment;
+    typed.shownDescription = m_shownDescription;
+    typed.selectedItemText = shared.SelectedItemText;
+    typed.sharedShownKeyID = shared.ShownKeyID;
+    typed.hadKeyID = shared.HadKeyID;
+    typed.keyIDLength = KeyIDLength;
+    return typed;
+}
+
+void frmMain::putBackTypedKey(const TypedKey& typed) {
+    SharedState& shared = Shared();
+    {
+        const QSignalBlocker keyID(txtKeyID);
+        const QSignalBlocker keyWay(txtKeyway);
+        const QSignalBlocker department(cmbDepartment);
+        const QSignalBlocker description(txtDescription);
+        txtKeyID->setText(typed.keyID);
+        txtKeyway->setText(typed.keyWay);
+        cmbDepartment->setEditText(typed.department);
+        txtDescription->setPlainText(typed.description);
+    }
+    // The record as it was shown before the typing: the save compares with it and writes only what was typed.
+    m_shownKeyID = typed.shownKeyID;
+    m_shownKeyWay = typed.shownKeyWay;
+    m_shownDepartment = typed.shownDepartment;
+    m_shownDescription = typed.shownDescription;
+    shared.SelectedItemText = typed.selectedItemText;
+    shared.ShownKeyID = typed.sharedShownKeyID;
+    shared.HadKeyID = typed.hadKeyID;
+    KeyIDLength = KeyIDPreviousLength = typed.keyIDLength;
+    KeyIDTyped = false;
+    RecordChanged = true;
+}
+
 void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
                                     const QString& description) {
     SharedState& shared = Shared();

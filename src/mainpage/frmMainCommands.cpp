@@ -291,6 +291,16 @@ void frmMain::cmdExit_Click() {
     hide();
 }
 
+void frmMain::CloseBox_Click() {
+    SaveBeforeLeaving();
+    // A refused save has said why; the page stays, with the typed key, for the user to put right.
+    if (m_saveRefused)
+        return;
+    if (!WindowRegistry::instance().show(QStringLiteral("frmExit")))
+        return;
+    hide();
+}
+
 void frmMain::SaveBeforeLogoff() {
     const UnattendedAnswers unattended;
     SaveBeforeLeaving();

@@ -3,6 +3,7 @@
 
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
+#include "shell/CloseDown.h"
 
 #include "mainpage/LineList.h"
 
@@ -35,6 +36,16 @@ bool frmMain::menuHasShortcut(const QKeyEvent* key) const {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     SharedState& shared = Shared();
     const QEvent::Type type = event->type();
+    if (watched == this) {
+        // The close box of the shown page; while the program closes down, or the page gives way to another system,
+        // the page unloads as usual.
+        if (type == QEvent::Close && m_systemShown && !SwitchingSystem && !CloseDown::running()) {
+            event->ignore();
+            CloseBox_Click();
+            return true;
+        }
+        return RegisteredWindow::eventFilter(watched, event);
+    }
     // A text box would take some of the menu's shortcuts as editing keys (Ctrl+U empties a line, Ctrl+K cuts its
     // end): they go to the menu instead, and only copy, cut and paste stay with the box.
     if (type == QEvent::ShortcutOverride &&

@@ -70,6 +70,7 @@ void frmMain::txtDescription_Change() {
 }
 
 void frmMain::SaveBeforeLeaving() {
+    m_saveRefused = false;
     if (txtKeyID->text().size() > 1 && RecordChanged)
         SaveKeyRecord();
     RefreshSharedRows();
@@ -88,6 +89,7 @@ void frmMain::RefreshSharedRows() {
 
 bool frmMain::SaveKeyRecord() {
     SharedState& shared = Shared();
+    m_saveRefused = false;
     txtKeyID->setText(TrimTrailingBlanks(txtKeyID->text().toUpper()));
     if (!RecordChanged) {
         WaitCursor::restoreNormal();
@@ -105,6 +107,7 @@ bool frmMain::SaveKeyRecord() {
 
     if (renaming && KeyIDHasIssuedUnits(db, shared.CurrentSystemID, oldKeyID)) {
         WaitCursor::restoreNormal();
+        m_saveRefused = true;
         Messages::show(IssuedUnitsMessage(oldKeyID), QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
@@ -125,6 +128,7 @@ bool frmMain::SaveKeyRecord() {
     const bool keyedDoors = renaming && KeyIDHasDoors(db, shared.CurrentSystemID, oldKeyID);
     if (keyedDoors || (renaming && KeyIDIsCrossKeyed(db, shared.CurrentSystemID, oldKeyID))) {
         WaitCursor::restoreNormal();
+        m_saveRefused = true;
         Messages::show(keyedDoors ? AssignedDoorsMessage(oldKeyID) : CrossKeyedDoorsMessage(oldKeyID),
                        QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
@@ -159,6 +163,7 @@ bool frmMain::SaveKeyRecord() {
     m_savingKey = true;
     const KeySaveOutcome outcome = SaveKeyRecordRows(db, edit);
     m_savingKey = false;
+    m_saveRefused = outcome.result != KeySaveResult::Saved;
     if (outcome.result == KeySaveResult::Failed) {
         WaitCursor::restoreNormal();
         Messages::show(outcome.error, QStringLiteral("File Access Error"), Messages::Buttons::Ok,

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <optional>
 
 namespace {
 
@@ -124,6 +125,9 @@ void frmMain::Form_Load() {
     LoadPage();
     ShowMasterLevels();
     m_systemShown = true;
+    // The close box reaches the page's own filter before the registry's (the filter installed last sees an event
+    // first), so that it goes the way of the Exit button instead of unloading the page.
+    installEventFilter(this);
 
     if (!m_inactivity) {
         m_inactivity = new InactivityTimer(this);
@@ -185,6 +189,22 @@ void frmMain::Form_Activate() {
     if (auto* returned = findChild<QAction*>(QStringLiteral("mnuReturned")))
         returned->setEnabled(shared.PermAddEditProgramUsers && windows.isRegistered(QStringLiteral("frmDBReturnKey")));
     WaitCursor wait;
+    // A key typed and not saved yet stays in the panel: the window that had the focus meanwhile did not save it (a
+    // door or key user of the lists, the hardware totals, hardware descriptions, map files), and the usual save
+    // writes it. Only a page or cell another window asked for leaves the key, and saves it first as a cell click does.
+    std::optional<TypedKey> typed;
+    if (RecordChanged && !m_cells[SelectedCell].isEmpty())
+        typed = typedKey();
+    const bool anotherPage = shared.CurrentPage > 0 && shared.CurrentPage != m_shownPage;
+    if (typed && (anotherPage || qBound(0, shared.CurrentPosition, CellCount - 1) != SelectedCell)) {
+        if ((!txtKeyID->text().isEmpty() || !shared.SelectedItemText.isEmpty()) && !SaveKeyRecord()) {
+            // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
+            shared.CurrentPage = m_shownPage;
+            shared.CurrentPosition = SelectedCell;
+        } else {
+            typed.reset();
+        }
+    }
     RecordChanged = false;
     lblSysid->setText(QString::number(shared.CurrentSystemID));
 
@@ -209,6 +229,8 @@ void frmMain::Form_Activate() {
     Picture1[0]->show();
     Picture1[1]->hide();
     ChgKey_Click(qBound(0, shared.CurrentPosition, CellCount - 1));
+    if (typed && typed->page == m_shownPage && typed->cell == SelectedCell)
+        putBackTypedKey(*typed);
 }
 
 void frmMain::ClearPageCells() {

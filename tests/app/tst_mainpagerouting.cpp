@@ -100,7 +100,9 @@ private slots:
         action(page, QStringLiteral("mnuHardware"))->trigger(); // leaves without saving
         QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 0);
         WindowRegistry::instance().unload(QStringLiteral("frmPrintHardware"));
-        typeInto(page->txtKeyID, QStringLiteral("G1"));
+        // The typed key is back in the panel, still to be saved.
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("G1"));
+        QVERIFY(page->recordChanged());
         action(page, QStringLiteral("mnuPrintDoors"))->trigger();
         QCOMPARE(
             system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys WHERE KeyID = 'G1          '")).toInt(), 1);

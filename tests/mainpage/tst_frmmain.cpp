@@ -342,6 +342,55 @@ private slots:
         QCOMPARE(keyRows(), before);
     }
 
+    // A cross-keyed door names up to six keys; the key may stand in any of the six boxes, and in each it keeps its
+    // key ID: neither a rename nor a clear is saved, and the user reads why.
+    void aKeyCrossKeyedInAnyOfTheSixBoxesKeepsItsKeyID_data() {
+        QTest::addColumn<int>("box");
+        for (int box = 1; box <= 6; ++box)
+            QTest::addRow("key box %d", box) << box;
+    }
+    void aKeyCrossKeyedInAnyOfTheSixBoxesKeepsItsKeyID() {
+        QFETCH(int, box);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        const QString tag = tagOf(page, 0);
+        typeInto(page->txtKeyID, QStringLiteral("AB-111"));
+        click(page->ChgKey[1]);
+        QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("AB-111      "));
+        // The door's other boxes name other keys, the box before it the door's first key.
+        QStringList boxes;
+        QVariantList values{system.systemID};
+        for (int i = 1; i <= 6; ++i) {
+            boxes << QStringLiteral("KeyID%1").arg(i);
+            values << (i == box ? QStringLiteral("AB-111      ") : QStringLiteral("AB-%1       ").arg(200 + i));
+        }
+        QVERIFY(system.db().exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, %1) VALUES (?, '10001', "
+                                                "?, ?, ?, ?, ?, ?)")
+                                     .arg(boxes.join(QStringLiteral(", "))),
+                                 values));
+        const QString refusal =
+            QStringLiteral("There are Doors Cross-keyed to AB-111 - Delete all Cross-keying before renaming!");
+        for (const QString& typed : {QStringLiteral("AB-711"), QString()}) {
+            system.messages.clearShown();
+            click(page->ChgKey[0]);
+            clearByKeys(page->txtKeyID);
+            QTest::keyClicks(page->txtKeyID, typed);
+            system.messages.answer(Messages::Answer::Yes);
+            click(page->ChgKey[1]);
+            QVERIFY2(system.messages.texts().contains(refusal),
+                     qPrintable(typed + ": " + system.messages.texts().join('|')));
+            QCOMPARE(labelOf(system.db(), system.systemID, tag, 7), QStringLiteral("AB-111      "));
+            QCOMPARE(
+                system.db()
+                    .scalar(QStringLiteral("SELECT group_concat(rtrim(KeyID)) FROM AllKeys WHERE SystemNumber = ?"),
+                            {system.systemID})
+                    .toString(),
+                QStringLiteral("AB-111"));
+        }
+    }
+
     void clearingAKeyIDReleasesIt() {
         OpenedKeySystem system;
         QVERIFY(system.created());

@@ -327,6 +327,37 @@ private slots:
                                   : QStringLiteral("Front door\r\nand side door"));
     }
 
+    // Another connection renames the key (dating its register row as a rename does) after this one read it; a
+    // description edit here then saves under the key ID the file holds and is no rename: the date stays.
+    void aDescriptionEditOfAKeyRenamedMeanwhileKeepsTheDateCreated() {
+        QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
+                 KeySaveResult::Saved);
+        {
+            std::unique_ptr<Database> other = Database::open(m_files->keySystemPath());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("UPDATE Patterns SET Label = 'A7          ' WHERE SystemNumber = ? AND "
+                                               "Label = 'A1          '"),
+                                {System}));
+            QVERIFY(other->exec(QStringLiteral("UPDATE AllKeys SET KeyID = 'A7          ', CustomCuts = '05/06/2026' "
+                                               "WHERE SystemNumber = ?"),
+                                {System}));
+        }
+        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1, QStringLiteral("A1"));
+        again.shown = KeyRecordShown{QStringLiteral("A1"), QStringLiteral("SC1"), QStringLiteral("SALES OFFICE"),
+                                     again.description};
+        again.description = QStringLiteral("Back door");
+        again.key.today = QStringLiteral("12/31/2026");
+        const KeySaveOutcome saved = SaveKeyRecordRows(*m_db, again);
+        QCOMPARE(saved.result, KeySaveResult::Saved);
+        QCOMPARE(saved.keyID, QStringLiteral("A7"));
+        QCOMPARE(registerRows(), QStringList{QStringLiteral("A7          |13579 |0|05/06/2026")});
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND Label = "
+                                             "'A7          ' AND Description = 'Back door'"),
+                              {System})
+                     .toInt(),
+                 2);
+    }
+
     void unitsAndDoorsAreFoundByTheTrimmedKeyID() {
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, "
                                           "'AA1         ', 'AA1-01', 'EMP1')"),
