@@ -75,8 +75,8 @@ frmNetwork::frmNetwork() {
         named(new QLabel(QStringLiteral("Copy both KeySystem.cy2 and MapSystem.mcy to destination folder."), Frame1),
               "Label2");
     Label2->setWordWrap(true);
+    // Its lines are broken where they end, so the window grows to show the note whole.
     lblDataInUse = named(new QLabel(Frame1), "lblDataInUse");
-    lblDataInUse->setWordWrap(true);
     lblDataInUse->setVisible(false);
 
     Frame2 = named(new QGroupBox(QStringLiteral("External Personnel File"), this), "Frame2");
@@ -209,9 +209,9 @@ void frmNetwork::ShowDataInUse(bool networked) {
     }
     optNetwork->setChecked(true);
     lblDataInUse->setText(
-        QStringLiteral("Keyloom II is using the key-system file %1, which the settings of this "
-                       "program folder name as Local: they were copied from another program folder. "
-                       "To use this folder's own %2, choose Local and Save.")
+        QStringLiteral("Keyloom II is using the key-system file %1.\nThe settings of this program folder call it "
+                       "Local: they were copied from another program folder.\nTo use this folder's own %2, choose "
+                       "Local and Save.")
             .arg(QDir::toNativeSeparators(Paths::join(inUse, {})), QDir::toNativeSeparators(ownFile)));
 }
 
