@@ -388,6 +388,7 @@ const QList<std::pair<const char*, QString>>& samples() {
                                                   "\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6")},
         {"flag", QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA")},
         {"letter with two accents", QString::fromUtf8("\xC3\xB8\xCC\x81\xCC\xA8")},
+        {"joined hearts", QString::fromUtf8("\xE2\x9D\xA4\xE2\x80\x8D\xE2\x9D\xA4")},
         {"joined emoji of the first codes", QString::fromUtf8("\xE2\x9B\xB9\xEF\xB8\x8F\xE2\x80\x8D\xE2\x99\x82\xEF"
                                                               "\xB8\x8F")},
     };
@@ -412,7 +413,10 @@ Placement placements(Cut cut, int width, const QString& character) {
             text += Letters.at(i % Letters.size());
         return text;
     };
-    for (int at = std::max(1, width - length - 2); at <= width + 1; ++at) {
+    // The right edge of the sheet is measured, not counted: the sweep is wider there.
+    const int before = cut == Cut::None ? 6 : 2;
+    const int beyond = cut == Cut::None ? 8 : 1;
+    for (int at = std::max(1, width - length - before); at <= width + beyond; ++at) {
         if (cut == Cut::Right) {
             p.texts << QStringLiteral("ZZZZ") + character + letters(at);
             p.whole += at + length <= width ? 1 : 0;
@@ -529,6 +533,7 @@ private slots:
                 PagePrinter printer(pdf);
                 QVERIFY(PrintCrossKeyLines(printer, lines));
             }
+            keepForALook(pdf, QStringLiteral("cross-key.pdf"));
             pdfTextRead = pdfText(pdf);
         } else if (field.printOn) {
             // One document for each text; what it laid out is not recorded.
@@ -573,7 +578,8 @@ private slots:
         QVERIFY2(!pdfTextRead.contains(QChar::ReplacementCharacter), qPrintable(pdfTextRead));
         const QList<uint> read = pdfTextRead.toUcs4();
         const QList<uint> one = character.toUcs4();
-        for (char32_t c : readableInPdf(character)) {
+        const QList<char32_t> readable = readableInPdf(character);
+        for (char32_t c : readable) {
             QVERIFY2(countOf(read, c) == placed.whole * countOf(one, c),
                      qPrintable(QStringLiteral("U+%1 read %2 times, %3 whole characters printed\n%4")
                                     .arg(uint(c), 4, 16, QLatin1Char('0'))
@@ -581,6 +587,16 @@ private slots:
                                     .arg(placed.whole)
                                     .arg(pdfTextRead)));
         }
+        // Characters that stand side by side on paper (no accents, which the reading sets apart) are read together.
+        QString together;
+        for (uint c : one) {
+            if (readable.contains(c))
+                together += QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        }
+        const bool accents = std::any_of(together.cbegin(), together.cend(),
+                                         [](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+        if (QStringView(together).toUcs4().size() > 1 && !accents)
+            QVERIFY2(int(pdfTextRead.count(together)) == placed.whole, qPrintable(pdfTextRead));
     }
 };
 
