@@ -7,7 +7,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsodium-dev
-    fonts-liberation fontconfig
+    fonts-liberation fonts-dejavu-core fontconfig
     poppler-utils
     libbenchmark-dev libsqlite3-dev
     "$@"

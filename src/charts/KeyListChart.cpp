@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -75,7 +76,7 @@ UnitsMade CountUnitsMade(Database& keySystemDB, int systemID) {
 QString KeyListDescription(const QString& description) {
     const int lineBreak = FirstLineBreak(description);
     if (lineBreak < 1 || lineBreak > DescriptionWidth)
-        return OneLine(description.left(DescriptionWidth)).left(DescriptionWidth);
+        return LeftWhole(OneLine(LeftWhole(description, DescriptionWidth)), DescriptionWidth);
     return description.left(lineBreak);
 }
 

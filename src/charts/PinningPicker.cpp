@@ -5,6 +5,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
+#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -74,7 +75,8 @@ void PinningPicker::setKeys(std::vector<PickableKey> keys, int pins) {
     m_pins = pins;
     m_keys = std::move(keys);
     for (PickableKey& key : m_keys)
-        key.entry = KeyIDText(key.label) + OneLine(key.description.left(DescriptionWidth + 2)).left(DescriptionWidth);
+        key.entry = KeyIDText(key.label) +
+                    LeftWhole(OneLine(LeftWhole(key.description, DescriptionWidth + 2)), DescriptionWidth);
     // Sorted once by the entries' case-folded text, then by the text itself.
     std::vector<QString> folded(m_keys.size());
     m_byEntry.resize(m_keys.size());

@@ -10,6 +10,7 @@
 #include "mainpage/MainPageAccess.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 
 #include <array>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr int RuleWidth = 92;
 constexpr int ColumnWidth = 26;
 constexpr int KeysPerBand = 3;
+constexpr int PinSizeWidth = 7;
 const QString TwoBlanks = QStringLiteral("  ");
 
 void printHeader(PrintedPage& out, const PinningPrintSetup& setup) {
@@ -46,7 +48,7 @@ void bandRow(PrintedPage& out, quint32 color, const QString& caption, const std:
         if (i < KeysPerBand - 1 || padLast)
             text += LeftField(columns[size_t(i)], ColumnWidth) + TwoBlanks;
         else
-            text += columns[size_t(i)].left(ColumnWidth);
+            text += LeftWhole(columns[size_t(i)], ColumnWidth);
     }
     out.color(color).line(text);
 }
@@ -58,7 +60,8 @@ QString PinningCutsEntry(const QString& label, const QString& decodedCuts, int p
 }
 
 QString PinSizeCell(const QString& size) {
-    return (size + QStringLiteral("________")).left(7);
+    const QString kept = LeftWhole(size + QStringLiteral("________"), PinSizeWidth);
+    return kept + QString(PinSizeWidth - kept.size(), QLatin1Char('_'));
 }
 
 void PrintPinningCharts(PrintedPage& out, const PinningPrintSetup& setup, const std::vector<PinningKey>& keys) {

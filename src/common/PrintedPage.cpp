@@ -1,10 +1,12 @@
 #include "common/PrintedPage.h"
 
 #include "common/DateForms.h"
+#include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -30,9 +32,7 @@ int NextZoneColumn(int column) {
 }
 
 QString LeftField(const QString& text, int width) {
-    if (width <= 0)
-        return QString();
-    return text.leftJustified(width, QLatin1Char(' '), true);
+    return PadCut(text, width);
 }
 
 QString RightField(const QString& text, int width) {
@@ -43,7 +43,8 @@ QString RightField(const QString& text, int width) {
         inner.remove(0, 1);
     while (!inner.isEmpty() && inner.back() == QLatin1Char(' '))
         inner.chop(1);
-    return inner.size() >= width ? inner.right(width) : inner.rightJustified(width, QLatin1Char(' '));
+    // A character that does not fit whole is left out and its places filled with blanks, as in a left field.
+    return RightWhole(inner, width).rightJustified(width, QLatin1Char(' '));
 }
 
 QString SignedNumberText(qint64 number) {
@@ -87,7 +88,10 @@ QStringList WrapLines(const QString& text, int columns) {
         while (line.size() > columns) {
             int cut = int(line.lastIndexOf(QLatin1Char(' '), columns));
             if (cut <= 0)
-                cut = columns;
+                cut = int(LeftWhole(line, columns).size());
+            // A character wider than the whole line goes on it whole rather than in halves.
+            for (int more = columns + 1; cut <= 0 && more <= line.size(); ++more)
+                cut = int(LeftWhole(line, more).size());
             wrapped << line.left(cut);
             line = line.mid(cut);
             if (line.startsWith(QLatin1Char(' ')))

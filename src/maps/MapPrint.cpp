@@ -3,6 +3,7 @@
 #include "maps/MapDrawing.h"
 #include "maps/MapGeometry.h"
 #include "platform/PagePrinter.h"
+#include "platform/WholeCharacters.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool zoneLine(PagePrinter& printer, const QString& text, const QString& nextZone
 }
 
 // The text before a next-zone text, cut where the next zone would leave `nextZoneText` no room on the sheet: trailing
-// blanks first, then its end. `zoneStart` is the column (from 0) the text starts at.
+// blanks first, then its end, a whole character at a time. `zoneStart` is the column (from 0) the text starts at.
 QString fittedBeforeZone(const QString& text, const QString& nextZoneText, int zoneStart, int columns) {
     QString fitted = text;
     while (fitted.endsWith(QLatin1Char(' ')))
@@ -29,7 +30,7 @@ QString fittedBeforeZone(const QString& text, const QString& nextZoneText, int z
         return ((zoneStart + length) / PagePrinter::ZoneColumns + 1) * PagePrinter::ZoneColumns;
     };
     while (!fitted.isEmpty() && nextZone(int(fitted.size())) + nextZoneText.size() > columns)
-        fitted.chop(1);
+        fitted = LeftWhole(fitted, fitted.size() - 1);
     return fitted;
 }
 

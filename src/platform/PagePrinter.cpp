@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
+#include "platform/WholeCharacters.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -419,6 +420,7 @@ PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text, bool mayShrink
     int fitting = 0;
     while (fitting < kept && advance(fit.text.left(fitting + 1)) <= room + ColumnTolerance)
         ++fitting;
+    fitting = int(LeftWhole(fit.text, fitting).size()); // the line breaks between whole characters
     if (fitting == 0) {
         fit.text.clear();
         fit.rest = text;

@@ -34,6 +34,26 @@ QString LeftWhole(const QString& text, qsizetype length) {
     return text.left(end);
 }
 
+QString RightWhole(const QString& text, qsizetype length) {
+    if (length < 1)
+        return QString();
+    if (text.size() <= length)
+        return text;
+    // Whether a character starts at the cut depends on all that stands before it (a run of flag letters pairs from its
+    // start), so the finder reads the whole text.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(text.size() - length);
+    if (!characters.isAtBoundary())
+        characters.toNextBoundary();
+    qsizetype start = characters.position();
+    if (start < 0)
+        return QString();
+    // A lone surrogate is a character of its own to the finder; the cut never starts between the two halves of a pair.
+    if (start > 0 && start < text.size() && text.at(start - 1).isHighSurrogate() && text.at(start).isLowSurrogate())
+        ++start;
+    return text.mid(start);
+}
+
 bool HasHalfCharacters(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i).isSurrogate() && isHalf(text, i))

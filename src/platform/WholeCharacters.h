@@ -10,6 +10,10 @@
 // The text cut to at most `length` places, at the end of a whole character: "ABCDEFGHIJK" followed by an emoji, cut
 // to 12, is "ABCDEFGHIJK". A text that fits is returned as it is; a length below 1 gives an empty text.
 QString LeftWhole(const QString& text, qsizetype length);
+// The text cut to at most its last `length` places, at the start of a whole character: an emoji followed by
+// "BCDEFGHIJKL", cut to 12, is "BCDEFGHIJKL". A text that fits is returned as it is; a length below 1 gives an empty
+// text.
+QString RightWhole(const QString& text, qsizetype length);
 
 // Whether the text holds half a character: a surrogate without its partner, which no file encoding can store.
 bool HasHalfCharacters(const QString& text);

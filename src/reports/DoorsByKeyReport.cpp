@@ -1,6 +1,7 @@
 #include "reports/DoorsByKeyReport.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/WholeCharacters.h"
 #include "reports/ReportText.h"
 
 #include <QHash>
@@ -232,7 +233,8 @@ private:
         page.nextZone();
         page.text(PadCut(key.description, 50));
         page.nextZone();
-        page.line(OneLine(key.department).left(20) + (continued ? QStringLiteral("  Continued . . . ") : QString()));
+        page.line(LeftWhole(OneLine(key.department), 20) +
+                  (continued ? QStringLiteral("  Continued . . . ") : QString()));
         page.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
                               : QStringLiteral("       is a Master Level Key and opens the following doors"));
     }
@@ -291,7 +293,8 @@ private:
                                                                              : QString(16, QLatin1Char('.'))),
                                       16) +
                                QLatin1Char(' ') +
-                               (OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.'))).left(40) +
+                               PadCut(OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.')),
+                                      40) +
                                QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
             }
         }

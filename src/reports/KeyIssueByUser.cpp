@@ -75,7 +75,7 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
             ++count;
             doc.color(PrintColor::Red);
             doc.text(QStringLiteral("    ") + line.mid(0, 12));
-            doc.text(line.mid(12, 35));
+            doc.text(PadCut(line.mid(12, 36), 35)); // the name field but its last place
         }
         previousUser = user;
         doc.bold(true);

@@ -42,6 +42,29 @@ private slots:
         QCOMPARE(LeftWhole(text, length), kept);
     }
 
+    void aCutFromTheEndKeepsWholeCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("kept");
+        const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
+        QTest::newRow("plain text cut") << "ABCDEFGHIJKLM" << 12 << "BCDEFGHIJKLM";
+        QTest::newRow("a text that fits") << "AB" << 12 << "AB";
+        QTest::newRow("an emoji across the cut") << emoji() + "BCDEFGHIJKL" << 12 << "BCDEFGHIJKL";
+        QTest::newRow("an emoji starting at the cut") << "X" + emoji() + "BCDEFGHIJK" << 12 << emoji() + "BCDEFGHIJK";
+        QTest::newRow("an emoji and its skin tone across the cut") << thumbsUp() + "ABCDEFGHIJ" << 12 << "ABCDEFGHIJ";
+        QTest::newRow("joined emoji across the cut") << "A" + family() + "B" << 4 << "B";
+        QTest::newRow("a flag across the cut") << flag + "AB" << 4 << "AB";
+        QTest::newRow("the second of two flags") << flag + flag + "A" << 5 << flag + "A";
+        QTest::newRow("an accent across the cut") << "E" + acute() + "ABC" << 4 << "ABC";
+        QTest::newRow("no room") << "AB" << 0 << "";
+    }
+    void aCutFromTheEndKeepsWholeCharacters() {
+        QFETCH(QString, text);
+        QFETCH(int, length);
+        QFETCH(QString, kept);
+        QCOMPARE(RightWhole(text, length), kept);
+    }
+
     void halvesAreLeftOut_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("hasHalves");
