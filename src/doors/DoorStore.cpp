@@ -184,8 +184,11 @@ bool storedTexts(Database& db, qint64 rowId, DoorShownTexts& stored) {
         row.values.size() != 1)
         return false;
     const QVector<QVariant>& texts = row.values.first();
-    stored = {StoredValue::shownText(texts[0]), StoredValue::shownText(texts[1]), StoredValue::shownText(texts[2]),
-              StoredValue::shownText(texts[3]), {}};
+    stored = {StoredValue::shownText(texts[0]),
+              StoredValue::shownText(texts[1]),
+              StoredValue::shownText(texts[2]),
+              StoredValue::shownText(texts[3]),
+              {}};
     return true;
 }
 
@@ -225,10 +228,9 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     // deleted. The label as it was read is matched exactly as stored.
     const QVariant labelAsRead = fields.doorID != 0 && fields.shown ? fields.shown->labelAsRead : QVariant();
     QSqlQuery found =
-        labelAsRead.isValid()
-            ? db.select(columns + QStringLiteral("%1 = ? AND %2 ORDER BY rowid LIMIT 1")
-                                      .arg(D::DoorID, StoredValue::sameAs(D::DoorLabel, labelAsRead)),
-                        {systemID, fields.doorID, labelAsRead})
+        labelAsRead.isValid() ? db.select(columns + QStringLiteral("%1 = ? AND %2 ORDER BY rowid LIMIT 1")
+                                                        .arg(D::DoorID, StoredValue::sameAs(D::DoorLabel, labelAsRead)),
+                                          {systemID, fields.doorID, labelAsRead})
         : fields.doorID != 0
             ? db.select(columns + QStringLiteral("%1 = ? AND trim(%2, char(32, 9, 10, 13)) = ? ORDER BY %2 <> ?, rowid "
                                                  "LIMIT 1")

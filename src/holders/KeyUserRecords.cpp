@@ -108,8 +108,7 @@ QVariant rowShowingUserID(Database& db, int system, qint64 userID, const QString
                        {system, userID}, rows))
         return {};
     for (const QVector<QVariant>& row : std::as_const(rows.values))
-        if (row[1].typeId() == QMetaType::QByteArray &&
-            WithoutBlanks(StoredValue::shownText(row[1])) == userIDNumber)
+        if (row[1].typeId() == QMetaType::QByteArray && WithoutBlanks(StoredValue::shownText(row[1])) == userIDNumber)
             return row[0];
     return {};
 }

@@ -7,6 +7,7 @@
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
+#include "platform/StoredValue.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -98,26 +99,29 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks,
         QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
                        "AND substr(%7, 1, ?) = ? ORDER BY rowid LIMIT 1")
             .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber, P::Cuts);
-    // The texts as the main page reads them (through Qt), to compare with what it showed.
-    QSqlQuery row = db.select(select, keyRowsValues(edit, key));
-    if (!row.isActive())
-        return false;
-    if (!row.next())
-        return true; // the key's rows are gone: the save writes nothing to them
-    // Which of them are stored as bytes that are not valid UTF-8.
+    // The texts as the main page reads them (a text stored as bytes that are not valid UTF-8 with replacement
+    // characters), to compare with what it showed.
     QVector<QVariant> asStored;
     Database::Rows stored;
-    if (db.selectRows(select, keyRowsValues(edit, key), stored) && stored.values.size() == 1)
+    if (db.selectRows(select, keyRowsValues(edit, key), stored)) {
+        if (stored.values.isEmpty())
+            return true; // the key's rows are gone: the save writes nothing to them
         asStored = stored.values.first();
+    } else {
+        QSqlQuery row = db.select(select, keyRowsValues(edit, key));
+        if (!row.isActive())
+            return false;
+        if (!row.next())
+            return true;
+        for (int i = 0; i < 4; ++i)
+            asStored << row.value(i);
+    }
     const QLatin1String columns[] = {P::Label, P::KeyWay, P::Department, P::Description};
-    const auto brokenBytes = [&](int column) {
-        return column < asStored.size() && asStored[column].typeId() == QMetaType::QByteArray;
-    };
-    const QString storedKeyID = TrimTrailingBlanks(row.value(0).toString());
-    const QString storedKeyWay = TrimTrailingBlanks(row.value(1).toString());
-    const QString storedDepartment = row.value(2).toString();
-    const QString storedDescription = row.value(3).toString();
-    row.finish();
+    const auto brokenBytes = [&](int column) { return asStored[column].typeId() == QMetaType::QByteArray; };
+    const QString storedKeyID = TrimTrailingBlanks(StoredValue::shownText(asStored[0]));
+    const QString storedKeyWay = TrimTrailingBlanks(StoredValue::shownText(asStored[1]));
+    const QString storedDepartment = StoredValue::shownText(asStored[2]);
+    const QString storedDescription = StoredValue::shownText(asStored[3]);
     const KeyRecordShown& shown = *edit.shown;
     const QString what = TrimBlanks(shown.keyID).isEmpty() ? QStringLiteral("The key")
                                                            : QStringLiteral("The key %1").arg(TrimBlanks(shown.keyID));
@@ -134,8 +138,8 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks,
     if (keyIDUnchanged)
         edit.oldKeyID = storedKeyID;
     return keep(KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()),
-                KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay,
-                storedKeyWay, 1) &&
+                KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay, storedKeyWay,
+                1) &&
            keep(DepartmentText(edit.department.toUpper()) == DepartmentText(shown.department.toUpper()),
                 DepartmentText(storedDepartment.toUpper()) == DepartmentText(shown.department.toUpper()),
                 edit.department, storedDepartment, 2) &&

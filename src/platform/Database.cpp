@@ -46,8 +46,7 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::QByteArray: {
         // Bytes as stored (a text that is not valid UTF-8 among them) go to the file as they are.
         const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) ==
-               SQLITE_OK;
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default: {
         const QByteArray text = WithoutHalfCharacters(value.toString()).toUtf8();

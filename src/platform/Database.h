@@ -67,8 +67,8 @@ public:
     // Every row of a select with bound values, read on the file's own SQLite connection: a few times faster than
     // select() for the tens of thousands of rows a system holds. Column values come as select() gives them (integer,
     // real, text, bytes, or a null value), except a text whose stored bytes are not valid UTF-8: it comes as a
-    // QByteArray of exactly those bytes (StoredValue). False when the select cannot run or stops on a busy or damaged file; the
-    // caller then runs it through select(), which words the failure.
+    // QByteArray of exactly those bytes (StoredValue). False when the select cannot run or stops on a busy or damaged
+    // file; the caller then runs it through select(), which words the failure.
     struct Rows {
         QStringList columns;
         QVector<QVector<QVariant>> values;

@@ -34,6 +34,11 @@ QByteArray broken(const char* before, const char* after) {
     return QByteArray(before) + "\xc3 \x80" + QByteArray(after);
 }
 
+// The same without a blank: a lone continuation byte.
+QByteArray brokenWord(const char* before, const char* after) {
+    return QByteArray(before) + "\x80" + QByteArray(after);
+}
+
 // A text of `bytes` as SQL writes it, whatever they are.
 QString asText(const QByteArray& bytes) {
     return QStringLiteral("CAST(x'%1' AS TEXT)").arg(QString::fromLatin1(bytes.toHex()));
@@ -102,17 +107,18 @@ class TestBrokenStoredText : public QObject {
     // Plants `bytes` in the field of the row that `where` (with `values`) names, and keeps it as one to stay as it is.
     void plant(Database& file, const QString& table, const QString& field, const QString& where,
                const QVariantList& values, const QByteArray& bytes) {
-        QVERIFY2(file.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, field, asText(bytes), where),
-                           values),
-                 qPrintable(file.lastError()));
+        QVERIFY2(
+            file.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(table, field, asText(bytes), where), values),
+            qPrintable(file.lastError()));
         m_untouched << Planted{&file, QStringLiteral("SELECT %1 AS x FROM %2 WHERE %3").arg(field, table, where),
                                values, bytes};
         QCOMPARE(storedBytes(m_untouched.last()), bytes);
     }
     // The field typed over: planted with broken bytes too, expected to hold `typed` after the save.
     void typedField(Database& file, const QString& table, const QString& field, const QString& where,
-                    const QVariantList& values, const QString& typed) {
-        plant(file, table, field, where, values, broken("old ", " text"));
+                    const QVariantList& values, const QString& typed,
+                    const QByteArray& bytes = broken("old ", " text")) {
+        plant(file, table, field, where, values, bytes);
         m_typedField = m_untouched.takeLast();
         m_typed = typed;
     }
@@ -211,8 +217,8 @@ class TestBrokenStoredText : public QObject {
         QVERIFY(db().exec(QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password, CreateSystem, "
                                          "ReadPrintPinning, IssueKeys, AddEditProgramUsers, AddEditKeyUsers, "
                                          "AlterKeyInformation, RunReports) VALUES (2, '', '', 0, 0, 0, 0, 0, 0, 0)")));
-        plant(db(), QStringLiteral("ProgramUsers"), QStringLiteral("UserName"), QStringLiteral("ProgramUserID = 2"),
-              {}, broken("cl", "rk"));
+        plant(db(), QStringLiteral("ProgramUsers"), QStringLiteral("UserName"), QStringLiteral("ProgramUserID = 2"), {},
+              broken("cl", "rk"));
         auto* window = qobject_cast<frmPermissions*>(WindowDriving::showActive(QStringLiteral("frmPermissions")));
         QVERIFY(window);
         // The user picked from the list with the arrow keys.
@@ -221,7 +227,8 @@ class TestBrokenStoredText : public QObject {
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(window->txtUserID->text(), QStringLiteral("2"));
-        WindowDriving::clickOn(window->ckRR);
+        // A click on the box itself.
+        QTest::mouseClick(window->ckRR, Qt::LeftButton, {}, QPoint(8, window->ckRR->height() / 2));
         QVERIFY(window->ckRR->isChecked());
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
         QCOMPARE(db().scalar(QStringLiteral("SELECT RunReports FROM ProgramUsers WHERE ProgramUserID = 2")).toInt(),
@@ -234,8 +241,7 @@ class TestBrokenStoredText : public QObject {
         plant(db(), QStringLiteral("Patterns"), QStringLiteral("Description"), row, {system()},
               broken("Boiler", "room"));
         typedField(db(), QStringLiteral("Patterns"), QStringLiteral("KeyWay"), row, {system()},
-                   QStringLiteral("SC9     "));
-        m_typed = QStringLiteral("SC9     ");
+                   QStringLiteral("SC9     "), broken("K", ""));
         auto* page = qobject_cast<frmMain*>(WindowDriving::showActive(QStringLiteral("frmMain")));
         QVERIFY(page);
         WindowDriving::clickOn(page->ChgKey[0]);
@@ -253,20 +259,20 @@ class TestBrokenStoredText : public QObject {
                                          "'', '', -1)"),
                           {system()}));
         const QString row = QStringLiteral("SystemNumber = ? AND UserID = 1");
-        plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("UserIDNumber"), row, {system()}, broken("E", "7"));
+        plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("UserIDNumber"), row, {system()}, brokenWord("E", "7"));
         plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("Firstname"), row, {system()}, broken("Ren", "e"));
         plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("Department"), row, {system()}, broken("SAL", "ES"));
         typedField(db(), QStringLiteral("KeyUsers"), QStringLiteral("Lastname"), row, {system()},
                    QStringLiteral("Okafor"));
         auto* window = qobject_cast<frmKeyUsers*>(WindowDriving::showActive(QStringLiteral("frmKeyUsers")));
         QVERIFY(window);
-        const QString shownID = QString::fromUtf8(broken("E", "7"));
+        const QString shownID = QString::fromUtf8(brokenWord("E", "7"));
         clickLineHolding(window->lstKeyHolders, shownID);
         QCOMPARE(window->txtFirstName->text(), QString::fromUtf8(broken("Ren", "e")));
         typeOver(window->txtLastName, m_typed);
         QTest::mouseClick(window->cmdAddUser, Qt::LeftButton);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ?"), {system()}).toInt(),
-                 1);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ?"), {system()}).toInt(), 1);
     }
 
 private slots:
@@ -278,6 +284,8 @@ private slots:
         m_system = std::make_unique<OpenedKeySystem>(QStringLiteral("5"), QStringLiteral("24682"));
         QVERIFY2(m_system->created(), qPrintable(m_system->error()));
         m_untouched.clear();
+        m_typedField = {};
+        m_typed.clear();
         // A key with a key ID, for the doors to be keyed to.
         QVERIFY(db().exec(QStringLiteral("UPDATE Patterns SET Label = 'K1          ' WHERE SystemNumber = ? AND "
                                          "PageNumber = 1 AND Position = 1"),
@@ -311,10 +319,12 @@ private slots:
             return;
         // No refusal, no failure: at most the question whether to save.
         for (const QString& text : m_system->messages.texts())
-            QVERIFY2(!text.contains(QStringLiteral("another workstation")) && !text.contains(QStringLiteral("Nothing")) &&
-                         !text.contains(QStringLiteral("not be")) && !text.contains(QStringLiteral("no longer")),
+            QVERIFY2(!text.contains(QStringLiteral("another workstation")) &&
+                         !text.contains(QStringLiteral("Nothing")) && !text.contains(QStringLiteral("not be")) &&
+                         !text.contains(QStringLiteral("no longer")),
                      qPrintable(text));
-        QCOMPARE(QString::fromUtf8(storedBytes(m_typedField)), m_typed);
+        if (m_typedField.db)
+            QCOMPARE(QString::fromUtf8(storedBytes(m_typedField)), m_typed);
         for (const Planted& field : std::as_const(m_untouched)) {
             QCOMPARE(storedBytes(field).toHex(), field.bytes.toHex());
             QCOMPARE(storedType(field), QStringLiteral("text"));

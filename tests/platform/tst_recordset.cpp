@@ -411,7 +411,8 @@ private slots:
                 << int(write) << int(BrokenMeanwhile::Nothing) << true << true;
             QTest::newRow(w + ", other bytes showing the same")
                 << int(write) << int(BrokenMeanwhile::OtherBrokenBytes) << false << false;
-            QTest::newRow(w + ", the shown text stored") << int(write) << int(BrokenMeanwhile::ShownText) << false << false;
+            QTest::newRow(w + ", the shown text stored")
+                << int(write) << int(BrokenMeanwhile::ShownText) << false << false;
             QTest::newRow(w + ", deleted") << int(write) << int(BrokenMeanwhile::Deleted) << false << false;
         }
     }
