@@ -81,11 +81,12 @@ bool departmentListed(Database& db, int system, const QString& department) {
     return false;
 }
 
-// The stored user of a row id, each field as the windows show it, and the stored values of its text fields as read
-// (the columns of TextColumns); false when it cannot be read.
+// The text fields a save of a user writes.
 const QStringList TextColumns{K::Firstname, K::Lastname,  K::Department, K::UserIDNumber, K::Title,
                               K::Status,    K::WorkPhone, K::Extention,  K::HomePhone};
 
+// The stored user of a row id, each field as the windows show it, and the stored values of its text fields as read
+// (the columns of TextColumns); false when it cannot be read.
 bool userAtRow(Database& db, const QVariant& rowId, KeyUserRecord& user, QVector<QVariant>& texts) {
     Database::Rows rows;
     if (!db.selectRows(QStringLiteral("SELECT %1, %2 FROM KeyUsers WHERE rowid = ?")

@@ -330,6 +330,38 @@ private slots:
             QCOMPARE(storedType(field), QStringLiteral("text"));
         }
     }
+
+    // The door is found by its label exactly as stored: another workstation that wrote other bytes there, which show
+    // as the same text, changed the door, and the save says so and writes nothing.
+    void doorLabelRewrittenElsewhereIsNoLongerTheDoorShown() {
+        double sequence = 0;
+        DoorFields fields;
+        fields.label = QStringLiteral("D-101");
+        const DoorSaveOutcome saved = SaveDoorRecord(db(), system(), sequence, fields, QDate(2026, 3, 4));
+        QVERIFY2(saved.written, qPrintable(saved.error));
+        const QString row = QStringLiteral("SystemNumber = ? AND DoorID = ?");
+        const QVariantList door{system(), saved.doorID};
+        plant(db(), QStringLiteral("Doors"), QStringLiteral("DoorLabel"), row, door, broken("Caf", "-1"));
+        auto* window = qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
+        QVERIFY(window);
+        const QString shown = QString::fromUtf8(broken("Caf", "-1"));
+        pickWithArrowKeys(window->cmbDoorLabel, shown);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray elsewhere = QByteArray("Caf\xc3 \x81-1");
+        QCOMPARE(QString::fromUtf8(elsewhere), shown);
+        auto other = Database::open(m_system->files.keySystemPath());
+        QVERIFY(other);
+        QVERIFY(
+            other->exec(QStringLiteral("UPDATE Doors SET DoorLabel = %1 WHERE %2").arg(asText(elsewhere), row), door));
+        typeOver(window->txtDoorLocation, QStringLiteral("Ground floor"));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY2(m_system->messages.texts().join(QLatin1Char('\n')).contains(QStringLiteral("Nothing was written")),
+                 qPrintable(m_system->messages.texts().join(QLatin1Char('\n'))));
+        QVERIFY(db().scalar(QStringLiteral("SELECT DoorLocation FROM Doors WHERE ") + row, door).toString().isEmpty());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ?"), {system()}).toInt(),
+                 1);
+    }
 };
 
 QTEST_MAIN(TestBrokenStoredText)
