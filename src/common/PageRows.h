@@ -2,6 +2,9 @@
 
 #include "common/PageCellModel.h"
 
+#include <QVariant>
+#include <QVector>
+
 class Database;
 class QSqlQuery;
 
@@ -24,3 +27,6 @@ QString PatternRowColumns();
 // Reads the query's current row from the columns of PatternRowColumns(), the first of them at index `first`, decoding
 // the cuts. False when the stored cuts do not decode: the row cannot be shown truthfully.
 bool PatternRowFromQuery(const QSqlQuery& query, int first, PatternRow& row);
+// The same from the values of a row read with Database::selectRows: a text stored as bytes that are not valid UTF-8
+// reads with replacement characters, as every window shows it.
+bool PatternRowFromValues(const QVector<QVariant>& values, int first, PatternRow& row);

@@ -11,6 +11,7 @@
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -158,18 +159,37 @@ bool doorStillStored(Database& db, int systemID, double doorID, Recordset* doors
 }
 
 // The texts an update of a stored door writes: each one the user changed since the door was shown (every one when the
-// window did not say what it showed), and for the others what the file holds, read in the write's own transaction.
-DoorShownTexts textsToWrite(const DoorFields& fields, const DoorShownTexts& stored) {
-    if (fields.doorID == 0 || !fields.shown)
-        return {fields.description, fields.location, fields.hardware, fields.hardwareDetails};
-    const DoorShownTexts& shown = *fields.shown;
-    const auto pick = [](const QString& typed, const QString& wasShown, const QString& inFile) {
-        return typed == wasShown ? inFile : typed;
-    };
-    return {pick(fields.description, shown.description, stored.description),
-            pick(fields.location, shown.location, stored.location),
-            pick(fields.hardware, shown.hardware, stored.hardware),
-            pick(fields.hardwareDetails, shown.hardwareDetails, stored.hardwareDetails)};
+// window did not say what it showed). The others are left as the file holds them, byte for byte.
+void textsToWrite(const DoorFields& fields, QStringList& names, QVariantList& values) {
+    const QString typed[] = {fields.description, fields.location, fields.hardware, fields.hardwareDetails};
+    const QLatin1String columns[] = {D::DoorDescription, D::DoorLocation, D::Text1, D::Text2};
+    const bool all = fields.doorID == 0 || !fields.shown;
+    const QString shown[] = {all ? QString() : fields.shown->description, all ? QString() : fields.shown->location,
+                             all ? QString() : fields.shown->hardware, all ? QString() : fields.shown->hardwareDetails};
+    for (std::size_t i = 0; i < std::size(typed); ++i) {
+        if (all || typed[i] != shown[i]) {
+            names << columns[i];
+            values << typed[i];
+        }
+    }
+}
+
+// The door's texts as the file holds them, read in the write's own transaction by the row id, as the windows show
+// them (a text that is not valid UTF-8 with its replacement characters). False when they cannot be read.
+bool storedTexts(Database& db, qint64 rowId, DoorShownTexts& stored) {
+    Database::Rows row;
+    if (!db.selectRows(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE rowid = ?")
+                           .arg(D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Table),
+                       {rowId}, row) ||
+        row.values.size() != 1)
+        return false;
+    const QVector<QVariant>& texts = row.values.first();
+    stored = {StoredValue::shownText(texts[0]),
+              StoredValue::shownText(texts[1]),
+              StoredValue::shownText(texts[2]),
+              StoredValue::shownText(texts[3]),
+              {}};
+    return true;
 }
 
 // Whether a text the user changed no longer holds in the file what the window showed.
@@ -205,9 +225,13 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                                 .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
                                      D::Table, D::SystemNumber);
     // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
-    // deleted.
+    // deleted. The label as it was read is matched exactly as stored.
+    const QVariant labelAsRead = fields.doorID != 0 && fields.shown ? fields.shown->labelAsRead : QVariant();
     QSqlQuery found =
-        fields.doorID != 0
+        labelAsRead.isValid() ? db.select(columns + QStringLiteral("%1 = ? AND %2 ORDER BY rowid LIMIT 1")
+                                                        .arg(D::DoorID, StoredValue::sameAs(D::DoorLabel, labelAsRead)),
+                                          {systemID, fields.doorID, labelAsRead})
+        : fields.doorID != 0
             ? db.select(columns + QStringLiteral("%1 = ? AND trim(%2, char(32, 9, 10, 13)) = ? ORDER BY %2 <> ?, rowid "
                                                  "LIMIT 1")
                                       .arg(D::DoorID, D::DoorLabel),
@@ -236,8 +260,11 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         outcome.doorID = found.value(1).toDouble();
         const qint64 storedDate = found.value(2).toLongLong();
         const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
-        const DoorShownTexts stored{found.value(3).toString(), found.value(4).toString(), found.value(5).toString(),
-                                    found.value(6).toString()};
+        DoorShownTexts stored;
+        if (!storedTexts(db, rowId, stored)) {
+            outcome.error = writeFailure(db);
+            return outcome;
+        }
         if (changedSinceShown(fields, stored)) {
             // A text the user changed was changed at another workstation too: neither is written over the other.
             outcome.changedMeanwhile = true;
@@ -245,12 +272,12 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.error = ChangedMeanwhileMessage(QStringLiteral("The door %1").arg(TrimBlanks(fields.label)));
             return outcome;
         }
-        const DoorShownTexts texts = textsToWrite(fields, stored);
         found.finish();
-        const QStringList names{D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
-                                D::Crosskeyed,      D::Sing2,        D::Long1};
-        const QVariantList values{texts.description, texts.location, texts.hardware, texts.hardwareDetails,
-                                  crossKeyed,        keyedFlag,      keyedDate};
+        QStringList names;
+        QVariantList values;
+        textsToWrite(fields, names, values);
+        names << D::Crosskeyed << D::Sing2 << D::Long1;
+        values << crossKeyed << keyedFlag << keyedDate;
         if (doors && moveToDoor(*doors, outcome.doorID)) {
             doors->edit();
             if (!writeThrough(*doors, names, values, &outcome.error, &outcome.changedMeanwhile)) {

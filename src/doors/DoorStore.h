@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <array>
 #include <optional>
 #include <vector>
@@ -18,6 +19,9 @@ struct DoorShownTexts {
     QString location;
     QString hardware;
     QString hardwareDetails;
+    // The door's label as it was read (Recordset::value): the stored door is found by its exact stored value, bytes
+    // that are not valid UTF-8 included. Without it the label is compared as typed, blanks at its ends aside.
+    QVariant labelAsRead;
 };
 
 // What the doors window's fields hold for a save.

@@ -706,7 +706,8 @@ void frmDoors::loadDoorRow() {
     txtKeyedTo->setText(rs.text(D::CutsLabel));
     cmbHardware->setEditText(rs.text(D::Text1));
     txtHardwareSpecs->setText(rs.text(D::Text2));
-    m_shown = {rs.text(D::DoorDescription), rs.text(D::DoorLocation), rs.text(D::Text1), rs.text(D::Text2)};
+    m_shown = {rs.text(D::DoorDescription), rs.text(D::DoorLocation), rs.text(D::Text1), rs.text(D::Text2),
+               rs.value(D::DoorLabel)};
     ckKeyed->setChecked(rs.integer(D::Sing2) == 1);
     ckKeyed->setText(KeyedCaption(rs.value(D::Long1).toLongLong()));
     if (rs.number(D::Coordx) > 0)

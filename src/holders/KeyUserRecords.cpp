@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -62,13 +63,55 @@ QString comparableDepartment(const QString& department) {
 }
 
 bool departmentListed(Database& db, int system, const QString& department) {
-    QSqlQuery q = db.select(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {system});
+    const QString select = QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?");
     const QString wanted = comparableDepartment(department);
+    // Read as the windows read the list: a name stored as bytes that are not valid UTF-8 compares as it shows.
+    Database::Rows rows;
+    if (db.selectRows(select, {system}, rows)) {
+        for (const QVector<QVariant>& row : std::as_const(rows.values))
+            if (comparableDepartment(StoredValue::shownText(row[0])) == wanted)
+                return true;
+        return false;
+    }
+    QSqlQuery q = db.select(select, {system});
     while (q.next()) {
         if (comparableDepartment(q.value(0).toString()) == wanted)
             return true;
     }
     return false;
+}
+
+// The text fields a save of a user writes.
+const QStringList TextColumns{K::Firstname, K::Lastname,  K::Department, K::UserIDNumber, K::Title,
+                              K::Status,    K::WorkPhone, K::Extention,  K::HomePhone};
+
+// The stored user of a row id, each field as the windows show it, and the stored values of its text fields as read
+// (the columns of TextColumns); false when it cannot be read.
+bool userAtRow(Database& db, const QVariant& rowId, KeyUserRecord& user, QVector<QVariant>& texts) {
+    Database::Rows rows;
+    if (!db.selectRows(QStringLiteral("SELECT %1, %2 FROM KeyUsers WHERE rowid = ?")
+                           .arg(UserColumns, TextColumns.join(QStringLiteral(", "))),
+                       {rowId}, rows) ||
+        rows.values.size() != 1)
+        return false;
+    const QVector<QVariant>& row = rows.values.first();
+    user = userOf(row);
+    texts = row.mid(11);
+    return true;
+}
+
+// The row of the chosen user (internal number `userID`) when its user ID is stored as bytes that are not valid UTF-8
+// and shows as `userIDNumber`: found by the text the window showed, as no comparison of texts finds it.
+QVariant rowShowingUserID(Database& db, int system, qint64 userID, const QString& userIDNumber) {
+    Database::Rows rows;
+    if (!db.selectRows(QStringLiteral("SELECT rowid, UserIDNumber FROM KeyUsers WHERE SystemNumber = ? AND UserID = ? "
+                                      "ORDER BY rowid"),
+                       {system, userID}, rows))
+        return {};
+    for (const QVector<QVariant>& row : std::as_const(rows.values))
+        if (row[1].typeId() == QMetaType::QByteArray && WithoutBlanks(StoredValue::shownText(row[1])) == userIDNumber)
+            return row[0];
+    return {};
 }
 
 // The user's one-line fields as stored: each one line; the user ID without blanks, the department as a name.
@@ -130,14 +173,20 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
             outcome.error = db.lastError();
         return outcome;
     }
-    const QVariant existing = db.scalar(
+    QVariant existing = db.scalar(
         QStringLiteral("SELECT rowid FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
         {system, user.userIDNumber});
+    if (!existing.isValid() && chosen)
+        existing = rowShowingUserID(db, system, user.userID, user.userIDNumber);
     bool ok = false;
-    if (existing.isValid()) {
+    KeyUserRecord holder;
+    QVector<QVariant> storedTexts;
+    if (existing.isValid() && !userAtRow(db, existing, holder, storedTexts)) {
         bool found = false;
-        const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
-        if (found && (!chosen || holder.userID != user.userID)) {
+        holder = userWithID(db, system, user.userIDNumber, &found);
+    }
+    if (existing.isValid()) {
+        if (!chosen || holder.userID != user.userID) {
             outcome.idTaken = true;
             outcome.holder = holder;
             return outcome;
@@ -145,12 +194,22 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
         user.userID = holder.userID;
         if (shownDepartment && DepartmentText(user.department) == DepartmentText(storedDepartment(*shownDepartment)))
             user.department = holder.department;
-        ok = db.exec(
-            QStringLiteral("UPDATE KeyUsers SET Firstname = ?, Lastname = ?, Department = ?, SystemNumber = ?, "
-                           "UserIDNumber = ?, UserIDDouble = ?, Title = ?, Status = ?, WorkPhone = ?, "
-                           "Extention = ?, HomePhone = ?, Employee = ? WHERE rowid = ?"),
-            {user.firstname, user.lastname, user.department, system, user.userIDNumber, double(user.userID), user.title,
-             user.status, user.workPhone, user.extention, user.homePhone, user.employee ? -1 : 0, existing});
+        // A text that shows as the file's is left as stored, byte for byte (a text that is not valid UTF-8 shows
+        // with replacement characters and would lose its bytes if written back).
+        const QString typed[] = {user.firstname, user.lastname,  user.department, user.userIDNumber, user.title,
+                                 user.status,    user.workPhone, user.extention,  user.homePhone};
+        QStringList sets{QStringLiteral("SystemNumber = ?"), QStringLiteral("UserIDDouble = ?"),
+                         QStringLiteral("Employee = ?")};
+        QVariantList values{system, double(user.userID), user.employee ? -1 : 0};
+        for (int i = 0; i < TextColumns.size(); ++i) {
+            if (i < storedTexts.size() && storedTexts[i].typeId() == QMetaType::QByteArray &&
+                StoredValue::shownText(storedTexts[i]) == typed[i])
+                continue;
+            sets << TextColumns[i] + QStringLiteral(" = ?");
+            values << typed[i];
+        }
+        ok = db.exec(QStringLiteral("UPDATE KeyUsers SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", "))),
+                     values << existing);
     } else {
         const qint64 highest =
             db.scalar(QStringLiteral("SELECT max(UserID) FROM KeyUsers WHERE SystemNumber = ?"), {system}).toLongLong();

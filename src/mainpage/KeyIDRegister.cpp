@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -34,7 +35,11 @@ struct RegisterRow {
 // characters, KeyIDText) then decides.
 bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vector<RegisterRow>& rows, QString* error) {
     const QString wanted = KeyIDText(keyID);
-    const QString start = TrimTrailingBlanks(wanted);
+    // The index finds the key IDs that begin with the typed one's ASCII characters: a key ID stored as bytes that
+    // are not valid UTF-8 reads as other characters, which do not order as its bytes do.
+    QString start = TrimTrailingBlanks(wanted);
+    const auto notAscii = std::find_if(start.cbegin(), start.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+    start.truncate(notAscii - start.cbegin());
     QSqlQuery query = db.select(QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %5 = ? AND %3 >= ? AND %3 < ? "
                                                "ORDER BY rowid")
                                     .arg(A::Cuts, A::Position, A::KeyID, A::Table, A::SystemNumber),

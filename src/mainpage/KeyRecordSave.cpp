@@ -7,6 +7,7 @@
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
+#include "platform/StoredValue.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -30,24 +31,32 @@ QVariantList keyRowsValues(const KeyRecordEdit& edit, const QString& key) {
     return {edit.key.systemNumber, key, key + QChar(0xDBFF) + QChar(0xDFFF), edit.numPins, key};
 }
 
-// Writes the key's fields into every Patterns row whose first n cuts are the key's.
-bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared) {
+// Writes the key's fields into every Patterns row whose first n cuts are the key's. The fields in `keptAsStored` are
+// left as the file holds them.
+bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared, const QStringList& keptAsStored) {
     QString key = edit.key.cutString.left(edit.numPins);
     if (!EncodeText(key))
         return false;
-    QVariantList values;
+    const QStringList fields{P::Department, P::Description, P::Label, P::KeyWay, P::AlphaCode};
+    QVariantList written;
     if (cleared)
-        values << ClearedDepartment() << ClearedDescription() << ClearedLabel() << ClearedKeyWay()
-               << ClearedAlphaCode();
+        written << ClearedDepartment() << ClearedDescription() << ClearedLabel() << ClearedKeyWay()
+                << ClearedAlphaCode();
     else
-        values << LeftWhole(edit.department, DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
-               << KeyWayText(edit.key.keyWay) << edit.key.today;
+        written << LeftWhole(edit.department, DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
+                << KeyWayText(edit.key.keyWay) << edit.key.today;
+    QStringList sets;
+    QVariantList values;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (cleared || !keptAsStored.contains(fields[i])) {
+            sets << QStringLiteral("%1 = ?").arg(fields[i]);
+            values << written[i];
+        }
+    }
     values << keyRowsValues(edit, key);
-    return db.exec(
-        QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ? WHERE %7 = ? AND %8 >= ? "
-                       "AND %8 < ? AND substr(%8, 1, ?) = ?")
-            .arg(P::Table, P::Department, P::Description, P::Label, P::KeyWay, P::AlphaCode, P::SystemNumber, P::Cuts),
-        values);
+    return db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 >= ? AND %4 < ? AND substr(%4, 1, ?) = ?")
+                       .arg(P::Table, sets.join(QStringLiteral(", ")), P::SystemNumber, P::Cuts),
+                   values);
 }
 
 // Adds a department of two or more characters that the system's list does not hold yet (names compared as 34
@@ -76,51 +85,67 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
     return true;
 }
 
-// Puts the file's values into every field the user left as it was shown. A field the user changed must still hold
-// in the file what the window showed: otherwise another workstation changed it meanwhile and `checks` says so. False
-// when the save must not go on.
-bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks) {
+// Puts the file's values into every field the user left as it was shown; such a field whose stored text is not valid
+// UTF-8 goes into `keptAsStored`, to be left as the file holds it (written back as read, it would lose its bytes). A
+// field the user changed must still hold in the file what the window showed: otherwise another workstation changed
+// it meanwhile and `checks` says so. False when the save must not go on.
+bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks, QStringList& keptAsStored) {
     if (!edit.shown)
         return true;
     QString key = edit.key.cutString.left(edit.numPins);
     if (!EncodeText(key))
         return false;
-    QSqlQuery row =
-        db.select(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
-                                 "AND substr(%7, 1, ?) = ? ORDER BY rowid LIMIT 1")
-                      .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber, P::Cuts),
-                  keyRowsValues(edit, key));
-    if (!row.isActive())
-        return false;
-    if (!row.next())
-        return true; // the key's rows are gone: the save writes nothing to them
-    const QString storedKeyID = TrimTrailingBlanks(row.value(0).toString());
-    const QString storedKeyWay = TrimTrailingBlanks(row.value(1).toString());
-    const QString storedDepartment = row.value(2).toString();
-    const QString storedDescription = row.value(3).toString();
-    row.finish();
+    const QString select =
+        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
+                       "AND substr(%7, 1, ?) = ? ORDER BY rowid LIMIT 1")
+            .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber, P::Cuts);
+    // The texts as the main page reads them (a text stored as bytes that are not valid UTF-8 with replacement
+    // characters), to compare with what it showed.
+    QVector<QVariant> asStored;
+    Database::Rows stored;
+    if (db.selectRows(select, keyRowsValues(edit, key), stored)) {
+        if (stored.values.isEmpty())
+            return true; // the key's rows are gone: the save writes nothing to them
+        asStored = stored.values.first();
+    } else {
+        QSqlQuery row = db.select(select, keyRowsValues(edit, key));
+        if (!row.isActive())
+            return false;
+        if (!row.next())
+            return true;
+        for (int i = 0; i < 4; ++i)
+            asStored << row.value(i);
+    }
+    const QLatin1String columns[] = {P::Label, P::KeyWay, P::Department, P::Description};
+    const auto brokenBytes = [&](int column) { return asStored[column].typeId() == QMetaType::QByteArray; };
+    const QString storedKeyID = TrimTrailingBlanks(StoredValue::shownText(asStored[0]));
+    const QString storedKeyWay = TrimTrailingBlanks(StoredValue::shownText(asStored[1]));
+    const QString storedDepartment = StoredValue::shownText(asStored[2]);
+    const QString storedDescription = StoredValue::shownText(asStored[3]);
     const KeyRecordShown& shown = *edit.shown;
     const QString what = TrimBlanks(shown.keyID).isEmpty() ? QStringLiteral("The key")
                                                            : QStringLiteral("The key %1").arg(TrimBlanks(shown.keyID));
-    const auto keep = [&](bool unchanged, bool storedAsShown, QString& field, const QString& stored) {
+    const auto keep = [&](bool unchanged, bool storedAsShown, QString& field, const QString& stored, int column) {
         if (unchanged)
             field = stored;
+        if (unchanged && brokenBytes(column))
+            keptAsStored << columns[column];
         return unchanged || checks.stillHolds(storedAsShown, ChangedRow::KeyRecords, what);
     };
     const bool keyIDUnchanged = KeyIDText(edit.key.keyID) == KeyIDText(shown.keyID);
-    if (!keep(keyIDUnchanged, KeyIDText(storedKeyID) == KeyIDText(shown.keyID), edit.key.keyID, storedKeyID))
+    if (!keep(keyIDUnchanged, KeyIDText(storedKeyID) == KeyIDText(shown.keyID), edit.key.keyID, storedKeyID, 0))
         return false;
     if (keyIDUnchanged)
         edit.oldKeyID = storedKeyID;
     return keep(KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()),
-                KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay,
-                storedKeyWay) &&
+                KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay, storedKeyWay,
+                1) &&
            keep(DepartmentText(edit.department.toUpper()) == DepartmentText(shown.department.toUpper()),
                 DepartmentText(storedDepartment.toUpper()) == DepartmentText(shown.department.toUpper()),
-                edit.department, storedDepartment) &&
+                edit.department, storedDepartment, 2) &&
            keep(TrimTrailingBlanks(edit.description) == TrimTrailingBlanks(shown.description),
                 TrimTrailingBlanks(storedDescription) == TrimTrailingBlanks(shown.description), edit.description,
-                storedDescription);
+                storedDescription, 3);
 }
 
 // Nothing was written: the file no longer holds what the window showed.
@@ -159,7 +184,8 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     const KeyRecordEdit typed = OneLineFields(given);
     KeyRecordEdit edit = typed;
     WriteChecks checks(db, edit.key.systemNumber);
-    if (!checks.systemExists() || !keepUnchangedFields(db, edit, checks)) {
+    QStringList keptAsStored;
+    if (!checks.systemExists() || !keepUnchangedFields(db, edit, checks, keptAsStored)) {
         KeySaveOutcome outcome;
         if (!checks.refusedAsChanged(&outcome.error))
             return failed(db);
@@ -201,7 +227,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     } else if (!ReleaseKeyID(db, edit.key.systemNumber, edit.key.cutString, edit.numPins, &error)) {
         return failed(db);
     }
-    if (!writePatternRows(db, edit, cleared))
+    if (!writePatternRows(db, edit, cleared, keptAsStored))
         return failed(db);
     KeySaveOutcome outcome;
     if (departmentTyped && !addDepartment(db, edit, outcome))

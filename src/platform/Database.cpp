@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUtf8StringView>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -42,6 +43,11 @@ bool bindValue(sqlite3_stmt* statement, int index, const QVariant& value) {
     case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QByteArray: {
+        // Bytes as stored (a text that is not valid UTF-8 among them) go to the file as they are.
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
     default: {
         const QByteArray text = WithoutHalfCharacters(value.toString()).toUtf8();
         return sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
@@ -60,9 +66,14 @@ QVariant columnValue(sqlite3_stmt* statement, int column) {
                                    sqlite3_column_bytes(statement, column)));
     case SQLITE_NULL:
         return QVariant();
-    default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
-                                          sqlite3_column_bytes(statement, column)));
+    default: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        const int size = sqlite3_column_bytes(statement, column);
+        // A text that is not valid UTF-8 is kept as its stored bytes (see StoredValue).
+        if (!QUtf8StringView(text, size).isValidUtf8())
+            return QVariant(QByteArray(text, size));
+        return QVariant(QString::fromUtf8(text, size));
+    }
     }
 }
 

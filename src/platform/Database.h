@@ -56,7 +56,8 @@ public:
     QSqlDatabase connection() const;
 
     // Runs one statement with bound values; false with the driver's text in lastError() on failure. `rowsChanged`
-    // receives the number of rows an UPDATE, INSERT or DELETE changed.
+    // receives the number of rows an UPDATE, INSERT or DELETE changed. Here and in every select, a QByteArray value is
+    // bound as a BLOB of exactly its bytes (a value as read, see StoredValue).
     bool exec(const QString& sql, const QVariantList& values = {}, int* rowsChanged = nullptr);
     // Prepares and runs a select with bound values; the query is positioned before its first row.
     QSqlQuery select(const QString& sql, const QVariantList& values = {});
@@ -65,8 +66,9 @@ public:
 
     // Every row of a select with bound values, read on the file's own SQLite connection: a few times faster than
     // select() for the tens of thousands of rows a system holds. Column values come as select() gives them (integer,
-    // real, text, bytes, or a null value). False when the select cannot run or stops on a busy or damaged file; the
-    // caller then runs it through select(), which words the failure.
+    // real, text, bytes, or a null value), except a text whose stored bytes are not valid UTF-8: it comes as a
+    // QByteArray of exactly those bytes (StoredValue). False when the select cannot run or stops on a busy or damaged
+    // file; the caller then runs it through select(), which words the failure.
     struct Rows {
         QStringList columns;
         QVector<QVector<QVariant>> values;

@@ -1,9 +1,25 @@
 #include "platform/Recordset.h"
 
 #include "platform/Database.h"
+#include "platform/StoredValue.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUtf8StringView>
+#include <algorithm>
+
+namespace {
+
+// Whether a text read through Qt may stand for stored bytes that are not valid UTF-8: Qt reads such bytes as other
+// characters, never as plain ASCII.
+bool mayHideBrokenBytes(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+}
+
+} // namespace
 
 bool Recordset::open(Database& db, const QString& table, const QString& where, const QVariantList& values,
                      const QString& orderBy) {
@@ -106,7 +122,27 @@ bool Recordset::load() {
             row[i] = query.value(i + 1);
         m_rows << row;
     }
+    query.finish();
+    keepStoredBytes();
     return loaded();
+}
+
+void Recordset::keepStoredBytes() {
+    for (int r = 0; r < m_rows.size(); ++r) {
+        for (int i = 0; i < m_fields.size(); ++i) {
+            QVariant& value = m_rows[r][i];
+            if (!mayHideBrokenBytes(value))
+                continue;
+            QSqlQuery stored = m_db->select(
+                QStringLiteral("SELECT CAST(\"%1\" AS BLOB) FROM %2 WHERE rowid=?").arg(m_fields[i], m_table),
+                {m_rowIds[r]});
+            if (!stored.next())
+                continue;
+            const QByteArray bytes = stored.value(0).toByteArray();
+            if (!QUtf8StringView(bytes).isValidUtf8())
+                value = bytes;
+        }
+    }
 }
 
 void Recordset::moveNext() {
@@ -178,6 +214,17 @@ bool Recordset::setValue(const QString& field, const QVariant& value) {
         m_lastError = QStringLiteral("No field %1 to set in %2.").arg(field, m_table);
         return false;
     }
+    // A text that is not valid UTF-8 shows with replacement characters. Set to the very text it showed, the field is
+    // left as it is stored: the user did not change it.
+    if (m_mode == Mode::Editing) {
+        const QVariant& read = m_rows[m_current][i];
+        if (read.typeId() == QMetaType::QByteArray && value.typeId() == QMetaType::QString &&
+            value.toString() == StoredValue::shownText(read)) {
+            m_buffer[i] = read;
+            m_changed[i] = false;
+            return true;
+        }
+    }
     m_buffer[i] = value;
     m_changed[i] = true;
     return true;
@@ -197,8 +244,8 @@ QString Recordset::asReadCondition(const QStringList& keyFields, QVariantList& v
     for (int i = 0; i < m_fields.size(); ++i) {
         if (named && !keyFields.contains(m_fields[i], Qt::CaseInsensitive))
             continue;
-        // IS compares a missing value too; each value is bound as it was read, so the column compares it as stored.
-        condition += QStringLiteral(" AND \"%1\" IS ?").arg(m_fields[i]);
+        // Each value is compared as it was read, missing values and bytes that are not valid UTF-8 included.
+        condition += QStringLiteral(" AND ") + StoredValue::sameAs(m_fields[i], read[i]);
         values << read[i];
     }
     return condition;

@@ -54,7 +54,8 @@ public:
     QStringList fieldNames() const { return m_fields; }
     bool hasField(const QString& field) const { return fieldIndex(field) >= 0; }
     // Reads a field of the current row (of the row being added, during addNew()). Unknown field or no current row:
-    // an invalid QVariant.
+    // an invalid QVariant. A text whose stored bytes are not valid UTF-8 is a QByteArray of those bytes (StoredValue);
+    // text() and textAt() show it, and toString() reads it, with replacement characters.
     QVariant value(const QString& field) const;
     // A field read as text: a missing (null) value reads as empty text.
     QString text(const QString& field) const;
@@ -68,7 +69,8 @@ public:
 
     void addNew();
     void edit();
-    // Sets a field of the row being added or edited; false for a field the table does not have.
+    // Sets a field of the row being added or edited; false for a field the table does not have. During an edit, a
+    // field read as bytes that are not valid UTF-8 and set to the text it shows is not written: it keeps its bytes.
     bool setValue(const QString& field, const QVariant& value);
     // Writes the added or edited row. False (and the row left unwritten) on failure, with lastError(). An edit is
     // written only while the file's row still holds what was read (the values as read, or as this set of rows last
@@ -86,6 +88,9 @@ private:
     int fieldIndex(const QString& field) const;
     bool load();
     bool loadDirect();
+    // After a read through Qt: a text whose stored bytes are not valid UTF-8 is kept as those bytes, as a direct read
+    // keeps it (StoredValue).
+    void keepStoredBytes();
     // The state after the rows were read: first row current, nothing being edited, no failure.
     bool loaded();
     bool failed(const Database& db);

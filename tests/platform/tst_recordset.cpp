@@ -1,6 +1,7 @@
 #include "fixtures/SuppliedFiles.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -11,6 +12,8 @@
 // What another workstation did to a row after it was read, and the write then made through the set of rows.
 enum class Meanwhile { Nothing, Deleted, DeletedAndRowIdReused, KeyFieldChanged, OtherFieldChanged };
 enum class Write { Update, Remove };
+// What another workstation wrote over a description stored with bytes that are not valid UTF-8.
+enum class BrokenMeanwhile { Nothing, OtherBrokenBytes, ShownText, Deleted };
 
 class TestRecordset : public QObject {
     Q_OBJECT
@@ -391,6 +394,152 @@ private slots:
         departments.edit();
         QVERIFY(!departments.update());
         QCOMPARE(departments.lastFault(), DataFault::ChangedMeanwhile);
+    }
+
+    // A text whose stored bytes are not valid UTF-8 reads as those bytes, shows with a replacement character, and the
+    // row compares with the file byte for byte: it stays savable, and a change at another workstation is still seen,
+    // even one to other bytes that show the same.
+    void brokenTextComparesByteForByte_data() {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<int>("meanwhile");
+        QTest::addColumn<bool>("retypeShown");
+        QTest::addColumn<bool>("lands");
+        for (const Write write : {Write::Update, Write::Remove}) {
+            const QByteArray w = write == Write::Update ? "update" : "delete";
+            QTest::newRow(w + ", untouched") << int(write) << int(BrokenMeanwhile::Nothing) << false << true;
+            QTest::newRow(w + ", untouched, shown text set again")
+                << int(write) << int(BrokenMeanwhile::Nothing) << true << true;
+            QTest::newRow(w + ", other bytes showing the same")
+                << int(write) << int(BrokenMeanwhile::OtherBrokenBytes) << false << false;
+            QTest::newRow(w + ", the shown text stored")
+                << int(write) << int(BrokenMeanwhile::ShownText) << false << false;
+            QTest::newRow(w + ", deleted") << int(write) << int(BrokenMeanwhile::Deleted) << false << false;
+        }
+    }
+    void brokenTextComparesByteForByte() {
+        QFETCH(int, write);
+        QFETCH(int, meanwhile);
+        QFETCH(bool, retypeShown);
+        QFETCH(bool, lands);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        auto other = openKeySystem(files);
+        QVERIFY(db && other);
+        // "Boiler" followed by the first byte of a two-byte character, then a lone continuation byte and "room".
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription) VALUES "
+                                        "(3, 30101, 'D-101', CAST(x'426f696c6572c32080726f6f6d' AS TEXT))")));
+        const QString hex = QStringLiteral("SELECT hex(DoorDescription) FROM Doors WHERE DoorID = 30101");
+        const QString stored = QStringLiteral("426F696C6572C32080726F6F6D");
+        QCOMPARE(db->scalar(hex).toString(), stored);
+
+        Recordset doors;
+        QVERIFY(doors.open(*db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {3}));
+        QCOMPARE(doors.recordCount(), 1);
+        const QVariant asRead = doors.value(QStringLiteral("DoorDescription"));
+        QCOMPARE(asRead.typeId(), int(QMetaType::QByteArray));
+        QCOMPARE(asRead.toByteArray().toHex().toUpper(), stored.toLatin1());
+        const QString shown = doors.text(QStringLiteral("DoorDescription"));
+        QVERIFY2(shown.startsWith(QStringLiteral("Boiler")) && shown.endsWith(QStringLiteral("room")) &&
+                     shown.contains(QChar::ReplacementCharacter),
+                 qPrintable(shown));
+        QCOMPARE(doors.textAt(doors.columnOf(QStringLiteral("DoorDescription"))), shown);
+        QCOMPARE(StoredValue::shownText(asRead), shown);
+        QCOMPARE(doors.text(QStringLiteral("DoorLabel")), QStringLiteral("D-101"));
+        QCOMPARE(doors.value(QStringLiteral("DoorLabel")).typeId(), int(QMetaType::QString));
+
+        switch (BrokenMeanwhile(meanwhile)) {
+        case BrokenMeanwhile::Nothing:
+            break;
+        case BrokenMeanwhile::OtherBrokenBytes:
+            QVERIFY(other->exec(QStringLiteral("UPDATE Doors SET DoorDescription = "
+                                               "CAST(x'426f696c6572c32081726f6f6d' AS TEXT)")));
+            QCOMPARE(StoredValue::shownText(other->scalar(QStringLiteral("SELECT CAST(DoorDescription AS BLOB) FROM "
+                                                                         "Doors WHERE DoorID = 30101"))),
+                     shown);
+            break;
+        case BrokenMeanwhile::ShownText:
+            QVERIFY(other->exec(QStringLiteral("UPDATE Doors SET DoorDescription = ?"), {shown}));
+            break;
+        case BrokenMeanwhile::Deleted:
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors")));
+            break;
+        }
+        const QString after = other->scalar(hex).toString();
+
+        bool written = false;
+        if (Write(write) == Write::Update) {
+            doors.edit();
+            if (retypeShown)
+                doors.setValue(QStringLiteral("DoorDescription"), shown);
+            doors.setValue(QStringLiteral("DoorLocation"), QStringLiteral("Basement"));
+            written = doors.update();
+            if (!written)
+                doors.cancelUpdate();
+        } else {
+            written = doors.remove();
+        }
+        QCOMPARE(written, lands);
+        if (!lands) {
+            QCOMPARE(doors.lastFault(), DataFault::ChangedMeanwhile);
+            QCOMPARE(db->scalar(hex).toString(), after);
+            return;
+        }
+        if (Write(write) == Write::Remove) {
+            QCOMPARE(count(*db, QStringLiteral("Doors")), 0);
+            return;
+        }
+        // The field left as shown keeps its bytes; the one typed holds what was typed.
+        QCOMPARE(db->scalar(hex).toString(), stored);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT typeof(DoorDescription) FROM Doors")).toString(),
+                 QStringLiteral("text"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT DoorLocation FROM Doors")).toString(), QStringLiteral("Basement"));
+        // Saved again and again, the row is still found as read.
+        for (const QString& location : {QStringLiteral("Attic"), QStringLiteral("Roof")}) {
+            doors.edit();
+            doors.setValue(QStringLiteral("DoorDescription"), doors.text(QStringLiteral("DoorDescription")));
+            doors.setValue(QStringLiteral("DoorLocation"), location);
+            QVERIFY2(doors.update(), qPrintable(doors.lastError()));
+        }
+        // An edit with nothing to write stands on the row as read too.
+        doors.edit();
+        QVERIFY2(doors.update(), qPrintable(doors.lastError()));
+        QCOMPARE(db->scalar(hex).toString(), stored);
+        // A text typed over it is written as typed.
+        doors.edit();
+        doors.setValue(QStringLiteral("DoorDescription"), QStringLiteral("Boiler room"));
+        QVERIFY2(doors.update(), qPrintable(doors.lastError()));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT DoorDescription FROM Doors")).toString(),
+                 QStringLiteral("Boiler room"));
+        QCOMPARE(doors.value(QStringLiteral("DoorDescription")).typeId(), int(QMetaType::QString));
+    }
+
+    // Bytes as read are bound as they are, on both ways a select runs, and find the text stored with them.
+    void bytesAsReadFindTheirRow() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        QVERIFY(db);
+        QVERIFY(db->exec(
+            QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (4, CAST(x'53414cc3' AS TEXT))")));
+        Database::Rows rows;
+        QVERIFY(db->selectRows(QStringLiteral("SELECT Department FROM Department"), {}, rows));
+        QCOMPARE(rows.values.size(), 1);
+        const QVariant asRead = rows.values[0][0];
+        QCOMPARE(asRead.typeId(), int(QMetaType::QByteArray));
+        QCOMPARE(asRead.toByteArray(), QByteArray("SAL\xc3"));
+        const QString where = QStringLiteral("SELECT count(*) FROM Department WHERE ") +
+                              StoredValue::sameAs(QStringLiteral("Department"), asRead);
+        QVERIFY(db->selectRows(where, {asRead}, rows));
+        QCOMPARE(rows.values[0][0].toInt(), 1);
+        QCOMPARE(db->scalar(where, {asRead}).toInt(), 1);
+        QCOMPARE(db->scalar(where, {QByteArray("SAL\xc4")}).toInt(), 0);
+        // A valid text keeps reading as text and compares as before.
+        QVERIFY(db->exec(QStringLiteral("UPDATE Department SET Department = 'SALES'")));
+        QVERIFY(db->selectRows(QStringLiteral("SELECT Department FROM Department"), {}, rows));
+        QCOMPARE(rows.values[0][0].typeId(), int(QMetaType::QString));
+        QCOMPARE(StoredValue::sameAs(QStringLiteral("Department"), rows.values[0][0]),
+                 QStringLiteral("\"Department\" IS ?"));
     }
 };
 
