@@ -526,46 +526,62 @@ private slots:
     }
 
     // Door lines that go on under themselves count every line they take: the line limit, not the foot of the sheet,
-    // ends each sheet of a key's long door list, so a sheet holds no more counted lines than the limit allows (62,
-    // and the line that passes it). Every door line here takes two lines.
+    // ends each sheet of a key's long door list, so a sheet holds no more counted lines than the limit allows (61,
+    // and the door that passes it). Every door line, or one in five, takes three lines; the others take one.
     void doorLineCountedByItsLines_data() {
         QTest::addColumn<int>("paper");
         QTest::addColumn<bool>("unkeyedOnly");
+        QTest::addColumn<int>("wrapEvery");
         for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
-            QTest::addRow("doors by key, %s", name) << int(paper) << false;
-            QTest::addRow("unkeyed doors, %s", name) << int(paper) << true;
+            for (int every : {1, 5}) {
+                QTest::addRow("doors by key, %s, 1 in %d wraps", name, every) << int(paper) << false << every;
+                QTest::addRow("unkeyed doors, %s, 1 in %d wraps", name, every) << int(paper) << true << every;
+            }
         }
     }
     void doorLineCountedByItsLines() {
         QFETCH(int, paper);
         QFETCH(bool, unkeyedOnly);
+        QFETCH(int, wrapEvery);
         DoorsByKeyInput in;
         in.context = context();
         in.unkeyedOnly = unkeyedOnly;
         in.keys.push_back(changeKey(1));
+        in.keys.back().department = QStringLiteral("SALES"); // a heading of two lines
         in.entries << keyID(1);
         in.registeredKeys.push_back({keyID(1), QStringLiteral("246824")});
-        constexpr int Doors = 100;
+        constexpr int Doors = 150;
+        const auto linesOf = [wrapEvery](int d) { return d % wrapEvery == 0 ? 3 : 1; };
         for (int d = 1; d <= Doors; ++d) {
             ReportDoor one = door(d, keyID(1));
             one.label = doorLabel(d);
-            one.description = DoorDescription + QLatin1Char(' ') + number(d);
-            one.location = DoorLocation + QStringLiteral(" beside the loading dock ramp");
+            one.description = QStringLiteral("Office");
+            one.location = QStringLiteral("North wing");
+            if (linesOf(d) == 3) {
+                one.description = DoorDescription + QLatin1Char(' ') + number(d);
+                one.location = DoorLocation + QStringLiteral(" beside the loading dock ramp next to the east stair "
+                                                             "tower and the service lift lobby");
+            }
             in.doors.push_back(one);
         }
         const QStringList sheets = printSheets([&](PrintedPage& out) { PrintDoorsByKey(out, in); },
                                                QPageSize::PageSizeId(paper), QStringLiteral("door-lines.pdf"));
         QVERIFY(sheets.size() >= 3);
-        static const QRegularExpression doorLine(QStringLiteral("D\\d{4}-NORTHWING-LAB"));
+        static const QRegularExpression doorLine(QStringLiteral("D(\\d{4})-NORTHWING-LAB"));
         int printed = 0;
         for (int sheet = 0; sheet < sheets.size(); ++sheet) {
             QVERIFY2(sheets[sheet].contains(AppTitle), qPrintable(where(sheets, sheet)));
-            const int doors = int(sheets[sheet].count(doorLine));
-            printed += doors;
             // The header's 7 lines and the key's heading: 2 lines on the first sheet, 3 after a break.
-            const int counted = 7 + (sheet == 0 ? 2 : 3) + 2 * doors;
-            QVERIFY2(counted <= 63,
-                     qPrintable(QStringLiteral("%1 lines counted on ").arg(counted) + where(sheets, sheet)));
+            int counted = 7 + (sheet == 0 ? 2 : 3);
+            int last = 0;
+            for (auto match = doorLine.globalMatch(sheets[sheet]); match.hasNext(); ++printed) {
+                last = match.next().captured(1).toInt();
+                counted += linesOf(last);
+            }
+            const QString message = QStringLiteral("%1 lines counted on ").arg(counted) + where(sheets, sheet);
+            QVERIFY2(counted <= 61 + linesOf(last), qPrintable(message));
+            if (sheet + 1 < sheets.size())
+                QVERIFY2(counted > 61, qPrintable(message)); // ended by the line limit
         }
         QCOMPARE(printed, Doors);
     }
