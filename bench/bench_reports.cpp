@@ -182,11 +182,14 @@ BENCHMARK(BM_AddAllKeys)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 using Report = std::function<void(PrintedPage&)>;
 
-void printReport(const Report& report) {
+// Prints the report; gives the sheets it printed.
+int printReport(const Report& report) {
     PagePrinter printer(setup().pdf());
     PrintedPage page(&printer);
     report(page);
+    const int sheets = printer.page();
     page.endDocument();
+    return sheets;
 }
 
 void printFloor(const Report& report, benchmark::State& state) {
@@ -206,6 +209,7 @@ void printFloor(const Report& report, benchmark::State& state) {
             printer.setFontSize(line.size);
             printer.print(line.text());
         }
+        state.counters["sheets"] = printer.page();
         printer.EndDoc();
     }
 }
@@ -294,7 +298,7 @@ void registerReport(const std::string& name, const std::function<Report()>& make
                                          return state.SkipWithError("no installation");
                                      const Report report = make();
                                      for (auto _ : state)
-                                         printReport(report);
+                                         state.counters["sheets"] = printReport(report);
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations);

@@ -187,6 +187,9 @@ int PrintedPage::linesTaken(const std::function<void(PrintedPage&)>& statements)
 }
 
 int PrintedPage::linesFor(const QString& text) {
+    // A text that stays on its line takes that line: only a text that may go on under itself is laid out.
+    if (m_printer && m_ok && !m_printer->measuring() && m_printer->fitsOnLine(text))
+        return 1;
     return linesTaken([&text](PrintedPage& page) { page.line(text); });
 }
 

@@ -171,7 +171,10 @@ void PagePrinter::setOrientation(QPageLayout::Orientation orientation) {
         m_printer->setPageOrientation(orientation);
 }
 
+// A setting that does not change the font changes nothing: the painter keeps its font and the measure stays.
 void PagePrinter::setFontName(const QString& name) {
+    if (name == m_font.family())
+        return;
     m_font.setFamily(name);
     fontChanged();
 }
@@ -184,15 +187,22 @@ void PagePrinter::setFontSize(double points) {
 }
 
 void PagePrinter::setFontBold(bool bold) {
+    if (bold == m_font.bold())
+        return;
     m_font.setBold(bold);
     fontChanged();
 }
 
 void PagePrinter::setFontItalic(bool italic) {
+    if (italic == m_font.italic())
+        return;
     m_font.setItalic(italic);
+    fontChanged();
 }
 
 void PagePrinter::setFontUnderline(bool underline) {
+    if (underline == m_font.underline())
+        return;
     m_font.setUnderline(underline);
     fontChanged();
 }
@@ -207,6 +217,8 @@ QColor PagePrinter::packedColor(quint32 packed) {
 }
 
 double PagePrinter::ScaleWidth() const {
+    if (documentOpen())
+        return m_sheetWidth;
     return m_printer->pageLayout().paintRect(QPageLayout::Point).width() * TwipsPerPoint;
 }
 
@@ -214,36 +226,54 @@ double PagePrinter::ScaleHeight() const {
     return m_printer->pageLayout().paintRect(QPageLayout::Point).height() * TwipsPerPoint;
 }
 
-double PagePrinter::advance(const QString& text) const {
-    const QFontMetricsF& fontMetrics = metrics();
+double PagePrinter::simpleAdvance(const QString& text) const {
+    const FontMeasure& font = measure();
     // A fixed-pitch font gives every character of the Latin scripts the same advance: no need to lay the text out.
-    if (m_fixedAdvance > 0) {
-        const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
-        if (simple)
-            return m_fixedAdvance * double(text.size());
-    }
-    return fontMetrics.horizontalAdvance(text);
+    if (font.fixedAdvance <= 0)
+        return -1;
+    const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+    return simple ? font.fixedAdvance * double(text.size()) : -1;
+}
+
+double PagePrinter::advance(const QString& text) const {
+    const double simple = simpleAdvance(text);
+    return simple >= 0 ? simple : metrics().horizontalAdvance(text);
 }
 
 void PagePrinter::fontChanged() {
-    m_metrics.reset();
+    m_fontMeasure = nullptr;
     m_painterStale = true;
 }
 
-const QFontMetricsF& PagePrinter::metrics() const {
-    if (!m_metrics) {
-        m_metrics.emplace(m_font, m_printer);
-        m_fixedAdvance = QFontInfo(m_font).fixedPitch() ? m_metrics->horizontalAdvance(QLatin1Char('0')) : 0;
+void PagePrinter::forgetMeasures() {
+    m_fontMeasure = nullptr;
+    m_measures.clear();
+}
+
+const PagePrinter::FontMeasure& PagePrinter::measure() const {
+    if (m_fontMeasure)
+        return *m_fontMeasure;
+    std::shared_ptr<const FontMeasure>& kept = m_measures[m_font];
+    if (!kept) {
+        const QFontMetricsF fontMetrics(m_font, m_printer);
+        const double column = fontMetrics.horizontalAdvance(QLatin1Char('0'));
+        kept = std::make_shared<const FontMeasure>(
+            FontMeasure{fontMetrics, column, QFontInfo(m_font).fixedPitch() ? column : 0});
     }
-    return *m_metrics;
+    m_fontMeasure = kept.get();
+    return *m_fontMeasure;
+}
+
+double PagePrinter::resolution() const {
+    return documentOpen() ? m_resolution : m_printer->resolution();
 }
 
 double PagePrinter::toDevice(double twips) const {
-    return twips * m_printer->resolution() / TwipsPerInch;
+    return twips * resolution() / TwipsPerInch;
 }
 
 double PagePrinter::fromDevice(double device) const {
-    return device * TwipsPerInch / m_printer->resolution();
+    return device * TwipsPerInch / resolution();
 }
 
 double PagePrinter::TextWidth(const QString& text) const {
@@ -276,7 +306,7 @@ bool PagePrinter::startDocument() {
         WaitCursor::restoreNormal();
         const bool chosen = Messages::choosePrinter(*m_printer);
         m_printer->setCopyCount(1);
-        m_metrics.reset();
+        forgetMeasures();
         if (!chosen) {
             m_cancelled = true;
             m_failed = true;
@@ -288,7 +318,7 @@ bool PagePrinter::startDocument() {
     const QString file = nextFile();
     if (!file.isEmpty())
         m_device->setOutputFileName(file);
-    m_metrics.reset();
+    forgetMeasures();
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_device.get())) {
         m_painter.reset();
@@ -301,6 +331,8 @@ bool PagePrinter::startDocument() {
     m_pagePending = false;
     m_painterStale = true;
     m_sheetHeight = ScaleHeight();
+    m_sheetWidth = m_printer->pageLayout().paintRect(QPageLayout::Point).width() * TwipsPerPoint;
+    m_resolution = m_printer->resolution();
     return true;
 }
 
@@ -394,6 +426,13 @@ int PagePrinter::endMeasure() {
     return measured.lines;
 }
 
+bool PagePrinter::fitsOnLine(const QString& text) const {
+    if (hasLineBreak(text))
+        return false;
+    const double room = toDevice(ScaleWidth()) - toDevice(m_x);
+    return advance(text) <= room + ColumnTolerance; // as fitToSheet() leaves a text whole
+}
+
 PagePrinter::EdgeFit PagePrinter::fitToSheet(const QString& text, bool mayShrink) const {
     EdgeFit fit{text, 1.0, QString(), 0};
     const double room = toDevice(ScaleWidth()) - toDevice(m_x);
@@ -449,7 +488,7 @@ bool PagePrinter::IsRuleCharacter(QChar c) {
 }
 
 int PagePrinter::ColumnsPerLine() const {
-    const double column = metrics().horizontalAdvance(QLatin1Char('0'));
+    const double column = measure().column;
     if (column <= 0)
         return 0;
     return int(std::floor(toDevice(ScaleWidth()) / column + ColumnTolerance));
@@ -504,7 +543,7 @@ bool PagePrinter::printLine(const QString& line) {
 
 void PagePrinter::nextZone() {
     // Character columns of the font as printed text advances through them (the reports use a monospaced font).
-    const double column = metrics().horizontalAdvance(QLatin1Char('0'));
+    const double column = measure().column;
     if (column <= 0)
         return;
     const int columnIndex = int(std::floor(toDevice(m_x) / column + ColumnTolerance)); // 0 for column 1

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QString>
 #include <QStringList>
@@ -59,7 +60,7 @@ public:
     const QStringList& filesWritten() const { return m_files; }
     // The device, for the printer dialog (Messages::choosePrinter).
     QPrinter& device() {
-        m_metrics.reset(); // the dialog may choose another device
+        forgetMeasures(); // the dialog may choose another device
         return *m_printer;
     }
     // Takes effect from the next document.
@@ -121,6 +122,9 @@ public:
     void beginMeasure();
     int endMeasure();
     bool measuring() const { return m_measure.has_value(); }
+    // The text, printed from the current position, stays on its line as it is: it holds no line break and ends at the
+    // right edge or before it, at its own size. Quick for texts that need no laying out.
+    bool fitsOnLine(const QString& text) const;
 
     double TextWidth(const QString& text) const;
     // The height of one line of the current font (the line advance of print()).
@@ -174,11 +178,27 @@ private:
     bool printLine(const QString& line);
     bool drawText(const QString& text);
     bool newLine();
-    // The metrics of the current font on the device, kept until the font changes.
-    const QFontMetricsF& metrics() const;
+    // What is measured of one font on the device: its metrics, the advance of a character column ("0") and, for a
+    // fixed-pitch font, the advance every character of the Latin scripts has (else 0).
+    struct FontMeasure {
+        QFontMetricsF metrics;
+        double column = 0;
+        double fixedAdvance = 0;
+    };
+    // The measure of the current font, kept for every font used until the device may change: a print switching
+    // between a few fonts (bold headings, underlined fields) measures each once.
+    const FontMeasure& measure() const;
+    const QFontMetricsF& metrics() const { return measure().metrics; }
     // The advance of a text in the current font, in device units.
     double advance(const QString& text) const;
+    // The advance of a text that every character gives the fixed advance of the font, or -1 when the text needs laying
+    // out.
+    double simpleAdvance(const QString& text) const;
     void fontChanged();
+    // Forgets what was measured on the device and of its sheet.
+    void forgetMeasures();
+    // The resolution of the device and the printable width in twips, kept while a document is open.
+    double resolution() const;
     double toDevice(double twips) const;
     double fromDevice(double device) const;
 
@@ -187,10 +207,12 @@ private:
     std::unique_ptr<QPrinter> m_device; // the open document's device
     std::unique_ptr<QPainter> m_painter;
     QFont m_font;
-    mutable std::optional<QFontMetricsF> m_metrics;
-    mutable double m_fixedAdvance = 0; // the advance of one character of a fixed-pitch font, else 0
-    bool m_painterStale = true;        // the painter does not hold the current font and colour yet
-    double m_sheetHeight = 0;          // ScaleHeight() of the document being printed
+    mutable QHash<QFont, std::shared_ptr<const FontMeasure>> m_measures;
+    mutable const FontMeasure* m_fontMeasure = nullptr; // the measure of m_font, once asked for
+    bool m_painterStale = true;                         // the painter does not hold the current font and colour yet
+    double m_sheetHeight = 0;                           // ScaleHeight() of the document being printed
+    double m_sheetWidth = 0;                            // ScaleWidth() of the document being printed
+    double m_resolution = 0;                            // the resolution of the document being printed
     QColor m_color = Qt::black;
     double m_x = 0;
     double m_y = 0;

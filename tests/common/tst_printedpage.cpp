@@ -362,6 +362,47 @@ private slots:
         QCOMPARE(wordsSmallerThan(m_pdf, 5.5), QStringList());
     }
 
+    // A heading that ends in its own large bold font: the text it interrupted goes on under it in the text's font, not
+    // the heading's, whether the line runs past the foot or goes on under itself there.
+    void textGoesOnInItsOwnFontUnderTheHeading_data() {
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("a line past the foot") << false;
+        QTest::newRow("a text going on under itself") << true;
+    }
+    void textGoesOnInItsOwnFontUnderTheHeading() {
+        QFETCH(bool, wraps);
+        QStringList words;
+        for (int word = 1; word <= (wraps ? 36 : 4); ++word)
+            words << QStringLiteral("BODY%1").arg(word, 2, 10, QLatin1Char('0'));
+        {
+            PagePrinter printer(m_pdf);
+            PrintedPage page(&printer);
+            page.setSheetHeading([](PrintedPage& again) { again.size(16).bold(true).line(QStringLiteral("HEADING")); });
+            page.size(10);
+            for (int filler = 1; page.linesLeft() > (wraps ? 1 : 0); ++filler)
+                page.line(QStringLiteral("FILLER%1").arg(filler));
+            page.line(words.join(QLatin1Char(' ')));
+            page.line(QStringLiteral("AFTER"));
+            page.setSheetHeading({});
+            QVERIFY(page.endDocument());
+        }
+        QCOMPARE(pageCount(m_pdf), 2);
+        double bodyHeight = 0;
+        double headingHeight = 0;
+        QStringList taller;
+        for (const PdfWord& word : pdfWords(m_pdf)) {
+            if (word.text == QLatin1String("FILLER1"))
+                bodyHeight = word.height;
+            else if (word.text == QLatin1String("HEADING"))
+                headingHeight = word.height;
+            else if (word.height > bodyHeight + 0.5)
+                taller << word.text + QLatin1Char('@') + QString::number(word.height);
+        }
+        QVERIFY(headingHeight > bodyHeight + 3);
+        QCOMPARE(taller, QStringList());
+        QVERIFY(pdfText(m_pdf, 2).contains(QLatin1String("AFTER")));
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_pdf;

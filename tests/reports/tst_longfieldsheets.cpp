@@ -470,6 +470,180 @@ private slots:
         QCOMPARE(doorLines, doors + 20);
     }
 
+    // Hardware types whose names take three lines count fewer lines than they print, so the sheets fill to their foot
+    // before the line limit ends them: there too a type's heading moves to the next sheet with its first door. The
+    // first type's doors move every later heading through the last lines of the sheet.
+    void hardwareHeadingKeptWithItsDoorAtTheFoot_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("doors");
+        for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
+            for (int doors = 1; doors <= 8; ++doors)
+                QTest::addRow("%s, %d doors before", name, doors) << int(paper) << doors;
+        }
+    }
+    void hardwareHeadingKeptWithItsDoorAtTheFoot() {
+        QFETCH(int, paper);
+        QFETCH(int, doors);
+        DoorChartInput in;
+        in.context = context();
+        int d = 0;
+        for (int type = 1; type <= 24; ++type) {
+            const QString name = QStringLiteral("Type %1 ").arg(type) + HardwareType + QLatin1Char(' ') +
+                                 DoorDescription + QLatin1Char(' ') + DoorLocation + QLatin1Char(' ') + HardwareType +
+                                 QStringLiteral(" ENDTYPE%1").arg(number(type));
+            in.hardwareTypes << name;
+            for (int i = 0; i < (type == 1 ? doors : 1); ++i) {
+                ReportDoor one = door(++d, keyID(1));
+                one.label = doorLabel(d);
+                one.description = QStringLiteral("Office");
+                one.location = QStringLiteral("North wing");
+                one.hardware = name;
+                in.doors.push_back(one);
+            }
+        }
+        const QStringList sheets = printSheets([&](PrintedPage& out) { PrintDoorChart(out, in); },
+                                               QPageSize::PageSizeId(paper), QStringLiteral("hardware-foot.pdf"));
+        QVERIFY(sheets.size() >= 3);
+        static const QRegularExpression doorLine(QStringLiteral("D\\d{4}-NORTHWING-LAB"));
+        int doorLines = 0;
+        int headings = 0;
+        for (int sheet = 0; sheet < sheets.size(); ++sheet) {
+            QVERIFY2(sheets[sheet].contains(AppTitle), qPrintable(where(sheets, sheet)));
+            const QStringList lines = filledLines(sheets[sheet]);
+            for (int i = 0; i < lines.size(); ++i) {
+                doorLines += lines[i].contains(doorLine) ? 1 : 0;
+                if (!lines[i].contains(QLatin1String("ENDTYPE")))
+                    continue;
+                ++headings;
+                int next = i + 1;
+                if (next < lines.size() && lines[next].trimmed() == QLatin1String("continued."))
+                    ++next;
+                QVERIFY2(next < lines.size() && lines[next].contains(doorLine), qPrintable(where(sheets, sheet)));
+            }
+        }
+        QCOMPARE(doorLines, d);
+        QVERIFY(headings >= 24);
+    }
+
+    // Door lines that go on under themselves count every line they take: the line limit, not the foot of the sheet,
+    // ends each sheet of a key's long door list, so a sheet holds no more counted lines than the limit allows (61,
+    // and the door that passes it). Every door line, or one in five, takes three lines; the others take one.
+    void doorLineCountedByItsLines_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("unkeyedOnly");
+        QTest::addColumn<int>("wrapEvery");
+        for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
+            for (int every : {1, 5}) {
+                QTest::addRow("doors by key, %s, 1 in %d wraps", name, every) << int(paper) << false << every;
+                QTest::addRow("unkeyed doors, %s, 1 in %d wraps", name, every) << int(paper) << true << every;
+            }
+        }
+    }
+    void doorLineCountedByItsLines() {
+        QFETCH(int, paper);
+        QFETCH(bool, unkeyedOnly);
+        QFETCH(int, wrapEvery);
+        DoorsByKeyInput in;
+        in.context = context();
+        in.unkeyedOnly = unkeyedOnly;
+        in.keys.push_back(changeKey(1));
+        in.keys.back().department = QStringLiteral("SALES"); // a heading of two lines
+        in.entries << keyID(1);
+        in.registeredKeys.push_back({keyID(1), QStringLiteral("246824")});
+        constexpr int Doors = 150;
+        const auto linesOf = [wrapEvery](int d) { return d % wrapEvery == 0 ? 3 : 1; };
+        for (int d = 1; d <= Doors; ++d) {
+            ReportDoor one = door(d, keyID(1));
+            one.label = doorLabel(d);
+            one.description = QStringLiteral("Office");
+            one.location = QStringLiteral("North wing");
+            if (linesOf(d) == 3) {
+                one.description = DoorDescription + QLatin1Char(' ') + number(d);
+                one.location = DoorLocation + QStringLiteral(" beside the loading dock ramp next to the east stair "
+                                                             "tower and the service lift lobby");
+            }
+            in.doors.push_back(one);
+        }
+        const QStringList sheets = printSheets([&](PrintedPage& out) { PrintDoorsByKey(out, in); },
+                                               QPageSize::PageSizeId(paper), QStringLiteral("door-lines.pdf"));
+        QVERIFY(sheets.size() >= 3);
+        static const QRegularExpression doorLine(QStringLiteral("D(\\d{4})-NORTHWING-LAB"));
+        int printed = 0;
+        for (int sheet = 0; sheet < sheets.size(); ++sheet) {
+            QVERIFY2(sheets[sheet].contains(AppTitle), qPrintable(where(sheets, sheet)));
+            // The header's 7 lines and the key's heading: 2 lines on the first sheet, 3 after a break.
+            int counted = 7 + (sheet == 0 ? 2 : 3);
+            int last = 0;
+            for (auto match = doorLine.globalMatch(sheets[sheet]); match.hasNext(); ++printed) {
+                last = match.next().captured(1).toInt();
+                counted += linesOf(last);
+            }
+            const QString message = QStringLiteral("%1 lines counted on ").arg(counted) + where(sheets, sheet);
+            QVERIFY2(counted <= 61 + linesOf(last), qPrintable(message));
+            if (sheet + 1 < sheets.size())
+                QVERIFY2(counted > 61, qPrintable(message)); // ended by the line limit
+        }
+        QCOMPARE(printed, Doors);
+    }
+
+    // A page's master levels stay on one sheet: where they would not all fit under the last page's, they start the
+    // next sheet, under the listing's heading. The levels of the first page move every later page through the foot.
+    void mastersPageLevelsKeptTogether_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("lead");
+        for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
+            for (int lead = 1; lead <= 5; ++lead)
+                QTest::addRow("%s, %d levels first", name, lead) << int(paper) << lead;
+        }
+    }
+    void mastersPageLevelsKeptTogether() {
+        QFETCH(int, paper);
+        QFETCH(int, lead);
+        CompleteChartSetup setup;
+        setup.appTitle = AppTitle;
+        setup.system = SystemName;
+        setup.pins = 7;
+        setup.masterCuts = QStringLiteral("1357913");
+        setup.date = QDate(2024, 3, 15);
+        setup.size = 10;
+        constexpr int Pages = 32; // page 33 always starts a sheet
+        std::vector<PatternRow> rows;
+        QList<int> levels;
+        for (int page = 1; page <= Pages; ++page) {
+            const int count = page == 1 ? lead : 4;
+            levels << count;
+            for (int level = 0; level < count; ++level) {
+                PatternRow row = changeKey(page);
+                row.page = page;
+                row.position = FirstLevelCell + level;
+                row.label.clear();
+                row.master = true;
+                row.cuts = QStringLiteral("1357913 ");
+                row.description = QStringLiteral("Masters of page %1").arg(number(page));
+                row.department = QStringLiteral("SALES");
+                rows.push_back(row);
+            }
+        }
+        const QStringList sheets = printSheets([&](PrintedPage& out) { PrintMastersListing(out, setup, Pages, rows); },
+                                               QPageSize::PageSizeId(paper), QStringLiteral("masters-levels.pdf"));
+        QVERIFY(sheets.size() >= 3);
+        for (int sheet = 0; sheet < sheets.size(); ++sheet)
+            QVERIFY2(sheets[sheet].simplified().contains(QStringLiteral("Complete Chart for ") + SystemName),
+                     qPrintable(where(sheets, sheet)));
+        for (int page = 1; page <= Pages; ++page) {
+            const QString marker = QStringLiteral("Masters of page %1").arg(number(page));
+            int sheetsWithIt = 0;
+            int printed = 0;
+            for (const QString& sheet : sheets) {
+                const int here = int(sheet.count(marker));
+                sheetsWithIt += here > 0 ? 1 : 0;
+                printed += here;
+            }
+            QCOMPARE(printed, levels[page - 1]);
+            QVERIFY2(sheetsWithIt == 1, qPrintable(marker));
+        }
+    }
+
     // A receipt's signature lines stay on the sheet of its last row: the number of rows moves the last row through
     // the last lines of the sheet.
     void receiptSignatureKeptWithLastRow_data() {
