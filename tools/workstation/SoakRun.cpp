@@ -401,9 +401,8 @@ private:
             }
             if (pick(3) != 0)
                 return step(r);
-            return count(QStringLiteral("program user deleted"), deletable.isEmpty()
-                                                                     ? Outcome{Result::Skipped, {}}
-                                                                     : deleteProgramUser(m_db, any(deletable).id));
+            return count(QStringLiteral("program user deleted"),
+                         deletable.isEmpty() ? Outcome{Result::Skipped, {}} : deleteProgramUser(m_db, any(deletable)));
         }
         }
     }
