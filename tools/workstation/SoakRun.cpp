@@ -313,9 +313,8 @@ private:
                          editKeyUser(m_db, s, user, token(QStringLiteral("Phone")), dept));
         }
         case 12:
-            return count(QStringLiteral("key user deleted"), r.users.isEmpty()
-                                                                 ? Outcome{Result::Skipped, {}}
-                                                                 : deleteKeyUser(m_db, s, any(r.users).userIDNumber));
+            return count(QStringLiteral("key user deleted"),
+                         r.users.isEmpty() ? Outcome{Result::Skipped, {}} : deleteKeyUser(m_db, s, any(r.users)));
         case 13:
             return count(QStringLiteral("department renamed"),
                          r.departments.isEmpty() ? Outcome{Result::Skipped, {}}
@@ -401,9 +400,8 @@ private:
             }
             if (pick(3) != 0)
                 return step(r);
-            return count(QStringLiteral("program user deleted"), deletable.isEmpty()
-                                                                     ? Outcome{Result::Skipped, {}}
-                                                                     : deleteProgramUser(m_db, any(deletable).id));
+            return count(QStringLiteral("program user deleted"),
+                         deletable.isEmpty() ? Outcome{Result::Skipped, {}} : deleteProgramUser(m_db, any(deletable)));
         }
         }
     }

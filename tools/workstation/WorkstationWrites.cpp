@@ -158,7 +158,7 @@ QList<ShownUnit> ShownUnits(Database& db, int system) {
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
     QList<ShownProgramUser> shown;
     for (const ProgramUserStore::Entry& entry : ProgramUserStore(sysinfo).users())
-        shown << ShownProgramUser{entry.id, entry.userName, entry.rights};
+        shown << entry;
     return shown;
 }
 
@@ -263,7 +263,7 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
     user.userIDNumber = userID;
     user.lastname = lastname;
     user.department = department;
-    return fromKeyUserSave(KeyUserRecords::save(db, system, user, false));
+    return fromKeyUserSave(KeyUserRecords::add(db, system, user));
 }
 
 Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
@@ -271,12 +271,12 @@ Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const 
     KeyUserRecord user = shown;
     user.workPhone = workPhone;
     user.department = department;
-    return fromKeyUserSave(KeyUserRecords::save(db, system, user, true, &shown.department));
+    return fromKeyUserSave(KeyUserRecords::save(db, system, shown, user));
 }
 
-Outcome deleteKeyUser(Database& db, int system, const QString& userID) {
+Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown) {
     QString changed;
-    const KeyUserRecords::DeleteOutcome outcome = KeyUserRecords::remove(db, system, userID, &changed);
+    const KeyUserRecords::DeleteOutcome outcome = KeyUserRecords::remove(db, system, shown, &changed);
     if (outcome == KeyUserRecords::DeleteOutcome::Deleted)
         return written();
     if (outcome == KeyUserRecords::DeleteOutcome::Failed)
@@ -415,14 +415,15 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
 
 namespace {
 
-Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result, int userId) {
+Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result,
+                            const ShownProgramUser& shown) {
     using S = ProgramUserStore::SaveResult;
     switch (result) {
     case S::Changed:
     case S::Added:
         return written();
     case S::ChangedMeanwhile:
-        return refused(ProgramUserStore::changedMessage(userId));
+        return refused(ProgramUserStore::changedMessage(shown));
     case S::NameNotUnique:
         return refused(QStringLiteral("the name is taken"));
     case S::PasswordMismatch:
@@ -440,10 +441,9 @@ Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResul
 Outcome renameProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name) {
     ProgramUserStore store(sysinfo);
     ProgramUserStore::Change change;
-    change.userId = shown.id;
     change.userName = name;
     change.rights = shown.rights;
-    return fromProgramUserSave(store, store.save(change), shown.id);
+    return fromProgramUserSave(store, store.save(shown, change), shown);
 }
 
 Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password) {
@@ -453,19 +453,19 @@ Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& pa
     change.password = password;
     change.confirmation = password;
     change.rights.RunReports = true;
-    return fromProgramUserSave(store, store.save(change), 0);
+    return fromProgramUserSave(store, store.add(change), {});
 }
 
-Outcome deleteProgramUser(Database& sysinfo, int id) {
+Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     ProgramUserStore store(sysinfo);
-    switch (store.remove(id)) {
+    switch (store.remove(shown)) {
     case ProgramUserStore::DeleteResult::Deleted:
         return written();
     case ProgramUserStore::DeleteResult::Protected:
         return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
         // The user was deleted or changed at the other workstation: the window says so with this message.
-        return refused(ProgramUserStore::changedMessage(id));
+        return refused(ProgramUserStore::changedMessage(shown));
     case ProgramUserStore::DeleteResult::Failed:
         break;
     }

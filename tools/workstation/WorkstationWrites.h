@@ -3,7 +3,7 @@
 #include "doors/DoorStore.h"
 #include "holders/HolderLines.h"
 #include "mainpage/KeyRecordSave.h"
-#include "shell/ProgramUserRights.h"
+#include "shell/ProgramUserStore.h"
 
 #include <QList>
 #include <QString>
@@ -47,11 +47,8 @@ struct ShownUnit {
     qint64 assignment = 0; // the row of its assignment; 0: no one holds it
     QString userID;        // its holder
 };
-struct ShownProgramUser {
-    int id = 0;
-    QString userName;
-    ProgramUserRights rights;
-};
+// A program user as the permissions window read it: the whole row as read, which the store compares.
+using ShownProgramUser = ProgramUserStore::Entry;
 
 // The keys of the system below the special rows as the main page shows a key when its cell is clicked (every cell
 // with or without a key ID, `limit` at most).
@@ -81,7 +78,7 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
 // A key user chosen in the list and saved with the phone number and department the user typed.
 Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
                     const QString& department);
-Outcome deleteKeyUser(Database& db, int system, const QString& userID);
+Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown);
 Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to);
 Outcome deleteDepartment(Database& db, int system, const QString& name);
 
@@ -106,7 +103,7 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
 // The permissions window's writes.
 Outcome renameProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name);
 Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password);
-Outcome deleteProgramUser(Database& sysinfo, int id);
+Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown);
 
 Outcome deleteSystem(Database& db, int system);
 // A small system (5 pins) named `name`; its number in `system`.
