@@ -118,12 +118,13 @@ private slots:
         QTest::newRow("keyed") << "key" << named << 3;
         QTest::newRow("taken off its key") << "unkey" << named << 3;
         QTest::newRow("its fields saved") << "save" << GoneDoorSaveMessage(QStringLiteral("X2")) << 3;
-        QTest::newRow("cross-keyed") << "cross-key" << GoneDoorMessage(QString()) << 3;
+        QTest::newRow("cross-keyed") << "cross-key" << named << 3;
         QTest::newRow("deleted") << "delete" << named << 3;
         // X3 took X2's door number as well as its row: the row read is no longer X2.
         const QString changed = ChangedMeanwhileMessage(QStringLiteral("The door X2"));
         QTest::newRow("keyed, number taken") << "key" << changed << 2;
         QTest::newRow("taken off its key, number taken") << "unkey" << changed << 2;
+        QTest::newRow("cross-keyed, number taken") << "cross-key" << changed << 2;
         QTest::newRow("its fields saved, number taken") << "save" << GoneDoorSaveMessage(QStringLiteral("X2")) << 2;
         QTest::newRow("deleted, number taken") << "delete" << changed << 2;
     }
@@ -163,7 +164,7 @@ private slots:
             QVERIFY(outcome.doorGone);
             QVERIFY(!outcome.created);
         } else if (write == QLatin1String("cross-key")) {
-            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), {keyAA1}, &error);
+            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), QStringLiteral("X2"), {keyAA1}, &error);
         } else {
             written = DeleteDoorRecord(*m_db, m_system, x2, &error, &doors);
         }
@@ -289,9 +290,9 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
         const QString id1 = DoorIDText(m_system * 10000 + 1);
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, {QStringLiteral("AA1")}, nullptr));
-        QVERIFY(
-            SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), {QStringLiteral("AA2")}, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, QStringLiteral("X1"), {QStringLiteral("AA1")}, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), QStringLiteral("X2"),
+                                   {QStringLiteral("AA2")}, nullptr));
         QVERIFY(DeleteDoorRecord(*m_db, m_system, m_system * 10000 + 1, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
@@ -305,12 +306,12 @@ private slots:
         QVERIFY(setPatterns(*m_db, 1234, workedPatterns()));
         QVERIFY(addDoor(*m_db, 1234, 1, QStringLiteral("C1")));
         KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE SystemNumber = 1234 AND "
                                              "DoorID = '12340001' AND KeyID3 = ''")),
                  1);
         keys[1].clear();
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
         const CrossKeyedKeys read = ReadCrossKeyedKeys(*m_db, 1234, id);
         QVERIFY(read.found);
