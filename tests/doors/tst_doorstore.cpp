@@ -389,6 +389,50 @@ private slots:
         QCOMPARE(storedLabels, labels);
     }
 
+    // A stored door saved from the window: its cross-key mark and its cross-keying rows agree afterwards. A mark the
+    // user changed is written with its rows (a row of six empty key IDs for a door newly marked, none for one taken
+    // off); a mark the user left as shown stays as the file holds it, with its rows, whatever another workstation made
+    // of it meanwhile.
+    void theCrossKeyMarkAndItsRowsAgree_data() {
+        QTest::addColumn<bool>("stored");   // the mark in the file, with a row holding AA1 when marked
+        QTest::addColumn<bool>("shown");    // the mark the window showed
+        QTest::addColumn<bool>("saved");    // the box as saved
+        QTest::addColumn<QString>("after"); // the mark, then the rows' first key IDs
+        QTest::newRow("ticked") << false << false << true << "-1 ''";
+        QTest::newRow("unticked") << true << true << false << "0";
+        QTest::newRow("left ticked") << true << true << true << "-1 AA1";
+        QTest::newRow("left unticked") << false << false << false << "0";
+        QTest::newRow("left ticked, taken off meanwhile") << false << true << true << "0";
+        QTest::newRow("left unticked, cross-keyed meanwhile") << true << false << false << "-1 AA1";
+    }
+    void theCrossKeyMarkAndItsRowsAgree() {
+        QFETCH(bool, stored);
+        QFETCH(bool, shown);
+        QFETCH(bool, saved);
+        QFETCH(QString, after);
+        QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1"), QStringLiteral("Store"), Blanks(8), QString(), 0,
+                        stored));
+        const double x1 = double(m_system) * 10000 + 1;
+        if (stored)
+            QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x1), QStringLiteral("X1"),
+                                       {KeyIDText(QStringLiteral("AA1"))}, nullptr));
+        DoorFields fields = door(QStringLiteral("X1"), QStringLiteral("Store"));
+        fields.doorID = x1;
+        fields.crossKeyed = saved;
+        fields.crossKeyedShown = shown;
+        double sequence = 0;
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, fields, Today).written);
+        const QString state =
+            m_db->scalar(QStringLiteral("SELECT Crosskeyed FROM Doors WHERE DoorID = ?"), {x1}).toString() +
+            m_db->scalar(QStringLiteral("SELECT group_concat(' ' || quote(rtrim(KeyID1)), '') FROM CrossKeyed WHERE "
+                                        "DoorID = ?"),
+                         {DoorIDText(x1)})
+                .toString()
+                .replace(QStringLiteral("'AA1'"), QStringLiteral("AA1"));
+        QCOMPARE(state, after);
+    }
+
     // The cross-key window shows door X1; another workstation deletes it and adds Y1, which takes its number. The
     // window's save is refused and Y1 gets no cross-keying; the door under the label shown takes it.
     void crossKeyingGoesToTheDoorShownOnly() {
