@@ -38,6 +38,7 @@ struct SharedState {
     bool ReturnToMain = false;
 
     // Logged-on user and permissions.
+    bool LoggedOn = false; // a program user has logged on (the start-up may open windows before any logon)
     QString LoggedUserName;
     bool PermCreateSystem = false;
     bool PermReadPrintPinning = false;

@@ -11,6 +11,7 @@
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
+#include "shell/DataLocationRights.h"
 #include "shell/ScreenPlacement.h"
 #include "shell/frmNetwork.h"
 
@@ -315,9 +316,9 @@ void frmCreateFile::Form_Load() {
     txtControlKey->hide();
     cmdCreate->setEnabled(Shared().PermCreateSystem);
     // A new installation can take its data files from a shared folder instead of making a system of its own: the
-    // same settings, and the same right, as the main page's Network Settings.
+    // same settings, and the same rights, as the main page's Network Settings.
     cmdNetwork->setVisible(!anySystemExists() && WindowRegistry::instance().isRegistered(DataLocationWindow));
-    cmdNetwork->setEnabled(Shared().PermCreateSystem);
+    cmdNetwork->setEnabled(HasDataLocationRights());
     fillBrandList(false);
     txtLockBrand->setEditText(QString());
 
@@ -506,7 +507,7 @@ void frmCreateFile::cmdCancel_Click() {
 }
 
 void frmCreateFile::cmdNetwork_Click() {
-    if (!Shared().PermCreateSystem || cmdNetwork->isHidden())
+    if (!HasDataLocationRights() || cmdNetwork->isHidden())
         return;
     WindowRegistry& registry = WindowRegistry::instance();
     auto* settings = registry.load<frmNetwork>(DataLocationWindow);

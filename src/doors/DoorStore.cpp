@@ -141,8 +141,9 @@ bool systemStillStored(Database& db, int systemID, QString* error, bool& gone) {
 }
 
 // Whether the system's door `doorID` is still stored, read in the caller's transaction. When it is not (`gone`), or
-// cannot be read, `error` says why and nothing may be written.
-bool doorStillStored(Database& db, int systemID, double doorID, Recordset* doors, QString* error, bool& gone) {
+// cannot be read, `error` says why (naming the door by `doorLabel`, its label as the window shows it) and nothing may
+// be written.
+bool doorStillStored(Database& db, int systemID, double doorID, const QString& doorLabel, QString* error, bool& gone) {
     if (!systemStillStored(db, systemID, error, gone))
         return false;
     QSqlQuery door = db.select(
@@ -154,7 +155,7 @@ bool doorStillStored(Database& db, int systemID, double doorID, Recordset* doors
         return true;
     gone = true;
     if (error)
-        *error = GoneDoorMessage(labelInRecordset(doors, doorID));
+        *error = GoneDoorMessage(doorLabel);
     return false;
 }
 
@@ -206,6 +207,31 @@ bool changedSinceShown(const DoorFields& fields, const DoorShownTexts& stored) {
            changed(fields.hardwareDetails, shown.hardwareDetails, stored.hardwareDetails);
 }
 
+// The door's cross-keying rows as its mark says, in the caller's transaction: a door marked cross-keyed has its row
+// (six empty key IDs until its keys are saved); one whose mark was taken off keeps none. A new door starts with none:
+// rows a deleted door left under the number it took are not its own.
+bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marked, bool wasMarked, bool created) {
+    const QString id = DoorIDText(doorID);
+    if ((created || (wasMarked && !marked)) &&
+        !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                 {systemID, id}))
+        return false;
+    if (!marked)
+        return true;
+    QSqlQuery kept = db.select(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(X::Table, X::SystemNumber, X::DoorID),
+        {systemID, id});
+    if (!kept.isActive())
+        return false;
+    if (kept.next())
+        return true;
+    kept.finish();
+    const QString empty(QLatin1String(""));
+    return db.exec(Database::insertStatement(X::Table, {X::SystemNumber, X::DoorID, X::KeyID1, X::KeyID2, X::KeyID3,
+                                                        X::KeyID4, X::KeyID5, X::KeyID6}),
+                   {systemID, id, empty, empty, empty, empty, empty, empty});
+}
+
 DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
                          Recordset* doors) {
     DoorSaveOutcome outcome;
@@ -221,9 +247,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         return outcome;
     }
     // The door the fields were read from, else the first stored door (in table order) whose label is the typed one.
-    const QString columns = QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6 FROM %7 WHERE %8 = ? AND ")
-                                .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
-                                     D::Table, D::SystemNumber);
+    const QString columns =
+        QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND ")
+            .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed, D::Table)
+            .arg(D::SystemNumber);
     // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
     // deleted. The label as it was read is matched exactly as stored.
     const QVariant labelAsRead = fields.doorID != 0 && fields.shown ? fields.shown->labelAsRead : QVariant();
@@ -244,9 +271,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         return outcome;
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
-    const int crossKeyed = fields.crossKeyed ? BooleanTrue : 0;
     const QString hardware = fields.hardware;
     qint64 sequence = 0;
+    bool marked = fields.crossKeyed; // the cross-key mark written
+    bool storedMark = false;
     if (found.next() && fields.typedAsNew && fields.doorID == 0) {
         // Another workstation stored a door of this label after the window read its doors: it is not overwritten.
         outcome.doorID = found.value(1).toDouble();
@@ -272,12 +300,15 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.error = ChangedMeanwhileMessage(QStringLiteral("The door %1").arg(TrimBlanks(fields.label)));
             return outcome;
         }
+        storedMark = found.value(7).toInt() != 0;
+        marked =
+            fields.crossKeyedShown && fields.crossKeyed == *fields.crossKeyedShown ? storedMark : fields.crossKeyed;
         found.finish();
         QStringList names;
         QVariantList values;
         textsToWrite(fields, names, values);
         names << D::Crosskeyed << D::Sing2 << D::Long1;
-        values << crossKeyed << keyedFlag << keyedDate;
+        values << (marked ? BooleanTrue : 0) << keyedFlag << keyedDate;
         if (doors && moveToDoor(*doors, outcome.doorID)) {
             doors->edit();
             if (!writeThrough(*doors, names, values, &outcome.error, &outcome.changedMeanwhile)) {
@@ -317,9 +348,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel, D::DoorDescription, D::DoorLocation,
                                 D::CutsLabel,    D::Text1,     D::Text2,     D::Sing1,           D::Sing2,
                                 D::Crosskeyed,   D::LinkMapID, D::Long1};
-        const QVariantList values{systemID,        outcome.doorID,     fields.label, fields.description,
-                                  fields.location, NewDoorCutsLabel(), hardware,     fields.hardwareDetails,
-                                  NewTargetColor,  keyedFlag,          crossKeyed,   0,
+        const QVariantList values{systemID,           outcome.doorID,           fields.label,
+                                  fields.description, fields.location,          NewDoorCutsLabel(),
+                                  hardware,           fields.hardwareDetails,   NewTargetColor,
+                                  keyedFlag,          marked ? BooleanTrue : 0, 0,
                                   keyedDate};
         if (doors && doors->isOpen()) {
             doors->addNew();
@@ -331,6 +363,11 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.error = writeFailure(db);
             return outcome;
         }
+    }
+    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, marked, storedMark, outcome.created)) {
+        outcome.error = writeFailure(db);
+        outcome.doorsStale = doors != nullptr;
+        return outcome;
     }
     if (!transaction.commit()) {
         outcome.error = writeFailure(db);
@@ -362,7 +399,7 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     if (!transaction.started())
         return fail(db, error);
     // A row the recordset still holds for a door deleted meanwhile may now be another door's.
-    if (!doorStillStored(db, systemID, doorID, doors, error, gone))
+    if (!doorStillStored(db, systemID, doorID, labelInRecordset(doors, doorID), error, gone))
         return false;
     if (doors && moveToDoor(*doors, doorID)) {
         const QString label = doors->text(D::DoorLabel);
@@ -393,7 +430,7 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
         return fail(db, error);
     // The door is keyed only while it is stored: another workstation may have deleted it, and the recordset's row
     // would then match nothing (or another door).
-    if (!doorStillStored(db, systemID, doorID, &doors, error, gone))
+    if (!doorStillStored(db, systemID, doorID, labelInRecordset(&doors, doorID), error, gone))
         return false;
     // A key ID is written only while the system's key rows hold it, read here in the write's own transaction: the key
     // may have been renamed or removed meanwhile, here or at another workstation. Taking a door off its key needs no
@@ -541,26 +578,23 @@ CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doo
 
 namespace {
 
-bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString* doorLabel,
+bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
                         const std::array<QString, 6>& keyIDs, QString* error, bool& gone) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
     // The keys are kept only for a door that is still stored, and only key IDs that keys of the system carry.
-    if (!doorStillStored(db, systemID, doorID.toDouble(), nullptr, error, gone))
+    const QString label = OneLineName(doorLabel);
+    if (!doorStillStored(db, systemID, doorID.toDouble(), label, error, gone))
         return false;
     WriteChecks checks(db, systemID);
     // The door number is the shown door only under its label: a door added meanwhile may have taken the number of one
     // deleted.
-    if (doorLabel) {
-        const QString label = OneLineName(*doorLabel);
-        checks.rowExists(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
-                .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
-            {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
-        if (!checks.passed())
-            return checks.refusedAsChanged(error) ? false : fail(db, error);
-    }
+    checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
+                         .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
+                     {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
+    if (!checks.passed())
+        return checks.refusedAsChanged(error) ? false : fail(db, error);
     for (const QString& keyID : keyIDs) {
         if (!TrimBlanks(keyID).isEmpty() && !checks.keyIDExists(keyID)) {
             return checks.refusedAsChanged(error) ? false : fail(db, error);
@@ -580,6 +614,11 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
         if (!db.exec(insert, QVariantList{systemID, doorID} + values))
             return fail(db, error);
     }
+    // A door whose cross-keying is kept is marked cross-keyed.
+    if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND coalesce(%2, 0) = 0")
+                     .arg(D::Table, D::Crosskeyed, D::SystemNumber, D::DoorID),
+                 {BooleanTrue, systemID, doorID.toDouble()}))
+        return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);
     DataChanges::changed(ChangedRow::Doors, systemID);
@@ -588,19 +627,10 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
 
 } // namespace
 
-bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
-                        QString* error) {
-    bool gone = false;
-    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, nullptr, keyIDs, error, gone);
-    if (gone)
-        announceGoneDoor(systemID);
-    return saved;
-}
-
 bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
                         const std::array<QString, 6>& keyIDs, QString* error) {
     bool gone = false;
-    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, &doorLabel, keyIDs, error, gone);
+    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, doorLabel, keyIDs, error, gone);
     if (gone)
         announceGoneDoor(systemID);
     return saved;

@@ -41,6 +41,9 @@ struct DoorFields {
     // holds it, so that what another window or workstation wrote there meanwhile (a hardware rename) stays. Without
     // it every text is written.
     std::optional<DoorShownTexts> shown;
+    // With `doorID`: whether the door was shown marked cross-keyed. A mark the user did not change stays as the file
+    // holds it (with its cross-keying rows).
+    std::optional<bool> crossKeyedShown;
 };
 
 struct DoorSaveOutcome {
@@ -66,6 +69,9 @@ class Recordset;
 // sequence one above the larger of `doorSequence` and the system's highest stored one, which `doorSequence` then
 // holds; it is keyed to no key (8 blanks), its hardware cut to 50 (whole) characters, its map target cyan, and the
 // keyed date `today` when Keyed is ticked (else none).
+// The door's cross-keying rows follow its mark in the same transaction: a door marked cross-keyed has its row (six
+// empty key IDs until its keys are saved), a door whose mark is taken off keeps none, and a new door starts with none
+// of its own (rows a deleted door left under its number are removed).
 // With `doors` (the shared doors recordset of the system) the row is written through it, so it holds the change
 // without being read again; when it cannot (a door another workstation added meanwhile, a failure) `doorsStale` says
 // so. With a `fields.doorID` the save edits that stored door under the label typed, checked in the write's own
@@ -121,13 +127,11 @@ struct CrossKeyedKeys {
 };
 CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID);
 
-// Writes the six key IDs into every row kept for the door, or adds one for it, while the door is stored (checked in
-// the write's own transaction; GoneDoorMessage otherwise).
-bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const std::array<QString, 6>& keyIDs,
-                        QString* error);
-// The same for the door the window shows: the door number is that door only while it carries the label `doorLabel`
+// Writes the six key IDs into every row kept for the door the window shows, or adds one for it, and marks the door
+// cross-keyed, in one transaction. The door number is that door only while it is stored under the label `doorLabel`
 // (a door added meanwhile may have taken the number of one deleted); otherwise nothing is written and `error` holds
-// the changed-at-another-workstation message.
+// GoneDoorMessage (the door deleted) or the changed-at-another-workstation message (its number taken), naming the
+// door by that label.
 bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
                         const std::array<QString, 6>& keyIDs, QString* error);
 

@@ -552,6 +552,7 @@ void frmDoors::FillDoorFormLists() {
     SharedState& shared = Shared();
     m_loadedDoorID = 0; // the fields are emptied: they show no stored door
     m_loadedDoorLabel.clear();
+    m_boxShowsLoadedMark = false;
     {
         const QSignalBlocker block(cmbDoorLabel);
         cmbDoorLabel->clear();
@@ -672,7 +673,14 @@ bool frmDoors::eventFilter(QObject* watched, QEvent* event) {
 
 void frmDoors::cmbDoorLabel_Change() {
     crossKeyVisibility();
-    LoadDoor();
+    if (LoadDoor())
+        return;
+    // A label typed for another door keeps the fields shown, but not the cross-key mark of the door they came from: a
+    // new door is cross-keyed only when the box is ticked for it.
+    if (m_boxShowsLoadedMark && OneLineName(cmbDoorLabel->currentText()) != OneLineName(m_loadedDoorLabel)) {
+        m_boxShowsLoadedMark = false;
+        ckCrossKeyed->setChecked(false);
+    }
 }
 
 bool frmDoors::LoadDoor() {
@@ -718,6 +726,8 @@ void frmDoors::loadDoorRow() {
     const bool crossKeyed = rs.boolean(D::Crosskeyed);
     ckCrossKeyed->setChecked(crossKeyed);
     cmdViewXK->setEnabled(crossKeyed);
+    m_shownCrossKeyed = crossKeyed;
+    m_boxShowsLoadedMark = true;
 }
 
 bool frmDoors::SaveDoor(double* savedDoorID) {
@@ -737,6 +747,7 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     if (m_loadedDoorID != 0 && OneLineName(fields.label) == OneLineName(m_loadedDoorLabel)) {
         fields.doorID = m_loadedDoorID;
         fields.shown = m_shown;
+        fields.crossKeyedShown = m_shownCrossKeyed;
     }
     // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is shown, not
     // overwritten.
@@ -829,7 +840,8 @@ bool frmDoors::saveAndReloadForHandOver() {
 
 void frmDoors::cmdViewXK_Click() {
     SharedState& shared = Shared();
-    if (!shared.PermIssueKeys) {
+    // Only a door marked cross-keyed has cross-keying to show (the button is disabled otherwise).
+    if (!shared.PermIssueKeys || !ckCrossKeyed->isChecked()) {
         WaitCursor::restoreNormal();
         return;
     }

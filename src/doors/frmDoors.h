@@ -130,7 +130,10 @@ private:
     QHash<QString, int> m_hardwareCounts;
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;
-    DoorShownTexts m_shown; // the texts of the shown door as they were shown
+    DoorShownTexts m_shown;         // the texts of the shown door as they were shown
+    bool m_shownCrossKeyed = false; // the shown door's cross-key mark as it was shown
+    // The cross-key box shows the mark of the loaded door: a label typed for another door takes it off.
+    bool m_boxShowsLoadedMark = false;
     ReadAgain m_reads;
     QGridLayout* m_doorLists = nullptr;
     int m_wholeDoorLine = 0; // the width a door list needs for whole lines

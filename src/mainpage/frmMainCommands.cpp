@@ -10,6 +10,7 @@
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/DataLocationRights.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -169,8 +170,7 @@ void frmMain::buildMenu() {
         WindowRegistry::instance().show(QStringLiteral("frmPermissions"));
     });
     item(edit, "mnuNetwork", QStringLiteral("&Network Settings"), QKeySequence(Qt::CTRL | Qt::Key_F5),
-         routeTo("frmNetwork", Guard::Save, MainWindow::Stays,
-                 [&s] { return s.PermCreateSystem && s.PermAddEditProgramUsers; }));
+         routeTo("frmNetwork", Guard::Save, MainWindow::Stays, HasDataLocationRights));
 
     QMenu* assign = menu("mnuAssign", QStringLiteral("&Assignments"));
     item(assign, "mnuAssignDoors", QStringLiteral("&Doors"), QKeySequence(Qt::CTRL | Qt::Key_F6),
@@ -225,7 +225,7 @@ void frmMain::gateMenu() {
     enable("mnuCompanyInfo", s.PermCreateSystem && window("frmCompanyInfo"));
     enable("mnuMapFiles", s.PermCreateSystem && window("frmMapFiles"));
     enable("mnuPinSizes", s.PermCreateSystem && window("frmManufacturer"));
-    enable("mnuNetwork", s.PermCreateSystem && window("frmNetwork"));
+    enable("mnuNetwork", HasDataLocationRights() && window("frmNetwork"));
     enable("mnuFilePrint", s.PermRunReports);
     enable("mnuPrintAll", s.PermReadPrintPinning && s.PermRunReports && commands.isRegistered("PrintCompleteChart"));
     enable("mnuPrintKeys", s.PermRunReports && commands.isRegistered(QStringLiteral("PrintKeyListChart")));

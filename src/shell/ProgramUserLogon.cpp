@@ -48,6 +48,7 @@ ProgramUserLogon::Outcome ProgramUserLogon::attempt(const QString& userName, con
 void ProgramUserLogon::logOn(const ProgramUser& user) {
     SharedState& s = Shared();
     const ProgramUserRights& r = user.rights;
+    s.LoggedOn = true;
     s.LoggedUserName = user.userName;
     s.PermCreateSystem = r.CreateSystem;
     s.PermReadPrintPinning = r.ReadPrintPinning;

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "shell/CompanyInfo.h"
 #include "shell/DataLocationChecks.h"
+#include "shell/DataLocationRights.h"
 #include "shell/ReturnToWindow.h"
 
 #include <QDir>
@@ -337,6 +338,10 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
 }
 
 void frmNetwork::cmdSave_Click() {
+    // Opened by any route, the window stores nothing for a logged-on user without the rights to change the data
+    // location.
+    if (!MayChangeDataLocation())
+        return;
     const QString dataFile = txtNetPath->text().trimmed();
     if (const QString problem = DataLocationChecks::keySystemFile(dataFile); !problem.isEmpty())
         return refuse(problem, txtNetPath);

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -132,6 +133,45 @@ private slots:
         // Read, the window no longer reads on every click.
         WindowDriving::clickOn(view);
         QCOMPARE(system.messages.texts().size(), 2);
+    }
+
+    // A window opened on a busy file: the Done click that reads it again does only that, the window stays open with
+    // its lists read; the next Done click closes it.
+    void theClickThatReadsAgainDoesNothingElse_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("doors") << "frmDoors"
+                               << "lstAllDoors";
+        QTest::newRow("key users") << "frmKeyUsers"
+                                   << "lstKeyHolders";
+        QTest::newRow("cross-keyed doors") << "frmCrossKeyed"
+                                           << "lstKeyIDs";
+    }
+    void theClickThatReadsAgainDoesNothingElse() {
+        QFETCH(QString, window);
+        QFETCH(QString, list);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(filledSystem(system));
+        QPointer<QWidget> opened;
+        {
+            HeldDataFile other(system.files.keySystemPath());
+            QVERIFY(other.held());
+            opened = WindowDriving::showActive(window);
+            QVERIFY(opened);
+        }
+        auto* view = opened->findChild<QAbstractItemView*>(list);
+        QVERIFY(view);
+        QCOMPARE(linesOf(view), QStringList());
+        auto* done = opened->findChild<QPushButton*>(QStringLiteral("cmdDone"));
+        QVERIFY(done);
+        WindowDriving::clickOn(done);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(opened && opened->isVisible());
+        QVERIFY(!linesOf(view).isEmpty());
+        WindowDriving::clickOn(done);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::instance().isLoaded(window));
     }
 
     // The cross-key window opened on a busy file shows empty key boxes. The click that reads it again (here on Save)

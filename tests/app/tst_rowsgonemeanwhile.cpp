@@ -187,7 +187,7 @@ private slots:
     }
 
     // The cross-key window of D-101 is open when another workstation deletes the door: Save keeps no keys for it and
-    // says so, and the doors window, shown again by Done, no longer lists the door.
+    // says so once, naming the door, and the doors window, shown again by Done, no longer lists the door.
     void crossKeyingADoorDeletedElsewhere() {
         OpenedKeySystem system;
         QVERIFY(system.created());
@@ -209,10 +209,12 @@ private slots:
                                  {system.systemID}));
         system.messages.clearShown();
         WindowDriving::clickOn(crossKey->cmdSave);
-        QCOMPARE(system.messages.texts(), QStringList{GoneDoorMessage(QString())});
-        QCOMPARE(
-            count(system, QStringLiteral("SELECT count(*) FROM CrossKeyed WHERE SystemNumber = ?"), {system.systemID}),
-            0);
+        QCOMPARE(system.messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D-101"))});
+        QVERIFY(system.messages.texts().first().startsWith(QStringLiteral("The door D-101 is no longer a door")));
+        QCOMPARE(count(system,
+                       QStringLiteral("SELECT count(*) FROM CrossKeyed WHERE SystemNumber = ? AND KeyID1 <> ''"),
+                       {system.systemID}),
+                 0);
 
         WindowDriving::clickOn(crossKey->cmdDone);
         QCoreApplication::processEvents();

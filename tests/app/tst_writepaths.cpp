@@ -152,7 +152,7 @@ private:
             if (!SaveDoorRecord(keys, system, sequence, door, QDate(2026, 3, 4)).written)
                 return false;
         }
-        if (!SaveCrossKeyedKeys(keys, system, DoorIDText(doorID(system, QStringLiteral("D1"))),
+        if (!SaveCrossKeyedKeys(keys, system, DoorIDText(doorID(system, QStringLiteral("D1"))), QStringLiteral("D1"),
                                 {key, key, QString(), QString(), QString(), QString()}, nullptr))
             return false;
         Recordset mapRows;
@@ -634,7 +634,8 @@ const std::vector<WritePath>& writePaths() {
              QString error;
              const QString key = KeyIDText(QStringLiteral("AB-101"));
              SaveCrossKeyedKeys(s.db(), system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
-                                {key, QString(), QString(), QString(), QString(), QString()}, &error);
+                                QStringLiteral("D2"), {key, QString(), QString(), QString(), QString(), QString()},
+                                &error);
              return error;
          },
          [](W& other, TwoSites&, int system) {
@@ -776,6 +777,7 @@ const std::vector<WritePath>& writePaths() {
          [](W& other, TwoSites& s, int system) {
              // Door D2 is cross-keyed to AB-100 and AB-101: its cylinder is pinned for the key ID as it stands.
              QVERIFY(SaveCrossKeyedKeys(*other.keys, system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
+                                        QStringLiteral("D2"),
                                         {KeyIDText(QStringLiteral("AB-100")), KeyIDText(QStringLiteral("AB-101")),
                                          QString(), QString(), QString(), QString()},
                                         nullptr));

@@ -118,12 +118,13 @@ private slots:
         QTest::newRow("keyed") << "key" << named << 3;
         QTest::newRow("taken off its key") << "unkey" << named << 3;
         QTest::newRow("its fields saved") << "save" << GoneDoorSaveMessage(QStringLiteral("X2")) << 3;
-        QTest::newRow("cross-keyed") << "cross-key" << GoneDoorMessage(QString()) << 3;
+        QTest::newRow("cross-keyed") << "cross-key" << named << 3;
         QTest::newRow("deleted") << "delete" << named << 3;
         // X3 took X2's door number as well as its row: the row read is no longer X2.
         const QString changed = ChangedMeanwhileMessage(QStringLiteral("The door X2"));
         QTest::newRow("keyed, number taken") << "key" << changed << 2;
         QTest::newRow("taken off its key, number taken") << "unkey" << changed << 2;
+        QTest::newRow("cross-keyed, number taken") << "cross-key" << changed << 2;
         QTest::newRow("its fields saved, number taken") << "save" << GoneDoorSaveMessage(QStringLiteral("X2")) << 2;
         QTest::newRow("deleted, number taken") << "delete" << changed << 2;
     }
@@ -163,7 +164,7 @@ private slots:
             QVERIFY(outcome.doorGone);
             QVERIFY(!outcome.created);
         } else if (write == QLatin1String("cross-key")) {
-            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), {keyAA1}, &error);
+            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), QStringLiteral("X2"), {keyAA1}, &error);
         } else {
             written = DeleteDoorRecord(*m_db, m_system, x2, &error, &doors);
         }
@@ -289,9 +290,9 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
         const QString id1 = DoorIDText(m_system * 10000 + 1);
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, {QStringLiteral("AA1")}, nullptr));
-        QVERIFY(
-            SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), {QStringLiteral("AA2")}, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, QStringLiteral("X1"), {QStringLiteral("AA1")}, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), QStringLiteral("X2"),
+                                   {QStringLiteral("AA2")}, nullptr));
         QVERIFY(DeleteDoorRecord(*m_db, m_system, m_system * 10000 + 1, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
@@ -305,12 +306,12 @@ private slots:
         QVERIFY(setPatterns(*m_db, 1234, workedPatterns()));
         QVERIFY(addDoor(*m_db, 1234, 1, QStringLiteral("C1")));
         KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE SystemNumber = 1234 AND "
                                              "DoorID = '12340001' AND KeyID3 = ''")),
                  1);
         keys[1].clear();
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, keys, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
         const CrossKeyedKeys read = ReadCrossKeyedKeys(*m_db, 1234, id);
         QVERIFY(read.found);
@@ -386,6 +387,50 @@ private slots:
             }
         }
         QCOMPARE(storedLabels, labels);
+    }
+
+    // A stored door saved from the window: its cross-key mark and its cross-keying rows agree afterwards. A mark the
+    // user changed is written with its rows (a row of six empty key IDs for a door newly marked, none for one taken
+    // off); a mark the user left as shown stays as the file holds it, with its rows, whatever another workstation made
+    // of it meanwhile.
+    void theCrossKeyMarkAndItsRowsAgree_data() {
+        QTest::addColumn<bool>("stored");   // the mark in the file, with a row holding AA1 when marked
+        QTest::addColumn<bool>("shown");    // the mark the window showed
+        QTest::addColumn<bool>("saved");    // the box as saved
+        QTest::addColumn<QString>("after"); // the mark, then the rows' first key IDs
+        QTest::newRow("ticked") << false << false << true << "-1 ''";
+        QTest::newRow("unticked") << true << true << false << "0";
+        QTest::newRow("left ticked") << true << true << true << "-1 AA1";
+        QTest::newRow("left unticked") << false << false << false << "0";
+        QTest::newRow("left ticked, taken off meanwhile") << false << true << true << "0";
+        QTest::newRow("left unticked, cross-keyed meanwhile") << true << false << false << "-1 AA1";
+    }
+    void theCrossKeyMarkAndItsRowsAgree() {
+        QFETCH(bool, stored);
+        QFETCH(bool, shown);
+        QFETCH(bool, saved);
+        QFETCH(QString, after);
+        QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1"), QStringLiteral("Store"), Blanks(8), QString(), 0,
+                        stored));
+        const double x1 = double(m_system) * 10000 + 1;
+        if (stored)
+            QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x1), QStringLiteral("X1"),
+                                       {KeyIDText(QStringLiteral("AA1"))}, nullptr));
+        DoorFields fields = door(QStringLiteral("X1"), QStringLiteral("Store"));
+        fields.doorID = x1;
+        fields.crossKeyed = saved;
+        fields.crossKeyedShown = shown;
+        double sequence = 0;
+        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, fields, Today).written);
+        const QString state =
+            m_db->scalar(QStringLiteral("SELECT Crosskeyed FROM Doors WHERE DoorID = ?"), {x1}).toString() +
+            m_db->scalar(QStringLiteral("SELECT group_concat(' ' || quote(rtrim(KeyID1)), '') FROM CrossKeyed WHERE "
+                                        "DoorID = ?"),
+                         {DoorIDText(x1)})
+                .toString()
+                .replace(QStringLiteral("'AA1'"), QStringLiteral("AA1"));
+        QCOMPARE(state, after);
     }
 
     // The cross-key window shows door X1; another workstation deletes it and adds Y1, which takes its number. The

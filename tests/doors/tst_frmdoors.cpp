@@ -401,6 +401,70 @@ private slots:
         }
     }
 
+    // Cross-keyed door D1 (keys AA1 and AA2) is shown and a new label typed over it; a door deleted long ago left its
+    // cross-keying under the number the new door takes. Whichever route saves the new door, it is marked cross-keyed
+    // only when its box was ticked for it, and then has a row of its own with no keys; D1 keeps its mark and its keys.
+    void aNewLabelOverACrossKeyedDoorTakesNoCrossKeying_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("tickedForIt");
+        QTest::addColumn<bool>("created");
+        QTest::newRow("Save") << "cmdSave" << false << true;
+        QTest::newRow("Attach Map") << "cmdAttachMap" << false << true;
+        QTest::newRow("View Cross-Key, disabled, reached anyway") << "cmdViewXK" << false << false;
+        QTest::newRow("Save, ticked for the new door") << "cmdSave" << true << true;
+        QTest::newRow("Attach Map, ticked for the new door") << "cmdAttachMap" << true << true;
+        QTest::newRow("View Cross-Key, ticked for the new door") << "cmdViewXK" << true << true;
+    }
+    void aNewLabelOverACrossKeyedDoorTakesNoCrossKeying() {
+        QFETCH(QString, route);
+        QFETCH(bool, tickedForIt);
+        QFETCH(bool, created);
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"),
+                        KeyIDText(QStringLiteral("AA1")), QString(), 0, true));
+        const QString insert = QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2, KeyID3, "
+                                              "KeyID4, KeyID5, KeyID6) VALUES (?, ?, ?, ?, '', '', '', '')");
+        const QString d1 = DoorIDText(m_system * 10000 + 1);
+        const QString d2 = DoorIDText(m_system * 10000 + 2);
+        QVERIFY(db().exec(insert, {m_system, d1, KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))}));
+        QVERIFY(db().exec(insert, {m_system, d2, KeyIDText(QStringLiteral("AA2")), QString("")}));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        QVERIFY(doors->ckCrossKeyed->isChecked());
+        QVERIFY(doors->cmdViewXK->isEnabled());
+
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D2"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("One")); // the fields shown stay
+        QVERIFY(!doors->ckCrossKeyed->isChecked());
+        QVERIFY(!doors->cmdViewXK->isEnabled());
+        if (tickedForIt) {
+            click(doors->ckCrossKeyed);
+            QVERIFY(doors->ckCrossKeyed->isChecked());
+        }
+        QPushButton* button = doors->findChild<QPushButton*>(route);
+        QVERIFY(button);
+        click(button);
+        if (!button->isEnabled())
+            QVERIFY(QMetaObject::invokeMethod(doors, qPrintable(route + QStringLiteral("_Click")))); // as by a shortcut
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+
+        const QString marks = QStringLiteral("SELECT group_concat(DoorLabel || ':' || Crosskeyed, ' ') FROM "
+                                             "(SELECT * FROM Doors WHERE SystemNumber = ? ORDER BY DoorID)");
+        const QString rows = QStringLiteral("SELECT group_concat(rtrim(KeyID1) || ',' || rtrim(KeyID2), ' ') FROM "
+                                            "(SELECT * FROM CrossKeyed WHERE SystemNumber = ? AND DoorID = ? ORDER BY "
+                                            "rowid)");
+        const QString expected = !created      ? QStringLiteral("D1:-1")
+                                 : tickedForIt ? QStringLiteral("D1:-1 D2:-1")
+                                               : QStringLiteral("D1:-1 D2:0");
+        QCOMPARE(db().scalar(marks, {m_system}).toString(), expected);
+        QCOMPARE(db().scalar(rows, {m_system, d1}).toString(), QStringLiteral("AA1,AA2"));
+        if (created) {
+            QCOMPARE(doorField(db(), m_system, QStringLiteral("D2"), QStringLiteral("DoorID")).toDouble(),
+                     double(m_system * 10000 + 2));
+            QCOMPARE(db().scalar(rows, {m_system, d2}).toString(), tickedForIt ? QStringLiteral(",") : QString());
+        }
+    }
+
     // A label typed in the window that its doors do not hold is saved as a new door: when another workstation stored
     // a door of that label meanwhile, its door is shown and kept, not written over.
     void aTypedLabelStoredMeanwhileIsNotWrittenOver() {

@@ -632,6 +632,37 @@ private slots:
         QCOMPARE(messages().texts(), QStringList());
     }
 
+    // The listed department SALES pasted with blanks or tabs at either end is that department: the user is stored
+    // with SALES, and no second department appears in the list.
+    void aDepartmentPastedWithBlanksAtItsEndsIsTheListedOne_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("leading blank") << " Sales";
+        QTest::newRow("leading blanks") << "   Sales";
+        QTest::newRow("leading tab") << "\tSales";
+        QTest::newRow("leading blank and tab") << " \tSales";
+        QTest::newRow("trailing blank") << "Sales ";
+        QTest::newRow("trailing tab") << "Sales\t";
+        QTest::newRow("both ends") << "\t Sales \t";
+    }
+    void aDepartmentPastedWithBlanksAtItsEndsIsTheListedOne() {
+        QFETCH(QString, pasted);
+        QVERIFY(f->db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, 'SALES')"),
+                             {HolderFixture::System}));
+        QVERIFY(open());
+        click(button("cmdNewUser"));
+        type(box("txtUserNumber"), QStringLiteral("2001"));
+        type(box("txtFirstName"), QStringLiteral("Ann"));
+        QGuiApplication::clipboard()->setText(pasted);
+        WindowDriving::tabInto(department());
+        QTest::keyClick(department(), Qt::Key_V, Qt::ControlModifier);
+        click(button("cmdAddUser"));
+        QCOMPARE(messages().texts(), QStringList());
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM KeyUsers")), QStringList{"SALES"});
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM Department")), QStringList{"SALES"});
+        QCOMPARE(department()->count(), 1);
+        QCOMPARE(department()->itemText(0), QStringLiteral("SALES"));
+    }
+
     // A user chosen from the list whose department another workstation changed meanwhile: a phone number typed and
     // saved writes nothing and says so, the window shows the user as the file holds it, and saved again the phone
     // number joins the other workstation's department.
