@@ -9,6 +9,7 @@
 #include "doors/DoorLines.h"
 #include "doors/KeysWithAccess.h"
 #include "platform/Database.h"
+#include "platform/NameFormSql.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 #include "platform/WholeCharacters.h"
@@ -56,6 +57,33 @@ DoorFields oneLine(DoorFields fields) {
             *text = OneLineText(*text);
     }
     return fields;
+}
+
+// The stored label of a door as a name, in SQL: as a reader sees it, without the blanks, tabs and line breaks at its
+// ends.
+QString storedLabel() {
+    return QStringLiteral("trim(%1, char(32, 9, 10, 13))").arg(NameFormSql(D::DoorLabel));
+}
+
+// The hardware type as the file spells it: a type typed in another form than the doors carry it (an accent as one
+// character or as a combining one) is the stored type, so that the hardware list holds it once. `ok` is false when
+// the file could not be read.
+QString storedHardware(Database& db, const QString& hardware, bool& ok) {
+    ok = true;
+    if (hardware.isEmpty())
+        return hardware;
+    const QVariant exact = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1),
+                                     {hardware});
+    if (exact.isValid())
+        return hardware;
+    const QVariant stored =
+        db.lastFault() != DataFault::None
+            ? QVariant()
+            : db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> %3 AND trim(%3, ' ') = ? ORDER BY rowid LIMIT 1")
+                            .arg(D::Text1, D::Table, NameFormSql(D::Text1)),
+                        {hardware});
+    ok = db.lastFault() == DataFault::None;
+    return stored.isValid() ? stored.toString() : hardware;
 }
 
 QString keyFieldList() {
@@ -206,14 +234,13 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                                      D::Table, D::SystemNumber);
     // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
     // deleted.
+    // A label stored in another form (by an older version or another program) is found whichever form is typed.
     QSqlQuery found =
         fields.doorID != 0
-            ? db.select(columns + QStringLiteral("%1 = ? AND trim(%2, char(32, 9, 10, 13)) = ? ORDER BY %2 <> ?, rowid "
-                                                 "LIMIT 1")
-                                      .arg(D::DoorID, D::DoorLabel),
+            ? db.select(columns + QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3 <> ?, rowid LIMIT 1")
+                                      .arg(D::DoorID, storedLabel(), D::DoorLabel),
                         {systemID, fields.doorID, fields.label, fields.label})
-            : db.select(columns + QStringLiteral("trim(%1, char(32, 9, 10, 13)) = ? ORDER BY %1 <> ?, rowid LIMIT 1")
-                                      .arg(D::DoorLabel),
+            : db.select(columns + QStringLiteral("%1 = ? ORDER BY %2 <> ?, rowid LIMIT 1").arg(storedLabel(), D::DoorLabel),
                         {systemID, fields.label, fields.label});
     if (!found.isActive()) {
         outcome.error = writeFailure(db);
@@ -221,7 +248,12 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
     const int crossKeyed = fields.crossKeyed ? BooleanTrue : 0;
-    const QString hardware = fields.hardware;
+    bool read = true;
+    const QString hardware = storedHardware(db, fields.hardware, read);
+    if (!read) {
+        outcome.error = writeFailure(db);
+        return outcome;
+    }
     qint64 sequence = 0;
     if (found.next() && fields.typedAsNew && fields.doorID == 0) {
         // Another workstation stored a door of this label after the window read its doors: it is not overwritten.
@@ -245,7 +277,9 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.error = ChangedMeanwhileMessage(QStringLiteral("The door %1").arg(TrimBlanks(fields.label)));
             return outcome;
         }
-        const DoorShownTexts texts = textsToWrite(fields, stored);
+        DoorShownTexts texts = textsToWrite(fields, stored);
+        if (texts.hardware == fields.hardware)
+            texts.hardware = hardware;
         found.finish();
         const QStringList names{D::DoorDescription, D::DoorLocation, D::Text1, D::Text2,
                                 D::Crosskeyed,      D::Sing2,        D::Long1};
@@ -528,8 +562,8 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     if (doorLabel) {
         const QString label = OneLineName(*doorLabel);
         checks.rowExists(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
-                .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                .arg(D::Table, D::SystemNumber, D::DoorID, storedLabel()),
             {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
         if (!checks.passed())
             return checks.refusedAsChanged(error) ? false : fail(db, error);
