@@ -14,9 +14,9 @@ QString ComparableDepartment(const QString& department) {
 ListedDepartment FindListedDepartment(Database& db, int systemNumber, const QString& department) {
     using D = DepartmentTable;
     ListedDepartment listed;
-    QSqlQuery names = db.select(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid").arg(D::DepartmentField, D::Table, D::SystemNumber),
-        {systemNumber});
+    QSqlQuery names = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                                    .arg(D::DepartmentField, D::Table, D::SystemNumber),
+                                {systemNumber});
     if (!names.isActive())
         return listed;
     listed.read = true;

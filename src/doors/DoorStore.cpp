@@ -72,8 +72,8 @@ QString storedHardware(Database& db, const QString& hardware, bool& ok) {
     ok = true;
     if (hardware.isEmpty())
         return hardware;
-    const QVariant exact = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1),
-                                     {hardware});
+    const QVariant exact =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1), {hardware});
     if (exact.isValid())
         return hardware;
     const QVariant stored =
@@ -240,7 +240,8 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             ? db.select(columns + QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3 <> ?, rowid LIMIT 1")
                                       .arg(D::DoorID, storedLabel(), D::DoorLabel),
                         {systemID, fields.doorID, fields.label, fields.label})
-            : db.select(columns + QStringLiteral("%1 = ? ORDER BY %2 <> ?, rowid LIMIT 1").arg(storedLabel(), D::DoorLabel),
+            : db.select(columns +
+                            QStringLiteral("%1 = ? ORDER BY %2 <> ?, rowid LIMIT 1").arg(storedLabel(), D::DoorLabel),
                         {systemID, fields.label, fields.label});
     if (!found.isActive()) {
         outcome.error = writeFailure(db);
@@ -561,10 +562,10 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     // deleted.
     if (doorLabel) {
         const QString label = OneLineName(*doorLabel);
-        checks.rowExists(
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-                .arg(D::Table, D::SystemNumber, D::DoorID, storedLabel()),
-            {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
+        checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                             .arg(D::Table, D::SystemNumber, D::DoorID, storedLabel()),
+                         {systemID, doorID.toDouble(), label}, ChangedRow::Doors,
+                         QStringLiteral("The door %1").arg(label));
         if (!checks.passed())
             return checks.refusedAsChanged(error) ? false : fail(db, error);
     }

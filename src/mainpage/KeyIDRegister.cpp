@@ -52,7 +52,8 @@ bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vect
         while (query.next()) {
             const QString stored = query.value(3).toString();
             if (comparable(stored) == wanted)
-                rows.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt(), stored});
+                rows.push_back(
+                    {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt(), stored});
         }
         return true;
     };
@@ -72,7 +73,7 @@ bool sameOverShorter(const QString& a, const QString& b) {
 
 } // namespace
 
-bool SameKeyID(const QString& a, const QString& b) {
+bool SameKeyIDAsSeen(const QString& a, const QString& b) {
     return comparable(a) == comparable(b);
 }
 

@@ -40,7 +40,7 @@ bool RenameKeyID(Database& db, const KeyIDRequest& request, QString* error = nul
 bool ReleaseKeyID(Database& db, int systemNumber, const QString& cutString, int numPins, QString* error = nullptr);
 
 // Whether two key IDs are the same key ID: their first 12 characters, blank-padded, as a reader sees them (NameForm).
-bool SameKeyID(const QString& a, const QString& b);
+bool SameKeyIDAsSeen(const QString& a, const QString& b);
 
 // The key ID as the register holds it: a key ID typed in another form than a register row of it (an accent typed as
 // one character, stored as a letter and a combining accent) is that row's key ID, trailing blanks removed; otherwise

@@ -103,7 +103,7 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks)
             field = stored;
         return unchanged || checks.stillHolds(storedAsShown, ChangedRow::KeyRecords, what);
     };
-    const bool keyIDUnchanged = SameKeyID(edit.key.keyID, shown.keyID);
+    const bool keyIDUnchanged = SameKeyIDAsSeen(edit.key.keyID, shown.keyID);
     if (!keep(keyIDUnchanged, KeyIDText(storedKeyID) == KeyIDText(shown.keyID), edit.key.keyID, storedKeyID))
         return false;
     if (keyIDUnchanged)
@@ -167,7 +167,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     // is the stored key ID: the key's own, or the register's.
     if (!IsNoKeyID(edit.key.keyID)) {
         bool read = true;
-        edit.key.keyID = SameKeyID(edit.key.keyID, edit.oldKeyID)
+        edit.key.keyID = SameKeyIDAsSeen(edit.key.keyID, edit.oldKeyID)
                              ? TrimTrailingBlanks(edit.oldKeyID)
                              : RegisteredKeyID(db, edit.key.systemNumber, edit.key.keyID, &read);
         if (!read)
@@ -187,8 +187,8 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
             return failed(db);
     }
     // Only a department the user typed or chose joins the department list.
-    const bool departmentTyped = !typed.shown || ComparableDepartment(typed.department) !=
-                                                     ComparableDepartment(typed.shown->department);
+    const bool departmentTyped =
+        !typed.shown || ComparableDepartment(typed.department) != ComparableDepartment(typed.shown->department);
     // A department typed in another form than the list holds it is the listed one, as the list spells it.
     if (departmentTyped && edit.department.size() >= 2) {
         const ListedDepartment listed = FindListedDepartment(db, edit.key.systemNumber, edit.department);

@@ -8,13 +8,13 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 
@@ -131,7 +131,7 @@ bool contextMenuPastingWhole(QWidget* widget, QContextMenuEvent* event) {
     for (QAction* action : menu->actions()) {
         if (action->objectName() != QLatin1String("edit-paste") && !action->text().endsWith(pasteKeys))
             continue;
-        QObject::disconnect(action, &QAction::triggered, edit, &QLineEdit::paste);
+        QObject::disconnect(action, nullptr, edit, nullptr); // the box's own paste, however the menu connected it
         QObject::connect(action, &QAction::triggered, edit, [edit] {
             if (!pasteWhole(edit))
                 edit->paste();

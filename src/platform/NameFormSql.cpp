@@ -38,7 +38,7 @@ QString NameFormSql(const QString& expression) {
 }
 
 bool RegisterNameForm(sqlite3* connection) {
-    return connection && sqlite3_create_function_v2(connection, "name_form", 1,
-                                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                                    nameForm, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return connection &&
+           sqlite3_create_function_v2(connection, "name_form", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                      nullptr, nameForm, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

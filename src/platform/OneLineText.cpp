@@ -85,7 +85,8 @@ bool mayJoin(QChar c) {
 
 // Whether the text may need its name form: plain ASCII and the Latin-1 letters are in it already.
 bool mayNeedNameForm(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0300 || c.unicode() == 0xAD; });
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x0300 || c.unicode() == 0xAD; });
 }
 
 } // namespace

@@ -180,9 +180,9 @@ class TestStoredNames : public QObject {
         return written;
     }
 
-    // Enters a name of the kind given as the `entry`-th new thing of its kind (a key ID for another key, a door, a user,
-    // a map...); says how the store took it: "saved", or "taken" when it refused the name as one in use (the window
-    // then says so in its words for that kind).
+    // Enters a name of the kind given as the `entry`-th new thing of its kind (a key ID for another key, a door, a
+    // user, a map...); says how the store took it: "saved", or "taken" when it refused the name as one in use (the
+    // window then says so in its words for that kind).
     QString enterName(const QString& kind, const QString& text, int entry) {
         if (kind == QLatin1String("key ID")) {
             const KeySaveOutcome saved = saveKey(entry, text, QString(), QString());
@@ -211,7 +211,7 @@ class TestStoredNames : public QObject {
             user.firstname = QStringLiteral("Ann");
             user.department = kind == QLatin1String("user department") ? text : QString();
             const KeyUserRecords::SaveOutcome saved = KeyUserRecords::save(*m_db, System, user, false);
-            return saved.idTaken ? QStringLiteral("taken")
+            return saved.idTaken   ? QStringLiteral("taken")
                    : saved.written ? QStringLiteral("saved")
                                    : QStringLiteral("failed: ") + saved.error;
         }
@@ -222,8 +222,8 @@ class TestStoredNames : public QObject {
             change.password = change.confirmation = QStringLiteral("secret");
             const ProgramUserStore::SaveResult saved = users.save(change);
             return saved == ProgramUserStore::SaveResult::NameNotUnique ? QStringLiteral("taken")
-                   : saved == ProgramUserStore::SaveResult::Added        ? QStringLiteral("saved")
-                                                                         : QStringLiteral("failed");
+                   : saved == ProgramUserStore::SaveResult::Added       ? QStringLiteral("saved")
+                                                                        : QStringLiteral("failed");
         }
         if (kind == QLatin1String("map name")) {
             std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
@@ -300,8 +300,9 @@ class TestStoredNames : public QObject {
                               {name});
         if (kind == QLatin1String("map name")) {
             std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
-            return mapDB && mapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, SystemNumber) VALUES (50, ?, ?)"),
-                                        {MapText::StoredName(QString(), System).replace(0, name.size(), name), System});
+            return mapDB &&
+                   mapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, SystemNumber) VALUES (50, ?, ?)"),
+                               {MapText::StoredName(QString(), System).replace(0, name.size(), name), System});
         }
         return false;
     }
@@ -406,13 +407,12 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("outcome"); // of the second entry
         QTest::addColumn<QString>("stored");  // the one name the file then holds
-        const QStringList kinds{"key ID",    "department",      "door label",   "hardware",
-                                "user ID",   "user department", "program user", "map name"};
+        const QStringList kinds{"key ID",  "department",      "door label",   "hardware",
+                                "user ID", "user department", "program user", "map name"};
         // What a second entry of a name in use comes to: refused as taken, or the same row again.
-        const QHash<QString, QString> second{{"key ID", "taken"},         {"department", "saved"},
-                                             {"door label", "taken"},     {"hardware", "saved"},
-                                             {"user ID", "taken"},        {"user department", "saved"},
-                                             {"program user", "taken"},   {"map name", "taken"}};
+        const QHash<QString, QString> second{
+            {"key ID", "taken"},  {"department", "saved"},      {"door label", "taken"},   {"hardware", "saved"},
+            {"user ID", "taken"}, {"user department", "saved"}, {"program user", "taken"}, {"map name", "taken"}};
         const QString cafe = QStringLiteral("CAF\u00C9-1");
         const QString cafeDecomposed = QStringLiteral("CAFE\u0301-1");
         const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
@@ -428,7 +428,8 @@ private slots:
              QStringLiteral("AB-100")},
             {"a zero-width space after", QStringLiteral("AB-100"), QStringLiteral("AB-100\u200B"),
              QStringLiteral("AB-100")},
-            {"a word joiner inside", QStringLiteral("AB-\u2060100"), QStringLiteral("AB-100"), QStringLiteral("AB-100")},
+            {"a word joiner inside", QStringLiteral("AB-\u2060100"), QStringLiteral("AB-100"),
+             QStringLiteral("AB-100")},
             {"a byte-order mark before", QStringLiteral("\uFEFFD-102"), QStringLiteral("D-102\u2060"),
              QStringLiteral("D-102")},
             {"a soft hyphen inside", QStringLiteral("D-1\u00AD02"), QStringLiteral("D-102"), QStringLiteral("D-102")},
@@ -472,9 +473,8 @@ private slots:
                                                         << "taken";
         QTest::newRow("department") << "department" << cafeDecomposed << cafe << "saved";
         QTest::newRow("door label") << "door label" << cafeDecomposed << cafe << "taken";
-        QTest::newRow("door label with a zero-width space")
-            << "door label" << QStringLiteral("\u200BD-102") << "D-102"
-            << "taken";
+        QTest::newRow("door label with a zero-width space") << "door label" << QStringLiteral("\u200BD-102") << "D-102"
+                                                            << "taken";
         QTest::newRow("hardware") << "hardware" << cafeDecomposed << cafe << "saved";
         QTest::newRow("user ID") << "user ID" << cafeDecomposed << cafe << "taken";
         QTest::newRow("user department") << "user department" << cafeDecomposed << cafe << "saved";

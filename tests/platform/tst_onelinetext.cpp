@@ -262,21 +262,31 @@ private slots:
         const QString rainbowFlag = QString::fromUtf8("\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88");
         QTest::newRow("an accent typed as one character") << cafe << cafe;
         QTest::newRow("an accent pasted as a letter and a combining accent") << "CAFE\u0301-1" << cafe;
-        QTest::newRow("a zero-width space before") << "\u200BD-102" << "D-102";
-        QTest::newRow("a zero-width space after") << "AB-100\u200B" << "AB-100";
-        QTest::newRow("a zero-width space inside") << "AB-\u200B100" << "AB-100";
-        QTest::newRow("a word joiner") << "\u2060D-102\u2060" << "D-102";
-        QTest::newRow("a byte-order mark") << "\uFEFFSALES" << "SALES";
-        QTest::newRow("a soft hyphen inside") << "SAL\u00ADES" << "SALES";
+        QTest::newRow("a zero-width space before") << "\u200BD-102"
+                                                   << "D-102";
+        QTest::newRow("a zero-width space after") << "AB-100\u200B"
+                                                  << "AB-100";
+        QTest::newRow("a zero-width space inside") << "AB-\u200B100"
+                                                   << "AB-100";
+        QTest::newRow("a word joiner") << "\u2060D-102\u2060"
+                                       << "D-102";
+        QTest::newRow("a byte-order mark") << "\uFEFFSALES"
+                                           << "SALES";
+        QTest::newRow("a soft hyphen inside") << "SAL\u00ADES"
+                                              << "SALES";
         QTest::newRow("a soft hyphen between a letter and its accent") << "CAFE\u00AD\u0301-1" << cafe;
-        QTest::newRow("an invisible character before a blank at the end") << "D-102 \u200B" << "D-102";
+        QTest::newRow("an invisible character before a blank at the end") << "D-102 \u200B"
+                                                                          << "D-102";
         QTest::newRow("a family joined by zero-width joiners stays whole") << family << family;
         QTest::newRow("a rainbow flag stays whole") << "\u200B" + rainbowFlag << rainbowFlag;
-        QTest::newRow("a zero-width joiner beside plain letters") << "D-\u200D102\u200D" << "D-102";
+        QTest::newRow("a zero-width joiner beside plain letters") << "D-\u200D102\u200D"
+                                                                  << "D-102";
         QTest::newRow("a zero-width joiner at the start") << "\u200D" + family << family;
-        QTest::newRow("a zero-width non-joiner inside a Persian word stays") << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"
-                                                                            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645";
-        QTest::newRow("a zero-width non-joiner beside a blank") << "SALES \u200COFFICE" << "SALES OFFICE";
+        QTest::newRow("a zero-width non-joiner inside a Persian word stays")
+            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"
+            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645";
+        QTest::newRow("a zero-width non-joiner beside a blank") << "SALES \u200COFFICE"
+                                                                << "SALES OFFICE";
     }
     void aNameAsAReaderSeesIt() {
         QFETCH(QString, text);
@@ -349,7 +359,8 @@ private slots:
             QTest::addRow("%s: a flag at the limit", r.constData()) << route << "ABCDEFGH" << flag + "XY"
                                                                     << "ABCDEFGH" + flag;
             QTest::addRow("%s: a family across the limit", r.constData()) << route << "AB" << family << "AB";
-            QTest::addRow("%s: a family at the limit", r.constData()) << route << "A" << family + "Z" << "A" + family;
+            QTest::addRow("%s: a family at the limit", r.constData()) << route << "A" << family + "Z"
+                                                                      << "A" + family;
             QTest::addRow("%s: a family that fits", r.constData()) << route << "" << family << family;
         }
     }
