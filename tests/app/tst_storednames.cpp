@@ -263,12 +263,14 @@ class TestStoredNames : public QObject {
         else if (kind == QLatin1String("map name")) {
             mapDB = Database::open(m_files->mapPath());
             db = mapDB.get();
-            select = QStringLiteral("SELECT substr(MapName, 1, 45) FROM Map WHERE SystemNumber = ? ORDER BY rowid");
+            select = QStringLiteral("SELECT MapName FROM Map WHERE SystemNumber = ? ORDER BY rowid");
         }
         QStringList names;
         QSqlQuery rows = db->select(select, {kind == QLatin1String("program user") ? 1 : System});
-        while (rows.next())
-            names << TrimTrailingBlanks(rows.value(0).toString());
+        while (rows.next()) {
+            const QString name = rows.value(0).toString();
+            names << TrimTrailingBlanks(kind == QLatin1String("map name") ? MapText::ShownName(name) : name);
+        }
         return names;
     }
 
@@ -345,9 +347,11 @@ private slots:
         QTest::newRow("key ID: an emoji with its skin tone across the cut")
             << "key ID" << QStringList{"ABCDEFGHIJ" + thumbsUp} << QStringList{"ABCDEFGHIJ"};
         QTest::newRow("key ID: an accent across the cut")
-            << "key ID" << QStringList{"ABCDEFGHIJKE" + acute} << QStringList{"ABCDEFGHIJK"};
+            << "key ID" << QStringList{"ABCDEFGHIJKQ" + acute} << QStringList{"ABCDEFGHIJK"};
+        QTest::newRow("key ID: an accent at the cut that makes one letter with it")
+            << "key ID" << QStringList{"ABCDEFGHIJKE" + acute} << QStringList{"ABCDEFGHIJK\u00C9"};
         QTest::newRow("key ID: an accent inside")
-            << "key ID" << QStringList{"E" + acute + "-100", "E" + acute + "-100"} << QStringList{"E" + acute + "-100"};
+            << "key ID" << QStringList{"Q" + acute + "-100", "Q" + acute + "-100"} << QStringList{"Q" + acute + "-100"};
         QTest::newRow("key ID: half a character pasted")
             << "key ID" << QStringList{"AB-1" + half + "00"} << QStringList{"AB-100"};
         QTest::newRow("key ID: a pasted tab at the start is dropped")
@@ -433,8 +437,8 @@ private slots:
             {"a byte-order mark before", QStringLiteral("\uFEFFD-102"), QStringLiteral("D-102\u2060"),
              QStringLiteral("D-102")},
             {"a soft hyphen inside", QStringLiteral("D-1\u00AD02"), QStringLiteral("D-102"), QStringLiteral("D-102")},
-            {"a family joined whole, with a zero-width space", "F-" + family, "F-" + family + QChar(0x200B),
-             "F-" + family}};
+            {"a family joined whole, with a zero-width space", "F" + family, "F" + family + QChar(0x200B),
+             "F" + family}};
         for (const QString& kind : kinds) {
             // Departments are stored upper case; the forms are upper case already.
             for (const Forms& form : forms) {
