@@ -520,8 +520,11 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
             fail(db, error);
         return -1;
     }
-    if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
-                 QVariantList{hardwareText(to)} + values)) {
+    // A new name that is a stored type in another form is that type, as the doors carry it.
+    bool read = true;
+    const QString renamedTo = storedHardware(db, hardwareText(to), read);
+    if (!read || !db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
+                          QVariantList{renamedTo} + values)) {
         fail(db, error);
         return -1;
     }

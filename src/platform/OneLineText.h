@@ -24,7 +24,9 @@ QString OneLineName(const QString& text);
 // wherever they stand. A zero-width joiner or non-joiner between two characters beyond plain ASCII (the parts of an
 // emoji it joins into one, the letters of a script it joins or keeps apart) changes what is shown and stays; at the
 // ends of the text, next to a blank, another joiner or a plain ASCII character it joins nothing and is left out. Blanks
-// and every other character are kept as they are; a text that needs none of this is returned as it is.
+// and every other character are kept as they are; a text that needs none of this is returned as it is. Only names
+// are taken so, before they are stored or compared: a password is checked as typed, and cut strings (digits and a
+// mark, stored encoded) never pass through it.
 QString NameForm(const QString& text);
 
 // Holds a text box to the rule as its text changes, before the box reports the change: a text pasted, dropped or
