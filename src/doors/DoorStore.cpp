@@ -9,6 +9,7 @@
 #include "doors/DoorLines.h"
 #include "doors/KeysWithAccess.h"
 #include "platform/Database.h"
+#include "platform/NameFormSql.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 #include "platform/StoredValue.h"
@@ -57,6 +58,33 @@ DoorFields oneLine(DoorFields fields) {
             *text = OneLineText(*text);
     }
     return fields;
+}
+
+// The stored label of a door as a name, in SQL: as a reader sees it, without the blanks, tabs and line breaks at its
+// ends.
+QString storedLabel() {
+    return QStringLiteral("trim(%1, char(32, 9, 10, 13))").arg(NameFormSql(D::DoorLabel));
+}
+
+// The hardware type as the file spells it: a type typed in another form than the doors carry it (an accent as one
+// character or as a combining one) is the stored type, so that the hardware list holds it once. `ok` is false when
+// the file could not be read.
+QString storedHardware(Database& db, const QString& hardware, bool& ok) {
+    ok = true;
+    if (hardware.isEmpty())
+        return hardware;
+    const QVariant exact =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1), {hardware});
+    if (exact.isValid())
+        return hardware;
+    const QVariant stored =
+        db.lastFault() != DataFault::None
+            ? QVariant()
+            : db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> %3 AND trim(%3, ' ') = ? ORDER BY rowid LIMIT 1")
+                            .arg(D::Text1, D::Table, NameFormSql(D::Text1)),
+                        {hardware});
+    ok = db.lastFault() == DataFault::None;
+    return stored.isValid() ? stored.toString() : hardware;
 }
 
 QString keyFieldList() {
@@ -252,26 +280,31 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed, D::Table)
             .arg(D::SystemNumber);
     // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
-    // deleted. The label as it was read is matched exactly as stored.
+    // deleted. The label as it was read is matched exactly as stored; without it, a label stored in another form (by
+    // an older version or another program) is found whichever form is typed.
     const QVariant labelAsRead = fields.doorID != 0 && fields.shown ? fields.shown->labelAsRead : QVariant();
     QSqlQuery found =
         labelAsRead.isValid() ? db.select(columns + QStringLiteral("%1 = ? AND %2 ORDER BY rowid LIMIT 1")
                                                         .arg(D::DoorID, StoredValue::sameAs(D::DoorLabel, labelAsRead)),
                                           {systemID, fields.doorID, labelAsRead})
         : fields.doorID != 0
-            ? db.select(columns + QStringLiteral("%1 = ? AND trim(%2, char(32, 9, 10, 13)) = ? ORDER BY %2 <> ?, rowid "
-                                                 "LIMIT 1")
-                                      .arg(D::DoorID, D::DoorLabel),
+            ? db.select(columns + QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3 <> ?, rowid LIMIT 1")
+                                      .arg(D::DoorID, storedLabel(), D::DoorLabel),
                         {systemID, fields.doorID, fields.label, fields.label})
-            : db.select(columns + QStringLiteral("trim(%1, char(32, 9, 10, 13)) = ? ORDER BY %1 <> ?, rowid LIMIT 1")
-                                      .arg(D::DoorLabel),
+            : db.select(columns +
+                            QStringLiteral("%1 = ? ORDER BY %2 <> ?, rowid LIMIT 1").arg(storedLabel(), D::DoorLabel),
                         {systemID, fields.label, fields.label});
     if (!found.isActive()) {
         outcome.error = writeFailure(db);
         return outcome;
     }
     const int keyedFlag = fields.keyed ? 1 : 0;
-    const QString hardware = fields.hardware;
+    bool read = true;
+    const QString hardware = storedHardware(db, fields.hardware, read);
+    if (!read) {
+        outcome.error = writeFailure(db);
+        return outcome;
+    }
     qint64 sequence = 0;
     bool marked = fields.crossKeyed; // the cross-key mark written
     bool storedMark = false;
@@ -307,6 +340,9 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         QStringList names;
         QVariantList values;
         textsToWrite(fields, names, values);
+        // A hardware type typed in another form than the doors carry it is written as the stored type.
+        if (const qsizetype at = names.indexOf(QString(D::Text1)); at >= 0)
+            values[at] = hardware;
         names << D::Crosskeyed << D::Sing2 << D::Long1;
         values << (marked ? BooleanTrue : 0) << keyedFlag << keyedDate;
         if (doors && moveToDoor(*doors, outcome.doorID)) {
@@ -549,8 +585,11 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
             fail(db, error);
         return -1;
     }
-    if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
-                 QVariantList{hardwareText(to)} + values)) {
+    // A new name that is a stored type in another form is that type, as the doors carry it.
+    bool read = true;
+    const QString renamedTo = storedHardware(db, hardwareText(to), read);
+    if (!read || !db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
+                          QVariantList{renamedTo} + values)) {
         fail(db, error);
         return -1;
     }
@@ -590,8 +629,8 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
     WriteChecks checks(db, systemID);
     // The door number is the shown door only under its label: a door added meanwhile may have taken the number of one
     // deleted.
-    checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND trim(%4, char(32, 9, 10, 13)) = ?")
-                         .arg(D::Table, D::SystemNumber, D::DoorID, D::DoorLabel),
+    checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
+                         .arg(D::Table, D::SystemNumber, D::DoorID, storedLabel()),
                      {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
     if (!checks.passed())
         return checks.refusedAsChanged(error) ? false : fail(db, error);

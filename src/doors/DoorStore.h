@@ -113,10 +113,10 @@ struct HardwareType {
 };
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID);
 
-// Replaces the hardware text `from` by `to` (as a name, cut to 50 at whole characters) on every door carrying exactly
-// `from`, in every system or only in `systemID`, in one transaction. Returns the number of doors changed, or -1 when
-// nothing was written: on failure, or when no door carries `from` any more, or the key system is gone (changed
-// meanwhile; `error` says so).
+// Replaces the hardware text `from` by `to` (as a name, cut to 50 at whole characters; a type stored in another form
+// than the name typed is that type, as stored) on every door carrying exactly `from`, in every system or only in
+// `systemID`, in one transaction. Returns the number of doors changed, or -1 when nothing was written: on failure, or
+// when no door carries `from` any more, or the key system is gone (changed meanwhile; `error` says so).
 int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID, QString* error);
 
 // The six key IDs kept for a cross-keyed door (the last row read when several carry its DoorID); `found` false when

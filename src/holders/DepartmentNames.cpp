@@ -5,6 +5,7 @@
 #include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
+#include "platform/NameFormSql.h"
 #include "platform/OneLineText.h"
 #include "platform/WholeCharacters.h"
 
@@ -14,11 +15,12 @@ namespace DepartmentNames {
 
 namespace {
 
-// Department names are compared in SQL as the program compares them: blanks at their ends dropped, upper case.
-const QString SameName = QStringLiteral("upper(trim(Department, ' ')) = ?");
+// Department names are compared in SQL as the program compares them: as a reader sees them (a name stored in another
+// form by an older version is found too), blanks at their ends dropped, upper case.
+const QString SameName = QStringLiteral("upper(trim(%1, ' ')) = ?").arg(NameFormSql(QStringLiteral("Department")));
 
 QString comparable(const QString& name) {
-    return TrimBlanks(name).toUpper();
+    return TrimBlanks(NameForm(name)).toUpper();
 }
 
 // Inside the write's transaction: the key system and the department named are still there. Otherwise the

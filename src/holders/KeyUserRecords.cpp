@@ -2,10 +2,12 @@
 
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/ListedDepartment.h"
 #include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
+#include "platform/NameFormSql.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 #include "platform/StoredValue.h"
@@ -57,30 +59,6 @@ QString storedDepartment(const QString& typed) {
     return LeftWhole(OneLineName(typed).toUpper(), DepartmentWidth);
 }
 
-// A department name as departments are compared: upper case, without blanks at its ends, over 34 characters.
-QString comparableDepartment(const QString& department) {
-    return DepartmentText(TrimBlanks(department).toUpper());
-}
-
-bool departmentListed(Database& db, int system, const QString& department) {
-    const QString select = QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?");
-    const QString wanted = comparableDepartment(department);
-    // Read as the windows read the list: a name stored as bytes that are not valid UTF-8 compares as it shows.
-    Database::Rows rows;
-    if (db.selectRows(select, {system}, rows)) {
-        for (const QVector<QVariant>& row : std::as_const(rows.values))
-            if (comparableDepartment(StoredValue::shownText(row[0])) == wanted)
-                return true;
-        return false;
-    }
-    QSqlQuery q = db.select(select, {system});
-    while (q.next()) {
-        if (comparableDepartment(q.value(0).toString()) == wanted)
-            return true;
-    }
-    return false;
-}
-
 // The user's one-line fields as stored: each one line; the user ID without blanks, the department as a name.
 KeyUserRecord storedFields(KeyUserRecord user) {
     user.userIDNumber = WithoutBlanks(user.userIDNumber);
@@ -89,6 +67,41 @@ KeyUserRecord storedFields(KeyUserRecord user) {
                           &user.homePhone})
         *text = OneLineText(*text);
     return user;
+}
+
+// Gives the user ID and the department the spelling the file holds them in, where it holds them in another form than
+// their name form (written by an older version or another program). Names the program writes are in their name form:
+// the user ID is looked up on its index first.
+bool storedSpellings(Database& db, int system, KeyUserRecord& user, QString* error) {
+    if (!user.userIDNumber.isEmpty() &&
+        !db.scalar(QStringLiteral("SELECT 1 FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? LIMIT 1"),
+                   {system, user.userIDNumber})
+             .isValid()) {
+        if (db.lastFault() != DataFault::None) {
+            *error = db.lastError();
+            return false;
+        }
+        const QVariant stored = db.scalar(QStringLiteral("SELECT UserIDNumber FROM KeyUsers WHERE SystemNumber = ? AND "
+                                                         "UserIDNumber <> %1 AND %1 = ? ORDER BY rowid LIMIT 1")
+                                              .arg(NameFormSql(QStringLiteral("UserIDNumber"))),
+                                          {system, user.userIDNumber});
+        if (db.lastFault() != DataFault::None) {
+            *error = db.lastError();
+            return false;
+        }
+        if (stored.isValid())
+            user.userIDNumber = stored.toString();
+    }
+    if (!TrimBlanks(user.department).isEmpty()) {
+        const ListedDepartment listed = FindListedDepartment(db, system, user.department);
+        if (!listed.read) {
+            *error = db.lastError();
+            return false;
+        }
+        if (listed.found && NameForm(listed.stored) != listed.stored)
+            user.department = listed.stored;
+    }
+    return true;
 }
 
 } // namespace
@@ -152,6 +165,13 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
             outcome.error = db.lastError();
         return outcome;
     }
+    // A user ID or department typed in another form than the file holds it (an accent as one character or as a
+    // combining one) is the stored one, as the file spells it.
+    QString error;
+    if (!storedSpellings(db, system, user, &error)) {
+        outcome.error = error;
+        return outcome;
+    }
     // A user ID is one user's: a new user, or a shown user given the ID of another, never takes over that user.
     bool found = false;
     const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
@@ -195,7 +215,7 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
     // Every department a key user names is in the system's list, checked in this transaction: a department picked
     // from a list read earlier may have been renamed or deleted at another workstation meanwhile, and a typed one of
     // a single character is a department too.
-    if (ok && !TrimBlanks(user.department).isEmpty() && !departmentListed(db, system, user.department)) {
+    if (ok && !TrimBlanks(user.department).isEmpty() && !FindListedDepartment(db, system, user.department).found) {
         ok = db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
                      {system, user.department});
         outcome.departmentAdded = ok;
@@ -257,7 +277,7 @@ DeleteOutcome remove(Database& db, int system, const KeyUserRecord& shown, QStri
 }
 
 QString WithoutBlanks(const QString& text) {
-    const QString line = OneLineText(text);
+    const QString line = NameForm(OneLineText(text));
     QString kept;
     kept.reserve(line.size());
     for (QChar c : line) {

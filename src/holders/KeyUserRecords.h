@@ -44,7 +44,8 @@ enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
 // message in `changed`) when the key system is gone or the user is no longer stored as read.
 DeleteOutcome remove(Database& db, int system, const KeyUserRecord& shown, QString* changed = nullptr);
 
-// A user ID as it may be stored: one line without blanks (typed or pasted; a pasted tab or line break is dropped).
+// A user ID as it may be stored: one line without blanks (typed or pasted; a pasted tab or line break is dropped), as a
+// reader sees it (NameForm). A user ID or department typed in another form than the file holds it is the stored one.
 QString WithoutBlanks(const QString& text);
 
 // Whether a personnel number `tm` names the typed user ID: the same text, or the same whole number.

@@ -4,6 +4,8 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
+#include "platform/NameFormSql.h"
+#include "platform/OneLineText.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -23,34 +25,50 @@ bool fail(Database& db, QString* error) {
     return false;
 }
 
-// A register row of a key ID: its row id, its cuts (encoded) and its position.
+// A register row of a key ID: its row id, its cuts (encoded), its position and its key ID as stored.
 struct RegisterRow {
     qint64 rowId = 0;
     QString cuts;
     int position = 0;
+    QString keyID;
 };
 
-// The register rows of a key ID, compared as 12 blank-padded characters, in table order; false when they could not
-// be read. The key IDs that begin with the typed one are found on the index; the 12-character comparison (of whole
-// characters, KeyIDText) then decides.
+// A key ID as key IDs are compared: its name form, 12 blank-padded characters.
+QString comparable(const QString& keyID) {
+    return KeyIDText(NameForm(keyID));
+}
+
+// The register rows of a key ID, compared as 12 blank-padded characters in their name form, in table order; false
+// when they could not be read. The key IDs that begin with the typed one are found on the index; the 12-character
+// comparison (of whole characters, KeyIDText) then decides. Only when none is found are the rows stored in another
+// form (by an older version or another program) looked at.
 bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vector<RegisterRow>& rows, QString* error) {
-    const QString wanted = KeyIDText(keyID);
+    const QString wanted = comparable(keyID);
     // The index finds the key IDs that begin with the typed one's ASCII characters: a key ID stored as bytes that
     // are not valid UTF-8 reads as other characters, which do not order as its bytes do.
-    QString start = TrimTrailingBlanks(wanted);
+    QString start = TrimTrailingBlanks(KeyIDText(NameForm(keyID)));
     const auto notAscii = std::find_if(start.cbegin(), start.cend(), [](QChar c) { return c.unicode() >= 0x80; });
     start.truncate(notAscii - start.cbegin());
-    QSqlQuery query = db.select(QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %5 = ? AND %3 >= ? AND %3 < ? "
-                                               "ORDER BY rowid")
-                                    .arg(A::Cuts, A::Position, A::KeyID, A::Table, A::SystemNumber),
-                                {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF)});
-    if (!query.isActive())
-        return fail(db, error);
-    while (query.next()) {
-        if (KeyIDText(query.value(3).toString()) == wanted)
-            rows.push_back({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt()});
-    }
-    return true;
+    const QString columns = QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %5 = ? AND ")
+                                .arg(A::Cuts, A::Position, A::KeyID, A::Table, A::SystemNumber);
+    const auto read = [&](QSqlQuery query) {
+        if (!query.isActive())
+            return fail(db, error);
+        while (query.next()) {
+            const QString stored = query.value(3).toString();
+            if (comparable(stored) == wanted)
+                rows.push_back(
+                    {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt(), stored});
+        }
+        return true;
+    };
+    if (!read(db.select(columns + QStringLiteral("%1 >= ? AND %1 < ? ORDER BY rowid").arg(A::KeyID),
+                        {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF)})))
+        return false;
+    if (!rows.empty())
+        return true;
+    return read(db.select(columns + QStringLiteral("%1 <> %2 ORDER BY rowid").arg(NameFormSql(A::KeyID), A::KeyID),
+                          {systemNumber}));
 }
 
 bool sameOverShorter(const QString& a, const QString& b) {
@@ -59,6 +77,16 @@ bool sameOverShorter(const QString& a, const QString& b) {
 }
 
 } // namespace
+
+bool SameKeyIDAsSeen(const QString& a, const QString& b) {
+    return comparable(a) == comparable(b);
+}
+
+QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, bool* ok) {
+    std::vector<RegisterRow> rows;
+    *ok = IsNoKeyID(keyID) || rowsOfKeyID(db, systemNumber, keyID, rows, nullptr);
+    return rows.empty() ? keyID : TrimTrailingBlanks(rows.front().keyID);
+}
 
 bool IsNoKeyID(const QString& keyID) {
     return keyID.isEmpty() || keyID.at(0) == QLatin1Char(' ');

@@ -6,7 +6,8 @@ class Database;
 
 // The register of key IDs in use (AllKeys): one row per key ID of a system, with the cut string it belongs to, the
 // cell where it was last reserved and the date it was given. A key ID belongs to one cut string only. Key IDs are
-// compared as their first 12 characters, blank-padded; cut strings are stored encoded.
+// compared as their first 12 characters, blank-padded, as a reader sees them (NameForm: a key ID stored by an older
+// version with a combining accent is found when typed with the accented letter); cut strings are stored encoded.
 //
 // These functions work inside the caller's transaction (a save opens it with BEGIN IMMEDIATE, so the check and the
 // write of one workstation cannot interleave with another's).
@@ -37,6 +38,14 @@ bool RenameKeyID(Database& db, const KeyIDRequest& request, QString* error = nul
 
 // Deletes every register row whose first `numPins` cuts are those of the cut string, whatever key ID it carries.
 bool ReleaseKeyID(Database& db, int systemNumber, const QString& cutString, int numPins, QString* error = nullptr);
+
+// Whether two key IDs are the same key ID: their first 12 characters, blank-padded, as a reader sees them (NameForm).
+bool SameKeyIDAsSeen(const QString& a, const QString& b);
+
+// The key ID as the register holds it: a key ID typed in another form than a register row of it (an accent typed as
+// one character, stored as a letter and a combining accent) is that row's key ID, trailing blanks removed; otherwise
+// the key ID as given. `ok` is false when the register could not be read.
+QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, bool* ok);
 
 // True when a key ID counts as none: empty, or beginning with a blank.
 bool IsNoKeyID(const QString& keyID);

@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/ListedDepartment.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "common/WriteChecks.h"
@@ -66,16 +67,11 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
     outcome.storedDepartment = edit.department;
     if (edit.department.size() < 2)
         return true;
-    const QString wanted = DepartmentText(edit.department.toUpper());
-    QSqlQuery names =
-        db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(D::DepartmentField, D::Table, D::SystemNumber),
-                  {edit.key.systemNumber});
-    if (!names.isActive())
+    const ListedDepartment listed = FindListedDepartment(db, edit.key.systemNumber, edit.department);
+    if (!listed.read)
         return false;
-    while (names.next())
-        if (DepartmentText(names.value(0).toString().toUpper()) == wanted)
-            return true;
-    names.finish();
+    if (listed.found)
+        return true;
     const QString stored = LeftWhole(edit.department.toUpper(), DepartmentWidth);
     if (!db.exec(Database::insertStatement(D::Table, {D::DepartmentField, D::SystemNumber}),
                  {stored, edit.key.systemNumber}))
@@ -132,7 +128,7 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks,
             keptAsStored << columns[column];
         return unchanged || checks.stillHolds(storedAsShown, ChangedRow::KeyRecords, what);
     };
-    const bool keyIDUnchanged = KeyIDText(edit.key.keyID) == KeyIDText(shown.keyID);
+    const bool keyIDUnchanged = SameKeyIDAsSeen(edit.key.keyID, shown.keyID);
     if (!keep(keyIDUnchanged, KeyIDText(storedKeyID) == KeyIDText(shown.keyID), edit.key.keyID, storedKeyID, 0))
         return false;
     if (keyIDUnchanged)
@@ -140,7 +136,7 @@ bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks,
     return keep(KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()),
                 KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay, storedKeyWay,
                 1) &&
-           keep(DepartmentText(edit.department.toUpper()) == DepartmentText(shown.department.toUpper()),
+           keep(DepartmentText(edit.department.toUpper()) == DepartmentText(NameForm(shown.department).toUpper()),
                 DepartmentText(storedDepartment.toUpper()) == DepartmentText(shown.department.toUpper()),
                 edit.department, storedDepartment, 2) &&
            keep(TrimTrailingBlanks(edit.description) == TrimTrailingBlanks(shown.description),
@@ -159,10 +155,10 @@ KeySaveOutcome refused(Database& db, KeySaveResult result, const QString& messag
 
 // The edit with its one-line fields taken as one line, so that a key ID or department pasted with a line break or a
 // tab is checked, stored and listed as the one line it names; the department is a name, without blanks at its ends.
-// The key ID is the 12 (whole) characters it is stored as, and keeps a leading blank (it then names no key ID). The
-// description keeps its line breaks; no field keeps half a character.
+// The key ID is the 12 (whole) characters it is stored as, as a reader sees them (NameForm), and keeps a leading blank
+// (it then names no key ID). The description keeps its line breaks; no field keeps half a character.
 KeyRecordEdit OneLineFields(KeyRecordEdit edit) {
-    edit.key.keyID = TrimTrailingBlanks(LeftWhole(OneLineText(edit.key.keyID), KeyIDWidth));
+    edit.key.keyID = TrimTrailingBlanks(LeftWhole(NameForm(OneLineText(edit.key.keyID)), KeyIDWidth));
     edit.key.keyWay = OneLineText(edit.key.keyWay);
     edit.department = OneLineName(edit.department);
     edit.description = WithoutHalfCharacters(edit.description);
@@ -192,6 +188,16 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
         outcome.result = KeySaveResult::ChangedMeanwhile;
         return outcome;
     }
+    // A key ID typed in another form than the one it is stored in (an accent as one character or as a combining one)
+    // is the stored key ID: the key's own, or the register's.
+    if (!IsNoKeyID(edit.key.keyID)) {
+        bool read = true;
+        edit.key.keyID = SameKeyIDAsSeen(edit.key.keyID, edit.oldKeyID)
+                             ? TrimTrailingBlanks(edit.oldKeyID)
+                             : RegisteredKeyID(db, edit.key.systemNumber, edit.key.keyID, &read);
+        if (!read)
+            return failed(db);
+    }
     // The key ID the key carries is renamed or cleared only while no issued unit, no door and no door's cross-keying
     // carries it.
     const QString carried = TrimTrailingBlanks(edit.oldKeyID);
@@ -207,7 +213,15 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     }
     // Only a department the user typed or chose joins the department list.
     const bool departmentTyped =
-        !typed.shown || DepartmentText(typed.department.toUpper()) != DepartmentText(typed.shown->department.toUpper());
+        !typed.shown || ComparableDepartment(typed.department) != ComparableDepartment(typed.shown->department);
+    // A department typed in another form than the list holds it is the listed one, as the list spells it.
+    if (departmentTyped && edit.department.size() >= 2) {
+        const ListedDepartment listed = FindListedDepartment(db, edit.key.systemNumber, edit.department);
+        if (!listed.read)
+            return failed(db);
+        if (listed.found && NameForm(listed.stored) != listed.stored)
+            edit.department = listed.stored;
+    }
     const bool cleared = IsNoKeyID(edit.key.keyID);
     QString error;
     if (!cleared) {

@@ -1,6 +1,7 @@
 #include "maps/MapText.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/OneLineText.h"
 #include "platform/WholeCharacters.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace MapText {
 
 QString StoredName(const QString& typed, int systemID) {
-    return PadCut(typed, NameWidth) + QLatin1Char(' ') + QString::number(systemID);
+    return PadCut(OneLineName(typed), NameWidth) + QLatin1Char(' ') + QString::number(systemID);
 }
 
 QString ShownName(const QString& stored) {
@@ -16,7 +17,7 @@ QString ShownName(const QString& stored) {
 }
 
 bool SameName(const QString& a, const QString& b) {
-    return PadCut(a, NameWidth).compare(PadCut(b, NameWidth), Qt::CaseInsensitive) == 0;
+    return PadCut(OneLineName(a), NameWidth).compare(PadCut(OneLineName(b), NameWidth), Qt::CaseInsensitive) == 0;
 }
 
 namespace {

@@ -9,12 +9,14 @@ namespace MapText {
 // Only the first 45 characters of a map's name are shown or compared.
 constexpr int NameWidth = 45;
 
-// A new map's stored name: the name cut or filled with blanks to 45 characters, a blank and the creating system's
-// number ("Ground floor" in system 3: the 12 characters, 33 blanks, " 3").
+// A new map's stored name: the name (OneLineName: one line, as a reader sees it, without blanks at its ends) cut or
+// filled with blanks to 45 characters, a blank and the creating system's number ("Ground floor" in system 3: the 12
+// characters, 33 blanks, " 3").
 QString StoredName(const QString& typed, int systemID);
 // The name as lists and the window show it: the first 45 characters of the stored name.
 QString ShownName(const QString& stored);
-// Whether two names agree in their first 45 characters, case ignored (a new name must differ from every map's).
+// Whether two names agree in their first 45 characters as names (OneLineName), case ignored (a new name must differ
+// from every map's, whatever form either was typed or stored in).
 bool SameName(const QString& a, const QString& b);
 
 // The name proposed for a new map: the file name of its picture without its extension, whatever its case.

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/NameFormSql.h"
 #include "platform/WholeCharacters.h"
 
 #include <QDir>
@@ -191,6 +192,9 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error, Ac
         if (!db.open())
             return fail(faultOf(db.lastError()), db.lastError().text());
     }
+    // Names are found whatever form they were stored in.
+    if (!RegisterNameForm(sqliteConnection(*result)))
+        return fail(DataFault::Other, QStringLiteral("name_form() could not be registered."));
     // A file that is not a database (or is damaged) fails on its first read; so does one another workstation holds.
     if ((access == Access::ReadWrite && !result->exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) ||
         !result->select(QStringLiteral("SELECT count(*) FROM sqlite_master")).isActive())

@@ -12,7 +12,9 @@ class QWidget;
 // over, so that typing replaces the text; a click into a box that has the focus already places the cursor, and text
 // dragged over with the mouse stays selected as dragged). Every text box (and the text of an editable combo box) keeps
 // its text to one line by OneLineText: a text pasted from a spreadsheet cell loses the line break it ends with. A text
-// pasted with Ctrl+V into such a box is cut to the box's limit at the end of a whole character (LeftWhole).
+// pasted into such a box (Ctrl+V, or Paste of the box's own context menu) or dropped on it from elsewhere is cut to
+// the box's limit at the end of a whole character (LeftWhole), never into another character (a flag into one regional
+// letter, a family into fewer people).
 // Multi-line text is left alone.
 class FieldNavigation : public QObject {
     Q_OBJECT

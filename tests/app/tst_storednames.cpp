@@ -6,7 +6,10 @@
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyRecordSave.h"
+#include "maps/MapRecords.h"
+#include "maps/MapText.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QSqlQuery>
@@ -177,6 +180,135 @@ class TestStoredNames : public QObject {
         return written;
     }
 
+    // Enters a name of the kind given as the `entry`-th new thing of its kind (a key ID for another key, a door, a
+    // user, a map...); says how the store took it: "saved", or "taken" when it refused the name as one in use (the
+    // window then says so in its words for that kind).
+    QString enterName(const QString& kind, const QString& text, int entry) {
+        if (kind == QLatin1String("key ID")) {
+            const KeySaveOutcome saved = saveKey(entry, text, QString(), QString());
+            return saved.result == KeySaveResult::KeyIDTaken ? QStringLiteral("taken")
+                   : saved.result == KeySaveResult::Saved    ? QStringLiteral("saved")
+                                                             : QStringLiteral("failed: ") + saved.error;
+        }
+        if (kind == QLatin1String("department")) {
+            const KeySaveOutcome saved = saveKey(entry, QStringLiteral("K%1").arg(entry), text, QString());
+            return saved.result == KeySaveResult::Saved ? QStringLiteral("saved") : QStringLiteral("failed");
+        }
+        if (kind == QLatin1String("door label") || kind == QLatin1String("hardware")) {
+            double sequence = 0;
+            DoorFields fields;
+            fields.label = kind == QLatin1String("door label") ? text : QStringLiteral("D-%1").arg(entry);
+            fields.hardware = kind == QLatin1String("hardware") ? text : QStringLiteral("Lever");
+            fields.typedAsNew = true; // as a new door: a door stored under that label is not written over
+            const DoorSaveOutcome saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+            return saved.storedMeanwhile ? QStringLiteral("taken")
+                   : saved.written       ? QStringLiteral("saved")
+                                         : QStringLiteral("failed: ") + saved.error;
+        }
+        if (kind == QLatin1String("user ID") || kind == QLatin1String("user department")) {
+            KeyUserRecord user;
+            user.userIDNumber = kind == QLatin1String("user ID") ? text : QString::number(1001 + entry);
+            user.firstname = QStringLiteral("Ann");
+            user.department = kind == QLatin1String("user department") ? text : QString();
+            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::save(*m_db, System, user, false);
+            return saved.idTaken   ? QStringLiteral("taken")
+                   : saved.written ? QStringLiteral("saved")
+                                   : QStringLiteral("failed: ") + saved.error;
+        }
+        if (kind == QLatin1String("program user")) {
+            ProgramUserStore users(*m_db);
+            ProgramUserStore::Change change;
+            change.userName = text;
+            change.password = change.confirmation = QStringLiteral("secret");
+            const ProgramUserStore::SaveResult saved = users.save(change);
+            return saved == ProgramUserStore::SaveResult::NameNotUnique ? QStringLiteral("taken")
+                   : saved == ProgramUserStore::SaveResult::Added       ? QStringLiteral("saved")
+                                                                        : QStringLiteral("failed");
+        }
+        if (kind == QLatin1String("map name")) {
+            std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
+            Recordset maps;
+            if (!mapDB || !maps.open(*mapDB, QStringLiteral("Map")))
+                return QStringLiteral("no maps");
+            if (MapRecords::NameTaken(maps, text))
+                return QStringLiteral("taken");
+            MapRecords::NewMap map;
+            map.storedName = MapText::StoredName(text, System);
+            map.path = QStringLiteral("/maps/plan%1.bmp").arg(entry);
+            map.systemNumber = System;
+            QString error;
+            return MapRecords::Add(*mapDB, maps, map, &error) > 0 ? QStringLiteral("saved")
+                                                                  : QStringLiteral("failed: ") + error;
+        }
+        return QStringLiteral("no such kind");
+    }
+
+    // The names of the kind as the file holds them, as raw text (trailing blanks of the fixed widths removed).
+    QStringList storedNames(const QString& kind) {
+        QString select;
+        std::unique_ptr<Database> mapDB;
+        Database* db = m_db.get();
+        if (kind == QLatin1String("key ID"))
+            select = QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid");
+        else if (kind == QLatin1String("department") || kind == QLatin1String("user department"))
+            select = QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ? ORDER BY rowid");
+        else if (kind == QLatin1String("door label"))
+            select = QStringLiteral("SELECT DoorLabel FROM Doors WHERE SystemNumber = ? ORDER BY rowid");
+        else if (kind == QLatin1String("hardware"))
+            select = QStringLiteral("SELECT DISTINCT Text1 FROM Doors WHERE SystemNumber = ? ORDER BY rowid");
+        else if (kind == QLatin1String("user ID"))
+            select = QStringLiteral("SELECT UserIDNumber FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid");
+        else if (kind == QLatin1String("program user"))
+            select = QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID > ? ORDER BY ProgramUserID");
+        else if (kind == QLatin1String("map name")) {
+            mapDB = Database::open(m_files->mapPath());
+            db = mapDB.get();
+            select = QStringLiteral("SELECT MapName FROM Map WHERE SystemNumber = ? ORDER BY rowid");
+        }
+        QStringList names;
+        QSqlQuery rows = db->select(select, {kind == QLatin1String("program user") ? 1 : System});
+        while (rows.next()) {
+            const QString name = rows.value(0).toString();
+            names << TrimTrailingBlanks(kind == QLatin1String("map name") ? MapText::ShownName(name) : name);
+        }
+        return names;
+    }
+
+    // Writes a row holding a name in another form than the program stores it, as an older version or another program
+    // may have: the key ID of key 1, a door, a department, a key user, a program user, a map.
+    bool storeByPlainSql(const QString& kind, const QString& name) {
+        if (kind == QLatin1String("key ID"))
+            return m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
+                                             "KeyWay, CustomCuts) VALUES (?, ?, ?, 1, 1, '', '')"),
+                              {System, KeyIDText(name), encoded(KeyCuts[1])}) &&
+                   m_db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 1"),
+                              {KeyIDText(name), System});
+        if (kind == QLatin1String("department") || kind == QLatin1String("user department"))
+            return m_db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                              {System, name});
+        if (kind == QLatin1String("door label") || kind == QLatin1String("hardware"))
+            return m_db->exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, CutsLabel) "
+                                             "VALUES (?, ?, ?, ?, '')"),
+                              {System, System * 100000.0 + 50,
+                               kind == QLatin1String("door label") ? name : QStringLiteral("D-50"),
+                               kind == QLatin1String("hardware") ? name : QStringLiteral("Lever")});
+        if (kind == QLatin1String("user ID"))
+            return m_db->exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Firstname) "
+                                             "VALUES (?, 50, ?, 'Bo')"),
+                              {System, name});
+        if (kind == QLatin1String("program user"))
+            return m_db->exec(QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES "
+                                             "(50, ?, 'x')"),
+                              {name});
+        if (kind == QLatin1String("map name")) {
+            std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
+            return mapDB &&
+                   mapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, SystemNumber) VALUES (50, ?, ?)"),
+                               {MapText::StoredName(QString(), System).replace(0, name.size(), name), System});
+        }
+        return false;
+    }
+
 private slots:
     void init() {
         m_files = std::make_unique<SuppliedFiles>();
@@ -215,9 +347,11 @@ private slots:
         QTest::newRow("key ID: an emoji with its skin tone across the cut")
             << "key ID" << QStringList{"ABCDEFGHIJ" + thumbsUp} << QStringList{"ABCDEFGHIJ"};
         QTest::newRow("key ID: an accent across the cut")
-            << "key ID" << QStringList{"ABCDEFGHIJKE" + acute} << QStringList{"ABCDEFGHIJK"};
+            << "key ID" << QStringList{"ABCDEFGHIJKQ" + acute} << QStringList{"ABCDEFGHIJK"};
+        QTest::newRow("key ID: an accent at the cut that makes one letter with it")
+            << "key ID" << QStringList{"ABCDEFGHIJKE" + acute} << QStringList{"ABCDEFGHIJK\u00C9"};
         QTest::newRow("key ID: an accent inside")
-            << "key ID" << QStringList{"E" + acute + "-100", "E" + acute + "-100"} << QStringList{"E" + acute + "-100"};
+            << "key ID" << QStringList{"Q" + acute + "-100", "Q" + acute + "-100"} << QStringList{"Q" + acute + "-100"};
         QTest::newRow("key ID: half a character pasted")
             << "key ID" << QStringList{"AB-1" + half + "00"} << QStringList{"AB-100"};
         QTest::newRow("key ID: a pasted tab at the start is dropped")
@@ -266,6 +400,117 @@ private slots:
         QCOMPARE(saveInTurn(store, texts), stored);
         const QStringList broken = brokenCellsAnywhere();
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QStringLiteral(", "))));
+    }
+
+    // Names that look the same are one name, whichever form they are typed in: the file holds the name in one normal
+    // form without invisible characters, and a second entry of it in another form is that name (refused as taken
+    // where the kind refuses a name in use; the same row where it does not).
+    void aNameIsOneNameWhateverItsForm_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("outcome"); // of the second entry
+        QTest::addColumn<QString>("stored");  // the one name the file then holds
+        const QStringList kinds{"key ID",  "department",      "door label",   "hardware",
+                                "user ID", "user department", "program user", "map name"};
+        // What a second entry of a name in use comes to: refused as taken, or the same row again.
+        const QHash<QString, QString> second{
+            {"key ID", "taken"},  {"department", "saved"},      {"door label", "taken"},   {"hardware", "saved"},
+            {"user ID", "taken"}, {"user department", "saved"}, {"program user", "taken"}, {"map name", "taken"}};
+        const QString cafe = QStringLiteral("CAF\u00C9-1");
+        const QString cafeDecomposed = QStringLiteral("CAFE\u0301-1");
+        const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                                 "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6");
+        struct Forms {
+            const char* what;
+            QString first, second, stored;
+        };
+        const QList<Forms> forms{
+            {"precomposed, then decomposed", cafe, cafeDecomposed, cafe},
+            {"decomposed, then precomposed", cafeDecomposed, cafe, cafe},
+            {"a zero-width space before", QStringLiteral("\u200BAB-100"), QStringLiteral("AB-100"),
+             QStringLiteral("AB-100")},
+            {"a zero-width space after", QStringLiteral("AB-100"), QStringLiteral("AB-100\u200B"),
+             QStringLiteral("AB-100")},
+            {"a word joiner inside", QStringLiteral("AB-\u2060100"), QStringLiteral("AB-100"),
+             QStringLiteral("AB-100")},
+            {"a byte-order mark before", QStringLiteral("\uFEFFD-102"), QStringLiteral("D-102\u2060"),
+             QStringLiteral("D-102")},
+            {"a soft hyphen inside", QStringLiteral("D-1\u00AD02"), QStringLiteral("D-102"), QStringLiteral("D-102")},
+            {"a family joined whole, with a zero-width space", "F" + family, "F" + family + QChar(0x200B),
+             "F" + family}};
+        for (const QString& kind : kinds) {
+            // Departments are stored upper case; the forms are upper case already.
+            for (const Forms& form : forms) {
+                QTest::addRow("%s: %s", qPrintable(kind), form.what)
+                    << kind << form.first << form.second << second.value(kind) << form.stored;
+            }
+        }
+    }
+    void aNameIsOneNameWhateverItsForm() {
+        QFETCH(QString, kind);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, outcome);
+        QFETCH(QString, stored);
+        QCOMPARE(enterName(kind, first, 0), QStringLiteral("saved"));
+        QCOMPARE(storedNames(kind), QStringList{stored});
+        QCOMPARE(enterName(kind, second, 1), outcome);
+        // One name, and the bytes the file holds are its normal form (NFC), without the invisible characters.
+        const QStringList names = storedNames(kind);
+        QCOMPARE(names, QStringList{stored});
+        QCOMPARE(names.first().toUtf8(), stored.toUtf8());
+        QCOMPARE(stored, stored.normalized(QString::NormalizationForm_C));
+    }
+
+    // A name stored in another form by plain SQL (an older version, another program) is found when typed in the
+    // program's form: the new entry is that name, and the row keeps the form it was stored in.
+    void aNameStoredInAnotherFormIsFound_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("stored"); // by plain SQL
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome");
+        const QString cafe = QStringLiteral("CAF\u00C9-1");
+        const QString cafeDecomposed = QStringLiteral("CAFE\u0301-1");
+        QTest::newRow("key ID") << "key ID" << cafeDecomposed << cafe << "taken";
+        QTest::newRow("key ID with a zero-width space") << "key ID" << QStringLiteral("AB-100\u200B") << "AB-100"
+                                                        << "taken";
+        QTest::newRow("department") << "department" << cafeDecomposed << cafe << "saved";
+        QTest::newRow("door label") << "door label" << cafeDecomposed << cafe << "taken";
+        QTest::newRow("door label with a zero-width space") << "door label" << QStringLiteral("\u200BD-102") << "D-102"
+                                                            << "taken";
+        QTest::newRow("hardware") << "hardware" << cafeDecomposed << cafe << "saved";
+        QTest::newRow("user ID") << "user ID" << cafeDecomposed << cafe << "taken";
+        QTest::newRow("user department") << "user department" << cafeDecomposed << cafe << "saved";
+        QTest::newRow("program user") << "program user" << cafeDecomposed << cafe << "taken";
+        QTest::newRow("map name") << "map name" << cafeDecomposed << cafe << "taken";
+    }
+    void aNameStoredInAnotherFormIsFound() {
+        QFETCH(QString, kind);
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        QVERIFY(storeByPlainSql(kind, stored));
+        QCOMPARE(enterName(kind, typed, 0), outcome);
+        QCOMPARE(storedNames(kind), QStringList{stored});
+    }
+
+    // A key stored with a decomposed key ID by an older version, saved again with the key ID typed precomposed, keeps
+    // its key ID as stored: not a rename, so the units and doors issued under it stay valid.
+    void aKeyIDRetypedInAnotherFormIsNoRename() {
+        const QString decomposed = QStringLiteral("CAFE\u0301-1");
+        QCOMPARE(saveKey(0, QStringLiteral("X-1"), QString(), QString()).result, KeySaveResult::Saved);
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE AllKeys SET KeyID = ? WHERE SystemNumber = ?"),
+                           {KeyIDText(decomposed), System}));
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 0"),
+                           {KeyIDText(decomposed), System}));
+        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, KeyID, UnitID, UnitIDNumber) VALUES "
+                                          "(?, ?, 'U1', 1)"),
+                           {System, KeyIDText(decomposed)}));
+        const KeySaveOutcome saved = saveKey(0, QStringLiteral("CAF\u00C9-1"), QStringLiteral("SALES"), decomposed);
+        QCOMPARE(saved.result, KeySaveResult::Saved);
+        QCOMPARE(saved.keyID, decomposed);
+        QCOMPARE(storedNames(QStringLiteral("key ID")), QStringList{decomposed});
     }
 
     // A row stored with half a character before is read as it is: a key ID typed as the text it reads back as is

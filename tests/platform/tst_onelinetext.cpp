@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -38,6 +40,38 @@ public:
 void paste(QWidget* field, const QString& copied) {
     QGuiApplication::clipboard()->setText(copied);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : field, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Text copied elsewhere, pasted with Paste of the box's own context menu (a right click on the box).
+void pasteFromMenu(QLineEdit* box, const QString& copied) {
+    QGuiApplication::clipboard()->setText(copied);
+    const QPoint at(box->width() / 2, box->height() / 2);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &rightClick);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY2(menu, "no context menu");
+    const QString pasteKeys = QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    QAction* pasteAction = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().endsWith(pasteKeys))
+            pasteAction = action;
+    }
+    QVERIFY2(pasteAction && pasteAction->isEnabled(), "no Paste in the context menu");
+    pasteAction->trigger();
+    menu->close();
+}
+
+// Text dragged from another program and dropped at the end of the box's text.
+void dropOn(QLineEdit* box, const QString& dragged) {
+    QMimeData data;
+    data.setText(dragged);
+    const QPointF at(box->width() - 4, box->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QVERIFY(drop.isAccepted());
 }
 
 } // namespace
@@ -218,6 +252,49 @@ private slots:
         QCOMPARE(OneLineName(text), name);
     }
 
+    // Two names a reader cannot tell apart are one name: one normal form, without the invisible characters.
+    void aNameAsAReaderSeesIt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        const QString cafe = QStringLiteral("CAF\u00C9-1");
+        const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                                 "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6");
+        const QString rainbowFlag = QString::fromUtf8("\xF0\x9F\x8F\xB3\xEF\xB8\x8F\xE2\x80\x8D\xF0\x9F\x8C\x88");
+        QTest::newRow("an accent typed as one character") << cafe << cafe;
+        QTest::newRow("an accent pasted as a letter and a combining accent") << "CAFE\u0301-1" << cafe;
+        QTest::newRow("a zero-width space before") << "\u200BD-102"
+                                                   << "D-102";
+        QTest::newRow("a zero-width space after") << "AB-100\u200B"
+                                                  << "AB-100";
+        QTest::newRow("a zero-width space inside") << "AB-\u200B100"
+                                                   << "AB-100";
+        QTest::newRow("a word joiner") << "\u2060D-102\u2060"
+                                       << "D-102";
+        QTest::newRow("a byte-order mark") << "\uFEFFSALES"
+                                           << "SALES";
+        QTest::newRow("a soft hyphen inside") << "SAL\u00ADES"
+                                              << "SALES";
+        QTest::newRow("a soft hyphen between a letter and its accent") << "CAFE\u00AD\u0301-1" << cafe;
+        QTest::newRow("an invisible character before a blank at the end") << "D-102 \u200B"
+                                                                          << "D-102";
+        QTest::newRow("a family joined by zero-width joiners stays whole") << family << family;
+        QTest::newRow("a rainbow flag stays whole") << "\u200B" + rainbowFlag << rainbowFlag;
+        QTest::newRow("a zero-width joiner beside plain letters") << "D-\u200D102\u200D"
+                                                                  << "D-102";
+        QTest::newRow("a zero-width joiner at the start") << "\u200D" + family << family;
+        QTest::newRow("a zero-width non-joiner inside a Persian word stays")
+            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"
+            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645";
+        QTest::newRow("a zero-width non-joiner beside a blank") << "SALES \u200COFFICE"
+                                                                << "SALES OFFICE";
+    }
+    void aNameAsAReaderSeesIt() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(OneLineName(text), name);
+        QCOMPARE(OneLineName(name), name);
+    }
+
     // A text longer than the box takes, pasted with Ctrl+V or set by the program: the box holds whole characters.
     void aBoxLimitKeepsWholeCharacters_data() {
         QTest::addColumn<bool>("combo");
@@ -260,6 +337,49 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), before);
             paste(box, copied);
         }
+        QCOMPARE(box->text(), after);
+    }
+
+    // A flag or a family pasted (Ctrl+V or the context menu's Paste) or dropped into a box with too little room is
+    // cut before it, never into another character (a lone regional letter, a family of three), whatever the route.
+    void everyPasteKeepsWholeCharacters_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("before"); // typed first
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("after");
+        const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"); // D and E regional letters
+        const QString family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D"
+                                                 "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6");
+        QCOMPARE(flag.size(), 4);
+        QCOMPARE(family.size(), 11);
+        for (const QString route : {QStringLiteral("Ctrl+V"), QStringLiteral("menu"), QStringLiteral("drop")}) {
+            const QByteArray r = route.toUtf8();
+            QTest::addRow("%s: a flag across the limit", r.constData()) << route << "ABCDEFGHIJ" << flag + "X"
+                                                                        << "ABCDEFGHIJ";
+            QTest::addRow("%s: a flag at the limit", r.constData()) << route << "ABCDEFGH" << flag + "XY"
+                                                                    << "ABCDEFGH" + flag;
+            QTest::addRow("%s: a family across the limit", r.constData()) << route << "AB" << family << "AB";
+            QTest::addRow("%s: a family at the limit", r.constData()) << route << "A" << family + "Z"
+                                                                      << "A" + family;
+            QTest::addRow("%s: a family that fits", r.constData()) << route << "" << family << family;
+        }
+    }
+    void everyPasteKeepsWholeCharacters() {
+        QFETCH(QString, route);
+        QFETCH(QString, before);
+        QFETCH(QString, copied);
+        QFETCH(QString, after);
+        QLineEdit* box = m_form->txtKeyID;
+        box->setMaxLength(12);
+        WindowDriving::clickOn(box);
+        QTest::keyClicks(box, before);
+        QCOMPARE(box->text(), before);
+        if (route == QLatin1String("Ctrl+V"))
+            paste(box, copied);
+        else if (route == QLatin1String("menu"))
+            pasteFromMenu(box, copied);
+        else
+            dropOn(box, copied);
         QCOMPARE(box->text(), after);
     }
 
