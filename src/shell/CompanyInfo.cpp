@@ -1,8 +1,10 @@
 #include "shell/CompanyInfo.h"
 
+#include "common/RowAsShown.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
+#include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/WholeCharacters.h"
 #include "shell/DataFiles.h"
@@ -71,49 +73,63 @@ bool ReadCompanyIdentity(QString* error) {
     return true;
 }
 
-bool SaveCompanyDetails(const CompanyDetails& given, QString* error) {
-    CompanyDetails details = given;
-    details.keyPolicy = LeftWhole(details.keyPolicy, KeyPolicyLength);
+bool WriteCompanyRow(Database& db, const CompanyDetails& given, const RowAsShown& shown, QString* error,
+                     bool* changedMeanwhile) {
+    if (changedMeanwhile)
+        *changedMeanwhile = false;
+    const QString couldNotSave = QStringLiteral("The company information could not be saved");
+    QStringList fields{C::CompanyName, C::CompanyAddress, C::CompanySlogan, C::CompanyMemo};
+    QVariantList values{given.name, given.address, given.slogan, given.memo};
+    const QStringList pieces = SplitKeyPolicy(LeftWhole(given.keyPolicy, KeyPolicyLength));
+    for (int i = 0; i < KeyPolicyPieces; ++i) {
+        fields << PolicyFields[i];
+        values << pieces[i];
+    }
+    fields << C::CompanyLogo;
+    values << given.logoPath;
+
+    // Checked and written under the file's write lock, so that the row written is the row the window showed.
+    Transaction transaction(db);
+    if (!transaction.started())
+        return fail(error, db.failureMessage(couldNotSave));
+    int written = 0;
+    if (shown.isEmpty()) {
+        // The window showed no row: it is added only while there is still none (a second row would never be read).
+        const QVariant rows = db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(C::Table));
+        if (!rows.isValid())
+            return fail(error, db.failureMessage(couldNotSave));
+        if (rows.toInt() == 0) {
+            if (!db.exec(Database::insertStatement(QStringLiteral("\"%1\"").arg(C::Table), fields), values))
+                return fail(error, db.failureMessage(couldNotSave));
+            written = 1;
+        }
+    } else {
+        written = shown.updateAsShown(db, C::Table, fields, values);
+        if (written < 0)
+            return fail(error, db.failureMessage(couldNotSave));
+    }
+    if (written != 1) {
+        db.rollback();
+        if (changedMeanwhile)
+            *changedMeanwhile = true;
+        return fail(error, ChangedMeanwhileMessage(QStringLiteral("The company information")));
+    }
+    if (!transaction.commit())
+        return fail(error, db.failureMessage(couldNotSave));
+    return true;
+}
+
+bool SaveCompanyDetails(const CompanyDetails& given, const RowAsShown& shown, QString* error, bool* changedMeanwhile) {
     if (!Shared().KeySystemDB)
         return fail(error, QStringLiteral("The key-system data file is not open."));
-    // Read and written under the file's write lock, so that the row written is the row read.
-    Transaction transaction(*Shared().KeySystemDB);
-    if (!transaction.started())
-        return fail(error,
-                    Shared().KeySystemDB->failureMessage(QStringLiteral("The company information could not be saved")));
-    if (!OpenCompanyInfo(error))
+    const bool written = WriteCompanyRow(*Shared().KeySystemDB, given, shown, error, changedMeanwhile);
+    // The shared rows hold what the file holds now, written or not.
+    QString readError;
+    OpenCompanyInfo(&readError);
+    if (!written)
         return false;
-    Recordset& rs = Shared().CompanyInfoRS;
-    // The table holds one row. Edit it when it is there, even when this run started without it (another workstation
-    // may have saved meanwhile): a second row would never be read.
-    if (rs.recordCount() > 0) {
-        rs.moveFirst();
-        rs.edit();
-    } else {
-        rs.addNew();
-    }
-    rs.setValue(C::CompanyName, details.name);
-    rs.setValue(C::CompanyAddress, details.address);
-    rs.setValue(C::CompanySlogan, details.slogan);
-    rs.setValue(C::CompanyMemo, details.memo);
-    const QStringList pieces = SplitKeyPolicy(details.keyPolicy);
-    for (int i = 0; i < KeyPolicyPieces; ++i)
-        rs.setValue(PolicyFields[i], pieces[i]);
-    rs.setValue(C::CompanyLogo, details.logoPath);
-    if (!rs.update()) {
-        const QString why = rs.lastFault() == DataFault::ChangedMeanwhile
-                                ? ChangedMeanwhileMessage(QStringLiteral("The company information"))
-                                : rs.failureMessage(QStringLiteral("The company information could not be saved"));
-        rs.cancelUpdate();
-        return fail(error, why);
-    }
-    if (!transaction.commit()) {
-        const QString why =
-            Shared().KeySystemDB->failureMessage(QStringLiteral("The company information could not be saved"));
-        rs.requery();
-        return fail(error, why);
-    }
-    rs.moveFirst();
+    CompanyDetails details = given;
+    details.keyPolicy = LeftWhole(details.keyPolicy, KeyPolicyLength);
     SetCompanyIdentity(details);
     return true;
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
 class Recordset;
+class RowAsShown;
 
 // The company information of the installation: the one row of CompanyInfo in the key-system file, and the values the
 // program derives from it (the title of every message box, the key policy of the key receipts, the report logo).
@@ -44,7 +46,15 @@ void SetCompanyIdentity(const CompanyDetails& details);
 // from the first row; without one it is a first run. False (with `error`) when the table cannot be read.
 bool ReadCompanyIdentity(QString* error = nullptr);
 
-// Writes the details into the one CompanyInfo row (the shared CompanyInfoRS is reopened first): the first row is
-// edited, or the row added when the table has none yet. The key policy (up to 1000 characters) goes into its four
-// pieces. The identity is set only when the row was written; false (with `error`) when it was not.
-bool SaveCompanyDetails(const CompanyDetails& details, QString* error = nullptr);
+// Writes the details into the one CompanyInfo row of `db` in one transaction, resting on the row as the window showed
+// it (`shown`, read from the file; empty when the window showed none, in the first run): the row is rewritten only
+// while the file still holds it exactly as shown, and added only while the table still has none. Otherwise nothing is
+// written, `changedMeanwhile` is set and `error` holds the "changed at another workstation" message. The key policy
+// (up to 1000 characters) goes into its four pieces. False (with `error`) when nothing was written.
+bool WriteCompanyRow(Database& db, const CompanyDetails& details, const RowAsShown& shown, QString* error = nullptr,
+                     bool* changedMeanwhile = nullptr);
+
+// The window's save: WriteCompanyRow on the key-system file, then the shared CompanyInfoRS read again and, when the
+// row was written, the identity set from the details.
+bool SaveCompanyDetails(const CompanyDetails& details, const RowAsShown& shown, QString* error = nullptr,
+                        bool* changedMeanwhile = nullptr);

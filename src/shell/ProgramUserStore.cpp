@@ -10,17 +10,10 @@
 #include "platform/WholeCharacters.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 using T = ProgramUsersTable;
-
-bool findRow(Recordset& users, int userId) {
-    for (users.moveFirst(); !users.eof(); users.moveNext()) {
-        if (users.integer(T::ProgramUserID) == userId)
-            return true;
-    }
-    return false;
-}
 
 bool nameTakenByOther(Recordset& users, const QString& name, int userId) {
     for (users.moveFirst(); !users.eof(); users.moveNext()) {
@@ -62,7 +55,8 @@ QList<ProgramUserStore::Entry> ProgramUserStore::users(bool* ok) {
         return list;
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        list.append({rs.integer(T::ProgramUserID), rs.text(T::UserName), ProgramUserRights::fromRow(rs)});
+        list.append({rs.integer(T::ProgramUserID), rs.text(T::UserName), ProgramUserRights::fromRow(rs),
+                     RowAsShown::fromRecordset(rs)});
     return list;
 }
 
@@ -82,13 +76,32 @@ std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& u
     return std::nullopt;
 }
 
-ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* savedId) {
+std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(const Change& change, const QString& name,
+                                                                            int existingId, Recordset& users) {
+    const bool keepPassword = change.password.isEmpty();
+    const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
+    if (existingId == 0 && name == newUserPlaceholder())
+        return SaveResult::PlaceholderName;
+    if (existingId == 0 && passwordTooShort)
+        return SaveResult::PasswordTooShort;
+    if (name.trimmed().isEmpty() || nameTakenByOther(users, name, existingId == 0 ? -1 : existingId))
+        return SaveResult::NameNotUnique;
+    if (existingId != 0 && !keepPassword && passwordTooShort)
+        return SaveResult::PasswordTooShort;
+    return std::nullopt;
+}
+
+ProgramUserStore::SaveResult ProgramUserStore::changedMeanwhile() {
+    m_db.rollback();
+    DataChanges::changed(ChangedRow::ProgramUsers, 0);
+    return SaveResult::ChangedMeanwhile;
+}
+
+ProgramUserStore::SaveResult ProgramUserStore::add(const Change& change, int* savedId) {
     if (change.password != change.confirmation)
         return SaveResult::PasswordMismatch;
     // A name, stored without blanks at its ends and cut at whole characters.
     const QString name = LeftWhole(OneLineName(change.userName), MaximumNameLength);
-    const bool keepPassword = change.password.isEmpty();
-    const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
 
     // The checks and the write run under the file's write lock, so two workstations cannot both take a name.
     Transaction transaction(m_db);
@@ -101,93 +114,132 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Change& change, int* s
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
-    // A new user (number 0) never takes the row of a number the window may have guessed: another workstation can have
-    // added that user meanwhile. Its number is the file's highest plus one, read here under the write lock.
-    const bool existing = change.userId > 0 && findRow(users, change.userId);
-    // A user deleted meanwhile is not made again by a save of its old record.
-    if (change.userId > 0 && !existing) {
-        DataChanges::changed(ChangedRow::ProgramUsers, 0);
-        return SaveResult::ChangedMeanwhile;
-    }
-    if (!existing && name == newUserPlaceholder())
-        return SaveResult::PlaceholderName;
-    if (!existing && passwordTooShort)
-        return SaveResult::PasswordTooShort;
-    if (name.trimmed().isEmpty() || nameTakenByOther(users, name, existing ? change.userId : -1))
-        return SaveResult::NameNotUnique;
-    if (existing && !keepPassword && passwordTooShort)
-        return SaveResult::PasswordTooShort;
-
-    QString hash;
-    if (!existing || !keepPassword) {
-        hash = PasswordHash::hash(change.password);
-        if (hash.isEmpty()) {
-            failedOn(DataFault::Other, QStringLiteral("The password could not be hashed."));
-            return SaveResult::Failed;
-        }
-    }
-
-    int id = change.userId;
-    if (existing) {
-        findRow(users, change.userId);
-        users.edit();
-    } else {
-        id = highestIn(users) + 1;
-        users.addNew();
-        users.setValue(T::ProgramUserID, id);
-    }
-    users.setValue(T::UserName, name);
-    if (!hash.isEmpty())
-        users.setValue(T::Password, hash);
-    if (id != AdministratorUserID)
-        change.rights.withImpliedRights().writeTo(users);
-    if (!users.update()) {
-        if (users.lastFault() == DataFault::ChangedMeanwhile) {
-            DataChanges::changed(ChangedRow::ProgramUsers, 0);
-            return SaveResult::ChangedMeanwhile;
-        }
-        failedOn(users.lastFault(), users.lastError());
+    if (const std::optional<SaveResult> refused = refusedFields(change, name, 0, users))
+        return *refused;
+    const QString hash = PasswordHash::hash(change.password);
+    if (hash.isEmpty()) {
+        failedOn(DataFault::Other, QStringLiteral("The password could not be hashed."));
         return SaveResult::Failed;
     }
-    if (!transaction.commit()) {
-        failedOn(m_db.lastFault(), m_db.lastError());
+    // A new user never takes the row of a number the window may have guessed: another workstation can have added that
+    // user meanwhile. Its number is the file's highest plus one, read here under the write lock.
+    const int id = highestIn(users) + 1;
+    users.addNew();
+    users.setValue(T::ProgramUserID, id);
+    users.setValue(T::UserName, name);
+    users.setValue(T::Password, hash);
+    change.rights.withImpliedRights().writeTo(users);
+    if (!users.update() || !transaction.commit()) {
+        const bool rowFailed = users.lastFault() != DataFault::None;
+        failedOn(rowFailed ? users.lastFault() : m_db.lastFault(), rowFailed ? users.lastError() : m_db.lastError());
         return SaveResult::Failed;
     }
     DataChanges::changed(ChangedRow::ProgramUsers, 0);
     if (savedId)
         *savedId = id;
-    return existing ? SaveResult::Changed : SaveResult::Added;
+    return SaveResult::Added;
 }
 
-QString ProgramUserStore::changedMessage(int userId) {
-    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(userId));
+ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Change& change) {
+    if (change.password != change.confirmation)
+        return SaveResult::PasswordMismatch;
+    if (shown.asRead.isEmpty()) {
+        failedOn(DataFault::Other, QStringLiteral("The program user was not read from the file."));
+        return SaveResult::Failed;
+    }
+    const QString name = LeftWhole(OneLineName(change.userName), MaximumNameLength);
+    const bool keepPassword = change.password.isEmpty();
+
+    Transaction transaction(m_db);
+    if (!transaction.started()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
+    // The user is the one shown only while the file holds its row exactly as the window read it: a user deleted
+    // meanwhile is not made again, and a user that took its number (with its own name and password) is not renamed
+    // and given the shown user's rights.
+    QVariantList asShown;
+    const QString condition = shown.asRead.condition(asShown);
+    const QVariant stillShown =
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(T::Table, condition), asShown);
+    if (!stillShown.isValid()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
+    if (stillShown.toInt() != 1)
+        return changedMeanwhile();
+
+    Recordset users;
+    if (!users.open(m_db, T::Table)) {
+        failedOn(users.lastFault(), users.lastError());
+        return SaveResult::Failed;
+    }
+    if (const std::optional<SaveResult> refused = refusedFields(change, name, shown.id, users))
+        return *refused;
+
+    QStringList fields{T::UserName};
+    QVariantList values{name};
+    if (!keepPassword) {
+        const QString hash = PasswordHash::hash(change.password);
+        if (hash.isEmpty()) {
+            failedOn(DataFault::Other, QStringLiteral("The password could not be hashed."));
+            return SaveResult::Failed;
+        }
+        fields << T::Password;
+        values << hash;
+    }
+    if (shown.id != AdministratorUserID) {
+        const ProgramUserRights rights = change.rights.withImpliedRights();
+        const bool flags[] = {rights.CreateSystem,        rights.ReadPrintPinning, rights.IssueKeys,
+                              rights.AddEditProgramUsers, rights.AddEditKeyUsers,  rights.AlterKeyInformation,
+                              rights.RunReports};
+        const QLatin1String names[] = {T::CreateSystem,    T::ReadPrintPinning,    T::IssueKeys, T::AddEditProgramUsers,
+                                       T::AddEditKeyUsers, T::AlterKeyInformation, T::RunReports};
+        for (size_t i = 0; i < std::size(names); ++i) {
+            fields << names[i];
+            values << (flags[i] ? -1 : 0);
+        }
+    }
+    const int written = shown.asRead.updateAsShown(m_db, T::Table, fields, values);
+    if (written < 0) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
+    if (written != 1)
+        return changedMeanwhile();
+    if (!transaction.commit()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
+    DataChanges::changed(ChangedRow::ProgramUsers, 0);
+    return SaveResult::Changed;
 }
 
-ProgramUserStore::DeleteResult ProgramUserStore::remove(int userId) {
-    if (userId == AdministratorUserID)
+QString ProgramUserStore::changedMessage(const Entry& shown) {
+    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(shown.userName));
+}
+
+ProgramUserStore::DeleteResult ProgramUserStore::remove(const Entry& shown) {
+    if (shown.id == AdministratorUserID)
         return DeleteResult::Protected;
-    // Read and deleted under the file's write lock: the row deleted is the user as read.
+    if (shown.asRead.isEmpty()) {
+        failedOn(DataFault::Other, QStringLiteral("The program user was not read from the file."));
+        return DeleteResult::Failed;
+    }
     Transaction transaction(m_db);
     if (!transaction.started()) {
         failedOn(m_db.lastFault(), m_db.lastError());
         return DeleteResult::Failed;
     }
-    Recordset users;
-    if (!users.open(m_db, T::Table)) {
-        failedOn(users.lastFault(), users.lastError());
+    // The row deleted is the user as the window read it, or none.
+    const int deleted = shown.asRead.deleteAsShown(m_db, T::Table);
+    if (deleted < 0) {
+        failedOn(m_db.lastFault(), m_db.lastError());
         return DeleteResult::Failed;
     }
-    if (!findRow(users, userId)) {
-        DataChanges::changed(ChangedRow::ProgramUsers, 0);
+    if (deleted != 1) {
+        changedMeanwhile();
         return DeleteResult::NotFound;
-    }
-    if (!users.remove()) {
-        if (users.lastFault() == DataFault::ChangedMeanwhile) {
-            DataChanges::changed(ChangedRow::ProgramUsers, 0);
-            return DeleteResult::NotFound;
-        }
-        failedOn(users.lastFault(), users.lastError());
-        return DeleteResult::Failed;
     }
     if (!transaction.commit()) {
         failedOn(m_db.lastFault(), m_db.lastError());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RowAsShown.h"
 #include "shell/ProgramUserRights.h"
 
 #include <QList>
@@ -7,6 +8,8 @@
 #include <optional>
 
 #include "platform/Database.h"
+
+class Recordset;
 
 // The program users as the permissions window keeps them: adding, changing and deleting rows of ProgramUsers.
 //
@@ -21,14 +24,17 @@ public:
     // The text the name box shows while a new user is prepared; never accepted as a name for a new user.
     static QString newUserPlaceholder();
 
+    // A user as the window read and shows it. `asRead` is the whole row as read (its password hash included, which is
+    // never shown): a change or delete of the user is written only while the file still holds that row.
     struct Entry {
         int id = 0;
         QString userName;
         ProgramUserRights rights;
+        RowAsShown asRead;
     };
 
+    // What the window's fields hold for a save.
     struct Change {
-        int userId = 0; // the user being changed; 0 adds a new user
         QString userName;
         QString password;
         QString confirmation;
@@ -42,11 +48,13 @@ public:
         PlaceholderName,  // a new user still named by the placeholder
         NameNotUnique,    // empty, or another user has the name (letter case aside)
         PasswordTooShort, // a password to set with fewer than MinimumPasswordLength characters
-        ChangedMeanwhile, // the user being changed was deleted meanwhile (changedMessage): it is not made again
-        Failed            // the file refused the change (lastError)
+        // The user shown is no longer stored as the window read it: changed, deleted, or deleted with another user
+        // taking its number, here or at another workstation (changedMessage). Nothing was written.
+        ChangedMeanwhile,
+        Failed // the file refused the change (lastError)
     };
-    // NotFound: the user was deleted (or its row changed) meanwhile, here or at another workstation; nothing was
-    // deleted (changedMessage).
+    // NotFound: the user shown is no longer stored as the window read it (changed, deleted, or replaced under its
+    // number); nothing was deleted (changedMessage).
     enum class DeleteResult { Deleted, Protected, NotFound, Failed };
 
     explicit ProgramUserStore(Database& db) : m_db(db) {}
@@ -58,19 +66,27 @@ public:
     // The user with the number `userId`.
     std::optional<Entry> byId(int userId);
 
-    // Saves `change`. `savedId` receives the number of the row written.
-    SaveResult save(const Change& change, int* savedId = nullptr);
-    DeleteResult remove(int userId);
+    // Adds a new user; its number is the file's highest plus one, read under the write lock. `savedId` receives it.
+    SaveResult add(const Change& change, int* savedId = nullptr);
+    // Rewrites the user `shown` (as users(), byName() or byId() read it) with `change`, only while the file holds
+    // that user's row exactly as it was read; otherwise ChangedMeanwhile and nothing is written.
+    SaveResult save(const Entry& shown, const Change& change);
+    // Deletes the user `shown` under the same rule.
+    DeleteResult remove(const Entry& shown);
 
     QString lastError() const { return m_lastError; }
-    // What the window says when the user being changed was deleted at another workstation.
-    static QString changedMessage(int userId);
+    // What the window says when the user shown was changed or deleted meanwhile.
+    static QString changedMessage(const Entry& shown);
     // The last failure in the program's wording (Database::failureText): a file in use at another workstation says
     // so; any other failure is `whatFailed` and the reason.
     QString failureMessage(const QString& whatFailed) const;
 
 private:
     void failedOn(DataFault fault, const QString& detail);
+    // The checks of a change's name and password before it is written; `existingId` is the user changed (0: none).
+    std::optional<SaveResult> refusedFields(const Change& change, const QString& name, int existingId,
+                                            Recordset& users);
+    SaveResult changedMeanwhile();
 
     Database& m_db;
     QString m_lastError;

@@ -148,10 +148,17 @@ frmCompanyInfo::frmCompanyInfo() {
 void frmCompanyInfo::Form_Load() {
     PlaceOnFreeScreen(this, 4);
     HelpAccess::setContext(this, 500);
+    if (!Shared().FirstRun)
+        showStoredRow();
+}
+
+void frmCompanyInfo::showStoredRow() {
     Recordset& rs = Shared().CompanyInfoRS;
-    if (Shared().FirstRun || !rs.isOpen() || rs.recordCount() == 0)
+    m_shown = RowAsShown();
+    if (!rs.isOpen() || rs.recordCount() == 0)
         return;
     rs.moveFirst();
+    m_shown = RowAsShown::fromRecordset(rs);
     const CompanyDetails details = ReadCompanyDetails(rs);
     txtCompanyName->setText(details.name);
     txtCompanyAddress->setText(details.address);
@@ -216,8 +223,13 @@ void frmCompanyInfo::cmdSave_Click() {
     details.keyPolicy = txtKeyPolicy->toPlainText();
     details.logoPath = txtPicPath->text();
     QString error;
-    if (!SaveCompanyDetails(details, &error)) {
+    bool changedMeanwhile = false;
+    if (!SaveCompanyDetails(details, m_shown, &error, &changedMeanwhile)) {
         Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        // Saved at another workstation meanwhile: the window shows the information as the file now holds it, and the
+        // program takes its name from there too.
+        if (changedMeanwhile && ReadCompanyIdentity())
+            showStoredRow();
         return;
     }
     m_handedOver = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RowAsShown.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -48,6 +49,11 @@ private:
     // Shows the picture of `path` in imgLogo; false (and imgLogo empty) when it is no readable picture.
     bool showLogo(const QString& path);
     void limitKeyPolicy();
+    // Fills the fields from the first row of the shared CompanyInfoRS and keeps that row as shown; with no row the
+    // fields stay as they are and no row is shown.
+    void showStoredRow();
 
     bool m_handedOver = false;
+    // The company row as the window read it, on which a save rests (none in the first run).
+    RowAsShown m_shown;
 };

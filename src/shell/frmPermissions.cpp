@@ -206,7 +206,7 @@ void frmPermissions::PrepareNewUser() {
         return;
     }
     resetRightBoxes();
-    PickedUserID = 0;
+    PickedUser.reset();
     FillProgramUserList();
     cmbUser->setEditText(ProgramUserStore::newUserPlaceholder());
     txtPassword->clear();
@@ -227,6 +227,7 @@ void frmPermissions::cmbUser_Click() {
     txtPassword->clear();
     txtConfirmPassword->clear();
     resetRightBoxes();
+    PickedUser.reset();
     if (!Shared().KeySystemDB)
         return;
     ProgramUserStore store(*Shared().KeySystemDB);
@@ -239,18 +240,23 @@ void frmPermissions::cmbUser_Click() {
     }
     if (!user)
         return;
+    showUser(*user);
+    WaitCursor::restoreNormal();
+}
+
+void frmPermissions::showUser(const ProgramUserStore::Entry& user) {
     // The password itself is never shown: left empty, it stays as it is.
-    PickedUserID = user->id;
-    txtUserID->setText(QString::number(user->id));
-    showRights(user->rights);
-    if (user->id == AdministratorUserID) {
+    PickedUser = user;
+    txtUserID->setText(QString::number(user.id));
+    resetRightBoxes();
+    showRights(user.rights);
+    if (user.id == AdministratorUserID) {
         for (QCheckBox* box : rightBoxes()) {
             box->setTristate(true);
             box->setCheckState(Qt::PartiallyChecked);
             box->setEnabled(false);
         }
     }
-    WaitCursor::restoreNormal();
 }
 
 void frmPermissions::ckAK_Click() {
@@ -264,7 +270,6 @@ void frmPermissions::cmdSave_Click() {
         return;
     }
     ProgramUserStore::Change change;
-    change.userId = PickedUserID;
     change.userName = cmbUser->currentText();
     change.password = txtPassword->text();
     change.confirmation = txtConfirmPassword->text();
@@ -274,7 +279,7 @@ void frmPermissions::cmdSave_Click() {
     ProgramUserStore::SaveResult result;
     {
         WaitCursor wait;
-        result = store.save(change);
+        result = PickedUser ? store.save(*PickedUser, change) : store.add(change);
     }
     using R = ProgramUserStore::SaveResult;
     switch (result) {
@@ -291,8 +296,7 @@ void frmPermissions::cmdSave_Click() {
         txtPassword->setFocus();
         return;
     case R::ChangedMeanwhile:
-        Messages::show(ProgramUserStore::changedMessage(change.userId));
-        clearChoice();
+        showChangedMeanwhile(*PickedUser);
         return;
     case R::Failed:
         Messages::show(store.failureMessage(QStringLiteral("The program user could not be saved")), {},
@@ -312,10 +316,7 @@ void frmPermissions::cmdDelete_Click() {
     }
     // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
     // since (typing there renames the picked user on Save, it does not pick another).
-    ProgramUserStore store(*Shared().KeySystemDB);
-    const int userId = PickedUserID;
-    const std::optional<ProgramUserStore::Entry> picked = store.byId(userId);
-    const QString name = picked ? picked->userName : cmbUser->currentText();
+    const QString name = PickedUser ? PickedUser->userName : cmbUser->currentText();
     const Messages::Answer answer = Messages::show(
         QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'), {}, Messages::Buttons::YesNo);
     if (answer != Messages::Answer::Yes)
@@ -324,8 +325,12 @@ void frmPermissions::cmdDelete_Click() {
         Messages::show(QStringLiteral("Password must match ConfirmPassword"));
         return;
     }
+    // No user picked: there is no row to delete.
+    if (!PickedUser)
+        return;
+    ProgramUserStore store(*Shared().KeySystemDB);
     using R = ProgramUserStore::DeleteResult;
-    switch (store.remove(userId)) {
+    switch (store.remove(*PickedUser)) {
     case R::Protected:
         Messages::show(QStringLiteral("You Cannot Delete this Account or Change it's Permissions"));
         return;
@@ -334,15 +339,24 @@ void frmPermissions::cmdDelete_Click() {
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case R::NotFound:
-        // A picked user deleted (or changed) at another workstation meanwhile: said, and the list shows the file.
-        if (userId > 0) {
-            Messages::show(ProgramUserStore::changedMessage(userId));
-            clearChoice();
-        }
+        // The picked user was changed or deleted at another workstation meanwhile: said, and the window shows the file.
+        showChangedMeanwhile(*PickedUser);
         return;
     case R::Deleted:
         clearChoice();
         return;
+    }
+}
+
+void frmPermissions::showChangedMeanwhile(ProgramUserStore::Entry shown) {
+    Messages::show(ProgramUserStore::changedMessage(shown));
+    clearChoice();
+    if (!Shared().KeySystemDB)
+        return;
+    ProgramUserStore store(*Shared().KeySystemDB);
+    if (const std::optional<ProgramUserStore::Entry> now = store.byName(shown.userName)) {
+        cmbUser->setEditText(now->userName);
+        showUser(*now);
     }
 }
 
@@ -396,7 +410,7 @@ void frmPermissions::clearChoice() {
     txtPassword->clear();
     txtConfirmPassword->clear();
     resetRightBoxes();
-    PickedUserID = 0;
+    PickedUser.reset();
     FillProgramUserList();
     // The number of no existing user: a further Save without a name picked can only add a new user, never rewrite
     // the one just saved.

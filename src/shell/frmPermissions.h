@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/WindowRegistry.h"
-#include "shell/ProgramUserRights.h"
+#include "shell/ProgramUserStore.h"
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -64,11 +66,16 @@ private:
     void setUserList(const QStringList& names);
     // After a save or a delete: nothing chosen, so a further Save can only add a new user.
     void clearChoice();
+    // The user picked was changed or deleted meanwhile: says so, and the window shows the file (that user as now
+    // stored when a user of the name is still there, else nothing chosen). Takes a copy: the choice is cleared.
+    void showChangedMeanwhile(ProgramUserStore::Entry shown);
+    // Shows a user read from the file and makes it the one picked.
+    void showUser(const ProgramUserStore::Entry& user);
     void showAutoLog();
 
     int HighestProgramUserID = 1;
-    // The user picked from the list, whom Save rewrites and Delete removes; 0 while a new user is prepared, whose
-    // number the save takes from the file.
-    int PickedUserID = 0;
+    // The user picked from the list as the window read and shows it, whom Save rewrites and Delete removes only while
+    // the file still holds it so; none while a new user is prepared, whose number the save takes from the file.
+    std::optional<ProgramUserStore::Entry> PickedUser;
     bool SkipNewUserPrompt = false;
 };

@@ -160,7 +160,7 @@ class TestStoredNames : public QObject {
                 ProgramUserStore::Change change;
                 change.userName = text;
                 change.password = change.confirmation = QStringLiteral("secret");
-                const ProgramUserStore::SaveResult saved = users.save(change);
+                const ProgramUserStore::SaveResult saved = users.add(change);
                 if (saved != ProgramUserStore::SaveResult::Added &&
                     saved != ProgramUserStore::SaveResult::NameNotUnique)
                     return {QStringLiteral("refused")};

@@ -1,5 +1,6 @@
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "design/CreateKeySystem.h"
@@ -15,6 +16,7 @@
 #include "maps/MapRecords.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "shell/CompanyInfo.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/ProgramUserStore.h"
 
@@ -223,6 +225,10 @@ public:
     std::unique_ptr<Database> maps;
 };
 
+// The write of a path, made from what its window read earlier: the message a user would read (empty when it worked).
+using Write = std::function<QString()>;
+using Change = std::function<void(Workstation&, TwoSites&, int)>;
+
 // One write path: the fault that makes its last step fail (a trigger on the table that step writes) and the run of
 // the path on a system, giving the message a user would read (empty when it worked).
 struct WritePath {
@@ -233,10 +239,23 @@ struct WritePath {
     // Another workstation's change, on its own connection to the files, to what the window read before the write;
     // the message the user then reads, and whether the write itself tells the open windows to read the rows again
     // (the windows that refill by themselves are told nothing).
-    std::function<void(Workstation&, TwoSites&, int)> changeMeanwhile;
+    Change changeMeanwhile;
     const char* refusal;
     bool notice;
+    // A path that rests on a row its window showed: what the window shows, read when the window opens, and the write
+    // made later from it (instead of `run`); besides `changeMeanwhile`, the other workstation deletes the row, or
+    // deletes it and stores another row under the same number, and the write is refused alike.
+    std::function<Write(TwoSites&, int)> show = {};
+    Change deleteMeanwhile = {};
+    Change replaceMeanwhile = {};
 };
+
+// The window reads what it shows now; the write is made when the returned function is called.
+Write prepare(const WritePath& path, TwoSites& sites, int system) {
+    if (path.show)
+        return path.show(sites, system);
+    return [&path, &sites, system] { return path.run(sites, system); };
+}
 
 QString failed(bool ok, Database& db, const char* whatFailed) {
     return ok ? QString() : db.failureMessage(QLatin1String(whatFailed));
@@ -292,6 +311,115 @@ void deleteMap(Workstation& other, int mapID) {
     QVERIFY(doors.open(*other.keys, DoorsTable::Table));
     QString error;
     QVERIFY2(MapRecords::Delete(*other.maps, maps, other.keys.get(), doors, mapID, &error), qPrintable(error));
+}
+
+// A program user as the permissions window shows it after picking it: Clerk, stored first when not there yet.
+ProgramUserStore::Entry shownUser(Database& db, const QString& name = QStringLiteral("Clerk")) {
+    ProgramUserStore store(db);
+    if (!store.byName(name))
+        store.add({name, QStringLiteral("clerk1"), QStringLiteral("clerk1"), {}});
+    return store.byName(name).value_or(ProgramUserStore::Entry{});
+}
+
+QString programUserMessage(ProgramUserStore& store, bool done) {
+    return done ? QString() : store.failureMessage(QStringLiteral("The program user could not be saved"));
+}
+
+// The permissions window's Save of the picked user with a right ticked.
+Write saveShownUser(TwoSites& s, int) {
+    const ProgramUserStore::Entry shown = shownUser(s.db());
+    return [&s, shown] {
+        ProgramUserStore store(s.db());
+        ProgramUserRights rights = shown.rights;
+        rights.RunReports = true;
+        const auto result = store.save(shown, {shown.userName, QString(), QString(), rights});
+        if (result == ProgramUserStore::SaveResult::ChangedMeanwhile)
+            return ProgramUserStore::changedMessage(shown);
+        return programUserMessage(store, result == ProgramUserStore::SaveResult::Changed);
+    };
+}
+
+Write deleteShownUser(TwoSites& s, int) {
+    const ProgramUserStore::Entry shown = shownUser(s.db());
+    return [&s, shown] {
+        ProgramUserStore store(s.db());
+        const auto result = store.remove(shown);
+        if (result == ProgramUserStore::DeleteResult::NotFound)
+            return ProgramUserStore::changedMessage(shown);
+        return programUserMessage(store, result == ProgramUserStore::DeleteResult::Deleted);
+    };
+}
+
+// The other workstation's changes to Clerk: a right granted, the user deleted, or deleted and another user stored
+// under its number with its name and rights (only the password differs).
+void grantClerkARight(Workstation& other, TwoSites&, int) {
+    const ProgramUserStore::Entry clerk = shownUser(*other.keys);
+    ProgramUserRights rights = clerk.rights;
+    rights.IssueKeys = true;
+    QCOMPARE(ProgramUserStore(*other.keys).save(clerk, {clerk.userName, QString(), QString(), rights}),
+             ProgramUserStore::SaveResult::Changed);
+}
+void deleteClerk(Workstation& other, TwoSites&, int) {
+    QCOMPARE(ProgramUserStore(*other.keys).remove(shownUser(*other.keys)), ProgramUserStore::DeleteResult::Deleted);
+}
+void replaceClerk(Workstation& other, TwoSites& s, int system) {
+    const int number = shownUser(*other.keys).id;
+    deleteClerk(other, s, system);
+    int taken = 0;
+    QCOMPARE(ProgramUserStore(*other.keys)
+                 .add({QStringLiteral("Clerk"), QStringLiteral("temp22"), QStringLiteral("temp22"), {}}, &taken),
+             ProgramUserStore::SaveResult::Added);
+    QCOMPARE(taken, number);
+}
+
+// The company information as the window shows it: stored first (as the first run does), then read.
+CompanyDetails company(const QString& name) {
+    return {name,
+            QStringLiteral("1 Quay Road"),
+            QStringLiteral("555-0100"),
+            QStringLiteral("Since 1921"),
+            QStringLiteral("Sign for every key."),
+            QString()};
+}
+RowAsShown shownCompanyRow(Database& db) {
+    Recordset rows;
+    if (!rows.open(db, CompanyInfoTable::Table))
+        return {};
+    if (rows.recordCount() == 0) {
+        if (!WriteCompanyRow(db, company(QStringLiteral("Harbour Locks")), RowAsShown()))
+            return {};
+        rows.requery();
+    }
+    rows.moveFirst();
+    return RowAsShown::fromRecordset(rows);
+}
+
+Write saveShownCompany(TwoSites& s, int) {
+    const RowAsShown shown = shownCompanyRow(s.db());
+    return [&s, shown] {
+        CompanyDetails typed = company(shown.text(CompanyInfoTable::CompanyName));
+        typed.slogan = QStringLiteral("Open all hours");
+        QString error;
+        WriteCompanyRow(s.db(), typed, shown, &error);
+        return error;
+    };
+}
+
+void renameCompany(Workstation& other, TwoSites&, int) {
+    CompanyDetails theirs = company(QStringLiteral("Quayside Security"));
+    theirs.address = QStringLiteral("9 Dock Street");
+    QString error;
+    QVERIFY2(WriteCompanyRow(*other.keys, theirs, shownCompanyRow(*other.keys), &error), qPrintable(error));
+}
+void deleteCompany(Workstation& other, TwoSites&, int) {
+    shownCompanyRow(*other.keys);
+    other.run(*other.keys, QStringLiteral("DELETE FROM CompanyInfo"));
+}
+void replaceCompany(Workstation& other, TwoSites& s, int system) {
+    deleteCompany(other, s, system);
+    QString error;
+    QVERIFY2(WriteCompanyRow(*other.keys, company(QStringLiteral("Quayside Security")), RowAsShown(), &error),
+             qPrintable(error));
 }
 
 const std::vector<WritePath>& writePaths() {
@@ -540,7 +668,7 @@ const std::vector<WritePath>& writePaths() {
          [](TwoSites& s, int) {
              ProgramUserStore store(s.db());
              const auto result =
-                 store.save({0, QStringLiteral("Clerk"), QStringLiteral("abcd"), QStringLiteral("abcd"), {}});
+                 store.add({QStringLiteral("Clerk"), QStringLiteral("abcd"), QStringLiteral("abcd"), {}});
              if (result == ProgramUserStore::SaveResult::NameNotUnique)
                  return QStringLiteral("name taken");
              return result == ProgramUserStore::SaveResult::Added
@@ -549,24 +677,40 @@ const std::vector<WritePath>& writePaths() {
          },
          [](W& other, TwoSites&, int) {
              ProgramUserStore store(*other.keys);
-             QCOMPARE(store.save({0, QStringLiteral("clerk"), QStringLiteral("wxyz"), QStringLiteral("wxyz"), {}}),
+             QCOMPARE(store.add({QStringLiteral("clerk"), QStringLiteral("wxyz"), QStringLiteral("wxyz"), {}}),
                       ProgramUserStore::SaveResult::Added);
          },
          "name taken", false},
-        {"program user change", false, "BEFORE UPDATE ON ProgramUsers",
-         [](TwoSites& s, int) {
-             ProgramUserStore store(s.db());
-             const auto result = store.save({1, QStringLiteral("Chief"), QString(), QString(), {}});
-             if (result == ProgramUserStore::SaveResult::ChangedMeanwhile)
-                 return ProgramUserStore::changedMessage(1);
-             return result == ProgramUserStore::SaveResult::Changed
-                        ? QString()
-                        : store.failureMessage(QStringLiteral("The program user could not be saved"));
-         },
-         [](W& other, TwoSites&, int) {
-             other.run(*other.keys, QStringLiteral("DELETE FROM ProgramUsers WHERE ProgramUserID = 1"));
-         },
-         "The program user 1 was changed at another workstation", true},
+        {"program user change",
+         false,
+         "BEFORE UPDATE ON ProgramUsers",
+         {},
+         grantClerkARight,
+         "The program user Clerk was changed at another workstation",
+         true,
+         saveShownUser,
+         deleteClerk,
+         replaceClerk},
+        {"program user delete",
+         false,
+         "BEFORE DELETE ON ProgramUsers",
+         {},
+         grantClerkARight,
+         "The program user Clerk was changed at another workstation",
+         true,
+         deleteShownUser,
+         deleteClerk,
+         replaceClerk},
+        {"company information save",
+         false,
+         "BEFORE UPDATE ON CompanyInfo",
+         {},
+         renameCompany,
+         "The company information was changed at another workstation",
+         false,
+         saveShownCompany,
+         deleteCompany,
+         replaceCompany},
         {"system create", false, "BEFORE INSERT ON Patterns WHEN NEW.Serial = 50",
          [](TwoSites& s, int) {
              NewSystemDefinition third = s.installation.definition;
@@ -663,6 +807,32 @@ const std::vector<WritePath>& writePaths() {
 class TestWritePaths : public QObject {
     Q_OBJECT
 
+    // What the window read was changed at another workstation (`change`) before the write: nothing is written, the
+    // user reads why, and the open windows are told to read the rows again.
+    void checkRefused(const WritePath& write, const Change& change) {
+        TwoSites sites;
+        QVERIFY(sites.ok());
+        Workstation other(sites);
+        QVERIFY(other.ok());
+        const Write writeShown = prepare(write, sites, sites.first);
+        change(other, sites, sites.first);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList keysBefore = rowsOf(sites.db());
+        const QStringList mapsBefore = rowsOf(sites.maps());
+        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
+
+        const QString message = writeShown();
+
+        QVERIFY2(message.contains(QLatin1String(write.refusal)), qPrintable(message));
+        QVERIFY(!sites.db().inTransaction());
+        QVERIFY(!sites.maps().inTransaction());
+        QCOMPARE(rowsOf(sites.db()), keysBefore);
+        QCOMPARE(rowsOf(sites.maps()), mapsBefore);
+        if (write.notice)
+            QVERIFY(!notices.isEmpty());
+    }
+
     void addPathRows() {
         QTest::addColumn<int>("path");
         for (size_t i = 0; i < writePaths().size(); ++i)
@@ -680,10 +850,11 @@ private slots:
         QVERIFY2(faulty.exec(QStringLiteral("CREATE TRIGGER Fault %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
                                  .arg(QLatin1String(write.fault), Reason)),
                  qPrintable(faulty.lastError()));
+        const Write writeShown = prepare(write, sites, sites.first);
         const QStringList keysBefore = rowsOf(sites.db());
         const QStringList mapsBefore = rowsOf(sites.maps());
 
-        const QString message = write.run(sites, sites.first);
+        const QString message = writeShown();
 
         QVERIFY2(message.contains(Reason), qPrintable(message));
         QVERIFY(!sites.db().inTransaction());
@@ -692,7 +863,7 @@ private slots:
         QCOMPARE(rowsOf(sites.maps()), mapsBefore);
         // Without the fault the same write goes through: the fault hit a step that writes.
         QVERIFY(faulty.exec(QStringLiteral("DROP TRIGGER Fault")));
-        const QString second = write.run(sites, sites.first);
+        const QString second = writeShown();
         QVERIFY2(second.isEmpty(), qPrintable(second));
         QVERIFY(rowsOf(sites.db()) != keysBefore || rowsOf(sites.maps()) != mapsBefore);
     }
@@ -703,26 +874,28 @@ private slots:
     void changedMeanwhileWritesNothing() {
         QFETCH(int, path);
         const WritePath& write = writePaths()[size_t(path)];
-        TwoSites sites;
-        QVERIFY(sites.ok());
-        Workstation other(sites);
-        QVERIFY(other.ok());
-        write.changeMeanwhile(other, sites, sites.first);
-        if (QTest::currentTestFailed())
-            return;
-        const QStringList keysBefore = rowsOf(sites.db());
-        const QStringList mapsBefore = rowsOf(sites.maps());
-        QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
+        checkRefused(write, write.changeMeanwhile);
+    }
 
-        const QString message = write.run(sites, sites.first);
-
-        QVERIFY2(message.contains(QLatin1String(write.refusal)), qPrintable(message));
-        QVERIFY(!sites.db().inTransaction());
-        QVERIFY(!sites.maps().inTransaction());
-        QCOMPARE(rowsOf(sites.db()), keysBefore);
-        QCOMPARE(rowsOf(sites.maps()), mapsBefore);
-        if (write.notice)
-            QVERIFY(!notices.isEmpty());
+    // A write resting on a row its window showed, when another workstation changed that row, deleted it, or deleted it
+    // and stored another under its number: each is refused alike, and nothing is written.
+    void shownRowGoneOrReplacedWritesNothing_data() {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<int>("kind");
+        for (size_t i = 0; i < writePaths().size(); ++i) {
+            if (!writePaths()[i].show)
+                continue;
+            const char* kinds[] = {"changed", "deleted", "deleted and replaced"};
+            for (int kind = 0; kind < 3; ++kind)
+                QTest::addRow("%s, %s", writePaths()[i].name, kinds[kind]) << int(i) << kind;
+        }
+    }
+    void shownRowGoneOrReplacedWritesNothing() {
+        QFETCH(int, path);
+        QFETCH(int, kind);
+        const WritePath& write = writePaths()[size_t(path)];
+        const Change changes[] = {write.changeMeanwhile, write.deleteMeanwhile, write.replaceMeanwhile};
+        checkRefused(write, changes[kind]);
     }
 
     void writeLeavesTheOtherSystem_data() { addPathRows(); }
@@ -733,11 +906,12 @@ private slots:
         QVERIFY(sites.ok());
         // The two systems hold the same rows but for their numbers.
         QCOMPARE(rowsOf(sites.db(), sites.first).size(), rowsOf(sites.db(), sites.second).size());
+        const Write writeShown = prepare(write, sites, sites.first);
         const QStringList keysBefore = rowsOf(sites.db(), sites.second);
         const QStringList mapsBefore = rowsOf(sites.maps(), sites.second);
         const QStringList allBefore = rowsOf(sites.db()) + rowsOf(sites.maps());
 
-        const QString message = write.run(sites, sites.first);
+        const QString message = writeShown();
 
         QVERIFY2(message.isEmpty(), qPrintable(message));
         QVERIFY(rowsOf(sites.db()) + rowsOf(sites.maps()) != allBefore);

@@ -1,6 +1,8 @@
+#include "common/RowAsShown.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/HelpAccess.h"
+#include "platform/Recordset.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
 #include "shell/StartupWindows.h"
@@ -75,7 +77,7 @@ class TestCompanyInfo : public QObject {
     // The window as the main page's menu opens it, over a stored row.
     QWidget* openFromMainPage(const CompanyDetails& stored) {
         Shared().FirstRun = true;
-        if (!SaveCompanyDetails(stored))
+        if (!SaveCompanyDetails(stored, RowAsShown()))
             return nullptr;
         Shared().FirstRun = false;
         Shared().ReturnToMain = true;
@@ -294,6 +296,60 @@ private slots:
         QCOMPARE(CloseDown::count(), closeDowns);
         QVERIFY(registry().window(QStringLiteral("frmMain"))->isVisible());
         QCOMPARE(storedRow().companyFields.first(), QStringLiteral("Harbour Locks"));
+    }
+
+    // The window is open; another workstation saves another company name and address, or deletes the row and stores
+    // another. A slogan typed and saved here writes nothing, says so, and the window shows the file; saved again, the
+    // slogan joins what the other workstation stored.
+    void aSaveOverAnotherWorkstationsChangeWritesNothing_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("changed") << false;
+        QTest::newRow("deleted and stored again") << true;
+    }
+    void aSaveOverAnotherWorkstationsChangeWritesNothing() {
+        QFETCH(bool, replaced);
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        const CompanyDetails stored{
+            QStringLiteral("Harbour Locks"), QStringLiteral("1 Quay Road"), QString(), QString(), QString(), QString()};
+        QVERIFY(openFromMainPage(stored));
+
+        std::unique_ptr<Database> other = Database::open(installation.files.keySystemPath());
+        QVERIFY(other);
+        Recordset theirs;
+        QVERIFY(theirs.open(*other, QStringLiteral("CompanyInfo")));
+        CompanyDetails changed = stored;
+        changed.name = QStringLiteral("Quayside Security");
+        changed.address = QStringLiteral("9 Dock Street");
+        if (replaced)
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM CompanyInfo")));
+        QString error;
+        QVERIFY2(WriteCompanyRow(*other, changed, replaced ? RowAsShown() : RowAsShown::fromRecordset(theirs), &error),
+                 qPrintable(error));
+
+        QTest::mouseClick(field<QLineEdit>("txtCompanySlogan"), Qt::LeftButton);
+        QTest::keyClicks(field<QLineEdit>("txtCompanySlogan"), QStringLiteral("Open all hours"));
+        click("cmdSave");
+        QCOMPARE(
+            installation.messages.texts(),
+            QStringList{QStringLiteral("The company information was changed at another workstation; the window now "
+                                       "shows the file. Nothing was written.")});
+        CompanyRow row = storedRow();
+        QCOMPARE(row.rows, 1);
+        QCOMPARE(row.companyFields, QStringList({changed.name, changed.address, QString(), QString()}));
+        QVERIFY(registry().window(CompanyWindow)->isVisible());
+        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), changed.name);
+        QCOMPARE(field<QLineEdit>("txtCompanyAddress")->text(), changed.address);
+        QCOMPARE(field<QLineEdit>("txtCompanySlogan")->text(), QString());
+        QCOMPARE(Shared().AppTitle, QStringLiteral("Keyloom II for Quayside Security"));
+
+        QTest::keyClicks(field<QLineEdit>("txtCompanySlogan"), QStringLiteral("Open all hours"));
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts().size(), 1);
+        row = storedRow();
+        QCOMPARE(row.companyFields,
+                 QStringList({changed.name, changed.address, QStringLiteral("Open all hours"), QString()}));
+        QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
     }
 
     void failedSaveKeepsTheWindowAndTheTitle() {

@@ -6,6 +6,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/PasswordHash.h"
 #include "shell/LogonWindows.h"
+#include "shell/ProgramUserLogon.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QCheckBox>
@@ -121,7 +122,7 @@ private slots:
     void opensInTheNewUserStateWithoutAPrompt() {
         ProgramUserStore store(*Shared().KeySystemDB);
         for (const char* name : {"zoe", "Bob", "alice"})
-            QCOMPARE(store.save({0, QLatin1String(name), "abcd", "abcd", {}}), ProgramUserStore::SaveResult::Added);
+            QCOMPARE(store.add({QLatin1String(name), "abcd", "abcd", {}}), ProgramUserStore::SaveResult::Added);
         open();
         QStringList listed;
         for (int i = 0; i < users()->count(); ++i)
@@ -300,7 +301,7 @@ private slots:
         QCOMPARE(admin.rights, QList<int>(7, -1));
         // Through the store too, whatever rights are asked for.
         ProgramUserStore store(*Shared().KeySystemDB);
-        QCOMPARE(store.save({1, "Chief", "", "", {}}), ProgramUserStore::SaveResult::Changed);
+        QCOMPARE(store.save(*store.byId(1), {"Chief", "", "", {}}), ProgramUserStore::SaveResult::Changed);
         QCOMPARE(storedUser(1).rights, QList<int>(7, -1));
 
         pick(QStringLiteral("Chief"));
@@ -461,7 +462,7 @@ private slots:
         QVERIFY(other);
         ProgramUserStore otherWindow(*other);
         int otherId = 0;
-        QCOMPARE(otherWindow.save({0, QStringLiteral("Night Shift"), "moon1", "moon1", {}}, &otherId),
+        QCOMPARE(otherWindow.add({QStringLiteral("Night Shift"), "moon1", "moon1", {}}, &otherId),
                  ProgramUserStore::SaveResult::Added);
         QCOMPARE(otherId, 2);
         const StoredUser theirs = storedUser(2);
@@ -485,10 +486,92 @@ private slots:
         QVERIFY(PasswordHash::verify(QStringLiteral("sun22"), storedUser(3).hash));
         // Its list now holds both users, and a further save on the other workstation adds a fourth.
         QVERIFY(users()->findText(QStringLiteral("Night Shift")) >= 0);
-        QCOMPARE(otherWindow.save({0, QStringLiteral("Weekend"), "star3", "star3", {}}, &otherId),
+        QCOMPARE(otherWindow.add({QStringLiteral("Weekend"), "star3", "star3", {}}, &otherId),
                  ProgramUserStore::SaveResult::Added);
         QCOMPARE(otherId, 4);
         QCOMPARE(storedUser(3).name, QStringLiteral("Day Shift"));
+    }
+
+    // The window shows clerk; another workstation then changes clerk, deletes it, or deletes it and adds temp, which
+    // takes clerk's number. A right ticked and saved (or a delete) here writes nothing, says so, and the window shows
+    // the file: no user is renamed, given clerk's rights or deleted in clerk's place, and no logon as clerk is
+    // accepted under temp's password.
+    void aSaveOfAUserChangedElsewhereWritesNothing_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<QString>("shownAfter"); // the name box once the window shows the file
+        QTest::addColumn<bool>("issueKeysAfter");
+        for (const bool deleting : {false, true}) {
+            const char* action = deleting ? "delete" : "save";
+            QTest::addRow("%s, right granted", action) << "granted" << deleting << "clerk" << true;
+            QTest::addRow("%s, renamed", action) << "renamed" << deleting << "" << false;
+            QTest::addRow("%s, deleted", action) << "deleted" << deleting << "" << false;
+            QTest::addRow("%s, deleted and temp added", action) << "replaced" << deleting << "" << false;
+        }
+    }
+    void aSaveOfAUserChangedElsewhereWritesNothing() {
+        QFETCH(QString, change);
+        QFETCH(bool, deleting);
+        QFETCH(QString, shownAfter);
+        QFETCH(bool, issueKeysAfter);
+        open();
+        addThroughWindow(QStringLiteral("clerk"), QStringLiteral("clerk1"), {QStringLiteral("ckRR")});
+        const int clerkId = idOf(QStringLiteral("clerk"));
+        pick(QStringLiteral("clerk"));
+
+        std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+        QVERIFY(other);
+        ProgramUserStore there(*other);
+        const ProgramUserStore::Entry clerk = there.byId(clerkId).value();
+        ProgramUserRights rights = clerk.rights;
+        rights.IssueKeys = true;
+        if (change == QLatin1String("granted"))
+            QCOMPARE(there.save(clerk, {clerk.userName, {}, {}, rights}), ProgramUserStore::SaveResult::Changed);
+        else if (change == QLatin1String("renamed"))
+            QCOMPARE(there.save(clerk, {QStringLiteral("counter"), {}, {}, rights}),
+                     ProgramUserStore::SaveResult::Changed);
+        else
+            QCOMPARE(there.remove(clerk), ProgramUserStore::DeleteResult::Deleted);
+        if (change == QLatin1String("replaced")) {
+            int tempId = 0;
+            QCOMPARE(
+                there.add({QStringLiteral("temp"), QStringLiteral("temp22"), QStringLiteral("temp22"), {}}, &tempId),
+                ProgramUserStore::SaveResult::Added);
+            QCOMPARE(tempId, clerkId);
+        }
+        const StoredUser before = storedUser(clerkId);
+        const int countBefore = userCount();
+        m_inst->messages.clearShown();
+
+        if (deleting) {
+            m_inst->messages.answer(Messages::Answer::Yes);
+            click("cmdDelete");
+        } else {
+            QTest::mouseClick(box(QStringLiteral("ckCS")), Qt::LeftButton);
+            click("cmdSave");
+        }
+
+        QCOMPARE(m_inst->messages.texts().last(),
+                 QStringLiteral("The program user clerk was changed at another workstation; the window now shows the "
+                                "file. Nothing was written."));
+        const StoredUser after = storedUser(clerkId);
+        QCOMPARE(after.exists, before.exists);
+        QCOMPARE(after.name, before.name);
+        QCOMPARE(after.hash, before.hash);
+        QCOMPARE(after.rights, before.rights);
+        QCOMPARE(userCount(), countBefore);
+        QVERIFY(!ProgramUserLogon::find(*Shared().KeySystemDB, QStringLiteral("clerk"), QStringLiteral("temp22")));
+        QCOMPARE(users()->currentText(), shownAfter);
+        QCOMPARE(box(QStringLiteral("ckIK"))->isChecked(), issueKeysAfter);
+        QCOMPARE(box(QStringLiteral("ckCS"))->isChecked(), false);
+        // Saved again, what the window now shows is written.
+        if (change == QLatin1String("granted") && !deleting) {
+            m_inst->messages.clearShown();
+            QTest::mouseClick(box(QStringLiteral("ckCS")), Qt::LeftButton);
+            click("cmdSave");
+            QVERIFY(m_inst->messages.texts().isEmpty());
+            QCOMPARE(storedUser(clerkId).rights, QList<int>({-1, 0, -1, 0, 0, 0, -1}));
+        }
     }
 
     // Opened while another workstation holds the file, the window says so in the program's wording and does not

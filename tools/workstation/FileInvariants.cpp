@@ -268,7 +268,7 @@ bool storedValues(Database& db, Database* settings, const DoneWrite& write, QStr
     using namespace DoneWrites;
     values->clear();
     if (write.kind == CompanyInformation()) {
-        if (const std::optional<CompanyDetails> company = WorkstationWrites::ShownCompany(db))
+        if (const std::optional<CompanyDetails> company = WorkstationWrites::ShownCompany(db).details)
             *values = companyValues(*company);
         return true;
     }

@@ -90,7 +90,7 @@ struct Reading {
     QMap<QString, QStringList> unitsByKey; // each key's units in any state, as the unit lists show them
     QList<ShownProgramUser> programUsers;
     QString systemName;
-    std::optional<CompanyDetails> company;
+    ShownCompanyInfo company;
     std::unique_ptr<Recordset> legendRows;
     std::unique_ptr<Recordset> settingsRows;
 };
@@ -538,7 +538,7 @@ private:
 
     // The company window's Save: one of the texts it showed typed over (all of them empty on a first run).
     void companySave(Reading& r) {
-        CompanyDetails typed = r.company.value_or(CompanyDetails{});
+        CompanyDetails typed = r.company.details.value_or(CompanyDetails{});
         switch (pick(3)) {
         case 0:
             typed.name = token(QStringLiteral("Company"));
@@ -554,8 +554,8 @@ private:
         const Outcome outcome = saveCompany(m_db, r.company, typed);
         count(QStringLiteral("company information saved"), outcome);
         remember(outcome, DoneWrites::CompanyInformation(), QString(),
-                 r.company ? DoneWrites::companyValues(*r.company) : QStringList(), DoneWrites::companyValues(typed),
-                 began);
+                 r.company.details ? DoneWrites::companyValues(*r.company.details) : QStringList(),
+                 DoneWrites::companyValues(typed), began);
     }
 
     // The legend window's Save: one of its eight texts typed over, the others as it shows them.

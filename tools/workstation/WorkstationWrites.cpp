@@ -164,7 +164,7 @@ QList<ShownUnit> ShownUnits(Database& db, int system) {
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
     QList<ShownProgramUser> shown;
     for (const ProgramUserStore::Entry& entry : ProgramUserStore(sysinfo).users())
-        shown << ShownProgramUser{entry.id, entry.userName, entry.rights};
+        shown << entry;
     return shown;
 }
 
@@ -178,12 +178,12 @@ QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system) {
     return units;
 }
 
-std::optional<CompanyDetails> ShownCompany(Database& db) {
+ShownCompanyInfo ShownCompany(Database& db) {
     Recordset rows;
     if (!rows.open(db, CompanyInfoTable::Table) || rows.recordCount() < 1)
-        return std::nullopt;
+        return {};
     rows.moveFirst();
-    return ReadCompanyDetails(rows);
+    return {ReadCompanyDetails(rows), RowAsShown::fromRecordset(rows)};
 }
 
 bool OpenDoors(Database& db, int system, Recordset& doors) {
@@ -472,14 +472,15 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
 
 namespace {
 
-Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result, int userId) {
+Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result,
+                            const ShownProgramUser& shown) {
     using S = ProgramUserStore::SaveResult;
     switch (result) {
     case S::Changed:
     case S::Added:
         return written();
     case S::ChangedMeanwhile:
-        return refused(ProgramUserStore::changedMessage(userId));
+        return refused(ProgramUserStore::changedMessage(shown));
     case S::NameNotUnique:
         return refused(QStringLiteral("the name is taken"));
     case S::PasswordMismatch:
@@ -498,10 +499,9 @@ Outcome saveProgramUser(Database& sysinfo, const ShownProgramUser& shown, const 
                         const ProgramUserRights& rights) {
     ProgramUserStore store(sysinfo);
     ProgramUserStore::Change change;
-    change.userId = shown.id;
     change.userName = name;
     change.rights = rights;
-    return fromProgramUserSave(store, store.save(change), shown.id);
+    return fromProgramUserSave(store, store.save(shown, change), shown);
 }
 
 Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password, int* savedId) {
@@ -511,19 +511,19 @@ Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& pa
     change.password = password;
     change.confirmation = password;
     change.rights.RunReports = true;
-    return fromProgramUserSave(store, store.save(change, savedId), 0);
+    return fromProgramUserSave(store, store.add(change, savedId), {});
 }
 
 Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     ProgramUserStore store(sysinfo);
-    switch (store.remove(shown.id)) {
+    switch (store.remove(shown)) {
     case ProgramUserStore::DeleteResult::Deleted:
         return written();
     case ProgramUserStore::DeleteResult::Protected:
         return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
         // The user was deleted or changed at the other workstation: the window says so with this message.
-        return refused(ProgramUserStore::changedMessage(shown.id));
+        return refused(ProgramUserStore::changedMessage(shown));
     case ProgramUserStore::DeleteResult::Failed:
         break;
     }
@@ -532,12 +532,14 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
 
 // Company information.
 
-Outcome saveCompany(Database& db, const std::optional<CompanyDetails>& shown, const CompanyDetails& typed) {
+Outcome saveCompany(Database& db, const ShownCompanyInfo& shown, const CompanyDetails& typed) {
     if (Shared().KeySystemDB.get() != &db)
         return failed(QStringLiteral("the company information is saved only in the program's own key-system file"));
-    (void)shown;
     QString error;
-    const bool ok = SaveCompanyDetails(typed, &error);
+    bool changedMeanwhile = false;
+    const bool ok = SaveCompanyDetails(typed, shown.asRead, &error, &changedMeanwhile);
+    if (!ok && changedMeanwhile)
+        return refused(error);
     return fromStore(ok, db, error);
 }
 

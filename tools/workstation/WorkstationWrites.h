@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/RowAsShown.h"
 #include "doors/DoorStore.h"
 #include "holders/HolderLines.h"
 #include "mainpage/KeyRecordSave.h"
 #include "shell/CompanyInfo.h"
-#include "shell/ProgramUserRights.h"
+#include "shell/ProgramUserStore.h"
 
 #include <QList>
 #include <QMap>
@@ -52,11 +53,8 @@ struct ShownUnit {
     qint64 assignment = 0; // the row of its assignment; 0: no one holds it
     QString userID;        // its holder
 };
-struct ShownProgramUser {
-    int id = 0;
-    QString userName;
-    ProgramUserRights rights;
-};
+// A program user as the permissions window read it: the whole row as read, which the store compares.
+using ShownProgramUser = ProgramUserStore::Entry;
 
 // The keys of the system below the special rows as the main page shows a key when its cell is clicked (every cell
 // with or without a key ID, `limit` at most).
@@ -67,8 +65,13 @@ QList<ShownUnit> ShownUnits(Database& db, int system);
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo);
 // Each key's units in any state as the unit lists show them (issue order), by key ID without its trailing blanks.
 QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system);
-// The company information as its window shows it; none when the file holds no row yet (a first run).
-std::optional<CompanyDetails> ShownCompany(Database& db);
+// The company information as its window read it: the details it shows (none when the file holds no row yet, a first
+// run) and the whole row as read, which the store compares.
+struct ShownCompanyInfo {
+    std::optional<CompanyDetails> details;
+    RowAsShown asRead;
+};
+ShownCompanyInfo ShownCompany(Database& db);
 // The recordsets a window keeps open on the system's doors (in the key-system file) and maps (in the map file).
 bool OpenDoors(Database& db, int system, Recordset& doors);
 bool OpenMaps(Database& mapDB, int system, Recordset& maps);
@@ -135,9 +138,9 @@ Outcome saveProgramUser(Database& sysinfo, const ShownProgramUser& shown, const 
 Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password, int* savedId = nullptr);
 Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown);
 
-// The company information window's Save of the details typed over those it showed (none: it showed an empty window on
-// a first run). The program's own key-system file (the shared state's) must be `db`.
-Outcome saveCompany(Database& db, const std::optional<CompanyDetails>& shown, const CompanyDetails& typed);
+// The company information window's Save of the details typed over those it showed (an empty window on a first run).
+// The program's own key-system file (the shared state's) must be `db`.
+Outcome saveCompany(Database& db, const ShownCompanyInfo& shown, const CompanyDetails& typed);
 
 // The data-location window's Save over the settings rows it read: the key-system file and its network mark, the
 // personnel lookup, and the map folder.
