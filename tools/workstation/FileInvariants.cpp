@@ -316,16 +316,20 @@ QStringList BrokenDoneWrites(Database& db, Database* settings, const QList<DoneW
         // The writes that may have been the last of the row before `n` (at the end: n < 0): those that may have run
         // before it of which no other write surely ran after them and before it.
         const auto lastBefore = [&](qsizetype n) {
-            QList<qsizetype> last;
             const qint64 until = n < 0 ? std::numeric_limits<qint64>::max() : list[n].began;
             const qint64 mayUntil = n < 0 ? std::numeric_limits<qint64>::max() : list[n].ended;
+            // A write is followed by another before `n` when one that ended before `n` began after it ended: the one
+            // of those that began last tells.
+            qint64 lastBegan = std::numeric_limits<qint64>::min();
+            for (const DoneWrite& x : std::as_const(list)) {
+                if (x.ended < until)
+                    lastBegan = std::max(lastBegan, x.began);
+            }
+            QList<qsizetype> last;
+            if (lastBegan == std::numeric_limits<qint64>::min())
+                return last; // none surely ran before: `n` may be the row's first done write
             for (qsizetype w = 0; w < list.size(); ++w) {
-                if (w == n || list[w].began > mayUntil)
-                    continue;
-                const bool followed = std::any_of(list.cbegin(), list.cend(), [&](const DoneWrite& x) {
-                    return x.began > list[w].ended && x.ended < until;
-                });
-                if (!followed)
+                if (w != n && list[w].began <= mayUntil && lastBegan <= list[w].ended)
                     last << w;
             }
             return last;
@@ -333,7 +337,7 @@ QStringList BrokenDoneWrites(Database& db, Database* settings, const QList<DoneW
         for (qsizetype n = 0; n < list.size(); ++n) {
             const QList<qsizetype> before = lastBefore(n);
             if (before.isEmpty())
-                continue; // the row's first done write: what it was made over is not known
+                continue; // maybe the row's first done write: what it was made over is not known
             const bool asLeft = std::any_of(before.cbegin(), before.cend(),
                                             [&](qsizetype w) { return list[w].written == list[n].shown; });
             if (!asLeft) {
