@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ListOrder.h"
+#include "common/RowAsShown.h"
 
 #include <QDate>
 #include <QList>
@@ -31,6 +32,8 @@ struct KeyUserRecord {
     QString homePhone;
     QString department;
     bool employee = false;
+    // The user's row as it was read (empty for a user being typed): what a save or delete of the user rests on.
+    RowAsShown asRead;
 };
 
 // The user's line in the layout of the mode; every layout begins with the user ID and a blank.

@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
+#include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
@@ -17,23 +18,21 @@ namespace {
 
 using K = KeyUsersTable;
 
-const QString UserColumns = QStringLiteral(
-    "UserID, UserIDNumber, Firstname, Lastname, Title, Status, WorkPhone, Extention, HomePhone, Department, Employee");
+// The columns a window reads of a user: the fields it shows, and its number and system, which make it the row it is.
+const QStringList UserFields{
+    QStringLiteral("UserID"),     QStringLiteral("UserIDNumber"), QStringLiteral("Firstname"),
+    QStringLiteral("Lastname"),   QStringLiteral("Title"),        QStringLiteral("Status"),
+    QStringLiteral("WorkPhone"),  QStringLiteral("Extention"),    QStringLiteral("HomePhone"),
+    QStringLiteral("Department"), QStringLiteral("Employee"),     QStringLiteral("SystemNumber")};
+const QString UserColumns = UserFields.join(QStringLiteral(", "));
+
+KeyUserRecord userOf(const QVector<QVariant>& row);
 
 KeyUserRecord readUser(const QSqlQuery& q) {
-    KeyUserRecord user;
-    user.userID = q.value(0).toLongLong();
-    user.userIDNumber = q.value(1).toString();
-    user.firstname = q.value(2).toString();
-    user.lastname = q.value(3).toString();
-    user.title = q.value(4).toString();
-    user.status = q.value(5).toString();
-    user.workPhone = q.value(6).toString();
-    user.extention = q.value(7).toString();
-    user.homePhone = q.value(8).toString();
-    user.department = q.value(9).toString();
-    user.employee = q.value(10).toInt() != 0;
-    return user;
+    QVector<QVariant> row;
+    for (int i = 0; i < UserFields.size(); ++i)
+        row << q.value(i);
+    return userOf(row);
 }
 
 KeyUserRecord userOf(const QVector<QVariant>& row) {
@@ -49,6 +48,7 @@ KeyUserRecord userOf(const QVector<QVariant>& row) {
     user.homePhone = row[8].toString();
     user.department = row[9].toString();
     user.employee = row[10].toInt() != 0;
+    user.asRead = RowAsShown::fromRecord(UserFields, QVariantList(row.begin(), row.end()));
     return user;
 }
 
@@ -112,7 +112,22 @@ KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, 
     return has ? readUser(q) : KeyUserRecord();
 }
 
-SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment) {
+namespace {
+
+QString changedUser(const KeyUserRecord& shown) {
+    return QStringLiteral("The key user %1").arg(shown.userIDNumber);
+}
+
+// The user as the window read it is still stored so (its system and number, and every field it shows).
+bool stillAsShown(WriteChecks& checks, const KeyUserRecord& shown) {
+    QVariantList values;
+    const QString condition = shown.asRead.condition(values);
+    return checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(condition), values,
+                            ChangedRow::KeyUsers, changedUser(shown));
+}
+
+// Adds the user, or rewrites the user `shown`, in one transaction.
+SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRecord* shown) {
     SaveOutcome outcome;
     user = storedFields(user);
     Transaction transaction(db);
@@ -121,36 +136,39 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
         return outcome;
     }
     WriteChecks checks(db, system);
-    if (!checks.systemExists() ||
-        (chosen && !checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE SystemNumber = ? AND UserID = ?"),
-                                     {system, user.userID}, ChangedRow::KeyUsers,
-                                     QStringLiteral("The key user %1").arg(user.userIDNumber)))) {
+    if (!checks.systemExists() || (shown && !stillAsShown(checks, *shown))) {
         outcome.changedMeanwhile = checks.refusedAsChanged(&outcome.error);
         if (!outcome.changedMeanwhile)
             outcome.error = db.lastError();
         return outcome;
     }
-    const QVariant existing = db.scalar(
-        QStringLiteral("SELECT rowid FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
-        {system, user.userIDNumber});
+    // A user ID is one user's: a new user, or a shown user given the ID of another, never takes over that user.
+    bool found = false;
+    const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
+    if (db.lastFault() != DataFault::None) {
+        outcome.error = db.lastError();
+        return outcome;
+    }
+    if (found && (!shown || holder.userID != shown->userID || holder.userIDNumber != shown->userIDNumber)) {
+        outcome.idTaken = true;
+        outcome.holder = holder;
+        return outcome;
+    }
     bool ok = false;
-    if (existing.isValid()) {
-        bool found = false;
-        const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
-        if (found && (!chosen || holder.userID != user.userID)) {
-            outcome.idTaken = true;
-            outcome.holder = holder;
+    if (shown) {
+        user.userID = shown->userID;
+        const int written = shown->asRead.updateAsShown(
+            db, K::Table,
+            {K::Firstname, K::Lastname, K::Department, K::UserIDNumber, K::Title, K::Status, K::WorkPhone, K::Extention,
+             K::HomePhone, K::Employee},
+            {user.firstname, user.lastname, user.department, user.userIDNumber, user.title, user.status, user.workPhone,
+             user.extention, user.homePhone, user.employee ? -1 : 0});
+        ok = written == 1;
+        if (written == 0 || written > 1) {
+            checks.stillHolds(false, ChangedRow::KeyUsers, changedUser(*shown));
+            outcome.changedMeanwhile = checks.refusedAsChanged(&outcome.error);
             return outcome;
         }
-        user.userID = holder.userID;
-        if (shownDepartment && DepartmentText(user.department) == DepartmentText(storedDepartment(*shownDepartment)))
-            user.department = holder.department;
-        ok = db.exec(
-            QStringLiteral("UPDATE KeyUsers SET Firstname = ?, Lastname = ?, Department = ?, SystemNumber = ?, "
-                           "UserIDNumber = ?, UserIDDouble = ?, Title = ?, Status = ?, WorkPhone = ?, "
-                           "Extention = ?, HomePhone = ?, Employee = ? WHERE rowid = ?"),
-            {user.firstname, user.lastname, user.department, system, user.userIDNumber, double(user.userID), user.title,
-             user.status, user.workPhone, user.extention, user.homePhone, user.employee ? -1 : 0, existing});
     } else {
         const qint64 highest =
             db.scalar(QStringLiteral("SELECT max(UserID) FROM KeyUsers WHERE SystemNumber = ?"), {system}).toLongLong();
@@ -184,28 +202,45 @@ SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, cons
     return outcome;
 }
 
-DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QString* changed) {
+} // namespace
+
+SaveOutcome add(Database& db, int system, const KeyUserRecord& user) {
+    return write(db, system, user, nullptr);
+}
+
+SaveOutcome save(Database& db, int system, const KeyUserRecord& shown, const KeyUserRecord& typed) {
+    if (shown.asRead.isEmpty()) {
+        SaveOutcome outcome;
+        outcome.error = QStringLiteral("The key user was not read from the file.");
+        return outcome;
+    }
+    return write(db, system, typed, &shown);
+}
+
+DeleteOutcome remove(Database& db, int system, const KeyUserRecord& shown, QString* changed) {
+    if (shown.asRead.isEmpty())
+        return DeleteOutcome::Failed;
     Transaction transaction(db);
     if (!transaction.started())
         return DeleteOutcome::Failed;
     WriteChecks checks(db, system);
-    if (!checks.systemExists() || !checks.keyUserExists(userIDNumber)) {
+    if (!checks.systemExists() || !stillAsShown(checks, shown))
+        return checks.refusedAsChanged(changed) ? DeleteOutcome::NotFound : DeleteOutcome::Failed;
+    const QVariant held =
+        db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
+                  {system, shown.userIDNumber});
+    if (!held.isValid())
+        return DeleteOutcome::Failed;
+    if (held.toInt() > 0)
+        return DeleteOutcome::HoldsKeys;
+    const int deleted = shown.asRead.deleteAsShown(db, K::Table);
+    if (deleted < 0)
+        return DeleteOutcome::Failed;
+    if (deleted != 1) {
+        checks.stillHolds(false, ChangedRow::KeyUsers, changedUser(shown));
         return checks.refusedAsChanged(changed) ? DeleteOutcome::NotFound : DeleteOutcome::Failed;
     }
-    const int held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
-                               {system, userIDNumber})
-                         .toInt();
-    if (held > 0)
-        return DeleteOutcome::HoldsKeys;
-    const int users =
-        db.scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ?"),
-                  {system, userIDNumber})
-            .toInt();
-    if (users == 0)
-        return DeleteOutcome::NotFound;
-    if (!db.exec(QStringLiteral("DELETE FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ?"),
-                 {system, userIDNumber}) ||
-        !transaction.commit())
+    if (!transaction.commit())
         return DeleteOutcome::Failed;
     DataChanges::changed(ChangedRow::KeyUsers, system);
     return DeleteOutcome::Deleted;

@@ -27,22 +27,22 @@ struct SaveOutcome {
     KeyUserRecord holder;          // that user, when the ID is taken
     QString error;                 // the database's complaint when the write failed
 };
-// Saves the user: edits the user whose user ID is `user.userIDNumber`, or adds one with the next internal number.
-// `chosen` says the record was read from a user of the list, whose internal number `user.userID` holds; a new user,
-// or a chosen user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written).
-// The saved user's department (any but blanks, of a new or an edited user) joins the department list, in the
+// Adds a new user with the next internal number, or rewrites the user `shown` (as usersOf() or userWithID() read it,
+// its row as read in `asRead`) with the fields of `typed`; a rewrite is written only while the file still holds that
+// user's row exactly as read (its system, internal number, user ID and every field shown): a user changed, deleted,
+// or deleted with another taking its number meanwhile is refused as changed (changedMeanwhile, `error` says so) and
+// never made again. A new user, or the shown user given the ID of another, never takes over the user who holds that
+// ID (idTaken, nothing written). The saved user's department (any but blanks) joins the department list, in the
 // write's transaction, when no department of the system is the same name (upper case, without blanks at its ends,
 // compared over 34 characters). The department is stored as a name (OneLineName), upper case, cut to 34 at whole
 // characters; the user ID is stored without blanks (WithoutBlanks); every other field as one line (OneLineText).
-// `shownDepartment`, when given, is the edited user's department as the window showed it: a department left as shown
-// keeps what the file holds now (read inside the transaction), so a department renamed meanwhile is not written back.
-// A chosen user whose row another workstation deleted meanwhile is not made again (changedMeanwhile).
-SaveOutcome save(Database& db, int system, KeyUserRecord user, bool chosen, const QString* shownDepartment = nullptr);
+SaveOutcome add(Database& db, int system, const KeyUserRecord& user);
+SaveOutcome save(Database& db, int system, const KeyUserRecord& shown, const KeyUserRecord& typed);
 
 enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
-// Deletes the user whose user ID is `userIDNumber` unless the user holds key units. NotFound (with the message in
-// `changed`) when the key system or the user is gone.
-DeleteOutcome remove(Database& db, int system, const QString& userIDNumber, QString* changed = nullptr);
+// Deletes the user `shown` unless the user holds key units, under the same rule as a rewrite: NotFound (with the
+// message in `changed`) when the key system is gone or the user is no longer stored as read.
+DeleteOutcome remove(Database& db, int system, const KeyUserRecord& shown, QString* changed = nullptr);
 
 // A user ID as it may be stored: one line without blanks (typed or pasted; a pasted tab or line break is dropped).
 QString WithoutBlanks(const QString& text);

@@ -520,24 +520,27 @@ void frmKeyUsers::lstKeyHolders_Click() {
     lstUserList->hide();
     const QString id = UserIDOfKeyUserLine(selectedText(lstKeyHolders));
     for (const KeyUserRecord& user : std::as_const(m_users)) {
-        if (user.userIDNumber != id)
-            continue;
-        txtUserNumber->setText(user.userIDNumber);
-        txtUserID->setText(QString::number(user.userID));
-        txtLastName->setText(user.lastname);
-        txtFirstName->setText(user.firstname);
-        cmbDepartment->setEditText(user.department);
-        txtTitle->setText(user.title);
-        txtStatus->setText(user.status);
-        txtWorkPhone->setText(user.workPhone);
-        txtWorkExtention->setText(user.extention);
-        txtHomePhone->setText(user.homePhone);
-        ckEmployee->setChecked(user.employee);
-        m_shownUser = user;
-        m_shownUser.department = cmbDepartment->currentText();
-        m_userShown = true;
+        if (user.userIDNumber == id)
+            showUser(user);
     }
     ShowKeysIssuedToUser();
+}
+
+void frmKeyUsers::showUser(const KeyUserRecord& user) {
+    txtUserNumber->setText(user.userIDNumber);
+    txtUserID->setText(QString::number(user.userID));
+    txtLastName->setText(user.lastname);
+    txtFirstName->setText(user.firstname);
+    cmbDepartment->setEditText(user.department);
+    txtTitle->setText(user.title);
+    txtStatus->setText(user.status);
+    txtWorkPhone->setText(user.workPhone);
+    txtWorkExtention->setText(user.extention);
+    txtHomePhone->setText(user.homePhone);
+    ckEmployee->setChecked(user.employee);
+    m_shownUser = user;
+    m_shownUser.department = cmbDepartment->currentText();
+    m_userShown = true;
 }
 
 void frmKeyUsers::txtUserNumber_Change() {
@@ -628,16 +631,15 @@ void frmKeyUsers::SaveKeyUser() {
     user.extention = txtWorkExtention->text();
     user.homePhone = txtHomePhone->text();
     user.employee = ckEmployee->isChecked();
-    // The hidden box holds the internal number of a user chosen from the list; it is empty for a new user.
-    const bool chosen = !txtUserID->text().isEmpty();
-    user.userID = txtUserID->text().toLongLong();
+    // A user chosen from the list is rewritten as the window read it; otherwise a new user is added.
+    const bool chosen = m_userShown && !txtUserID->text().isEmpty();
+    const KeyUserRecord shown = m_shownUser;
     KeyUserRecords::SaveOutcome outcome;
     {
         WaitCursor wait;
-        // The department as shown is not written back over one another window changed meanwhile.
-        const bool shown = m_userShown && m_shownUser.userIDNumber == id;
         m_ownWrite = true;
-        outcome = KeyUserRecords::save(*db, systemNumber(), user, chosen, shown ? &m_shownUser.department : nullptr);
+        outcome = chosen ? KeyUserRecords::save(*db, systemNumber(), shown, user)
+                         : KeyUserRecords::add(*db, systemNumber(), user);
         m_ownWrite = false;
     }
     if (outcome.idTaken) {
@@ -652,13 +654,20 @@ void frmKeyUsers::SaveKeyUser() {
         return;
     }
     if (outcome.changedMeanwhile) {
-        // The list shows the file; the typed fields stay, so that the user can be saved again as a new one.
+        // The window shows the file: the user as now stored when its user ID is still there; otherwise the typed
+        // fields stay, so that the user can be saved again as a new one.
         Messages::show(outcome.error);
         txtUserID->clear();
         m_userShown = false;
         reloadUsers();
         FillKeyUserList();
         FillDepartmentCombo();
+        if (chosen) {
+            for (const KeyUserRecord& stored : std::as_const(m_users)) {
+                if (stored.userIDNumber == shown.userIDNumber)
+                    showUser(stored);
+            }
+        }
         WaitCursor::restoreNormal();
         return;
     }
@@ -727,11 +736,16 @@ void frmKeyUsers::reloadShownUser() {
     for (const KeyUserRecord& user : std::as_const(m_users)) {
         if (user.userIDNumber != m_shownUser.userIDNumber)
             continue;
-        // A field still as it was shown takes the file's value; a field the user has changed keeps the typing.
-        const auto reload = [](QLineEdit* box, QString& shown, const QString& stored) {
+        // A field still as it was shown takes the file's value; a field the user has changed keeps the typing. When
+        // no field the user changed was changed in the file too, the window now shows the row as read again, and a
+        // save rests on it; otherwise the save rests on the row as first shown, and is refused.
+        bool typedOverChange = false;
+        const auto reload = [&typedOverChange](QLineEdit* box, QString& shown, const QString& stored) {
             if (box->text() == shown && stored != shown) {
                 box->setText(stored);
                 shown = stored;
+            } else if (box->text() != shown && stored != shown) {
+                typedOverChange = true;
             }
         };
         reload(txtLastName, m_shownUser.lastname, user.lastname);
@@ -744,7 +758,14 @@ void frmKeyUsers::reloadShownUser() {
         if (cmbDepartment->currentText() == m_shownUser.department && user.department != m_shownUser.department) {
             cmbDepartment->setEditText(user.department);
             m_shownUser.department = user.department;
+        } else if (cmbDepartment->currentText() != m_shownUser.department &&
+                   user.department != m_shownUser.department) {
+            typedOverChange = true;
         }
+        if (ckEmployee->isChecked() != m_shownUser.employee && user.employee != m_shownUser.employee)
+            typedOverChange = true;
+        if (!typedOverChange && user.userID == m_shownUser.userID)
+            m_shownUser.asRead = user.asRead;
         return;
     }
 }
@@ -761,9 +782,19 @@ void frmKeyUsers::cmdDeleteUser_Click() {
         WaitCursor::restoreNormal();
         return;
     }
+    // The user as the window read it: a user no longer in what the window read is not deleted.
+    const QString id = UserIDOfKeyUserLine(line);
+    KeyUserRecord shown;
+    for (const KeyUserRecord& user : std::as_const(m_users)) {
+        if (user.userIDNumber == id) {
+            shown = user;
+            break;
+        }
+    }
     m_ownWrite = true;
     QString changed;
-    const auto outcome = KeyUserRecords::remove(*db, systemNumber(), UserIDOfKeyUserLine(line), &changed);
+    const auto outcome = shown.asRead.isEmpty() ? KeyUserRecords::DeleteOutcome::NotFound
+                                                : KeyUserRecords::remove(*db, systemNumber(), shown, &changed);
     m_ownWrite = false;
     if (!changed.isEmpty())
         Messages::show(changed);

@@ -133,6 +133,8 @@ private:
     // their selection) and the shown user's fields that the user has not changed take what the file holds.
     void OtherWindowChanged(ChangedRows rows, int system);
     void reloadShownUser();
+    // Fills the user fields from a user as read, which a save then rests on.
+    void showUser(const KeyUserRecord& user);
     void selectLine(QListWidget* list, const std::function<bool(const QString&)>& matches);
 
     QList<KeyUserRecord> m_users;

@@ -124,7 +124,7 @@ class TestStoredNames : public QObject {
                 KeyUserRecord user;
                 user.userIDNumber = text;
                 user.firstname = QStringLiteral("Ann");
-                const KeyUserRecords::SaveOutcome saved = KeyUserRecords::save(*m_db, System, user, false);
+                const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_db, System, user);
                 if (!saved.written && !saved.idTaken)
                     return {QStringLiteral("refused: ") + saved.error};
             }
@@ -135,7 +135,7 @@ class TestStoredNames : public QObject {
                 user.userIDNumber = QString::number(1001 + i);
                 user.firstname = QStringLiteral("Ann");
                 user.department = texts[i];
-                if (!KeyUserRecords::save(*m_db, System, user, false).written)
+                if (!KeyUserRecords::add(*m_db, System, user).written)
                     return {QStringLiteral("refused")};
             }
             for (const QString& department :

@@ -163,7 +163,7 @@ private slots:
         KeyUserRecord orphan;
         orphan.userIDNumber = QStringLiteral("55");
         orphan.lastname = QStringLiteral("Orphan");
-        QVERIFY(KeyUserRecords::save(db, s, orphan, false).changedMeanwhile);
+        QVERIFY(KeyUserRecords::add(db, s, orphan).changedMeanwhile);
         for (const QString& table : SystemScopedTables())
             QCOMPARE(
                 db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE SystemNumber = ?").arg(table), {s}).toInt(),

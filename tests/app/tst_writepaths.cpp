@@ -135,10 +135,8 @@ private:
             SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), {}, sales)).result !=
                 KeySaveResult::Saved)
             return false;
-        if (!KeyUserRecords::save(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales), false)
-                 .written ||
-            !KeyUserRecords::save(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales), false)
-                 .written)
+        if (!KeyUserRecords::add(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales)).written ||
+            !KeyUserRecords::add(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
             return false;
         const QString key = KeyIDText(QStringLiteral("AB-100"));
         if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2")).kind !=
@@ -422,6 +420,51 @@ void replaceCompany(Workstation& other, TwoSites& s, int system) {
              qPrintable(error));
 }
 
+// Key user 200 as the key users window shows it once picked from its list.
+KeyUserRecord shownKeyUser(Database& db, int system) {
+    return KeyUserRecords::userWithID(db, system, QStringLiteral("200"), nullptr);
+}
+Write saveShownKeyUser(TwoSites& s, int system) {
+    const KeyUserRecord shown = shownKeyUser(s.db(), system);
+    return [&s, system, shown] {
+        KeyUserRecord typed = shown;
+        typed.title = QStringLiteral("Porter");
+        return KeyUserRecords::save(s.db(), system, shown, typed).error;
+    };
+}
+Write deleteShownKeyUser(TwoSites& s, int system) {
+    const KeyUserRecord shown = shownKeyUser(s.db(), system);
+    return [&s, system, shown] {
+        QString changed;
+        const auto outcome = KeyUserRecords::remove(s.db(), system, shown, &changed);
+        return changed.isEmpty() ? failed(outcome == KeyUserRecords::DeleteOutcome::Deleted, s.db(),
+                                          "The key user could not be deleted")
+                                 : changed;
+    };
+}
+// The other workstation renames user 200, deletes it, or deletes it and adds another user 200, who takes its number.
+void renameUser200(Workstation& other, TwoSites&, int system) {
+    const KeyUserRecord theirs = shownKeyUser(*other.keys, system);
+    KeyUserRecord typed = theirs;
+    typed.lastname = QStringLiteral("Jones-Hill");
+    QVERIFY(KeyUserRecords::save(*other.keys, system, theirs, typed).written);
+}
+void deleteUser200(Workstation& other, TwoSites&, int system) {
+    QCOMPARE(KeyUserRecords::remove(*other.keys, system, shownKeyUser(*other.keys, system)),
+             KeyUserRecords::DeleteOutcome::Deleted);
+}
+void replaceUser200(Workstation& other, TwoSites& s, int system) {
+    const qint64 number = shownKeyUser(*other.keys, system).userID;
+    deleteUser200(other, s, system);
+    KeyUserRecord user;
+    user.userIDNumber = QStringLiteral("200");
+    user.lastname = QStringLiteral("Brown");
+    user.firstname = QStringLiteral("Pat");
+    user.department = QStringLiteral("SALES");
+    QVERIFY(KeyUserRecords::add(*other.keys, system, user).written);
+    QCOMPARE(shownKeyUser(*other.keys, system).userID, number);
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
@@ -501,7 +544,7 @@ const std::vector<WritePath>& writePaths() {
              user.userIDNumber = QStringLiteral("300");
              user.lastname = QStringLiteral("Brown");
              user.department = QStringLiteral("PLANT");
-             const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(s.db(), system, user, false);
+             const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::add(s.db(), system, user);
              return outcome.idTaken ? QStringLiteral("User ID taken by ") + outcome.holder.lastname : outcome.error;
          },
          [](W& other, TwoSites&, int system) {
@@ -509,36 +552,29 @@ const std::vector<WritePath>& writePaths() {
              KeyUserRecord user;
              user.userIDNumber = QStringLiteral("300");
              user.lastname = QStringLiteral("Green");
-             QVERIFY(KeyUserRecords::save(*other.keys, system, user, false).written);
+             QVERIFY(KeyUserRecords::add(*other.keys, system, user).written);
          },
          "User ID taken by Green", false},
-        {"key user save, chosen user", false, "BEFORE UPDATE ON KeyUsers",
-         [](TwoSites& s, int system) {
-             bool found = false;
-             KeyUserRecord user = KeyUserRecords::userWithID(s.db(), system, QStringLiteral("200"), &found);
-             if (!found) // deleted meanwhile: the window still holds the record it read
-                 user.userID = 2, user.userIDNumber = QStringLiteral("200"), user.department = QStringLiteral("SALES");
-             user.title = QStringLiteral("Porter");
-             return KeyUserRecords::save(s.db(), system, user, true).error;
-         },
-         [](W& other, TwoSites&, int system) {
-             QCOMPARE(KeyUserRecords::remove(*other.keys, system, QStringLiteral("200")),
-                      KeyUserRecords::DeleteOutcome::Deleted);
-         },
-         "The key user 200 was changed at another workstation", true},
-        {"key user delete", false, "BEFORE DELETE ON KeyUsers",
-         [](TwoSites& s, int system) {
-             QString changed;
-             const auto outcome = KeyUserRecords::remove(s.db(), system, QStringLiteral("200"), &changed);
-             return changed.isEmpty() ? failed(outcome == KeyUserRecords::DeleteOutcome::Deleted, s.db(),
-                                               "The key user could not be deleted")
-                                      : changed;
-         },
-         [](W& other, TwoSites&, int system) {
-             QCOMPARE(KeyUserRecords::remove(*other.keys, system, QStringLiteral("200")),
-                      KeyUserRecords::DeleteOutcome::Deleted);
-         },
-         "The key user 200 was changed at another workstation", true},
+        {"key user save, chosen user",
+         false,
+         "BEFORE UPDATE ON KeyUsers",
+         {},
+         renameUser200,
+         "The key user 200 was changed at another workstation",
+         true,
+         saveShownKeyUser,
+         deleteUser200,
+         replaceUser200},
+        {"key user delete",
+         false,
+         "BEFORE DELETE ON KeyUsers",
+         {},
+         renameUser200,
+         "The key user 200 was changed at another workstation",
+         true,
+         deleteShownKeyUser,
+         deleteUser200,
+         replaceUser200},
         {"door save", false, "BEFORE INSERT ON Doors",
          [](TwoSites& s, int system) {
              double sequence = 0;

@@ -632,10 +632,10 @@ private slots:
         QCOMPARE(messages().texts(), QStringList());
     }
 
-    // A user chosen from the list keeps the department another workstation gave it meanwhile when the window saves a
-    // phone number: the window hands the store the department it showed, and only a department the operator changed
-    // is written.
-    void aDepartmentChangedMeanwhileIsNotWrittenBack() {
+    // A user chosen from the list whose department another workstation changed meanwhile: a phone number typed and
+    // saved writes nothing and says so, the window shows the user as the file holds it, and saved again the phone
+    // number joins the other workstation's department.
+    void aUserChangedMeanwhileIsNotWrittenOver() {
         f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
         QVERIFY(open());
         QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77 ")));
@@ -648,12 +648,21 @@ private slots:
                                                "UserIDNumber = '77'"),
                                 {HolderFixture::System}));
         }
+        const QString stored = QStringLiteral("SELECT Department || '|' || ifnull(WorkPhone, '') FROM KeyUsers WHERE "
+                                              "UserIDNumber = '77'");
         WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0199"));
         click(button("cmdAddUser"));
-        QCOMPARE(messages().texts(), QStringList());
-        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department || '|' || WorkPhone FROM KeyUsers WHERE "
-                                                      "UserIDNumber = '77'")),
-                 QStringList({"PLANT|555-0199"}));
+        QCOMPARE(messages().texts(),
+                 QStringList{QStringLiteral("The key user 77 was changed at another workstation; "
+                                            "the window now shows the file. Nothing was written.")});
+        QCOMPARE(HolderFixture::column(stored), QStringList({"PLANT|"}));
+        QCOMPARE(department()->currentText(), QStringLiteral("PLANT"));
+        QCOMPARE(box("txtWorkPhone")->text(), QString());
+
+        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0199"));
+        click(button("cmdAddUser"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(stored), QStringList({"PLANT|555-0199"}));
     }
 
 private:

@@ -267,60 +267,56 @@ private slots:
         user.firstname = QStringLiteral("Ann");
         user.department = QStringLiteral("sales east");
         f->addUser(QStringLiteral("9"), QStringLiteral("Old"), QStringLiteral("Timer"), QString());
-        const KeyUserRecords::SaveOutcome added = KeyUserRecords::save(db(), 3, user, false);
+        const KeyUserRecords::SaveOutcome added = KeyUserRecords::add(db(), 3, user);
         QVERIFY(added.written && added.added && added.departmentAdded);
         user.lastname = QStringLiteral("Lee");
         // As a new user again: the ID is taken, and nothing is written.
-        const KeyUserRecords::SaveOutcome taken = KeyUserRecords::save(db(), 3, user, false);
+        const KeyUserRecords::SaveOutcome taken = KeyUserRecords::add(db(), 3, user);
         QVERIFY(!taken.written && taken.idTaken);
         QCOMPARE(taken.holder.firstname, QStringLiteral("Ann"));
         // Another chosen user given the ID: refused too.
-        user.userID = 1;
-        QVERIFY(KeyUserRecords::save(db(), 3, user, true).idTaken);
+        const KeyUserRecord oldTimer = KeyUserRecords::userWithID(db(), 3, QStringLiteral("9"), nullptr);
+        QVERIFY(KeyUserRecords::save(db(), 3, oldTimer, user).idTaken);
         // The user itself, chosen: edited.
-        user.userID = 2;
-        const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, user, true);
+        const KeyUserRecord ann = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
+        const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, ann, user);
         QVERIFY(edited.written && !edited.added && !edited.idTaken);
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UserID || '|' || Lastname || '|' || Department FROM "
                                                       "KeyUsers WHERE UserIDNumber = '1001'")),
                  QStringList({"2|Lee|SALES EAST"}));
-        QCOMPARE(KeyUserRecords::remove(db(), 3, QStringLiteral("1001")), KeyUserRecords::DeleteOutcome::Deleted);
+        // Deleted as last read.
+        QCOMPARE(KeyUserRecords::remove(db(), 3, KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr)),
+                 KeyUserRecords::DeleteOutcome::Deleted);
         f->assignUnit(AA1, QStringLiteral("1"), QStringLiteral("9"));
-        QCOMPARE(KeyUserRecords::remove(db(), 3, QStringLiteral("9")), KeyUserRecords::DeleteOutcome::HoldsKeys);
+        QCOMPARE(KeyUserRecords::remove(db(), 3, oldTimer), KeyUserRecords::DeleteOutcome::HoldsKeys);
     }
 
-    // Another connection on the file renames the edited user's department: a save that left the department as it was
-    // shown keeps the file's name; a department the user changed is written.
-    void anUnchangedDepartmentKeepsTheFilesName_data() {
+    // Another connection on the file renames the edited user's department: the user is no longer as the window read
+    // it, so a save writes nothing, whether the department was left as shown or changed, and says so.
+    void aDepartmentRenamedMeanwhileRefusesTheSave_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("left as shown") << "SALES"
-                                       << "MARKETING";
-        QTest::newRow("left as shown, other case") << "sales"
-                                                   << "MARKETING";
-        QTest::newRow("changed by the user") << "STORES"
-                                             << "STORES";
+        QTest::newRow("left as shown") << "SALES";
+        QTest::newRow("changed by the user") << "STORES";
     }
-    void anUnchangedDepartmentKeepsTheFilesName() {
+    void aDepartmentRenamedMeanwhileRefusesTheSave() {
         QFETCH(QString, typed);
-        QFETCH(QString, stored);
         f->addUser(QStringLiteral("1001"), QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
         std::unique_ptr<Database> other = Database::open(f->install->files.keySystemPath());
         QVERIFY(other);
         QVERIFY(
             other->exec(QStringLiteral("UPDATE KeyUsers SET Department = 'MARKETING' WHERE UserIDNumber = '1001'")));
         other.reset();
-        KeyUserRecord user;
-        user.userIDNumber = QStringLiteral("1001");
-        user.lastname = QStringLiteral("Lee");
+        KeyUserRecord user = shown;
         user.title = QStringLiteral("Manager");
         user.department = typed;
-        user.userID = KeyUserRecords::userWithID(db(), 3, user.userIDNumber, nullptr).userID;
-        const QString shown = QStringLiteral("SALES");
-        QVERIFY(KeyUserRecords::save(db(), 3, user, true, &shown).written);
-        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department || '|' || Title FROM KeyUsers WHERE "
-                                                      "UserIDNumber = '1001'")),
-                 QStringList{stored + QStringLiteral("|Manager")});
+        const KeyUserRecords::SaveOutcome outcome = KeyUserRecords::save(db(), 3, shown, user);
+        QVERIFY(!outcome.written && outcome.changedMeanwhile);
+        QCOMPARE(outcome.error, QStringLiteral("The key user 1001 was changed at another workstation; the window now "
+                                               "shows the file. Nothing was written."));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department || '|' || ifnull(Title, '') FROM KeyUsers "
+                                                      "WHERE UserIDNumber = '1001'")),
+                 QStringList{QStringLiteral("MARKETING|")});
     }
 
     // A user's department joins the list unless it is listed whole, for a new user and an edited one alike.
@@ -344,12 +340,13 @@ private slots:
         KeyUserRecord user;
         user.userIDNumber = QStringLiteral("5");
         user.department = typed;
-        QCOMPARE(KeyUserRecords::save(db(), 3, user, false).departmentAdded, joins);
+        QCOMPARE(KeyUserRecords::add(db(), 3, user).departmentAdded, joins);
         QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM Department")),
                  int(listed.size()) + (joins ? 1 : 0));
         user.department = QStringLiteral("Elsewhere");
-        user.userID = 1; // the user just added, chosen and edited
-        const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, user, true);
+        // The user just added, chosen and edited.
+        const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, user.userIDNumber, nullptr);
+        const KeyUserRecords::SaveOutcome edited = KeyUserRecords::save(db(), 3, shown, user);
         QVERIFY(edited.written && edited.departmentAdded);
         QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM Department WHERE Department = 'ELSEWHERE'")),
                  1);
@@ -372,10 +369,10 @@ private slots:
         QVERIFY(renamed ? DepartmentNames::rename(*other, 3, QStringLiteral("STORES"), QStringLiteral("DEPOT"))
                         : DepartmentNames::remove(*other, 3, QStringLiteral("STORES")));
         other.reset();
-        KeyUserRecord user = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
-        const QString shown = user.department;
+        const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
+        KeyUserRecord user = shown;
         user.department = QStringLiteral("STORES");
-        QVERIFY(KeyUserRecords::save(db(), 3, user, true, &shown).written);
+        QVERIFY(KeyUserRecords::save(db(), 3, shown, user).written);
         QCOMPARE(HolderFixture::count(QStringLiteral(
                      "SELECT count(*) FROM KeyUsers u WHERE NOT EXISTS (SELECT 1 FROM Department d WHERE "
                      "d.SystemNumber = u.SystemNumber AND upper(rtrim(d.Department)) = upper(rtrim(u.Department)))")),

@@ -331,9 +331,8 @@ private:
                          editKeyUser(m_db, s, user, token(QStringLiteral("Phone")), dept));
         }
         case 12:
-            return count(QStringLiteral("key user deleted"), r.users.isEmpty()
-                                                                 ? Outcome{Result::Skipped, {}}
-                                                                 : deleteKeyUser(m_db, s, any(r.users).userIDNumber));
+            return count(QStringLiteral("key user deleted"),
+                         r.users.isEmpty() ? Outcome{Result::Skipped, {}} : deleteKeyUser(m_db, s, any(r.users)));
         case 13:
             return count(QStringLiteral("department renamed"),
                          r.departments.isEmpty() ? Outcome{Result::Skipped, {}}

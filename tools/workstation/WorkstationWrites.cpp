@@ -295,7 +295,7 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
     user.userIDNumber = userID;
     user.lastname = lastname;
     user.department = department;
-    return fromKeyUserSave(KeyUserRecords::save(db, system, user, false));
+    return fromKeyUserSave(KeyUserRecords::add(db, system, user));
 }
 
 Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
@@ -303,12 +303,12 @@ Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const 
     KeyUserRecord user = shown;
     user.workPhone = workPhone;
     user.department = department;
-    return fromKeyUserSave(KeyUserRecords::save(db, system, user, true, &shown.department));
+    return fromKeyUserSave(KeyUserRecords::save(db, system, shown, user));
 }
 
-Outcome deleteKeyUser(Database& db, int system, const QString& userID) {
+Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown) {
     QString changed;
-    const KeyUserRecords::DeleteOutcome outcome = KeyUserRecords::remove(db, system, userID, &changed);
+    const KeyUserRecords::DeleteOutcome outcome = KeyUserRecords::remove(db, system, shown, &changed);
     if (outcome == KeyUserRecords::DeleteOutcome::Deleted)
         return written();
     if (outcome == KeyUserRecords::DeleteOutcome::Failed)

@@ -98,7 +98,7 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
 // A key user chosen in the list and saved with the phone number and department the user typed.
 Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
                     const QString& department);
-Outcome deleteKeyUser(Database& db, int system, const QString& userID);
+Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown);
 Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to);
 Outcome deleteDepartment(Database& db, int system, const QString& name);
 
