@@ -1,11 +1,24 @@
 #include "FileInvariants.h"
 
+#include "WorkstationWrites.h"
+#include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "shell/CompanyInfo.h"
+#include "shell/ProgramUserStore.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSaveFile>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,6 +83,15 @@ QList<Rule> rules() {
                         "a.SystemNumber AND rtrim(p.Label) = rtrim(a.KeyID)) AND NOT EXISTS (SELECT 1 FROM Patterns p "
                         "WHERE p.SystemNumber = a.SystemNumber AND p.PageNumber = a.PageNumber AND p.Position = "
                         "a.Position AND rtrim(p.Label) = rtrim(a.KeyID))")},
+        {QStringLiteral("doors marked cross-keyed without cross-keying rows"),
+         QStringLiteral("SELECT count(*) FROM Doors d WHERE coalesce(d.Crosskeyed, 0) <> 0 AND NOT EXISTS (SELECT 1 "
+                        "FROM CrossKeyed x WHERE x.SystemNumber = d.SystemNumber AND CAST(x.DoorID AS REAL) = "
+                        "d.DoorID)")},
+        {QStringLiteral("cross-keying rows of doors not marked cross-keyed"),
+         QStringLiteral("SELECT count(*) FROM CrossKeyed x WHERE EXISTS (SELECT 1 FROM Doors d WHERE d.SystemNumber = "
+                        "x.SystemNumber AND d.DoorID = CAST(x.DoorID AS REAL)) AND NOT EXISTS (SELECT 1 FROM Doors d "
+                        "WHERE d.SystemNumber = x.SystemNumber AND d.DoorID = CAST(x.DoorID AS REAL) AND "
+                        "coalesce(d.Crosskeyed, 0) <> 0)")},
         {QStringLiteral("door labels held by two doors"),
          QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, rtrim(DoorLabel) FROM Doors GROUP BY 1, 2 "
                         "HAVING count(*) > 1)")},
@@ -113,7 +135,8 @@ QSet<qint64> numbers(Database& db, const QString& sql, bool* ok) {
     return values;
 }
 
-// Every door's map link and every map's parent names a map of the map file.
+// Every door's map link and every map's parent names a map of the map file; every map is of a key system of the
+// key-system file.
 void checkMapLinks(Database& db, Database& maps, QStringList& broken) {
     bool read = false;
     const QSet<qint64> mapIDs = numbers(maps, QStringLiteral("SELECT MapID FROM Map"), &read);
@@ -121,13 +144,14 @@ void checkMapLinks(Database& db, Database& maps, QStringList& broken) {
         broken << QStringLiteral("maps: cannot be read (%1)").arg(maps.lastError());
         return;
     }
-    const auto missing = [&](Database& file, const QString& sql, const QString& what) {
+    // The rows of `sql` whose number is not one of `present`.
+    const auto missingFrom = [&](const QSet<qint64>& present, Database& file, const QString& sql, const QString& what) {
         bool ok = false;
         qint64 count = 0;
         QSqlQuery q = file.select(sql);
         ok = q.isActive();
         while (q.next()) {
-            if (!mapIDs.contains(std::llround(q.value(0).toDouble())))
+            if (!present.contains(std::llround(q.value(0).toDouble())))
                 ++count;
         }
         if (!ok)
@@ -135,10 +159,22 @@ void checkMapLinks(Database& db, Database& maps, QStringList& broken) {
         else if (count > 0)
             broken << QStringLiteral("%1: %2").arg(what).arg(count);
     };
+    const auto missing = [&](Database& file, const QString& sql, const QString& what) {
+        missingFrom(mapIDs, file, sql, what);
+    };
     missing(db, QStringLiteral("SELECT LinkMapID FROM Doors WHERE round(coalesce(LinkMapID, 0)) > 0"),
             QStringLiteral("doors linked to a map the map file does not hold"));
     missing(maps, QStringLiteral("SELECT MapParentID FROM Map WHERE coalesce(MapParentID, 0) > 0"),
             QStringLiteral("child maps whose parent the map file does not hold"));
+
+    bool systemsRead = false;
+    const QSet<qint64> systems = numbers(db, QStringLiteral("SELECT SystemID FROM KeySystem"), &systemsRead);
+    if (!systemsRead) {
+        broken << QStringLiteral("Map rows of no key system: cannot be read (%1)").arg(db.lastError());
+        return;
+    }
+    missingFrom(systems, maps, QStringLiteral("SELECT SystemNumber FROM Map"),
+                QStringLiteral("Map rows of no key system"));
 }
 
 } // namespace
@@ -152,5 +188,183 @@ QStringList BrokenFileInvariants(Database& db, Database* maps) {
     if (maps)
         checkMapLinks(db, *maps, broken);
     checkRules(db, programUserRules(), broken);
+    return broken;
+}
+
+namespace DoneWrites {
+
+QString CompanyInformation() {
+    return QStringLiteral("company information");
+}
+QString ProgramUser() {
+    return QStringLiteral("program user");
+}
+QString MapLegend() {
+    return QStringLiteral("map legend");
+}
+QString DataLocation() {
+    return QStringLiteral("data-location settings");
+}
+
+QStringList companyValues(const CompanyDetails& details) {
+    return {details.name, details.address, details.slogan, details.memo, details.keyPolicy, details.logoPath};
+}
+
+QStringList programUserValues(const QString& name, const ProgramUserRights& rights) {
+    QString flags;
+    for (const bool right : {rights.CreateSystem, rights.ReadPrintPinning, rights.IssueKeys, rights.AddEditProgramUsers,
+                             rights.AddEditKeyUsers, rights.AlterKeyInformation, rights.RunReports})
+        flags += right ? QLatin1Char('1') : QLatin1Char('0');
+    return {name, flags};
+}
+
+QString legendRow(int system, const QString& systemName) {
+    return QStringLiteral("%1 %2").arg(system).arg(systemName);
+}
+
+bool save(const QList<DoneWrite>& writes, const QString& path) {
+    QJsonArray list;
+    for (const DoneWrite& w : writes)
+        list.append(QJsonObject{{QStringLiteral("kind"), w.kind},
+                                {QStringLiteral("row"), w.row},
+                                {QStringLiteral("shown"), QJsonArray::fromStringList(w.shown)},
+                                {QStringLiteral("written"), QJsonArray::fromStringList(w.written)},
+                                {QStringLiteral("began"), w.began},
+                                {QStringLiteral("ended"), w.ended}});
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) >= 0 &&
+           file.commit();
+}
+
+bool load(const QString& path, QList<DoneWrite>& into) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    if (!document.isArray())
+        return false;
+    const auto strings = [](const QJsonValue& value) {
+        QStringList list;
+        for (const QJsonValue& item : value.toArray())
+            list << item.toString();
+        return list;
+    };
+    for (const QJsonValue& item : document.array()) {
+        const QJsonObject o = item.toObject();
+        into << DoneWrite{o.value(QStringLiteral("kind")).toString(),   o.value(QStringLiteral("row")).toString(),
+                          strings(o.value(QStringLiteral("shown"))),    strings(o.value(QStringLiteral("written"))),
+                          o.value(QStringLiteral("began")).toInteger(), o.value(QStringLiteral("ended")).toInteger()};
+    }
+    return true;
+}
+
+} // namespace DoneWrites
+
+namespace {
+
+// What the file holds now of the row a done write wrote; false when the row is not compared (a legend of a system
+// deleted since: its rows went with it).
+bool storedValues(Database& db, Database* settings, const DoneWrite& write, QStringList* values) {
+    using namespace DoneWrites;
+    values->clear();
+    if (write.kind == CompanyInformation()) {
+        if (const std::optional<CompanyDetails> company = WorkstationWrites::ShownCompany(db).details)
+            *values = companyValues(*company);
+        return true;
+    }
+    if (write.kind == ProgramUser()) {
+        if (const std::optional<ProgramUserStore::Entry> user = ProgramUserStore(db).byId(write.row.toInt()))
+            *values = programUserValues(user->userName, user->rights);
+        return true;
+    }
+    if (write.kind == MapLegend()) {
+        const int system = write.row.section(QLatin1Char(' '), 0, 0).toInt();
+        const QVariant name =
+            db.scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = ?"), {system});
+        if (legendRow(system, name.toString()) != write.row)
+            return false;
+        Recordset legend;
+        if (WorkstationWrites::OpenLegend(db, system, legend))
+            *values = WorkstationWrites::LegendTexts(legend);
+        return true;
+    }
+    if (write.kind == DataLocation() && settings) {
+        Recordset rows;
+        if (WorkstationWrites::OpenSettings(*settings, rows))
+            *values = WorkstationWrites::DataLocationValues(rows);
+        return true;
+    }
+    return false;
+}
+
+QString listed(const QStringList& values) {
+    return values.isEmpty() ? QStringLiteral("no row") : QLatin1Char('[') + values.join(QStringLiteral(" | ")) + u']';
+}
+
+} // namespace
+
+QStringList BrokenDoneWrites(Database& db, Database* settings, const QList<DoneWrite>& writes, QStringList* details) {
+    // The writes of each row in the order they began.
+    QMap<QPair<QString, QString>, QList<DoneWrite>> byRow;
+    for (const DoneWrite& write : writes)
+        byRow[{write.kind, write.row}] << write;
+    QMap<QString, qint64> overwritten; // by kind: writes made over a row the window had not shown
+    QMap<QString, qint64> notAsLast;   // by kind: rows that do not hold what a last done write gave them
+    for (auto it = byRow.begin(); it != byRow.end(); ++it) {
+        QList<DoneWrite>& list = it.value();
+        std::sort(list.begin(), list.end(), [](const DoneWrite& a, const DoneWrite& b) { return a.began < b.began; });
+        // The writes that may have been the last of the row before `n` (at the end: n < 0): those that may have run
+        // before it of which no other write surely ran after them and before it.
+        const auto lastBefore = [&](qsizetype n) {
+            const qint64 until = n < 0 ? std::numeric_limits<qint64>::max() : list[n].began;
+            const qint64 mayUntil = n < 0 ? std::numeric_limits<qint64>::max() : list[n].ended;
+            // A write is followed by another before `n` when one that ended before `n` began after it ended: the one
+            // of those that began last tells.
+            qint64 lastBegan = std::numeric_limits<qint64>::min();
+            for (const DoneWrite& x : std::as_const(list)) {
+                if (x.ended < until)
+                    lastBegan = std::max(lastBegan, x.began);
+            }
+            QList<qsizetype> last;
+            if (lastBegan == std::numeric_limits<qint64>::min())
+                return last; // none surely ran before: `n` may be the row's first done write
+            for (qsizetype w = 0; w < list.size(); ++w) {
+                if (w != n && list[w].began <= mayUntil && lastBegan <= list[w].ended)
+                    last << w;
+            }
+            return last;
+        };
+        for (qsizetype n = 0; n < list.size(); ++n) {
+            const QList<qsizetype> before = lastBefore(n);
+            if (before.isEmpty())
+                continue; // maybe the row's first done write: what it was made over is not known
+            const bool asLeft = std::any_of(before.cbegin(), before.cend(),
+                                            [&](qsizetype w) { return list[w].written == list[n].shown; });
+            if (!asLeft) {
+                ++overwritten[it.key().first];
+                if (details)
+                    *details << QStringLiteral(
+                                    "%1 %2: a write made over %3 while the last done write before it left %4")
+                                    .arg(it.key().first, it.key().second, listed(list[n].shown),
+                                         listed(list[before.first()].written));
+            }
+        }
+        QStringList stored;
+        if (!storedValues(db, settings, list.first(), &stored))
+            continue;
+        const QList<qsizetype> last = lastBefore(-1);
+        if (std::none_of(last.cbegin(), last.cend(), [&](qsizetype w) { return list[w].written == stored; })) {
+            ++notAsLast[it.key().first];
+            if (details)
+                *details << QStringLiteral("%1 %2: holds %3, its last done write gave %4")
+                                .arg(it.key().first, it.key().second, listed(stored),
+                                     last.isEmpty() ? QString() : listed(list[last.first()].written));
+        }
+    }
+    QStringList broken;
+    for (auto it = overwritten.cbegin(); it != overwritten.cend(); ++it)
+        broken << QStringLiteral("%1 written over a change its window had not shown: %2").arg(it.key()).arg(it.value());
+    for (auto it = notAsLast.cbegin(); it != notAsLast.cend(); ++it)
+        broken << QStringLiteral("%1 not as its last done write left it: %2").arg(it.key()).arg(it.value());
     return broken;
 }

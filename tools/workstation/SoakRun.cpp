@@ -1,5 +1,6 @@
 #include "SoakRun.h"
 
+#include "FileInvariants.h"
 #include "WorkstationWrites.h"
 #include "common/FixedWidthText.h"
 #include "holders/KeyUserRecords.h"
@@ -7,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -85,7 +87,12 @@ struct Reading {
     QList<KeyUserRecord> users;
     QStringList departments;
     QList<ShownUnit> units;
+    QMap<QString, QStringList> unitsByKey; // each key's units in any state, as the unit lists show them
     QList<ShownProgramUser> programUsers;
+    QString systemName;
+    ShownCompanyInfo company;
+    std::unique_ptr<Recordset> legendRows;
+    std::unique_ptr<Recordset> settingsRows;
 };
 
 QStringList column(Database& db, const QString& sql, int system) {
@@ -98,8 +105,8 @@ QStringList column(Database& db, const QString& sql, int system) {
 
 class Soak {
 public:
-    Soak(const SoakFiles& files, int workstation, quint32 seed)
-        : m_files(files), m_db(files.keys), m_workstation(workstation), m_random(seed) {}
+    Soak(const SoakFiles& files, int workstation, quint32 seed, QList<DoneWrite>* doneWrites)
+        : m_files(files), m_db(files.keys), m_workstation(workstation), m_random(seed), m_doneWrites(doneWrites) {}
 
     SoakCounts run(int seconds) {
         QElapsedTimer clock;
@@ -115,7 +122,7 @@ public:
                 continue;
             }
             if (pick(1500) == 0) {
-                count(QStringLiteral("key system deleted"), deleteSystem(m_db, any(m_systems)));
+                deleteSystem();
                 continue;
             }
             m_readings.push_back(read(any(m_systems)));
@@ -174,7 +181,15 @@ private:
         r->departments =
             column(m_db, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), system);
         r->units = ShownUnits(m_db, system);
+        r->unitsByKey = ShownUnitsByKey(m_db, system);
         r->programUsers = ShownProgramUsers(m_db);
+        r->systemName =
+            m_db.scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = ?"), {system}).toString();
+        r->company = ShownCompany(m_db);
+        r->legendRows = std::make_unique<Recordset>();
+        OpenLegend(m_db, system, *r->legendRows);
+        r->settingsRows = std::make_unique<Recordset>();
+        OpenSettings(m_files.settings, *r->settingsRows);
         return r;
     }
 
@@ -257,7 +272,7 @@ private:
 
     void step(Reading& r) {
         const int s = r.system;
-        switch (pick(34)) {
+        switch (pick(40)) {
         case 0:
             return count(QStringLiteral("key ID given"),
                          r.keys.isEmpty() ? Outcome{Result::Skipped, {}} : saveKeyID(m_db, any(r.keys), keyName()));
@@ -279,10 +294,13 @@ private:
                          key ? describeKey(m_db, *key, token(QStringLiteral("Room")), dept)
                              : Outcome{Result::Skipped, {}});
         }
-        case 5:
-            return count(QStringLiteral("unit issued"),
-                         r.keyIDs.isEmpty() ? Outcome{Result::Skipped, {}}
-                                            : issueUnit(m_db, s, busyKey(r), QString::number(1 + pick(20))));
+        case 5: {
+            if (r.keyIDs.isEmpty())
+                return count(QStringLiteral("unit issued"), Outcome{Result::Skipped, {}});
+            const QString key = busyKey(r);
+            return count(QStringLiteral("unit issued"), issueUnit(m_db, s, key, QString::number(1 + pick(20)),
+                                                                  r.unitsByKey.value(TrimTrailingBlanks(key))));
+        }
         case 6: {
             const QList<ShownUnit> free = unitsWhere(r, false);
             if (free.isEmpty() || r.users.isEmpty())
@@ -339,13 +357,8 @@ private:
             return count(QStringLiteral("door keyed"), keyDoor(m_db, s, *r.doorRows, any(r.doors).doorID, key));
         }
         case 19:
-        case 20: {
-            if (r.doors.isEmpty() || r.keyIDs.isEmpty())
-                return count(QStringLiteral("door cross-keyed"), Outcome{Result::Skipped, {}});
-            return count(QStringLiteral("door cross-keyed"),
-                         crossKeyDoor(m_db, s, any(r.doors),
-                                      {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
-        }
+        case 20:
+            return doorCrossKeyed(r);
         case 21:
             if (pick(2) != 0)
                 return step(r);
@@ -385,13 +398,34 @@ private:
         case 28:
             return doorTarget(r);
         case 29:
-            return programUserRename(r);
+            return programUserSave(r, false);
+        case 34:
+            return programUserSave(r, true);
+        case 35:
+        case 36:
+            return companySave(r);
+        case 37:
+            return legendSave(r);
+        case 38:
+            return dataLocationSave(r);
+        case 39: {
+            // The door window's Cross Key this Door box cleared on a door shown marked, and saved.
+            QList<ShownDoor> marked;
+            for (const ShownDoor& door : r.doors) {
+                if (door.crossKeyed)
+                    marked << door;
+            }
+            if (pick(2) != 0)
+                return step(r);
+            return count(QStringLiteral("door cross-key mark cleared"),
+                         marked.isEmpty() ? Outcome{Result::Skipped, {}}
+                                          : markDoorCrossKeyed(m_db, s, *r.doorRows, any(marked), false));
+        }
         case 30:
             // Rarely: its password is hashed under the write lock, which holds the other workstation back.
             if (pick(8) != 0)
                 return step(r);
-            return count(QStringLiteral("program user added"),
-                         addProgramUser(m_db, token(QStringLiteral("Clerk")), QStringLiteral("soak-pass")));
+            return programUserAdd();
         default: {
             QList<ShownProgramUser> deletable;
             for (const ShownProgramUser& user : r.programUsers) {
@@ -400,8 +434,7 @@ private:
             }
             if (pick(3) != 0)
                 return step(r);
-            return count(QStringLiteral("program user deleted"),
-                         deletable.isEmpty() ? Outcome{Result::Skipped, {}} : deleteProgramUser(m_db, any(deletable)));
+            return programUserDelete(deletable);
         }
         }
     }
@@ -435,14 +468,167 @@ private:
                         QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
     }
 
-    void programUserRename(Reading& r) {
-        const QString kind = QStringLiteral("program user renamed");
-        if (r.programUsers.isEmpty())
+    // Remembers a write a store reported done, of a row that only the soak writes, for the end check.
+    void remember(const Outcome& outcome, const QString& kind, const QString& row, const QStringList& shown,
+                  const QStringList& written, qint64 began) {
+        if (outcome.result == Result::Written && m_doneWrites)
+            *m_doneWrites << DoneWrite{kind, row, shown, written, began, QDateTime::currentMSecsSinceEpoch()};
+    }
+    static qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+    // The permissions window's Save of a user as it showed it: a new name (names come back now and then, so that two
+    // workstations meet on one), or one right ticked or cleared.
+    void programUserSave(Reading& r, bool right) {
+        const QString kind =
+            right ? QStringLiteral("program user right changed") : QStringLiteral("program user renamed");
+        QList<ShownProgramUser> users;
+        for (const ShownProgramUser& user : r.programUsers) {
+            if (!right || user.id != AdministratorUserID) // the administrator's rights are never changed
+                users << user;
+        }
+        if (users.isEmpty())
             return count(kind, Outcome{Result::Skipped, {}});
-        const ShownProgramUser& user = any(r.programUsers);
-        // Names come back now and then, so that two workstations meet on one.
-        const QString name = user.id == 1 ? user.userName : QStringLiteral("Clerk %1").arg(1 + pick(12));
-        count(kind, renameProgramUser(m_db, user, name));
+        const ShownProgramUser& user = any(users);
+        QString name = user.userName;
+        ProgramUserRights rights = user.rights;
+        if (!right) {
+            if (user.id != AdministratorUserID)
+                name = QStringLiteral("Clerk %1").arg(1 + pick(12));
+        } else {
+            bool* flags[] = {&rights.CreateSystem,        &rights.ReadPrintPinning, &rights.IssueKeys,
+                             &rights.AddEditProgramUsers, &rights.AddEditKeyUsers,  &rights.AlterKeyInformation,
+                             &rights.RunReports};
+            bool* flag = flags[pick(7)];
+            *flag = !*flag;
+        }
+        const qint64 began = now();
+        const Outcome outcome = saveProgramUser(m_db, user, name, rights);
+        count(kind, outcome);
+        // The store writes the rights with those they bring; the administrator's are not written.
+        const ProgramUserRights stored = user.id == AdministratorUserID ? user.rights : rights.withImpliedRights();
+        remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
+                 DoneWrites::programUserValues(user.userName, user.rights), DoneWrites::programUserValues(name, stored),
+                 began);
+    }
+
+    void programUserAdd() {
+        const QString name = token(QStringLiteral("Clerk"));
+        int id = 0;
+        const qint64 began = now();
+        const Outcome outcome = addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id);
+        count(QStringLiteral("program user added"), outcome);
+        ProgramUserRights rights;
+        rights.RunReports = true;
+        remember(outcome, DoneWrites::ProgramUser(), QString::number(id), {},
+                 DoneWrites::programUserValues(name, rights.withImpliedRights()), began);
+    }
+
+    void programUserDelete(const QList<ShownProgramUser>& deletable) {
+        const QString kind = QStringLiteral("program user deleted");
+        if (deletable.isEmpty())
+            return count(kind, Outcome{Result::Skipped, {}});
+        const ShownProgramUser& user = any(deletable);
+        const qint64 began = now();
+        const Outcome outcome = deleteProgramUser(m_db, user);
+        count(kind, outcome);
+        remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
+                 DoneWrites::programUserValues(user.userName, user.rights), {}, began);
+    }
+
+    // The company window's Save: one of the texts it showed typed over (all of them empty on a first run).
+    void companySave(Reading& r) {
+        CompanyDetails typed = r.company.details.value_or(CompanyDetails{});
+        switch (pick(3)) {
+        case 0:
+            typed.name = token(QStringLiteral("Company"));
+            break;
+        case 1:
+            typed.address = token(QStringLiteral("Street"));
+            break;
+        default:
+            typed.slogan = token(QStringLiteral("Slogan"));
+            break;
+        }
+        const qint64 began = now();
+        const Outcome outcome = saveCompany(m_db, r.company, typed);
+        count(QStringLiteral("company information saved"), outcome);
+        remember(outcome, DoneWrites::CompanyInformation(), QString(),
+                 r.company.details ? DoneWrites::companyValues(*r.company.details) : QStringList(),
+                 DoneWrites::companyValues(typed), began);
+    }
+
+    // The legend window's Save: one of its eight texts typed over, the others as it shows them.
+    void legendSave(Reading& r) {
+        const QString kind = QStringLiteral("map legend saved");
+        Recordset& legend = *r.legendRows;
+        if (!legend.isOpen())
+            return count(kind, Outcome{Result::Skipped, {}});
+        if (legend.recordCount() < 1) {
+            // The window opened on a system without a legend row makes it first.
+            const Outcome opened = openLegendRow(m_db, r.system, legend);
+            if (opened.result != Result::Written)
+                return count(QStringLiteral("map legend opened"), opened);
+        }
+        const QStringList shown = LegendTexts(legend);
+        if (shown.size() != 8)
+            return count(kind, Outcome{Result::Skipped, {}});
+        std::array<QString, 8> texts;
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = shown[qsizetype(i)];
+        texts[size_t(pick(8))] = token(QStringLiteral("Legend"));
+        const qint64 began = now();
+        const Outcome outcome = saveLegend(legend, texts);
+        count(kind, outcome);
+        remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown,
+                 QStringList(texts.cbegin(), texts.cend()), began);
+    }
+
+    // The data-location window's Save: the data file or the map folder typed over, the rest as it shows them.
+    void dataLocationSave(Reading& r) {
+        Recordset& rows = *r.settingsRows;
+        if (!rows.isOpen())
+            return count(QStringLiteral("data location saved"), Outcome{Result::Skipped, {}});
+        const QStringList shown = DataLocationValues(rows);
+        DataLocation typed = ShownDataLocation(rows);
+        if (typed.mapFolder.isEmpty() || pick(2) == 0)
+            typed.mapFolder = QStringLiteral("/soak/%1").arg(token(QStringLiteral("maps")));
+        else
+            typed.dataFile = QStringLiteral("/soak/%1/KeySystem.cy2").arg(token(QStringLiteral("data")));
+        typed.networked = true;
+        const qint64 began = now();
+        const Outcome outcome = saveDataLocation(m_files.settings, rows, typed);
+        count(QStringLiteral("data location saved"), outcome);
+        remember(outcome, DoneWrites::DataLocation(), QString(), shown,
+                 {typed.dataFile, QString::number(int(typed.networked)), typed.personnelFile, typed.personnelTable,
+                  QString::number(int(typed.personnel)), typed.mapFolder},
+                 began);
+    }
+
+    // The door window's Save with Cross Key this Door ticked (View Cross Keys saves the door first), then the
+    // cross-key window's Save of two keys of the reading.
+    void doorCrossKeyed(Reading& r) {
+        const QString kind = QStringLiteral("door cross-keyed");
+        if (r.doors.isEmpty() || r.keyIDs.isEmpty())
+            return count(kind, Outcome{Result::Skipped, {}});
+        const ShownDoor& door = any(r.doors);
+        const Outcome marked = markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true);
+        if (marked.result != Result::Written)
+            return count(kind, marked);
+        count(kind, crossKeyDoor(m_db, r.system, door,
+                                 {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
+    }
+
+    // The key-system chooser's Delete: the maps of the map folder's file go with the system, and those of the
+    // system's own map file when it names one.
+    void deleteSystem() {
+        const int system = any(m_systems);
+        QStringList mapFiles{m_files.mapFile};
+        const QString own = m_db.scalar(QStringLiteral("SELECT MapFile FROM KeySystem WHERE SystemID = ?"), {system})
+                                .toString()
+                                .trimmed();
+        if (!own.isEmpty())
+            mapFiles << own;
+        count(QStringLiteral("key system deleted"), WorkstationWrites::deleteSystem(m_db, system, mapFiles));
     }
 
     SoakFiles m_files;
@@ -453,10 +639,12 @@ private:
     QList<int> m_systems;
     std::deque<std::unique_ptr<Reading>> m_readings;
     SoakCounts m_counts;
+    QList<DoneWrite>* m_doneWrites = nullptr;
 };
 
 } // namespace
 
-SoakCounts RunSoakWorkstation(const SoakFiles& files, int workstation, int seconds, quint32 seed) {
-    return Soak(files, workstation, seed).run(seconds);
+SoakCounts RunSoakWorkstation(const SoakFiles& files, int workstation, int seconds, quint32 seed,
+                              QList<DoneWrite>* doneWrites) {
+    return Soak(files, workstation, seed, doneWrites).run(seconds);
 }

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 class Database;
+struct DoneWrite;
 
-// One workstation of the soak run: the program's writes at random on every key system of the file, its maps and the
-// program users, for `seconds`. Before each write the workstation reads one key system as a window opening on it
-// would, and keeps its last dozen readings (with the recordsets the windows keep open); each write is made from one of
-// them, so it hands the store what the window showed up to a dozen writes earlier, and the store's own check of "still
-// as shown" decides whether it lands.
+// One workstation of the soak run: the program's writes at random on every key system of the file, its maps, the
+// program users, the company information and the data-location settings, for `seconds`. Before each write the
+// workstation reads one key system as a window opening on it would, and keeps its last dozen readings (with the
+// recordsets the windows keep open); each write is made from one of them, so it hands the store what the window showed
+// up to a dozen writes earlier, and the store's own check of "still as shown" decides whether it lands.
 
 // The writes of one kind. `refused` counts only writes a store refused with its reason; `silent` those it did not make
 // and gave no reason for; `skipped` those the tool did not attempt (nothing in its reading to write from). `misplaced`
@@ -35,11 +37,16 @@ struct SoakCounts {
     static bool readCounts(const QString& text, SoakCounts& into);
 };
 
-// The workstation's files: the key-system file (which holds the program users too) and the map file of one data
-// folder.
+// The workstation's files: the key-system file (which holds the program users and the company information too; the
+// program's own, in the shared state), the map file and the settings file of one data folder, and the map file's
+// path (the key-system chooser's Delete names it).
 struct SoakFiles {
     Database& keys;
     Database& maps;
+    Database& settings;
+    QString mapFile;
 };
 
-SoakCounts RunSoakWorkstation(const SoakFiles& files, int workstation, int seconds, quint32 seed);
+// `doneWrites` receives the done writes of the rows only the soak run writes, for the end check (BrokenDoneWrites).
+SoakCounts RunSoakWorkstation(const SoakFiles& files, int workstation, int seconds, quint32 seed,
+                              QList<DoneWrite>* doneWrites);

@@ -2,8 +2,10 @@
 
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
+#include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "design/CreateKeySystem.h"
 #include "doors/DoorLines.h"
 #include "holders/DepartmentNames.h"
@@ -16,11 +18,13 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "shell/KeySystemCatalog.h"
+#include "shell/MapFileLocation.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
 #include <cmath>
+#include <functional>
 
 namespace WorkstationWrites {
 
@@ -128,6 +132,8 @@ QList<ShownDoor> ShownDoors(Recordset& doors) {
         door.keyID = TrimTrailingBlanks(doors.text(D::CutsLabel));
         door.texts = {doors.text(D::DoorDescription), doors.text(D::DoorLocation), doors.text(D::Text1),
                       doors.text(D::Text2)};
+        door.keyed = doors.integer(D::Sing2) == 1;
+        door.crossKeyed = doors.boolean(D::Crosskeyed);
         shown << door;
     }
     return shown;
@@ -162,12 +168,38 @@ QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
     return shown;
 }
 
+QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system) {
+    QMap<QString, QStringList> units;
+    QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID FROM KeyUnit WHERE SystemNumber = ? ORDER BY "
+                                           "+UnitIDNumber, rowid"),
+                            {system});
+    while (q.next())
+        units[TrimTrailingBlanks(q.value(0).toString())] << q.value(1).toString();
+    return units;
+}
+
+ShownCompanyInfo ShownCompany(Database& db) {
+    Recordset rows;
+    if (!rows.open(db, CompanyInfoTable::Table) || rows.recordCount() < 1)
+        return {};
+    rows.moveFirst();
+    return {ReadCompanyDetails(rows), RowAsShown::fromRecordset(rows)};
+}
+
 bool OpenDoors(Database& db, int system, Recordset& doors) {
     return doors.open(db, D::Table, QStringLiteral("%1 = ?").arg(D::SystemNumber), {system});
 }
 
 bool OpenMaps(Database& mapDB, int system, Recordset& maps) {
     return maps.open(mapDB, M::Table, QStringLiteral("%1 = ?").arg(M::SystemNumber), {system});
+}
+
+bool OpenLegend(Database& db, int system, Recordset& legend) {
+    return legend.open(db, ActivityTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+}
+
+bool OpenSettings(Database& settings, Recordset& rows) {
+    return rows.open(settings, SystemInfoTable::Table);
 }
 
 // Keys.
@@ -185,8 +217,8 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
 
 // Units.
 
-Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit) {
-    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {});
+Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits) {
+    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, &shownUnits);
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
         return written();
@@ -314,17 +346,11 @@ Outcome addDoor(Database& db, int system, const QString& label, const QString& h
     return fromStore(false, db, outcome.error);
 }
 
-Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoor& shown, const QString& description,
-                      const QString& location) {
+namespace {
+
+// The door window's Save of a door it showed, through the doors recordset it keeps open.
+Outcome saveShownDoor(Database& db, int system, Recordset& doors, const DoorFields& fields) {
     double sequence = 0;
-    DoorFields fields;
-    fields.label = shown.label;
-    fields.description = description;
-    fields.location = location;
-    fields.hardware = shown.texts.hardware;
-    fields.hardwareDetails = shown.texts.hardwareDetails;
-    fields.doorID = shown.doorID;
-    fields.shown = shown.texts;
     const DoorSaveOutcome outcome = SaveDoorRecord(db, system, sequence, fields, QDate::currentDate(), &doors);
     if (outcome.doorsStale)
         doors.requery();
@@ -333,6 +359,37 @@ Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoo
     if (!outcome.error.isEmpty() && (outcome.storedMeanwhile || outcome.doorGone || outcome.changedMeanwhile))
         return refused(outcome.error);
     return fromStore(false, db, outcome.error);
+}
+
+} // namespace
+
+Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoor& shown, const QString& description,
+                      const QString& location) {
+    DoorFields fields;
+    fields.label = shown.label;
+    fields.description = description;
+    fields.location = location;
+    fields.hardware = shown.texts.hardware;
+    fields.hardwareDetails = shown.texts.hardwareDetails;
+    fields.doorID = shown.doorID;
+    fields.shown = shown.texts;
+    fields.keyed = shown.keyed;
+    fields.crossKeyed = shown.crossKeyed;
+    return saveShownDoor(db, system, doors, fields);
+}
+
+Outcome markDoorCrossKeyed(Database& db, int system, Recordset& doors, const ShownDoor& shown, bool crossKeyed) {
+    DoorFields fields;
+    fields.label = shown.label;
+    fields.description = shown.texts.description;
+    fields.location = shown.texts.location;
+    fields.hardware = shown.texts.hardware;
+    fields.hardwareDetails = shown.texts.hardwareDetails;
+    fields.doorID = shown.doorID;
+    fields.shown = shown.texts;
+    fields.keyed = shown.keyed;
+    fields.crossKeyed = crossKeyed;
+    return saveShownDoor(db, system, doors, fields);
 }
 
 Outcome keyDoor(Database& db, int system, Recordset& doors, double doorID, const QString& keyID) {
@@ -438,22 +495,23 @@ Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResul
 
 } // namespace
 
-Outcome renameProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name) {
+Outcome saveProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name,
+                        const ProgramUserRights& rights) {
     ProgramUserStore store(sysinfo);
     ProgramUserStore::Change change;
     change.userName = name;
-    change.rights = shown.rights;
+    change.rights = rights;
     return fromProgramUserSave(store, store.save(shown, change), shown);
 }
 
-Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password) {
+Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password, int* savedId) {
     ProgramUserStore store(sysinfo);
     ProgramUserStore::Change change;
     change.userName = name;
     change.password = password;
     change.confirmation = password;
     change.rights.RunReports = true;
-    return fromProgramUserSave(store, store.add(change), {});
+    return fromProgramUserSave(store, store.add(change, savedId), {});
 }
 
 Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
@@ -472,11 +530,177 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     return failed(store.lastError());
 }
 
+// Company information.
+
+Outcome saveCompany(Database& db, const ShownCompanyInfo& shown, const CompanyDetails& typed) {
+    if (Shared().KeySystemDB.get() != &db)
+        return failed(QStringLiteral("the company information is saved only in the program's own key-system file"));
+    QString error;
+    bool changedMeanwhile = false;
+    const bool ok = SaveCompanyDetails(typed, shown.asRead, &error, &changedMeanwhile);
+    if (!ok && changedMeanwhile)
+        return refused(error);
+    return fromStore(ok, db, error);
+}
+
+// The map legend.
+
+namespace {
+
+using A = ActivityTable;
+
+// The field of each colour, top to bottom, as the legend window keeps them.
+const QLatin1String LegendFields[] = {A::Form,   A::Value1, A::Value2, A::Value3,
+                                      A::Value4, A::Value5, A::Value6, A::LoggedUser};
+
+// What the legend window does when it opens: under the write lock, the system's legend rows as the file holds them,
+// a missing row added (with a blank in each text) and any further row removed.
+bool ensureLegendRow(Database& db, int system, Recordset& legend) {
+    Transaction transaction(db);
+    if (!transaction.started() || !legend.requery())
+        return false;
+    if (legend.recordCount() > 1) {
+        legend.moveTo(1);
+        while (!legend.eof()) {
+            if (!legend.remove())
+                return false;
+        }
+    }
+    if (legend.recordCount() == 0) {
+        legend.addNew();
+        for (const QLatin1String& field : LegendFields)
+            legend.setValue(field, QStringLiteral(" "));
+        legend.setValue(A::SystemNumber, system);
+        if (!legend.update()) {
+            legend.cancelUpdate();
+            return false;
+        }
+    }
+    return transaction.commit();
+}
+
+} // namespace
+
+Outcome openLegendRow(Database& db, int system, Recordset& legend) {
+    if (ensureLegendRow(db, system, legend))
+        return written();
+    const QString error = legend.lastError().isEmpty() ? db.lastError() : legend.lastError();
+    legend.requery();
+    return failed(error);
+}
+
+QStringList LegendTexts(const Recordset& legend) {
+    QStringList texts;
+    if (legend.recordCount() < 1)
+        return texts;
+    for (const QLatin1String& field : LegendFields)
+        texts << legend.text(field);
+    return texts;
+}
+
+Outcome saveLegend(Recordset& legend, const std::array<QString, 8>& texts) {
+    if (!legend.isOpen() || legend.recordCount() < 1)
+        return skipped(QStringLiteral("no legend row"));
+    legend.moveFirst();
+    legend.edit();
+    for (size_t i = 0; i < texts.size(); ++i)
+        legend.setValue(LegendFields[i], texts[i]);
+    // The texts are written only while the file holds the legend as the window read it.
+    if (legend.update())
+        return written();
+    const QString error = legend.lastError();
+    const DataFault fault = legend.lastFault();
+    legend.cancelUpdate();
+    if (fault == DataFault::ChangedMeanwhile) {
+        legend.requery(); // the window shows the legend as the file holds it
+        return refused(ChangedMeanwhileMessage(QStringLiteral("The map legend")));
+    }
+    return failed(error);
+}
+
+// Data-location settings.
+
+namespace {
+
+using S = SystemInfoTable;
+constexpr int SettingsYes = -1; // the settings file's yes
+
+} // namespace
+
+DataLocation ShownDataLocation(Recordset& r) {
+    DataLocation shown;
+    if (r.recordCount() > 0) {
+        r.moveFirst();
+        shown.dataFile = r.text(S::NetworkPath);
+        shown.networked = r.boolean(S::Networked);
+        shown.personnelFile = r.text(S::PersonelFile);
+        shown.personnelTable = r.text(S::PersonelTable);
+        shown.personnel = r.boolean(S::personel);
+    }
+    if (r.recordCount() > 1) {
+        r.moveTo(1);
+        shown.mapFolder = r.text(S::NetworkPath);
+    }
+    return shown;
+}
+
+QStringList DataLocationValues(Recordset& rows) {
+    if (rows.recordCount() < 1)
+        return {};
+    const DataLocation shown = ShownDataLocation(rows);
+    return {shown.dataFile,       QString::number(int(shown.networked)), shown.personnelFile,
+            shown.personnelTable, QString::number(int(shown.personnel)), shown.mapFolder};
+}
+
+Outcome saveDataLocation(Database& settings, Recordset& rows, const DataLocation& typed) {
+    if (!rows.isOpen())
+        return skipped(QStringLiteral("the settings were not read"));
+    QString failure;
+    bool changedMeanwhile = false;
+    {
+        Transaction transaction(settings);
+        // Each row is written only while it holds what was read; a row the window did not find is added.
+        const auto writeRow = [&](int row, const std::function<void()>& setValues) {
+            if (!failure.isEmpty())
+                return;
+            if (row < rows.recordCount()) {
+                rows.moveTo(row);
+                rows.edit();
+            } else {
+                rows.addNew();
+            }
+            setValues();
+            if (!rows.update()) {
+                changedMeanwhile = rows.lastFault() == DataFault::ChangedMeanwhile;
+                failure = changedMeanwhile ? ChangedMeanwhileMessage(QStringLiteral("The data location setting"))
+                                           : rows.lastError();
+                rows.cancelUpdate();
+            }
+        };
+        if (!transaction.started())
+            failure = settings.lastError();
+        writeRow(0, [&] {
+            rows.setValue(S::NetworkPath, typed.dataFile);
+            rows.setValue(S::Networked, typed.networked ? SettingsYes : 0);
+            rows.setValue(S::PersonelFile, typed.personnelFile);
+            rows.setValue(S::PersonelTable, typed.personnelTable);
+            rows.setValue(S::personel, typed.personnel ? SettingsYes : 0);
+        });
+        writeRow(1, [&] { rows.setValue(S::NetworkPath, typed.mapFolder); });
+        if (failure.isEmpty() && !transaction.commit())
+            failure = settings.lastError();
+    }
+    if (failure.isEmpty())
+        return written();
+    rows.requery(); // what the file holds after the rollback, as the window shows it then
+    return changedMeanwhile ? refused(failure) : failed(failure);
+}
+
 // Key systems.
 
-Outcome deleteSystem(Database& db, int system) {
+Outcome deleteSystem(Database& db, int system, const QStringList& mapFiles) {
     QString error;
-    const bool ok = DeleteKeySystem(db, system, {}, &error);
+    const bool ok = DeleteKeySystem(db, system, mapFiles, &error);
     return fromStore(ok, db, error);
 }
 

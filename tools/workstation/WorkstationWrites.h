@@ -1,13 +1,17 @@
 #pragma once
 
+#include "common/RowAsShown.h"
 #include "doors/DoorStore.h"
 #include "holders/HolderLines.h"
 #include "mainpage/KeyRecordSave.h"
+#include "shell/CompanyInfo.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <array>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -35,6 +39,8 @@ struct ShownDoor {
     QString label;
     QString keyID;
     DoorShownTexts texts;
+    bool keyed = false;      // the Keyed box
+    bool crossKeyed = false; // the Cross Key this Door box
 };
 struct ShownMap {
     int mapID = 0;
@@ -57,16 +63,30 @@ QList<ShownDoor> ShownDoors(Recordset& doors);
 QList<ShownMap> ShownMaps(Recordset& maps);
 QList<ShownUnit> ShownUnits(Database& db, int system);
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo);
+// Each key's units in any state as the unit lists show them (issue order), by key ID without its trailing blanks.
+QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system);
+// The company information as its window read it: the details it shows (none when the file holds no row yet, a first
+// run) and the whole row as read, which the store compares.
+struct ShownCompanyInfo {
+    std::optional<CompanyDetails> details;
+    RowAsShown asRead;
+};
+ShownCompanyInfo ShownCompany(Database& db);
 // The recordsets a window keeps open on the system's doors (in the key-system file) and maps (in the map file).
 bool OpenDoors(Database& db, int system, Recordset& doors);
 bool OpenMaps(Database& mapDB, int system, Recordset& maps);
+// The recordsets the map legend window (the system's legend rows) and the data-location window (the rows of the
+// settings file) read when they open.
+bool OpenLegend(Database& db, int system, Recordset& legend);
+bool OpenSettings(Database& settings, Recordset& rows);
 
 // Key panel saves of a key as it was shown: a key ID given, renamed or cleared (empty), its description and
 // department typed.
 Outcome saveKeyID(Database& db, KeyRecordEdit shown, const QString& keyID);
 Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& description, const QString& department);
 
-Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit);
+// `shownUnits`: the key's units (any state) as the unit lists showed them when the unit was typed.
+Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits);
 Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID);
 Outcome deleteUnit(Database& db, int system, const ShownUnit& unit);
 // Records the unit's holder as having returned it (or lost it).
@@ -87,6 +107,9 @@ Outcome addDoor(Database& db, int system, const QString& label, const QString& h
 Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoor& shown, const QString& description,
                       const QString& location);
 Outcome keyDoor(Database& db, int system, Recordset& doors, double doorID, const QString& keyID);
+// The door window's Save of a door as shown with its Cross Key this Door box ticked or cleared (the save that View
+// Cross Keys makes before the cross-key window opens).
+Outcome markDoorCrossKeyed(Database& db, int system, Recordset& doors, const ShownDoor& shown, bool crossKeyed);
 // The door as the cross-key window shows it: its number and label.
 Outcome crossKeyDoor(Database& db, int system, const ShownDoor& door, const std::array<QString, 6>& keyIDs);
 Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID);
@@ -100,12 +123,44 @@ Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doo
 Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,
                        double x, double y, qint32 color);
 
-// The permissions window's writes.
-Outcome renameProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name);
-Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password);
+// What the legend window does when it opens on a system: under the write lock, the system's legend rows as the file
+// holds them, a missing row added (a blank in each text) and any further row removed.
+Outcome openLegendRow(Database& db, int system, Recordset& legend);
+// The legend window's Save of the texts typed over its rows as read (the first legend row of the system).
+Outcome saveLegend(Recordset& legend, const std::array<QString, 8>& texts);
+// The legend's texts in the recordset's first row, top to bottom (none without a row).
+QStringList LegendTexts(const Recordset& legend);
+
+// The permissions window's writes. A change of a user is the whole row as the window showed it (number, name and
+// rights) with what was typed; `savedId` receives the number of a user added.
+Outcome saveProgramUser(Database& sysinfo, const ShownProgramUser& shown, const QString& name,
+                        const ProgramUserRights& rights);
+Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password, int* savedId = nullptr);
 Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown);
 
-Outcome deleteSystem(Database& db, int system);
+// The company information window's Save of the details typed over those it showed (an empty window on a first run).
+// The program's own key-system file (the shared state's) must be `db`.
+Outcome saveCompany(Database& db, const ShownCompanyInfo& shown, const CompanyDetails& typed);
+
+// The data-location window's Save over the settings rows it read: the key-system file and its network mark, the
+// personnel lookup, and the map folder.
+struct DataLocation {
+    QString dataFile;
+    bool networked = false;
+    QString personnelFile;
+    QString personnelTable;
+    bool personnel = false;
+    QString mapFolder;
+};
+// The settings as the window shows them from its rows (empty for rows it did not find).
+DataLocation ShownDataLocation(Recordset& rows);
+// The settings the rows hold, in the order the end check lists them; empty when there are no rows.
+QStringList DataLocationValues(Recordset& rows);
+Outcome saveDataLocation(Database& settings, Recordset& rows, const DataLocation& typed);
+
+// The key-system chooser's Delete: the system with its maps in `mapFiles` (the map folder's file, and the system's
+// own map file when it names one).
+Outcome deleteSystem(Database& db, int system, const QStringList& mapFiles);
 // A small system (5 pins) named `name`; its number in `system`.
 Outcome createSystem(Database& db, const QString& name, int* system);
 

@@ -8,12 +8,15 @@
 //       (exit code 0 when no invariant is broken and no write failed or was misplaced)
 //   keyloom_workstation soak <KeySystem.cy2> <workstation> <seconds> <seed>
 //       one workstation of a soak run
-//   keyloom_workstation check <KeySystem.cy2>
-//       the invariants of the file (and of the map file beside it); exit code 0 when all hold
+//   keyloom_workstation check <KeySystem.cy2> [done writes...]
+//       the invariants of the file (and of the map file beside it); with the files of done writes a soak workstation
+//       leaves (DoneWrites1.json, DoneWrites2.json), also the rows only the soak writes against them (company
+//       information, program users, map legends, and the settings file beside it); exit code 0 when all hold
 #include "FileInvariants.h"
 #include "SoakRun.h"
 #include "SuppliedData.h"
 #include "WorkstationWrites.h"
+#include "common/SharedState.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -43,6 +46,16 @@ std::unique_ptr<Database> openFile(const QString& path) {
     return db;
 }
 
+// A file of the key-system file's folder: the map file, the settings file, a workstation's done writes.
+QString besideFile(const QString& keySystemFile, const QString& name) {
+    return QFileInfo(keySystemFile).dir().filePath(name);
+}
+const QString MapFileName = QStringLiteral("MapSystem.mcy");
+const QString SettingsFileName = QStringLiteral("Sysinfo.cyx");
+QString doneWritesFile(const QString& keySystemFile, int workstation) {
+    return besideFile(keySystemFile, QStringLiteral("DoneWrites%1.json").arg(workstation));
+}
+
 int step(const QStringList& a) {
     using namespace WorkstationWrites;
     if (a.size() < 3)
@@ -59,7 +72,7 @@ int step(const QStringList& a) {
     else if (write == QLatin1String("describe-key"))
         outcome = describeKey(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("issue-unit")) {
-        outcome = issueUnit(*db, system, arg(3), arg(4));
+        outcome = issueUnit(*db, system, arg(3), arg(4), ShownUnitsByKey(*db, system).value(arg(3)));
         if (outcome.result == Result::Written && !arg(5).isEmpty())
             outcome = assignUnit(*db, system, arg(3), arg(4), arg(5));
     } else if (write == QLatin1String("key-door"))
@@ -69,7 +82,7 @@ int step(const QStringList& a) {
     else if (write == QLatin1String("save-user"))
         outcome = saveKeyUser(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-system"))
-        outcome = deleteSystem(*db, system);
+        outcome = deleteSystem(*db, system, {besideFile(a[0], MapFileName)});
     else if (write == QLatin1String("cross-key-door"))
         outcome = crossKeyDoor(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-door"))
@@ -78,39 +91,60 @@ int step(const QStringList& a) {
     return outcome.result == Result::Written ? 0 : outcome.result == Result::Failed ? 1 : 3;
 }
 
-// The map file of the key-system file's folder.
-QString besideFile(const QString& keySystemFile, const QString& name) {
-    return QFileInfo(keySystemFile).dir().filePath(name);
-}
-const QString MapFileName = QStringLiteral("MapSystem.mcy");
-
-QStringList brokenInvariants(const QString& path) {
+// The invariants of the files, and with the workstations' done writes (files of DoneWrites::save) those of the rows
+// only the soak run writes; `details` receives a line for each such row found.
+QStringList brokenInvariants(const QString& path, const QStringList& doneWriteFiles, QStringList* details) {
     const std::unique_ptr<Database> db = openFile(path);
     if (!db)
         return {QStringLiteral("file not opened")};
     std::unique_ptr<Database> maps;
     if (QFileInfo::exists(besideFile(path, MapFileName)))
         maps = openFile(besideFile(path, MapFileName));
-    return BrokenFileInvariants(*db, maps.get());
+    QStringList broken = BrokenFileInvariants(*db, maps.get());
+    if (doneWriteFiles.isEmpty())
+        return broken;
+    QList<DoneWrite> writes;
+    for (const QString& file : doneWriteFiles) {
+        if (!DoneWrites::load(file, writes))
+            broken << QStringLiteral("done writes of %1: cannot be read").arg(file);
+    }
+    std::unique_ptr<Database> settings;
+    if (QFileInfo::exists(besideFile(path, SettingsFileName)))
+        settings = openFile(besideFile(path, SettingsFileName));
+    return broken + BrokenDoneWrites(*db, settings.get(), writes, details);
 }
 
-int check(const QString& path) {
-    const QStringList broken = brokenInvariants(path);
+int check(const QStringList& a) {
+    QStringList details;
+    const QStringList broken = brokenInvariants(a[0], a.mid(1), &details);
     for (const QString& line : broken)
         out() << "broken: " << line << Qt::endl;
+    for (const QString& line : details)
+        out() << "  " << line << Qt::endl;
     return broken.isEmpty() ? 0 : 1;
 }
 
 int soakWorkstation(const QStringList& a) {
     if (a.size() < 4)
         return 2;
-    const std::unique_ptr<Database> db = openFile(a[0]);
-    const std::unique_ptr<Database> maps = openFile(besideFile(a[0], MapFileName));
-    if (!db || !maps)
+    // The key-system file is the program's own, as the company information's store expects.
+    Shared().KeySystemDB = openFile(a[0]);
+    Database* db = Shared().KeySystemDB.get();
+    const QString mapFile = besideFile(a[0], MapFileName);
+    const std::unique_ptr<Database> maps = openFile(mapFile);
+    const std::unique_ptr<Database> settings = openFile(besideFile(a[0], SettingsFileName));
+    if (!db || !maps || !settings)
         return 1;
-    const SoakCounts counts = RunSoakWorkstation({*db, *maps}, a[1].toInt(), a[2].toInt(), a[3].toUInt());
+    const int workstation = a[1].toInt();
+    QList<DoneWrite> doneWrites;
+    const SoakCounts counts =
+        RunSoakWorkstation({*db, *maps, *settings, mapFile}, workstation, a[2].toInt(), a[3].toUInt(), &doneWrites);
     for (const QString& line : counts.lines())
         out() << line << Qt::endl;
+    if (!DoneWrites::save(doneWrites, doneWritesFile(a[0], workstation))) {
+        out() << "the done writes could not be saved" << Qt::endl;
+        return 1;
+    }
     return 0;
 }
 
@@ -190,9 +224,14 @@ int soakRun(const QStringList& a) {
         out() << "  " << line << Qt::endl;
     for (auto it = brokenDuringRun.cbegin(); it != brokenDuringRun.cend(); ++it)
         out() << "broken during the run: " << it.key() << ": up to " << it.value() << Qt::endl;
-    const QStringList broken = brokenInvariants(file);
+    QStringList details;
+    const QStringList broken = brokenInvariants(file, {doneWritesFile(file, 1), doneWritesFile(file, 2)}, &details);
     for (const QString& line : broken)
         out() << "broken at the end: " << line << Qt::endl;
+    for (const QString& line : std::as_const(details).mid(0, 20))
+        out() << "  " << line << Qt::endl;
+    if (details.size() > 20)
+        out() << "  (" << details.size() - 20 << " more rows)" << Qt::endl;
     const WriteCounts total = counts.total();
     out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
           << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
@@ -220,6 +259,6 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("soak"))
         return soakWorkstation(a);
     if (mode == QLatin1String("check") && !a.isEmpty())
-        return check(a[0]);
+        return check(a);
     return 2;
 }
