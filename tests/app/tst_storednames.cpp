@@ -210,7 +210,7 @@ class TestStoredNames : public QObject {
             user.userIDNumber = kind == QLatin1String("user ID") ? text : QString::number(1001 + entry);
             user.firstname = QStringLiteral("Ann");
             user.department = kind == QLatin1String("user department") ? text : QString();
-            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::save(*m_db, System, user, false);
+            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_db, System, user);
             return saved.idTaken   ? QStringLiteral("taken")
                    : saved.written ? QStringLiteral("saved")
                                    : QStringLiteral("failed: ") + saved.error;
@@ -220,7 +220,7 @@ class TestStoredNames : public QObject {
             ProgramUserStore::Change change;
             change.userName = text;
             change.password = change.confirmation = QStringLiteral("secret");
-            const ProgramUserStore::SaveResult saved = users.save(change);
+            const ProgramUserStore::SaveResult saved = users.add(change);
             return saved == ProgramUserStore::SaveResult::NameNotUnique ? QStringLiteral("taken")
                    : saved == ProgramUserStore::SaveResult::Added       ? QStringLiteral("saved")
                                                                         : QStringLiteral("failed");
