@@ -186,7 +186,9 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
 // Units.
 
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit) {
-    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {});
+    // The key's units as the window reads them when the key is picked, just before the issue.
+    const KeyUnits::IssueOutcome outcome =
+        KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, KeyUnits::unitsOfKey(db, system, KeyIDText(keyID)));
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
         return written();
