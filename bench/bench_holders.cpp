@@ -462,8 +462,9 @@ void BM_IssueRange(benchmark::State& state) {
             state.SkipWithError("no key left without units");
             break;
         }
+        // The key has no units: the window shows none.
         const KeyUnits::IssueOutcome outcome = KeyUnits::issue(*Shared().KeySystemDB, systemID(), keys.takeFirst(),
-                                                               QStringLiteral("1"), QStringLiteral("1000"));
+                                                               QStringLiteral("1"), QStringLiteral("1000"), {});
         if (outcome.added.size() != 1000)
             state.SkipWithError("range not issued");
     }

@@ -159,7 +159,7 @@ QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& uni
 }
 
 IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
-                   const QStringList* shownUnits) {
+                   const QStringList& shownUnits) {
     IssueOutcome outcome;
     const auto failed = [&] {
         outcome.kind = IssueOutcome::Kind::Failed;
@@ -202,10 +202,10 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     QStringList units = unitsOfKey(db, system, keyID);
     if (db.lastFault() != DataFault::None)
         return failed();
-    if (shownUnits) {
+    {
         const double from = range ? first.toDouble() : 0;
         const double to = range ? LeadingNumber(last) : -1;
-        const QStringList meanwhile = unitsInTheWay(unitsNotShown(units, *shownUnits), first, range, from, to);
+        const QStringList meanwhile = unitsInTheWay(unitsNotShown(units, shownUnits), first, range, from, to);
         if (!meanwhile.isEmpty()) {
             checks.stillHolds(false, ChangedRow::KeyUnits, unitsIssuedWhat(keyID, meanwhile));
             checks.refusedAsChanged(&outcome.error);

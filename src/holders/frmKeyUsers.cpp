@@ -899,8 +899,7 @@ void frmKeyUsers::cmdIssueKey_Click() {
         // The key's units as the unit lists showed them: a unit issued meanwhile elsewhere is shown before any issue.
         const QStringList shown = m_shownUnitsKey == currentKeyID() ? m_shownUnits : QStringList();
         m_ownWrite = true;
-        outcome =
-            KeyUnits::issue(*db, systemNumber(), currentKeyID(), txtUnitID->text(), txtLastUnitID->text(), &shown);
+        outcome = KeyUnits::issue(*db, systemNumber(), currentKeyID(), txtUnitID->text(), txtLastUnitID->text(), shown);
         m_ownWrite = false;
     }
     if (outcome.kind == KeyUnits::IssueOutcome::Kind::Failed)

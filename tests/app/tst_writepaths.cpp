@@ -139,7 +139,7 @@ private:
             !KeyUserRecords::add(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
             return false;
         const QString key = KeyIDText(QStringLiteral("AB-100"));
-        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2")).kind !=
+        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2"), QStringList()).kind !=
                 KeyUnits::IssueOutcome::Kind::Issued ||
             KeyUnits::assign(keys, system, key, QStringLiteral("1"), QStringLiteral("100"), QDate(2026, 3, 4)) !=
                 KeyUnits::AssignOutcome::Assigned)
@@ -268,6 +268,14 @@ QString assignUnit2(TwoSites& s, int system) {
     return why.isEmpty()
                ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
                : why;
+}
+
+// The key users window's Issue of first..last on the key, with the units it showed: the store's reason when it
+// issues nothing.
+QString issueUnits(TwoSites& s, int system, const QString& keyID, const QString& first, const QString& last,
+                   const QStringList& shown) {
+    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(keyID), first, last, shown);
+    return outcome.kind == KeyUnits::IssueOutcome::Kind::Issued ? QString() : outcome.error;
 }
 
 UnitEvents::Event unitEvent(TwoSites& s, int system, bool isReturn) {
@@ -485,7 +493,9 @@ const std::vector<WritePath>& writePaths() {
          },
          [](W& other, TwoSites&, int system) {
              // A unit of the key is issued to a holder: its key ID is no longer cleared.
-             QVERIFY(KeyUnits::issue(*other.keys, system, KeyIDText(QStringLiteral("AB-101")), QStringLiteral("7"), {})
+             const QString key = KeyIDText(QStringLiteral("AB-101"));
+             QVERIFY(KeyUnits::issue(*other.keys, system, key, QStringLiteral("7"), {},
+                                     KeyUnits::unitsOfKey(*other.keys, system, key))
                          .kind == KeyUnits::IssueOutcome::Kind::Issued);
              QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")), QStringLiteral("7"),
                                        QStringLiteral("200"), QDate(2026, 3, 4)),
@@ -515,14 +525,28 @@ const std::vector<WritePath>& writePaths() {
          "The department SALES was changed at another workstation", true},
         {"unit issue", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
          [](TwoSites& s, int system) {
-             const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(QStringLiteral("AB-101")),
-                                                                    QStringLiteral("3"), QStringLiteral("5"));
-             return outcome.kind == KeyUnits::IssueOutcome::Kind::Issued ? QString() : outcome.error;
+             // The window showed AB-101 as fill() left it: without units.
+             return issueUnits(s, system, QStringLiteral("AB-101"), QStringLiteral("3"), QStringLiteral("5"), {});
          },
          [](W& other, TwoSites&, int system) {
              other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
          },
          "The key ID AB-101 was changed at another workstation", true},
+        {"unit issue around shown units", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '6'",
+         [](TwoSites& s, int system) {
+             // The window showed AB-100's units as fill() issued them.
+             return issueUnits(s, system, QStringLiteral("AB-100"), QStringLiteral("3"), QStringLiteral("6"),
+                               {QStringLiteral("1"), QStringLiteral("2")});
+         },
+         [](W& other, TwoSites&, int system) {
+             // Unit 5 is issued there, from that window's own reading of the key.
+             const QString key = KeyIDText(QStringLiteral("AB-100"));
+             QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("5"), {},
+                                      KeyUnits::unitsOfKey(*other.keys, system, key))
+                          .added,
+                      QStringList({"5"}));
+         },
+         "The unit list of AB-100 (unit 5 issued) was changed at another workstation", true},
         {"unit assignment", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) { return assignUnit2(s, system); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); },

@@ -22,6 +22,12 @@ QStringList numbersOf(const QString& key) {
         {KeyIDText(key)});
 }
 
+// The key users window's Issue on key AA1, with the key's units as the window has just read them.
+KeyUnits::IssueOutcome issueAsShown(const QString& first, const QString& last) {
+    Database& db = HolderFixture::db();
+    return KeyUnits::issue(db, 3, AA1, first, last, KeyUnits::unitsOfKey(db, 3, AA1));
+}
+
 UnitEvents::Event eventFor(const KeyUnits::Holding& holding, bool isReturn, const QString& note) {
     UnitEvents::Event event;
     event.isReturn = isReturn;
@@ -95,7 +101,7 @@ private slots:
         for (const QString& unit : present)
             f->addUnit(AA1, unit);
         f->addUnit(QStringLiteral("BB2"), QStringLiteral("5"));
-        const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db(), 3, AA1, first, last);
+        const KeyUnits::IssueOutcome outcome = issueAsShown(first, last);
         QCOMPARE(outcome.added, added);
         QCOMPARE(unitsOf(AA1), present + added);
     }
@@ -105,14 +111,14 @@ private slots:
         // Another system's units do not count; the first unit of system 3 is 300001.
         db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (4, 400009, "
                                  "'1', 'AA1         ')"));
-        KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QStringLiteral("2"));
+        issueAsShown(QStringLiteral("1"), QStringLiteral("2"));
         QCOMPARE(numbersOf(AA1), QStringList({"300001", "300002"}));
     }
 
     void legacyUnitNumbersMoveIntoTheSystemsRange() {
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUnit(QStringLiteral("BB2"), QStringLiteral("1"), 57);
-        KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QString());
+        issueAsShown(QStringLiteral("1"), QString());
         QCOMPARE(numbersOf(AA1), QStringList({"300058"}));
     }
 
@@ -196,14 +202,14 @@ private slots:
         QVERIFY(KeyUnits::removeUnit(db(), 3, AA1, QStringLiteral("6***LOST!")));
         QCOMPARE(unitsOf(AA1), QStringList({"ABCDEFGHIJKL2"}));
         // The lost number can be issued again once its unit is gone.
-        QCOMPARE(KeyUnits::issue(db(), 3, AA1, QStringLiteral("6"), QString()).added, QStringList({"6"}));
+        QCOMPARE(issueAsShown(QStringLiteral("6"), QString()).added, QStringList({"6"}));
     }
 
     void deletingTheHighestUnitLetsItsNumberBeUsedAgain() {
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
-        KeyUnits::issue(db(), 3, AA1, QStringLiteral("1"), QStringLiteral("12"));
+        issueAsShown(QStringLiteral("1"), QStringLiteral("12"));
         QVERIFY(KeyUnits::removeUnit(db(), 3, AA1, QStringLiteral("12")));
-        KeyUnits::issue(db(), 3, AA1, QStringLiteral("13"), QString());
+        issueAsShown(QStringLiteral("13"), QString());
         QCOMPARE(numbersOf(AA1).last(), QStringLiteral("300012"));
     }
 

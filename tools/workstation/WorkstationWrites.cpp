@@ -218,7 +218,7 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
 // Units.
 
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits) {
-    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, &shownUnits);
+    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, shownUnits);
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
         return written();
