@@ -131,7 +131,7 @@ QList<ShownDoor> ShownDoors(Recordset& doors) {
         door.label = TrimTrailingBlanks(doors.text(D::DoorLabel));
         door.keyID = TrimTrailingBlanks(doors.text(D::CutsLabel));
         door.texts = {doors.text(D::DoorDescription), doors.text(D::DoorLocation), doors.text(D::Text1),
-                      doors.text(D::Text2)};
+                      doors.text(D::Text2), doors.value(D::DoorLabel)};
         door.keyed = doors.integer(D::Sing2) == 1;
         door.crossKeyed = doors.boolean(D::Crosskeyed);
         shown << door;
