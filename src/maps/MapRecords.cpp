@@ -1,6 +1,7 @@
 #include "maps/MapRecords.h"
 
 #include "common/DataChanges.h"
+#include "common/RowAsShown.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
@@ -78,10 +79,16 @@ bool setField(Recordset& rs, bool maps, const QString& field, const QVariant& va
 
 // Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again. After the commit
 // the open windows are told that rows of that kind changed. The change checks what it rests on with `checks`: when
-// that was changed meanwhile, the message says so and the windows are told to read those rows again.
+// that was changed meanwhile, the message says so and the windows are told to read those rows again. With
+// `keySystems`, the key system `system` is held in the key-system file from before the first change until after the
+// commit, and the change is made only while the system is still there.
 bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows rows, QString* error,
-                   const std::function<bool(WriteChecks&, QString*)>& change) {
+                   const std::function<bool(WriteChecks&, QString*)>& change, Database* keySystems = nullptr,
+                   int system = 0) {
     WriteChecks checks(db, Shared().CurrentSystemID);
+    std::optional<WriteChecks> systemChecks;
+    if (keySystems)
+        systemChecks.emplace(*keySystems, system);
     {
         Transaction transaction(db);
         if (!transaction.started()) {
@@ -89,8 +96,19 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
                 *error = db.lastError();
             return false;
         }
-        // The rows are read again under the write lock: a map another workstation changed or deleted since the
-        // window read them is seen as the file holds it, and never written back from the window's copy.
+        // The map file is held first, as a map's deletion holds it; then the key-system file, so that the system
+        // cannot be deleted between the check and the commit.
+        std::optional<Transaction> systemHeld;
+        if (keySystems) {
+            systemHeld.emplace(*keySystems);
+            if (!systemHeld->started()) {
+                if (error)
+                    *error = keySystems->lastError();
+                return false;
+            }
+        }
+        // The rows are read again under the write lock, so that the links the change clears or moves are those the
+        // file holds; what the change rests on is compared with what the window showed by the change itself.
         for (Recordset* rs : touched) {
             if (!rs->requery()) {
                 if (error)
@@ -98,11 +116,16 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
                 return false;
             }
         }
-        if (change(checks, error) && transaction.commit()) {
+        const bool systemStands = !systemChecks || systemChecks->systemExists();
+        if (systemStands && change(checks, error) && transaction.commit()) {
             DataChanges::changed(rows, Shared().CurrentSystemID);
             return true;
         }
-        if (checks.changedMeanwhile() && error)
+        if (systemChecks && systemChecks->changedMeanwhile() && error)
+            *error = systemChecks->message();
+        else if (systemChecks && systemChecks->readFailed() && error)
+            *error = keySystems->lastError();
+        else if (checks.changedMeanwhile() && error)
             *error = checks.message();
         if (error && error->isEmpty())
             *error = db.lastError();
@@ -111,15 +134,38 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
     for (Recordset* rs : touched)
         rs->requery();
     checks.announce();
+    if (systemChecks)
+        systemChecks->announce();
     return false;
 }
 
-// The map the change links to is still a map of the file (read again under the write lock); `shownName` names it in
-// the message when it is gone.
-bool mapStillStored(Recordset& maps, int mapID, const QString& shownName, WriteChecks& checks) {
-    const QString name = shownName.trimmed();
-    return checks.stillHolds(Find(maps, mapID), ChangedRow::Maps,
-                             name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name));
+// The fields that make a map the one a window showed: its number, name, picture and system.
+const QStringList& shownMapFields() {
+    static const QStringList fields{M::MapID, M::MapName, M::MapPath, M::SystemNumber};
+    return fields;
+}
+
+// A map as the window shows it, taken from the window's set of rows as read (before the change reads them again):
+// empty when the window does not show the map.
+RowAsShown shownMap(Recordset& maps, int mapID) {
+    if (!Find(maps, mapID))
+        return {};
+    QVariantList values;
+    for (const QString& field : shownMapFields())
+        values << maps.value(field);
+    return RowAsShown::fromRecord(shownMapFields(), values);
+}
+
+// Inside the change: the map is still stored as the window showed it, byte for byte. A map renamed, given another
+// picture, deleted, or deleted with another map stored under its number, is not: the change is refused, naming the map
+// as shown.
+bool stillAsShown(const RowAsShown& shown, WriteChecks& checks) {
+    const QString name = MapText::ShownName(shown.text(M::MapName)).trimmed();
+    QVariantList values;
+    const QString where = shown.condition(values);
+    return checks.rowExists(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1").arg(M::Table, where), values,
+                            ChangedRow::Maps,
+                            name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name));
 }
 
 // Clears every link of the maps to `mapID` and deletes its row.
@@ -219,43 +265,52 @@ bool NameTaken(Recordset& maps, const QString& name) {
     return taken;
 }
 
-int Add(Database& db, Recordset& maps, const NewMap& map, QString* error) {
+int Add(Database& db, Recordset& maps, Database& keySystems, const NewMap& map, QString* error) {
     int mapID = 0;
-    MapRow parent;
-    if (map.parentID > 0)
-        Find(maps, map.parentID, &parent); // its name as the window read it
-    const bool added = inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
-        // A new map's parent is a map of the file: a child of a map deleted meanwhile is not made.
-        if (map.parentID > 0 && !mapStillStored(maps, map.parentID, MapText::ShownName(parent.name), checks))
-            return false;
-        maps.addNew();
-        maps.setValue(M::MapName, map.storedName);
-        maps.setValue(M::MapPath, map.path);
-        maps.setValue(M::MapParentID, map.parentID);
-        maps.setValue(M::ParentX, map.parentX);
-        maps.setValue(M::ParentY, map.parentY);
-        maps.setValue(M::SystemNumber, map.systemNumber);
-        for (const QLatin1String& spare :
-             {M::MapAbove, M::MapBelow, M::Int1, M::Int2, M::Sng1, M::Sng2, M::Lng1, M::Lng2})
-            maps.setValue(spare, 0);
-        maps.setValue(M::Text1, QStringLiteral(" "));
-        maps.setValue(M::Text2, QStringLiteral(" "));
-        if (!maps.update()) {
-            if (why)
-                *why = maps.lastError();
-            maps.cancelUpdate();
-            return false;
-        }
-        maps.moveToLastModified();
-        mapID = idOf(maps, M::MapID);
-        if (mapID <= 0)
-            return false;
-        if (map.below > 0 && !linkFloorsIn(maps, map.below, mapID, checks, why))
-            return false;
-        if (map.above > 0 && !linkFloorsIn(maps, mapID, map.above, checks, why))
-            return false;
-        return true;
-    });
+    // The maps the new one links to, as the window shows them.
+    QList<RowAsShown> linked;
+    for (const int id : {map.parentID, map.below, map.above}) {
+        if (id > 0)
+            linked << shownMap(maps, id);
+    }
+    const bool added = inTransaction(
+        db, {&maps}, ChangedRow::Maps, error,
+        [&](WriteChecks& checks, QString* why) {
+            // A new map's parent and floors are the maps the window showed: no child or floor of a map deleted or
+            // replaced meanwhile is made.
+            for (const RowAsShown& shown : std::as_const(linked)) {
+                if (!stillAsShown(shown, checks))
+                    return false;
+            }
+            maps.addNew();
+            maps.setValue(M::MapName, map.storedName);
+            maps.setValue(M::MapPath, map.path);
+            maps.setValue(M::MapParentID, map.parentID);
+            maps.setValue(M::ParentX, map.parentX);
+            maps.setValue(M::ParentY, map.parentY);
+            maps.setValue(M::SystemNumber, map.systemNumber);
+            for (const QLatin1String& spare :
+                 {M::MapAbove, M::MapBelow, M::Int1, M::Int2, M::Sng1, M::Sng2, M::Lng1, M::Lng2})
+                maps.setValue(spare, 0);
+            maps.setValue(M::Text1, QStringLiteral(" "));
+            maps.setValue(M::Text2, QStringLiteral(" "));
+            if (!maps.update()) {
+                if (why)
+                    *why = maps.lastError();
+                maps.cancelUpdate();
+                return false;
+            }
+            maps.moveToLastModified();
+            mapID = idOf(maps, M::MapID);
+            if (mapID <= 0)
+                return false;
+            if (map.below > 0 && !linkFloorsIn(maps, map.below, mapID, checks, why))
+                return false;
+            if (map.above > 0 && !linkFloorsIn(maps, mapID, map.above, checks, why))
+                return false;
+            return true;
+        },
+        &keySystems, map.systemNumber);
     return added ? mapID : 0;
 }
 
@@ -265,11 +320,12 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
             *error = QStringLiteral("A map cannot be linked to itself.");
         return false;
     }
-    MapRow shownParent;
-    Find(maps, parent, &shownParent); // its name as the window read it
+    const RowAsShown shownChild = shownMap(maps, child);
+    const RowAsShown shownParent = shownMap(maps, parent);
     return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
-        // The parent is a map of the file: a map deleted meanwhile gets no child.
-        if (!mapStillStored(maps, parent, MapText::ShownName(shownParent.name), checks))
+        // Both maps are still as the window showed them: a map deleted or replaced meanwhile gets no child, and none
+        // becomes a child.
+        if (!stillAsShown(shownChild, checks) || !stillAsShown(shownParent, checks))
             return false;
         if (!Find(maps, child)) {
             if (why)
@@ -302,13 +358,17 @@ bool LinkFloors(Database& db, Recordset& maps, int lower, int upper, QString* er
             *error = QStringLiteral("A map cannot be its own floor.");
         return false;
     }
+    const RowAsShown shownLower = shownMap(maps, lower);
+    const RowAsShown shownUpper = shownMap(maps, upper);
     return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
-        return linkFloorsIn(maps, lower, upper, checks, why);
+        return stillAsShown(shownLower, checks) && stillAsShown(shownUpper, checks) &&
+               linkFloorsIn(maps, lower, upper, checks, why);
     });
 }
 
 bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors, int mapID, QString* error) {
     const bool withDoors = doorDB && doors.recordCount() > 0;
+    const RowAsShown shown = shownMap(maps, mapID);
     QString why;
     bool done = false;
     bool mapsCommitted = false;
@@ -320,8 +380,10 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
         std::optional<Transaction> doorChange;
         if (!mapChange.started())
             why = mapDB.lastError();
-        else if (!maps.requery()) // read under the write lock, as the file holds the maps now
+        else if (!maps.requery()) // the links to clear, read under the write lock as the file holds them now
             why = maps.lastError();
+        else if (!stillAsShown(shown, checks)) // the map deleted is the one the window showed
+            why = checks.changedMeanwhile() ? checks.message() : mapDB.lastError();
         else if (!Find(maps, mapID))
             why = QStringLiteral("The map is no longer in the map file.");
         else if (removeMapRows(maps, mapID, checks, &why)) {

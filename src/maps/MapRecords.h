@@ -10,7 +10,9 @@ class Recordset;
 
 // The rows of table Map as the map window reads and changes them through the recordset of the system's maps (MapRS),
 // and the door rows (DoorsRS) that point at maps. Every change that writes several rows runs in one transaction of
-// its file; on a failure nothing of it is written, the recordset is read again and the error is returned.
+// its file; on a failure nothing of it is written, the recordset is read again and the error is returned. The maps a
+// change rests on are taken as the window showed them, from `maps` as it was read: a map renamed, deleted, or deleted
+// and replaced under its number at another workstation meanwhile refuses the change.
 namespace MapRecords {
 
 // A map row as the window uses it.
@@ -43,7 +45,9 @@ struct NewMap {
     int above = 0; // the floor above the new map (that map gets the new one as its floor below), 0 for none
     int below = 0; // the floor below the new map
 };
-int Add(Database& db, Recordset& maps, const NewMap& map, QString* error);
+// The map is added only while its key system (`systemNumber`) is still in the key-system file `keySystems`, held
+// until the map file's commit.
+int Add(Database& db, Recordset& maps, Database& keySystems, const NewMap& map, QString* error);
 
 // Makes `child` the child of `parent` at the parent's point (x, y). A map never becomes its own child.
 bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, double y, QString* error);

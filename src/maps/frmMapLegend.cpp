@@ -1,9 +1,8 @@
 #include "maps/frmMapLegend.h"
 
 #include "common/SharedState.h"
-#include "common/TableNames.h"
-#include "common/WriteChecks.h"
 #include "maps/MapDrawing.h"
+#include "maps/MapLegendStore.h"
 #include "platform/Messages.h"
 #include "shell/SystemSwitch.h"
 
@@ -12,16 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-using A = ActivityTable;
-
-// The field of each colour, top to bottom.
-const QLatin1String LegendFields[] = {A::Form,   A::Value1, A::Value2, A::Value3,
-                                      A::Value4, A::Value5, A::Value6, A::LoggedUser};
-
-} // namespace
 
 frmMapLegend::frmMapLegend() {
     CloseOnSystemSwitch(this); // it shows the open system's rows
@@ -66,76 +55,55 @@ frmMapLegend::frmMapLegend() {
 void frmMapLegend::Form_Load() {
     SharedState& s = Shared();
     s.ActivitySQL = QStringLiteral("SELECT * FROM Activity Where Activity.SystemNumber = %1").arg(s.CurrentSystemID);
-    if (!s.KeySystemDB ||
-        !s.ActivityRS.open(*s.KeySystemDB, A::Table, QStringLiteral("SystemNumber = ?"), {s.CurrentSystemID})) {
+    if (!s.KeySystemDB || !MapLegendStore::Open(*s.KeySystemDB, s.CurrentSystemID, s.ActivityRS)) {
         Messages::show(QStringLiteral("The map legend cannot be read from the key-system file."), {},
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }
-    if (!EnsureLegendRow()) {
-        Messages::show(QStringLiteral("The map legend cannot be written: %1").arg(s.ActivityRS.lastError()), {},
-                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
+    QString error;
+    if (!MapLegendStore::EnsureRow(*s.KeySystemDB, s.CurrentSystemID, s.ActivityRS, &error)) {
+        Messages::show(QStringLiteral("The map legend cannot be written: %1").arg(error), {}, Messages::Buttons::Ok,
+                       Messages::Icon::Exclamation);
         s.ActivityRS.requery();
     }
     LoadLegendTexts();
 }
 
-bool frmMapLegend::EnsureLegendRow() {
-    SharedState& s = Shared();
-    Recordset& rs = s.ActivityRS;
-    Transaction transaction(*s.KeySystemDB);
-    if (!transaction.started() || !rs.requery()) // the rows as the file holds them under the write lock
-        return false;
-    if (rs.recordCount() > 1) {
-        rs.moveTo(1);
-        while (!rs.eof()) {
-            if (!rs.remove())
-                return false;
-        }
-    }
-    if (rs.recordCount() == 0) {
-        rs.addNew();
-        for (const QLatin1String& field : LegendFields)
-            rs.setValue(field, QStringLiteral(" "));
-        rs.setValue(A::SystemNumber, s.CurrentSystemID);
-        if (!rs.update()) {
-            rs.cancelUpdate();
-            return false;
-        }
-    }
-    return transaction.commit();
-}
-
 void frmMapLegend::LoadLegendTexts() {
-    Recordset& rs = Shared().ActivityRS;
-    if (rs.recordCount() < 1)
-        return;
-    rs.moveFirst();
-    for (int i = 0; i < 8; ++i)
-        txtLegend[i]->setText(rs.text(LegendFields[i]));
+    const QStringList texts = MapLegendStore::ShownTexts(Shared().ActivityRS);
+    for (int i = 0; i < texts.size() && i < int(txtLegend.size()); ++i)
+        txtLegend[size_t(i)]->setText(texts[i]);
 }
 
 void frmMapLegend::cmdSave_Click() {
-    Recordset& rs = Shared().ActivityRS;
-    if (!rs.isOpen() || rs.recordCount() < 1)
+    SharedState& s = Shared();
+    if (!s.KeySystemDB)
         return;
-    rs.moveFirst();
-    rs.edit();
-    for (int i = 0; i < 8; ++i)
-        rs.setValue(LegendFields[i], txtLegend[i]->text());
+    MapLegendStore::Texts texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = txtLegend[i]->text();
     // The texts are written only while the file holds the legend as this window read it.
-    if (!rs.update()) {
-        const QString error = rs.lastError();
-        rs.cancelUpdate();
-        if (rs.lastFault() == DataFault::ChangedMeanwhile) {
-            Messages::show(ChangedMeanwhileMessage(QStringLiteral("The map legend")), {}, Messages::Buttons::Ok,
-                           Messages::Icon::Exclamation);
-            rs.requery();
-            LoadLegendTexts();
-            return;
-        }
-        Messages::show(QStringLiteral("The map legend was not saved.\n%1").arg(error), {}, Messages::Buttons::Ok,
+    QString message;
+    switch (MapLegendStore::Save(*s.KeySystemDB, s.ActivityRS, texts, &message)) {
+    case MapLegendStore::SaveResult::Saved:
+        return;
+    case MapLegendStore::SaveResult::NoRow:
+        Messages::show(QStringLiteral("The map legend was not saved.\nThe key-system file holds no legend of this "
+                                      "system; close the window and open it again."),
+                       {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        return;
+    case MapLegendStore::SaveResult::ChangedMeanwhile:
+        Messages::show(message, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        // A legend deleted meanwhile is made again as opening the window makes it, so the window shows a legend the
+        // next Save can write over.
+        if (s.ActivityRS.recordCount() < 1)
+            MapLegendStore::EnsureRow(*s.KeySystemDB, s.CurrentSystemID, s.ActivityRS);
+        LoadLegendTexts();
+        return;
+    case MapLegendStore::SaveResult::Failed:
+        Messages::show(QStringLiteral("The map legend was not saved.\n%1").arg(message), {}, Messages::Buttons::Ok,
                        Messages::Icon::Exclamation);
+        return;
     }
 }
 

@@ -31,7 +31,5 @@ public slots:
     void cmdExit_Click();
 
 private:
-    // Leaves exactly one legend row for the system: the first stays, further ones go, a missing one is added.
-    bool EnsureLegendRow();
     void LoadLegendTexts();
 };

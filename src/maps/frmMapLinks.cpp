@@ -180,7 +180,7 @@ void frmMap::ApplyMapChoice() {
         map.systemNumber = s.MapFileSystemID.toInt();
         map.below = floorAbove ? shown : 0;
         map.above = floorBelow ? shown : 0;
-        chosen = MapRecords::Add(*s.MapDB, s.MapRS, map, &error);
+        chosen = s.KeySystemDB ? MapRecords::Add(*s.MapDB, s.MapRS, *s.KeySystemDB, map, &error) : 0;
         if (chosen <= 0) {
             reportFailure(QStringLiteral("The new map was not stored."), error);
             showFileAgain(); // a parent or floor deleted meanwhile is no longer shown

@@ -2,13 +2,13 @@
 
 #include "common/SharedState.h"
 #include "common/TableNames.h"
-#include "common/WriteChecks.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "shell/CompanyInfo.h"
 #include "shell/DataLocationChecks.h"
 #include "shell/DataLocationRights.h"
+#include "shell/DataLocationStore.h"
 #include "shell/ReturnToWindow.h"
 
 #include <QDir>
@@ -23,12 +23,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 using S = SystemInfoTable;
-constexpr int True = -1; // the settings file's yes
 
 const char* const KeyDatabaseFilter = "Key Databases (*.cy2)|*.cy2";
 const char* const PersonnelFilter = "Personnel Database (*.mdb *.db *.sqlite)|*.mdb;*.db;*.sqlite";
@@ -283,58 +281,28 @@ bool frmNetwork::EnsureMapFolder(const QString& folder) {
 
 bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder) {
     SharedState& shared = Shared();
-    Recordset& rs = shared.SystemInfoRS;
-    if (!shared.SettingsDB || !rs.isOpen()) {
+    if (!shared.SettingsDB || !shared.SystemInfoRS.isOpen()) {
         refuse(QStringLiteral("The settings file is not open; nothing was saved."), nullptr);
         return false;
     }
+    DataLocationStore::Location typed;
+    typed.dataFile = dataFile;
+    typed.networked = optNetwork->isChecked();
+    typed.personnelFile = txtPersonelFile->text().trimmed();
+    typed.personnelTable = txtTable->text().trimmed();
+    typed.personnel = optNetworkPer->isChecked();
+    typed.mapFolder = mapFolder;
     QString failure;
-    bool changedMeanwhile = false;
-    const QString couldNotSave = QStringLiteral("The settings could not be saved");
-    {
-        Transaction transaction(*shared.SettingsDB);
-        auto writeRow = [&](int row, const std::function<void()>& setValues) {
-            if (!failure.isEmpty())
-                return;
-            if (row < rs.recordCount()) {
-                rs.moveTo(row);
-                rs.edit();
-            } else {
-                rs.addNew();
-            }
-            setValues();
-            // Each row is written only while it holds what was read.
-            if (!rs.update()) {
-                changedMeanwhile = rs.lastFault() == DataFault::ChangedMeanwhile;
-                failure = changedMeanwhile ? ChangedMeanwhileMessage(QStringLiteral("The data location setting"))
-                                           : rs.failureMessage(couldNotSave);
-                rs.cancelUpdate();
-            }
-        };
-        if (!transaction.started())
-            failure = shared.SettingsDB->failureMessage(couldNotSave);
-        writeRow(0, [&] {
-            rs.setValue(S::NetworkPath, dataFile);
-            rs.setValue(S::Networked, optNetwork->isChecked() ? True : 0);
-            rs.setValue(S::PersonelFile, txtPersonelFile->text().trimmed());
-            rs.setValue(S::PersonelTable, txtTable->text().trimmed());
-            rs.setValue(S::personel, optNetworkPer->isChecked() ? True : 0);
-        });
-        writeRow(1, [&] { rs.setValue(S::NetworkPath, mapFolder); });
-        if (failure.isEmpty() && !transaction.commit())
-            failure = shared.SettingsDB->failureMessage(couldNotSave);
+    const DataLocationStore::SaveResult result =
+        DataLocationStore::Save(*shared.SettingsDB, shared.SystemInfoRS, typed, &failure);
+    if (result == DataLocationStore::SaveResult::Saved)
+        return true;
+    if (result == DataLocationStore::SaveResult::ChangedMeanwhile) {
+        FillFromSettings();
+        UpdateLocationControls();
     }
-    if (!failure.isEmpty()) {
-        rs.requery(); // what the file holds after the rollback
-        if (changedMeanwhile) {
-            FillFromSettings();
-            UpdateLocationControls();
-        }
-        refuse(failure, nullptr);
-        return false;
-    }
-    rs.moveFirst();
-    return true;
+    refuse(failure, nullptr);
+    return false;
 }
 
 void frmNetwork::cmdSave_Click() {

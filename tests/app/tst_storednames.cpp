@@ -237,8 +237,8 @@ class TestStoredNames : public QObject {
             map.path = QStringLiteral("/maps/plan%1.bmp").arg(entry);
             map.systemNumber = System;
             QString error;
-            return MapRecords::Add(*mapDB, maps, map, &error) > 0 ? QStringLiteral("saved")
-                                                                  : QStringLiteral("failed: ") + error;
+            return MapRecords::Add(*mapDB, maps, *m_db, map, &error) > 0 ? QStringLiteral("saved")
+                                                                         : QStringLiteral("failed: ") + error;
         }
         return QStringLiteral("no such kind");
     }

@@ -12,11 +12,13 @@
 #include "holders/KeyUserRecords.h"
 #include "holders/UnitEvents.h"
 #include "mainpage/KeyRecordSave.h"
+#include "maps/MapLegendStore.h"
 #include "maps/MapLists.h"
 #include "maps/MapRecords.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "shell/CompanyInfo.h"
+#include "shell/DataLocationStore.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/ProgramUserStore.h"
 
@@ -163,7 +165,7 @@ private:
             map.storedName = mapName(name, system);
             map.path = QStringLiteral("/maps/%1.png").arg(name);
             map.systemNumber = system;
-            if (MapRecords::Add(maps(), mapRows, map, nullptr) == 0)
+            if (MapRecords::Add(maps(), mapRows, db(), map, nullptr) == 0)
                 return false;
         }
         groundMap[system] = mapID(system, QStringLiteral("Ground"));
@@ -246,6 +248,8 @@ struct WritePath {
     std::function<Write(TwoSites&, int)> show = {};
     Change deleteMeanwhile = {};
     Change replaceMeanwhile = {};
+    // The fault is in the settings file (instead of the key-system or map file).
+    bool faultInSettingsFile = false;
 };
 
 // The window reads what it shows now; the write is made when the returned function is called.
@@ -473,6 +477,191 @@ void replaceUser200(Workstation& other, TwoSites& s, int system) {
     QCOMPARE(shownKeyUser(*other.keys, system).userID, number);
 }
 
+// The map window's writes, made later from the system's maps as the window read them when it opened. The other
+// workstation renames a map, deletes it as its map window does, or deletes it and another map is stored under its
+// number and name with another picture.
+std::shared_ptr<Recordset> shownMaps(TwoSites& s, int system) {
+    auto maps = std::make_shared<Recordset>();
+    maps->open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+    return maps;
+}
+Write addShownMap(TwoSites& s, int system, const QString& name, int parent, int above) {
+    const std::shared_ptr<Recordset> maps = shownMaps(s, system);
+    return [&s, system, name, parent, above, maps] {
+        MapRecords::NewMap map;
+        map.storedName = TwoSites::mapName(name, system);
+        map.path = QStringLiteral("/maps/%1.png").arg(name);
+        map.systemNumber = system;
+        map.parentID = parent;
+        map.parentX = parent > 0 ? 120 : 0;
+        map.parentY = parent > 0 ? 80 : 0;
+        map.above = above;
+        QString error;
+        MapRecords::Add(s.maps(), *maps, s.db(), map, &error);
+        return error;
+    };
+}
+Write makeBasementBelowGround(TwoSites& s, int system) {
+    return addShownMap(s, system, QStringLiteral("Basement"), 0, s.groundMap.value(system));
+}
+Write makeChildOfGround(TwoSites& s, int system) {
+    return addShownMap(s, system, QStringLiteral("Boiler room"), s.groundMap.value(system), 0);
+}
+Write linkShownFloors(TwoSites& s, int system) {
+    const std::shared_ptr<Recordset> maps = shownMaps(s, system);
+    const int ground = s.mapID(system, QStringLiteral("Ground"));
+    const int first = s.mapID(system, QStringLiteral("First"));
+    return [&s, maps, ground, first] {
+        QString error;
+        MapRecords::LinkFloors(s.maps(), *maps, ground, first, &error);
+        return error;
+    };
+}
+Write linkFirstAsChildOfGround(TwoSites& s, int system) {
+    const std::shared_ptr<Recordset> maps = shownMaps(s, system);
+    const int ground = s.groundMap.value(system);
+    const int first = s.mapID(system, QStringLiteral("First"));
+    return [&s, maps, ground, first] {
+        QString error;
+        MapRecords::SetParent(s.maps(), *maps, first, ground, 120, 80, &error);
+        return error;
+    };
+}
+Write deleteShownGround(TwoSites& s, int system) {
+    const std::shared_ptr<Recordset> maps = shownMaps(s, system);
+    auto doors = std::make_shared<Recordset>();
+    doors->open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+    const int ground = s.groundMap.value(system);
+    return [&s, maps, doors, ground] {
+        QString error;
+        MapRecords::Delete(s.maps(), *maps, &s.db(), *doors, ground, &error);
+        return error;
+    };
+}
+void renameMap(Workstation& other, TwoSites& s, int system, const QString& name) {
+    other.run(*other.maps, QStringLiteral("UPDATE Map SET MapName = ? WHERE MapID = ?"),
+              {TwoSites::mapName(name + QStringLiteral(" Hall"), system), s.mapID(system, name)});
+}
+void replaceMap(Workstation& other, TwoSites& s, int system, const QString& name) {
+    const int number = s.mapID(system, name);
+    deleteMap(other, number);
+    other.run(*other.maps,
+              QStringLiteral("INSERT INTO Map (MapID, MapName, MapPath, SystemNumber) VALUES (?, ?, ?, ?)"),
+              {number, TwoSites::mapName(name, system), QStringLiteral("/maps/Other.png"), system});
+}
+void renameGround(Workstation& other, TwoSites& s, int system) {
+    renameMap(other, s, system, QStringLiteral("Ground"));
+}
+void deleteGround(Workstation& other, TwoSites& s, int system) {
+    deleteMap(other, s.mapID(system, QStringLiteral("Ground")));
+}
+void replaceGround(Workstation& other, TwoSites& s, int system) {
+    replaceMap(other, s, system, QStringLiteral("Ground"));
+}
+void renameFirst(Workstation& other, TwoSites& s, int system) {
+    renameMap(other, s, system, QStringLiteral("First"));
+}
+void deleteFirst(Workstation& other, TwoSites& s, int system) {
+    deleteMap(other, s.mapID(system, QStringLiteral("First")));
+}
+void replaceFirst(Workstation& other, TwoSites& s, int system) {
+    replaceMap(other, s, system, QStringLiteral("First"));
+}
+
+// The legend window as it opens on the system, its texts stored first when they are blank.
+std::shared_ptr<Recordset> shownLegend(Database& db, int system) {
+    auto legend = std::make_shared<Recordset>();
+    if (!MapLegendStore::Open(db, system, *legend) || !MapLegendStore::EnsureRow(db, system, *legend))
+        return legend;
+    if (MapLegendStore::ShownTexts(*legend).value(0).trimmed().isEmpty()) {
+        MapLegendStore::Save(db, *legend,
+                             {QStringLiteral("Fire exits"), QStringLiteral("Offices"), QStringLiteral("Plant"),
+                              QStringLiteral("Stores"), QString(), QString(), QString(), QString()},
+                             nullptr);
+        legend->requery();
+    }
+    return legend;
+}
+Write saveShownLegend(TwoSites& s, int system) {
+    const std::shared_ptr<Recordset> legend = shownLegend(s.db(), system);
+    return [&s, legend] {
+        MapLegendStore::Texts texts;
+        const QStringList shown = MapLegendStore::ShownTexts(*legend);
+        for (int i = 0; i < shown.size(); ++i)
+            texts[size_t(i)] = shown[i];
+        texts[1] = QStringLiteral("Store rooms");
+        QString message;
+        MapLegendStore::Save(s.db(), *legend, texts, &message);
+        return message;
+    };
+}
+// The other workstation's legend: a text saved over, the row deleted, or deleted and stored again under its row
+// number with the blanks a newly opened legend window stores.
+void relabelLegend(Workstation& other, TwoSites&, int system) {
+    const std::shared_ptr<Recordset> legend = shownLegend(*other.keys, system);
+    MapLegendStore::Texts texts;
+    texts[0] = QStringLiteral("Exits");
+    QCOMPARE(MapLegendStore::Save(*other.keys, *legend, texts, nullptr), MapLegendStore::SaveResult::Saved);
+}
+void deleteLegend(Workstation& other, TwoSites&, int system) {
+    shownLegend(*other.keys, system);
+    other.run(*other.keys, QStringLiteral("DELETE FROM Activity WHERE SystemNumber = ?"), {system});
+}
+void replaceLegend(Workstation& other, TwoSites& s, int system) {
+    shownLegend(*other.keys, system);
+    const qint64 row =
+        other.keys->scalar(QStringLiteral("SELECT rowid FROM Activity WHERE SystemNumber = ?"), {system}).toLongLong();
+    deleteLegend(other, s, system);
+    other.run(*other.keys,
+              QStringLiteral("INSERT INTO Activity (rowid, SystemNumber, Form, Value1, Value2, Value3, Value4, "
+                             "Value5, Value6, LoggedUser) VALUES (?, ?, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ')"),
+              {row, system});
+}
+
+// The data-location window's Save of a map folder typed over the settings as it read them when it opened.
+Database& settingsFile() {
+    return *Shared().SettingsDB;
+}
+Write saveShownDataLocation(TwoSites&, int) {
+    auto rows = std::make_shared<Recordset>();
+    rows->open(settingsFile(), SystemInfoTable::Table);
+    return [rows] {
+        DataLocationStore::Location typed = DataLocationStore::Shown(*rows);
+        typed.mapFolder = QStringLiteral("/srv/maps");
+        QString message;
+        DataLocationStore::Save(settingsFile(), *rows, typed, &message);
+        return message;
+    };
+}
+// The other workstation's settings: another data file saved, the rows deleted, or deleted and stored again under
+// their row numbers naming another data file.
+void relocateData(Workstation&, TwoSites&, int) {
+    const std::unique_ptr<Database> settings = Database::open(settingsFile().path());
+    QVERIFY(settings);
+    Recordset rows;
+    QVERIFY(rows.open(*settings, SystemInfoTable::Table));
+    DataLocationStore::Location typed = DataLocationStore::Shown(rows);
+    typed.dataFile = QStringLiteral("/srv/keys/KeySystem.cy2");
+    typed.networked = true;
+    QCOMPARE(DataLocationStore::Save(*settings, rows, typed, nullptr), DataLocationStore::SaveResult::Saved);
+}
+void deleteDataLocation(Workstation&, TwoSites&, int) {
+    const std::unique_ptr<Database> settings = Database::open(settingsFile().path());
+    QVERIFY(settings);
+    QVERIFY(settings->exec(QStringLiteral("DELETE FROM SystemInfo")));
+}
+void replaceDataLocation(Workstation& other, TwoSites& s, int system) {
+    const QVariantList rows{
+        settingsFile().scalar(QStringLiteral("SELECT min(rowid) FROM SystemInfo")),
+        settingsFile().scalar(QStringLiteral("SELECT max(rowid) FROM SystemInfo")),
+    };
+    deleteDataLocation(other, s, system);
+    const std::unique_ptr<Database> settings = Database::open(settingsFile().path());
+    QVERIFY(settings);
+    QVERIFY(settings->exec(QStringLiteral("INSERT INTO SystemInfo (rowid, NetworkPath) VALUES (?, ?), (?, ?)"),
+                           {rows[0], QStringLiteral("/srv/keys/KeySystem.cy2"), rows[1], QStringLiteral("/srv/maps")}));
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
@@ -678,53 +867,50 @@ const std::vector<WritePath>& writePaths() {
                                     &error) > 0);
          },
          "The hardware \"Deadbolt\" was changed at another workstation", true},
-        {"map create", true, "BEFORE UPDATE ON Map",
+        {"map create",
+         true,
+         "BEFORE UPDATE ON Map",
+         {},
+         renameGround,
+         "The map Ground was changed at another workstation",
+         true,
+         makeBasementBelowGround,
+         deleteGround,
+         replaceGround},
+        {"map create, system deleted meanwhile", true, "BEFORE INSERT ON Map",
          [](TwoSites& s, int system) {
              Recordset maps;
              maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
              MapRecords::NewMap map;
-             map.storedName = TwoSites::mapName(QStringLiteral("Basement"), system);
-             map.path = QStringLiteral("/maps/Basement.png");
+             map.storedName = TwoSites::mapName(QStringLiteral("Annex"), system);
+             map.path = QStringLiteral("/maps/Annex.png");
              map.systemNumber = system;
-             map.above = s.groundMap.value(system);
              QString error;
-             MapRecords::Add(s.maps(), maps, map, &error);
+             MapRecords::Add(s.maps(), maps, s.db(), map, &error);
              return error;
          },
-         [](W& other, TwoSites& s, int system) {
-             other.run(*other.maps, QStringLiteral("DELETE FROM Map WHERE MapID = ?"),
-                       {s.mapID(system, QStringLiteral("Ground"))});
-         },
-         "The map is no longer in the map file.", false},
-        {"map link", true, "BEFORE UPDATE ON Map WHEN NEW.MapBelow <> OLD.MapBelow",
-         [](TwoSites& s, int system) {
-             Recordset maps;
-             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
-             QString error;
-             MapRecords::LinkFloors(s.maps(), maps, s.mapID(system, QStringLiteral("Ground")),
-                                    s.mapID(system, QStringLiteral("First")), &error);
-             return error;
-         },
-         [](W& other, TwoSites& s, int system) {
-             other.run(*other.maps, QStringLiteral("DELETE FROM Map WHERE MapID = ?"),
-                       {s.mapID(system, QStringLiteral("First"))});
-         },
-         "The map is no longer in the map file.", false},
-        {"map delete", false, "BEFORE UPDATE ON Doors",
-         [](TwoSites& s, int system) {
-             Recordset maps;
-             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
-             Recordset doors;
-             doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
-             QString error;
-             MapRecords::Delete(s.maps(), maps, &s.db(), doors, s.mapID(system, QStringLiteral("Ground")), &error);
-             return error;
-         },
-         [](W& other, TwoSites& s, int system) {
-             other.run(*other.maps, QStringLiteral("DELETE FROM Map WHERE MapID = ?"),
-                       {s.mapID(system, QStringLiteral("Ground"))});
-         },
-         "The map is no longer in the map file.", false},
+         [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
+         "This key system was deleted at another workstation", true},
+        {"map link",
+         true,
+         "BEFORE UPDATE ON Map WHEN NEW.MapBelow <> OLD.MapBelow",
+         {},
+         renameFirst,
+         "The map First was changed at another workstation",
+         true,
+         linkShownFloors,
+         deleteFirst,
+         replaceFirst},
+        {"map delete",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
+         renameGround,
+         "The map Ground was changed at another workstation",
+         true,
+         deleteShownGround,
+         deleteGround,
+         replaceGround},
         {"program user save", false, "BEFORE INSERT ON ProgramUsers",
          [](TwoSites& s, int) {
              ProgramUserStore store(s.db());
@@ -832,34 +1018,47 @@ const std::vector<WritePath>& writePaths() {
                       qPrintable(error));
          },
          "The door was changed at another workstation", true},
-        {"child map link", true, "BEFORE UPDATE ON Map",
-         [](TwoSites& s, int system) {
-             Recordset maps;
-             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
-             QString error;
-             MapRecords::SetParent(s.maps(), maps, s.mapID(system, QStringLiteral("First")), s.groundMap.value(system),
-                                   120, 80, &error);
-             return error;
-         },
-         [](W& other, TwoSites& s, int system) { deleteMap(other, s.groundMap.value(system)); },
-         "The map was changed at another workstation", true},
-        {"new child map", true, "BEFORE INSERT ON Map",
-         [](TwoSites& s, int system) {
-             Recordset maps;
-             maps.open(s.maps(), MapTable::Table, QStringLiteral("SystemNumber = ?"), {system});
-             MapRecords::NewMap map;
-             map.storedName = TwoSites::mapName(QStringLiteral("Boiler room"), system);
-             map.path = QStringLiteral("/maps/Boiler.png");
-             map.systemNumber = system;
-             map.parentID = s.groundMap.value(system);
-             map.parentX = 120;
-             map.parentY = 80;
-             QString error;
-             MapRecords::Add(s.maps(), maps, map, &error);
-             return error;
-         },
-         [](W& other, TwoSites& s, int system) { deleteMap(other, s.groundMap.value(system)); },
-         "The map was changed at another workstation", true},
+        {"child map link",
+         true,
+         "BEFORE UPDATE ON Map",
+         {},
+         renameGround,
+         "The map Ground was changed at another workstation",
+         true,
+         linkFirstAsChildOfGround,
+         deleteGround,
+         replaceGround},
+        {"new child map",
+         true,
+         "BEFORE INSERT ON Map",
+         {},
+         renameGround,
+         "The map Ground was changed at another workstation",
+         true,
+         makeChildOfGround,
+         deleteGround,
+         replaceGround},
+        {"map legend save",
+         false,
+         "BEFORE UPDATE ON Activity",
+         {},
+         relabelLegend,
+         "The map legend was changed at another workstation",
+         false,
+         saveShownLegend,
+         deleteLegend,
+         replaceLegend},
+        {"data-location save",
+         false,
+         "BEFORE UPDATE ON SystemInfo WHEN NEW.NetworkPath = '/srv/maps'",
+         {},
+         relocateData,
+         "The data location setting was changed at another workstation",
+         false,
+         saveShownDataLocation,
+         deleteDataLocation,
+         replaceDataLocation,
+         true},
     };
     return paths;
 }
@@ -882,6 +1081,7 @@ class TestWritePaths : public QObject {
             return;
         const QStringList keysBefore = rowsOf(sites.db());
         const QStringList mapsBefore = rowsOf(sites.maps());
+        const QStringList settingsBefore = rowsOf(settingsFile());
         QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
 
         const QString message = writeShown();
@@ -891,6 +1091,7 @@ class TestWritePaths : public QObject {
         QVERIFY(!sites.maps().inTransaction());
         QCOMPARE(rowsOf(sites.db()), keysBefore);
         QCOMPARE(rowsOf(sites.maps()), mapsBefore);
+        QCOMPARE(rowsOf(settingsFile()), settingsBefore);
         if (write.notice)
             QVERIFY(!notices.isEmpty());
     }
@@ -908,13 +1109,16 @@ private slots:
         const WritePath& write = writePaths()[size_t(path)];
         TwoSites sites;
         QVERIFY(sites.ok());
-        Database& faulty = write.faultInMapFile ? sites.maps() : sites.db();
+        Database& faulty = write.faultInSettingsFile ? settingsFile()
+                           : write.faultInMapFile    ? sites.maps()
+                                                     : sites.db();
         QVERIFY2(faulty.exec(QStringLiteral("CREATE TRIGGER Fault %1 BEGIN SELECT RAISE(ABORT, '%2'); END")
                                  .arg(QLatin1String(write.fault), Reason)),
                  qPrintable(faulty.lastError()));
         const Write writeShown = prepare(write, sites, sites.first);
         const QStringList keysBefore = rowsOf(sites.db());
         const QStringList mapsBefore = rowsOf(sites.maps());
+        const QStringList settingsBefore = rowsOf(settingsFile());
 
         const QString message = writeShown();
 
@@ -923,11 +1127,13 @@ private slots:
         QVERIFY(!sites.maps().inTransaction());
         QCOMPARE(rowsOf(sites.db()), keysBefore);
         QCOMPARE(rowsOf(sites.maps()), mapsBefore);
+        QCOMPARE(rowsOf(settingsFile()), settingsBefore);
         // Without the fault the same write goes through: the fault hit a step that writes.
         QVERIFY(faulty.exec(QStringLiteral("DROP TRIGGER Fault")));
         const QString second = writeShown();
         QVERIFY2(second.isEmpty(), qPrintable(second));
-        QVERIFY(rowsOf(sites.db()) != keysBefore || rowsOf(sites.maps()) != mapsBefore);
+        QVERIFY(rowsOf(sites.db()) != keysBefore || rowsOf(sites.maps()) != mapsBefore ||
+                rowsOf(settingsFile()) != settingsBefore);
     }
 
     // What the window read was changed or deleted at another workstation before the write: nothing is written, the
@@ -971,12 +1177,12 @@ private slots:
         const Write writeShown = prepare(write, sites, sites.first);
         const QStringList keysBefore = rowsOf(sites.db(), sites.second);
         const QStringList mapsBefore = rowsOf(sites.maps(), sites.second);
-        const QStringList allBefore = rowsOf(sites.db()) + rowsOf(sites.maps());
+        const QStringList allBefore = rowsOf(sites.db()) + rowsOf(sites.maps()) + rowsOf(settingsFile());
 
         const QString message = writeShown();
 
         QVERIFY2(message.isEmpty(), qPrintable(message));
-        QVERIFY(rowsOf(sites.db()) + rowsOf(sites.maps()) != allBefore);
+        QVERIFY(rowsOf(sites.db()) + rowsOf(sites.maps()) + rowsOf(settingsFile()) != allBefore);
         QCOMPARE(rowsOf(sites.db(), sites.second), keysBefore);
         QCOMPARE(rowsOf(sites.maps(), sites.second), mapsBefore);
     }

@@ -13,8 +13,9 @@
 #include <QImage>
 #include <QTest>
 
-// An installation with its map file open as the main page opens it (MapRS on the maps of system 3, DoorsRS on its
-// doors), a map folder of its own, hand-driven timer ticks, and helpers that add maps, doors and pictures.
+// An installation with key system 3 and its map file open as the main page opens it (MapRS on the maps of system 3,
+// DoorsRS on its doors), a map folder of its own, hand-driven timer ticks, and helpers that add maps, doors and
+// pictures.
 class MapFixture {
 public:
     static constexpr int System = 3;
@@ -34,6 +35,9 @@ public:
                            {mapFolder()});
         s.SystemInfoRS.requery();
         s.MapDB = Database::open(installation.files.mapPath());
+        // The key system the maps belong to: a map is stored only for a system of the key-system file.
+        s.KeySystemDB->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (?, 'Main Campus')"),
+                            {System});
         reopen();
     }
     ~MapFixture() { TickSource::setFactory({}); }

@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "common/WriteChecks.h"
 #include "fixtures/MainPageStandIn.h"
 #include "maps/frmMapFiles.h"
 #include "maps/frmMapLegend.h"
@@ -38,7 +39,8 @@ void addLegendRow(int system, const QString& first) {
 }
 
 void addSystem(int id, const QString& name, const QVariant& mapFile = {}) {
-    Shared().KeySystemDB->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, MapFile) VALUES (?, ?, ?)"),
+    Shared().KeySystemDB->exec(QStringLiteral("INSERT OR REPLACE INTO KeySystem (SystemID, SystemName, MapFile) VALUES "
+                                              "(?, ?, ?)"),
                                {id, name, mapFile});
 }
 
@@ -94,10 +96,65 @@ private slots:
         QCOMPARE(legendRow(MapFixture::System).at(0), QStringLiteral(" "));
 
         // Another system sharing the same maps keeps a legend of its own.
+        addSystem(4, QStringLiteral("North Site"));
         Shared().CurrentSystemID = 4;
         legend = WindowRegistry::instance().show<frmMapLegend>(QStringLiteral("frmMapLegend"));
         QCOMPARE(legend->txtLegend[7]->text(), QStringLiteral(" "));
         QCOMPARE(legendRows(4), 1);
+    }
+
+    // Another workstation (its own connection to the key-system file) saves the legend, deletes it, or deletes it and
+    // stores it again under its row number as its legend window does when it opens, while this window shows the legend:
+    // Save writes nothing, says so, and the window shows the legend as the file holds it (a legend gone is made again
+    // of blanks, as opening the window makes it).
+    void legendChangedAtAnotherWorkstation_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("storedAgain");
+        QTest::newRow("changed") << false << "Exits";
+        QTest::newRow("deleted") << true << QString();
+        QTest::newRow("deleted and stored again") << true << " ";
+    }
+    void legendChangedAtAnotherWorkstation() {
+        QFETCH(bool, deleted);
+        QFETCH(QString, storedAgain);
+        MapFixture f;
+        QVERIFY(f.ok());
+        addLegendRow(MapFixture::System, QStringLiteral("Fire exits"));
+        const qint64 row =
+            Shared()
+                .KeySystemDB
+                ->scalar(QStringLiteral("SELECT rowid FROM Activity WHERE SystemNumber = ?"), {MapFixture::System})
+                .toLongLong();
+        auto* legend = WindowRegistry::instance().show<frmMapLegend>(QStringLiteral("frmMapLegend"));
+        QCOMPARE(legend->txtLegend[0]->text(), QStringLiteral("Fire exits"));
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other);
+        if (deleted)
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Activity WHERE rowid = ?"), {row}));
+        if (!storedAgain.isNull()) {
+            QVERIFY(other->exec(
+                deleted ? QStringLiteral("INSERT INTO Activity (rowid, SystemNumber, Form) VALUES (?, ?, ?)")
+                        : QStringLiteral("UPDATE Activity SET Form = ? WHERE rowid = ? AND SystemNumber = ?"),
+                deleted ? QVariantList{row, MapFixture::System, storedAgain}
+                        : QVariantList{storedAgain, row, MapFixture::System}));
+        }
+        legend->txtLegend[2]->selectAll();
+        QTest::keyClicks(legend->txtLegend[2], QStringLiteral("Store rooms"));
+        QTest::mouseClick(legend->cmdSave, Qt::LeftButton);
+
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The map legend"))});
+        const QString shown = storedAgain.isNull() ? QStringLiteral(" ") : storedAgain;
+        QCOMPARE(legendRows(MapFixture::System), 1);
+        QCOMPARE(legendRow(MapFixture::System).at(0), shown);
+        QCOMPARE(legend->txtLegend[0]->text(), shown);
+        QVERIFY(legendRow(MapFixture::System).at(2) != QStringLiteral("Store rooms"));
+        // Typed again over what the window now shows, the text is saved.
+        legend->txtLegend[2]->selectAll();
+        QTest::keyClicks(legend->txtLegend[2], QStringLiteral("Store rooms"));
+        QTest::mouseClick(legend->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.texts().size(), 1);
+        QCOMPARE(legendRow(MapFixture::System).at(2), QStringLiteral("Store rooms"));
     }
 
     // The systems listed, a Save that switches the maps shown, and a file without a Map table refused.

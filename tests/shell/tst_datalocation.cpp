@@ -1,3 +1,4 @@
+#include "common/WriteChecks.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/HelpAccess.h"
 #include "shell/ChooserWindows.h"
@@ -313,6 +314,58 @@ private slots:
         QVERIFY(installation.messages.texts().first().contains("does not exist. Create it?"));
         QCOMPARE(QFileInfo(folder).isDir(), confirmed);
         QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath == folder, confirmed);
+    }
+
+    // Another workstation (its own connection to the settings file) saves another data file, deletes the settings, or
+    // deletes them and stores them again under their row numbers, while this window shows them: Save writes nothing
+    // and says so; saved again over what the window then shows, the typed map folder is stored.
+    void saveOverSettingsChangedAtAnotherWorkstation_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("changed") << 0;
+        QTest::newRow("deleted") << 1;
+        QTest::newRow("deleted and stored again") << 2;
+    }
+    void saveOverSettingsChangedAtAnotherWorkstation() {
+        QFETCH(int, change);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir maps;
+        frmNetwork* window = showSettings();
+        auto other = Database::open(installation.files.settingsPath());
+        QVERIFY(other);
+        SuppliedFiles elsewhere; // the data folder the other workstation chose
+        const QString theirs = elsewhere.keySystemPath();
+        if (change == 0)
+            QVERIFY(other->exec("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = (SELECT min(rowid) FROM "
+                                "SystemInfo)",
+                                {theirs}));
+        if (change > 0) {
+            const QVariant first = other->scalar("SELECT min(rowid) FROM SystemInfo");
+            const QVariant second = other->scalar("SELECT max(rowid) FROM SystemInfo");
+            QVERIFY(other->exec("DELETE FROM SystemInfo"));
+            if (change == 2)
+                QVERIFY(other->exec("INSERT INTO SystemInfo (rowid, NetworkPath) VALUES (?, ?), (?, ?)",
+                                    {first, theirs, second, maps.path()}));
+        }
+        const QList<SettingsRow> before = storedSettings(installation.files.settingsPath());
+        window->txtMapPath->selectAll();
+        QTest::keyClicks(window->txtMapPath, maps.path());
+        window->cmdSave->click();
+
+        QCOMPARE(installation.messages.texts(), QStringList{ChangedMeanwhileMessage("The data location setting")});
+        const QList<SettingsRow> after = storedSettings(installation.files.settingsPath());
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i)
+            QCOMPARE(after[i].networkPath, before[i].networkPath);
+
+        window->txtMapPath->selectAll();
+        QTest::keyClicks(window->txtMapPath, maps.path());
+        window->cmdSave->click();
+        QCOMPARE(installation.messages.texts().size(), 2);
+        QCOMPARE(installation.messages.last().text,
+                 QString("The settings are saved. They take effect the next time Keyloom II starts."));
+        QCOMPARE(storedSettings(installation.files.settingsPath()).size(), 2);
+        QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, maps.path());
     }
 
     void aCancelledFileDialogKeepsTheText() {

@@ -368,14 +368,14 @@ private:
         case 22:
             return count(QStringLiteral("hardware renamed"), renameHardware(m_db, s, hardware(), hardware()));
         case 23:
-            return count(QStringLiteral("map made"),
-                         makeMap(m_files.maps, *r.mapRows, s, token(QStringLiteral("Floor")), mapPath(), 0, 0, 0));
+            return count(QStringLiteral("map made"), makeMap(m_files.maps, *r.mapRows, m_db, s,
+                                                             token(QStringLiteral("Floor")), mapPath(), 0, 0, 0));
         case 24: {
             // Create Link to Child Map: a new map, the child of the map shown.
             if (r.maps.isEmpty())
                 return count(QStringLiteral("child map made"), Outcome{Result::Skipped, {}});
             return count(QStringLiteral("child map made"),
-                         makeMap(m_files.maps, *r.mapRows, s, token(QStringLiteral("Wing")), mapPath(),
+                         makeMap(m_files.maps, *r.mapRows, m_db, s, token(QStringLiteral("Wing")), mapPath(),
                                  any(r.maps).mapID, point(500), point(400)));
         }
         case 25: {
@@ -577,7 +577,7 @@ private:
             texts[i] = shown[qsizetype(i)];
         texts[size_t(pick(8))] = token(QStringLiteral("Legend"));
         const qint64 began = now();
-        const Outcome outcome = saveLegend(legend, texts);
+        const Outcome outcome = saveLegend(m_db, legend, texts);
         count(kind, outcome);
         remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown,
                  QStringList(texts.cbegin(), texts.cend()), began);

@@ -12,11 +12,13 @@
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "holders/UnitEvents.h"
+#include "maps/MapLegendStore.h"
 #include "maps/MapLists.h"
 #include "maps/MapRecords.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "shell/DataLocationStore.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/MapFileLocation.h"
 #include "shell/ProgramUserStore.h"
@@ -195,7 +197,7 @@ bool OpenMaps(Database& mapDB, int system, Recordset& maps) {
 }
 
 bool OpenLegend(Database& db, int system, Recordset& legend) {
-    return legend.open(db, ActivityTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+    return MapLegendStore::Open(db, system, legend);
 }
 
 bool OpenSettings(Database& settings, Recordset& rows) {
@@ -423,8 +425,8 @@ Outcome renameHardware(Database& db, int system, const QString& from, const QStr
 
 // Maps.
 
-Outcome makeMap(Database& mapDB, Recordset& maps, int system, const QString& name, const QString& path, int parentID,
-                double x, double y, int* mapID) {
+Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, const QString& name, const QString& path,
+                int parentID, double x, double y, int* mapID) {
     MapRecords::NewMap map;
     map.storedName = MapText::StoredName(name, system);
     map.path = path;
@@ -433,9 +435,11 @@ Outcome makeMap(Database& mapDB, Recordset& maps, int system, const QString& nam
     map.parentY = y;
     map.systemNumber = system;
     QString error;
-    const int made = MapRecords::Add(mapDB, maps, map, &error);
+    const int made = MapRecords::Add(mapDB, maps, db, map, &error);
     if (mapID)
         *mapID = made;
+    if (made <= 0 && db.lastFault() != DataFault::None)
+        return failed(error.isEmpty() ? db.lastError() : error);
     return fromStore(made > 0, mapDB, error);
 }
 
@@ -545,103 +549,39 @@ Outcome saveCompany(Database& db, const ShownCompanyInfo& shown, const CompanyDe
 
 // The map legend.
 
-namespace {
-
-using A = ActivityTable;
-
-// The field of each colour, top to bottom, as the legend window keeps them.
-const QLatin1String LegendFields[] = {A::Form,   A::Value1, A::Value2, A::Value3,
-                                      A::Value4, A::Value5, A::Value6, A::LoggedUser};
-
-// What the legend window does when it opens: under the write lock, the system's legend rows as the file holds them,
-// a missing row added (with a blank in each text) and any further row removed.
-bool ensureLegendRow(Database& db, int system, Recordset& legend) {
-    Transaction transaction(db);
-    if (!transaction.started() || !legend.requery())
-        return false;
-    if (legend.recordCount() > 1) {
-        legend.moveTo(1);
-        while (!legend.eof()) {
-            if (!legend.remove())
-                return false;
-        }
-    }
-    if (legend.recordCount() == 0) {
-        legend.addNew();
-        for (const QLatin1String& field : LegendFields)
-            legend.setValue(field, QStringLiteral(" "));
-        legend.setValue(A::SystemNumber, system);
-        if (!legend.update()) {
-            legend.cancelUpdate();
-            return false;
-        }
-    }
-    return transaction.commit();
-}
-
-} // namespace
-
 Outcome openLegendRow(Database& db, int system, Recordset& legend) {
-    if (ensureLegendRow(db, system, legend))
+    QString error;
+    if (MapLegendStore::EnsureRow(db, system, legend, &error))
         return written();
-    const QString error = legend.lastError().isEmpty() ? db.lastError() : legend.lastError();
     legend.requery();
+    if (error == DeletedSystemMessage())
+        return refused(error);
     return failed(error);
 }
 
-QStringList LegendTexts(const Recordset& legend) {
-    QStringList texts;
-    if (legend.recordCount() < 1)
-        return texts;
-    for (const QLatin1String& field : LegendFields)
-        texts << legend.text(field);
-    return texts;
+QStringList LegendTexts(Recordset& legend) {
+    return MapLegendStore::ShownTexts(legend);
 }
 
-Outcome saveLegend(Recordset& legend, const std::array<QString, 8>& texts) {
-    if (!legend.isOpen() || legend.recordCount() < 1)
-        return skipped(QStringLiteral("no legend row"));
-    legend.moveFirst();
-    legend.edit();
-    for (size_t i = 0; i < texts.size(); ++i)
-        legend.setValue(LegendFields[i], texts[i]);
-    // The texts are written only while the file holds the legend as the window read it.
-    if (legend.update())
+Outcome saveLegend(Database& db, Recordset& legend, const std::array<QString, 8>& texts) {
+    QString message;
+    switch (MapLegendStore::Save(db, legend, texts, &message)) {
+    case MapLegendStore::SaveResult::Saved:
         return written();
-    const QString error = legend.lastError();
-    const DataFault fault = legend.lastFault();
-    legend.cancelUpdate();
-    if (fault == DataFault::ChangedMeanwhile) {
-        legend.requery(); // the window shows the legend as the file holds it
-        return refused(ChangedMeanwhileMessage(QStringLiteral("The map legend")));
+    case MapLegendStore::SaveResult::NoRow:
+        return skipped(QStringLiteral("no legend row"));
+    case MapLegendStore::SaveResult::ChangedMeanwhile:
+        return refused(message);
+    case MapLegendStore::SaveResult::Failed:
+        break;
     }
-    return failed(error);
+    return failed(message);
 }
 
 // Data-location settings.
 
-namespace {
-
-using S = SystemInfoTable;
-constexpr int SettingsYes = -1; // the settings file's yes
-
-} // namespace
-
-DataLocation ShownDataLocation(Recordset& r) {
-    DataLocation shown;
-    if (r.recordCount() > 0) {
-        r.moveFirst();
-        shown.dataFile = r.text(S::NetworkPath);
-        shown.networked = r.boolean(S::Networked);
-        shown.personnelFile = r.text(S::PersonelFile);
-        shown.personnelTable = r.text(S::PersonelTable);
-        shown.personnel = r.boolean(S::personel);
-    }
-    if (r.recordCount() > 1) {
-        r.moveTo(1);
-        shown.mapFolder = r.text(S::NetworkPath);
-    }
-    return shown;
+DataLocation ShownDataLocation(Recordset& rows) {
+    return DataLocationStore::Shown(rows);
 }
 
 QStringList DataLocationValues(Recordset& rows) {
@@ -655,45 +595,16 @@ QStringList DataLocationValues(Recordset& rows) {
 Outcome saveDataLocation(Database& settings, Recordset& rows, const DataLocation& typed) {
     if (!rows.isOpen())
         return skipped(QStringLiteral("the settings were not read"));
-    QString failure;
-    bool changedMeanwhile = false;
-    {
-        Transaction transaction(settings);
-        // Each row is written only while it holds what was read; a row the window did not find is added.
-        const auto writeRow = [&](int row, const std::function<void()>& setValues) {
-            if (!failure.isEmpty())
-                return;
-            if (row < rows.recordCount()) {
-                rows.moveTo(row);
-                rows.edit();
-            } else {
-                rows.addNew();
-            }
-            setValues();
-            if (!rows.update()) {
-                changedMeanwhile = rows.lastFault() == DataFault::ChangedMeanwhile;
-                failure = changedMeanwhile ? ChangedMeanwhileMessage(QStringLiteral("The data location setting"))
-                                           : rows.lastError();
-                rows.cancelUpdate();
-            }
-        };
-        if (!transaction.started())
-            failure = settings.lastError();
-        writeRow(0, [&] {
-            rows.setValue(S::NetworkPath, typed.dataFile);
-            rows.setValue(S::Networked, typed.networked ? SettingsYes : 0);
-            rows.setValue(S::PersonelFile, typed.personnelFile);
-            rows.setValue(S::PersonelTable, typed.personnelTable);
-            rows.setValue(S::personel, typed.personnel ? SettingsYes : 0);
-        });
-        writeRow(1, [&] { rows.setValue(S::NetworkPath, typed.mapFolder); });
-        if (failure.isEmpty() && !transaction.commit())
-            failure = settings.lastError();
-    }
-    if (failure.isEmpty())
+    QString message;
+    switch (DataLocationStore::Save(settings, rows, typed, &message)) {
+    case DataLocationStore::SaveResult::Saved:
         return written();
-    rows.requery(); // what the file holds after the rollback, as the window shows it then
-    return changedMeanwhile ? refused(failure) : failed(failure);
+    case DataLocationStore::SaveResult::ChangedMeanwhile:
+        return refused(message);
+    case DataLocationStore::SaveResult::Failed:
+        break;
+    }
+    return failed(message);
 }
 
 // Key systems.

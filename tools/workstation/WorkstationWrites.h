@@ -5,6 +5,7 @@
 #include "holders/HolderLines.h"
 #include "mainpage/KeyRecordSave.h"
 #include "shell/CompanyInfo.h"
+#include "shell/DataLocationStore.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QList>
@@ -116,8 +117,9 @@ Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID);
 Outcome renameHardware(Database& db, int system, const QString& from, const QString& to);
 
 // The map window's writes, through the recordsets it was opened with.
-Outcome makeMap(Database& mapDB, Recordset& maps, int system, const QString& name, const QString& path, int parentID,
-                double x, double y, int* mapID = nullptr);
+// A new map of the system: made only while the system is still in the key-system file `db`.
+Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, const QString& name, const QString& path,
+                int parentID, double x, double y, int* mapID = nullptr);
 Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y);
 Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID);
 Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,
@@ -127,9 +129,9 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
 // holds them, a missing row added (a blank in each text) and any further row removed.
 Outcome openLegendRow(Database& db, int system, Recordset& legend);
 // The legend window's Save of the texts typed over its rows as read (the first legend row of the system).
-Outcome saveLegend(Recordset& legend, const std::array<QString, 8>& texts);
+Outcome saveLegend(Database& db, Recordset& legend, const std::array<QString, 8>& texts);
 // The legend's texts in the recordset's first row, top to bottom (none without a row).
-QStringList LegendTexts(const Recordset& legend);
+QStringList LegendTexts(Recordset& legend);
 
 // The permissions window's writes. A change of a user is the whole row as the window showed it (number, name and
 // rights) with what was typed; `savedId` receives the number of a user added.
@@ -144,14 +146,7 @@ Outcome saveCompany(Database& db, const ShownCompanyInfo& shown, const CompanyDe
 
 // The data-location window's Save over the settings rows it read: the key-system file and its network mark, the
 // personnel lookup, and the map folder.
-struct DataLocation {
-    QString dataFile;
-    bool networked = false;
-    QString personnelFile;
-    QString personnelTable;
-    bool personnel = false;
-    QString mapFolder;
-};
+using DataLocation = DataLocationStore::Location;
 // The settings as the window shows them from its rows (empty for rows it did not find).
 DataLocation ShownDataLocation(Recordset& rows);
 // The settings the rows hold, in the order the end check lists them; empty when there are no rows.
