@@ -1022,6 +1022,65 @@ private slots:
         QVERIFY(!line(window->lstAllMaps, QStringLiteral("Hall")));
         QVERIFY(line(window->lstAllMaps, QStringLiteral("Annex")));
     }
+
+    // A map renamed, or deleted and stored again under its number with another picture, at another workstation while
+    // this window shows it: Create Link to Child Map with an existing map or a new one writes nothing and names the map
+    // as the window showed it.
+    void mapChangedAtAnotherWorkstation_data() {
+        QTest::addColumn<bool>("storedAgain");
+        QTest::addColumn<bool>("newMap");
+        QTest::newRow("renamed, existing map") << false << false;
+        QTest::newRow("renamed, new map") << false << true;
+        QTest::newRow("stored again, existing map") << true << false;
+        QTest::newRow("stored again, new map") << true << true;
+    }
+    void mapChangedAtAnotherWorkstation() {
+        QFETCH(bool, storedAgain);
+        QFETCH(bool, newMap);
+        MapFixture f;
+        QVERIFY(f.ok());
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const int annex = f.addMap(QStringLiteral("Annex"), f.picture(QStringLiteral("a.bmp"), 500, 400));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), hall, 120, 80);
+        SharedState& s = Shared();
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        QVERIFY(window);
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(300, 200));
+        auto other = Database::open(f.installation.files.mapPath());
+        QVERIFY(other);
+        const QString theirName =
+            MapText::StoredName(storedAgain ? QStringLiteral("Hall") : QStringLiteral("Lobby"), MapFixture::System);
+        if (storedAgain) {
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Map WHERE MapID = ?"), {hall}));
+            QVERIFY(other->exec(
+                QStringLiteral("INSERT INTO Map (MapID, MapName, MapPath, SystemNumber) VALUES (?, ?, ?, ?)"),
+                {hall, theirName, f.picture(QStringLiteral("o.bmp"), 500, 400), MapFixture::System}));
+        } else {
+            QVERIFY(other->exec(QStringLiteral("UPDATE Map SET MapName = ? WHERE MapID = ?"), {theirName, hall}));
+        }
+        const int maps = f.mapCount();
+        if (newMap)
+            f.installation.messages.text(QStringLiteral("Boiler room"));
+        QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+        QVERIFY(window->frNewMap->isVisible());
+        if (newMap) {
+            QTest::mouseClick(window->optMapType[0], Qt::LeftButton);
+        } else {
+            clickLine(window->lstLink, QStringLiteral("Annex"));
+            QVERIFY(window->optMapType[4]->isChecked());
+        }
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+
+        const QStringList said = f.installation.messages.texts();
+        QVERIFY2(!said.isEmpty() && said.last().endsWith(ChangedMeanwhileMessage(QStringLiteral("The map Hall"))),
+                 qPrintable(said.join('|')));
+        QCOMPARE(f.mapField(annex, "MapParentID").toInt(), 0);
+        QCOMPARE(f.mapCount(), maps); // no child of the map as it is now
+    }
 };
 
 QTEST_MAIN(TestMapWindow)
