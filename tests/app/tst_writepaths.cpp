@@ -61,8 +61,8 @@ public:
         return DecodeText(cuts) ? cuts : QString();
     }
 
-    KeyRecordEdit keyEdit(int system, int position, const QString& keyID, const QString& oldKeyID,
-                          const QString& department) {
+    // The key panel's edit of a key of page 1, typed over the key's record as the panel reads it from the file now.
+    KeyRecordEdit keyEdit(int system, int position, const QString& keyID, const QString& department) {
         KeyRecordEdit e;
         e.key.systemNumber = system;
         e.key.page = 1;
@@ -72,17 +72,9 @@ public:
         e.key.cutString = cutsAt(system, position);
         e.key.today = Today;
         e.numPins = installation.definition.numberOfPins.toInt();
-        e.oldKeyID = oldKeyID;
         e.department = department;
         e.description = QStringLiteral("Front door");
-        return e;
-    }
-
-    // The same edit of a key the window showed as fill() saved it: only what the user changed is written.
-    KeyRecordEdit shownKeyEdit(int system, int position, const QString& keyID, const QString& oldKeyID,
-                               const QString& department) {
-        KeyRecordEdit e = keyEdit(system, position, keyID, oldKeyID, department);
-        e.shown = KeyRecordShown{oldKeyID, QStringLiteral("SC1"), QStringLiteral("SALES"), e.description};
+        e.shown = ReadKeyRecordShown(db(), system, e.key.cutString, e.numPins);
         return e;
     }
 
@@ -130,10 +122,9 @@ private:
     bool fill(int system) {
         Database& keys = db();
         const QString sales = QStringLiteral("SALES");
-        if (SaveKeyRecordRows(keys, keyEdit(system, 0, QStringLiteral("AB-100"), {}, sales)).result !=
+        if (SaveKeyRecordRows(keys, keyEdit(system, 0, QStringLiteral("AB-100"), sales)).result !=
                 KeySaveResult::Saved ||
-            SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), {}, sales)).result !=
-                KeySaveResult::Saved)
+            SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), sales)).result != KeySaveResult::Saved)
             return false;
         if (!KeyUserRecords::add(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales)).written ||
             !KeyUserRecords::add(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
@@ -473,23 +464,54 @@ void replaceUser200(Workstation& other, TwoSites& s, int system) {
     QCOMPARE(shownKeyUser(*other.keys, system).userID, number);
 }
 
+// Key AB-101 (cell 1 of page 1) as the main page shows it once its cell is chosen, and the save of what the user then
+// typed over it.
+Write saveShownKey(TwoSites& s, int system, const QString& keyID, const QString& department) {
+    const KeyRecordEdit typed = s.keyEdit(system, 1, keyID, department);
+    return [&s, typed] { return SaveKeyRecordRows(s.db(), typed).error; };
+}
+// The other workstation renames AB-101, clears it, or clears it and gives the cell another key ID.
+void renameKey101(Workstation& other, TwoSites&, int system) {
+    other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
+}
+void clearKey101(Workstation& other, TwoSites& s, int system) {
+    QCOMPARE(SaveKeyRecordRows(*other.keys, s.keyEdit(system, 1, QString(), QString())).result, KeySaveResult::Saved);
+}
+void replaceKey101(Workstation& other, TwoSites& s, int system) {
+    clearKey101(other, s, system);
+    QCOMPARE(
+        SaveKeyRecordRows(*other.keys, s.keyEdit(system, 1, QStringLiteral("AB-401"), QStringLiteral("SALES"))).result,
+        KeySaveResult::Saved);
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
-        {"key record save, key ID renamed, new department", false, "BEFORE INSERT ON Department",
+        {"key record save, key ID renamed, new department",
+         false,
+         "BEFORE INSERT ON Department",
+         {},
+         renameKey101,
+         "The key AB-101 was changed at another workstation",
+         true,
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QStringLiteral("AB-201"),
-                                                             QStringLiteral("AB-101"), QStringLiteral("MARKETING")))
-                 .error;
+             return saveShownKey(s, system, QStringLiteral("AB-201"), QStringLiteral("MARKETING"));
          },
-         [](W& other, TwoSites&, int system) {
-             other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
-         },
-         "The key AB-101 was changed at another workstation", true},
+         clearKey101,
+         replaceKey101},
+        {"key record save, shown key cleared",
+         false,
+         "BEFORE UPDATE ON Patterns WHEN NEW.Position = 1",
+         {},
+         renameKey101,
+         "The key AB-101 was changed at another workstation",
+         true,
+         [](TwoSites& s, int system) { return saveShownKey(s, system, QString(), QString()); },
+         clearKey101,
+         replaceKey101},
         {"key record save, key ID cleared", false, "BEFORE UPDATE ON Patterns WHEN NEW.Position = 1",
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QString(), QStringLiteral("AB-101"), QString()))
-                 .error;
+             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 1, QString(), QString())).error;
          },
          [](W& other, TwoSites&, int system) {
              // A unit of the key is issued to a holder: its key ID is no longer cleared.
@@ -794,8 +816,7 @@ const std::vector<WritePath>& writePaths() {
          "This key system was deleted at another workstation", true},
         {"key record save, key ID renamed, cross-keyed meanwhile", false, "BEFORE UPDATE ON Patterns",
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QStringLiteral("AB-201"),
-                                                             QStringLiteral("AB-101"), QStringLiteral("SALES")))
+             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 1, QStringLiteral("AB-201"), QStringLiteral("SALES")))
                  .error;
          },
          [](W& other, TwoSites& s, int system) {

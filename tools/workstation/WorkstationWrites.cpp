@@ -17,6 +17,7 @@
 #include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/MapFileLocation.h"
 #include "shell/ProgramUserStore.h"
@@ -61,28 +62,38 @@ QList<KeyRecordEdit> keysWhere(Database& db, int system, const QString& where, c
         db.scalar(QStringLiteral("SELECT NumberOfPins FROM KeySystem WHERE SystemID = ?"), {system}).toInt();
     if (pins <= 0)
         return keys;
-    QSqlQuery row = db.select(QStringLiteral("SELECT PageNumber, Position, Cuts, Label, KeyWay, Department, "
-                                             "Description FROM Patterns WHERE SystemNumber = ? AND %1 "
-                                             "ORDER BY rowid LIMIT ?")
-                                  .arg(where),
-                              QVariantList{system} + values + QVariantList{limit});
-    while (row.next()) {
-        QString cuts = row.value(2).toString();
+    const QString select = QStringLiteral("SELECT PageNumber, Position, Cuts, Label, KeyWay, Department, "
+                                          "Description FROM Patterns WHERE SystemNumber = ? AND %1 "
+                                          "ORDER BY rowid LIMIT ?")
+                               .arg(where);
+    // Read as the main page reads them: a text stored as broken bytes is kept as those bytes for the save.
+    const QVariantList bound = QVariantList{system} + values + QVariantList{limit};
+    Database::Rows rows;
+    if (!db.selectRows(select, bound, rows)) {
+        QSqlQuery query = db.select(select, bound);
+        while (query.next()) {
+            QVector<QVariant> row;
+            for (int i = 0; i < 7; ++i)
+                row << query.value(i);
+            rows.values << row;
+        }
+    }
+    for (const QVector<QVariant>& row : std::as_const(rows.values)) {
+        QString cuts = row[2].toString();
         if (!DecodeText(cuts))
             continue;
         KeyRecordEdit e;
         e.key.systemNumber = system;
-        e.key.page = row.value(0).toInt();
-        e.key.position = row.value(1).toInt();
+        e.key.page = row[0].toInt();
+        e.key.position = row[1].toInt();
         e.key.cutString = cuts;
-        e.key.keyID = TrimTrailingBlanks(row.value(3).toString());
-        e.key.keyWay = TrimTrailingBlanks(row.value(4).toString());
+        e.key.keyID = TrimTrailingBlanks(StoredValue::shownText(row[3]));
+        e.key.keyWay = TrimTrailingBlanks(StoredValue::shownText(row[4]));
         e.key.today = TodayShortDate();
         e.numPins = pins;
-        e.oldKeyID = e.key.keyID;
-        e.department = TrimTrailingBlanks(row.value(5).toString());
-        e.description = row.value(6).toString();
-        e.shown = KeyRecordShown{e.key.keyID, e.key.keyWay, e.department, e.description};
+        e.department = TrimTrailingBlanks(StoredValue::shownText(row[5]));
+        e.description = StoredValue::shownText(row[6]);
+        e.shown = {row[3], row[4], row[5], row[6], true};
         keys << e;
     }
     return keys;
