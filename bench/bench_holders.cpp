@@ -504,8 +504,9 @@ void BM_RenameDepartment(benchmark::State& state) {
         return state.SkipWithError("no installation");
     bool forth = true;
     for (auto _ : state) {
-        DepartmentNames::rename(*Shared().KeySystemDB, systemID(),
-                                forth ? QStringLiteral("DEPT A") : QStringLiteral("DEPT B"),
+        Database& db = *Shared().KeySystemDB;
+        const QString from = forth ? QStringLiteral("DEPT A") : QStringLiteral("DEPT B");
+        DepartmentNames::rename(db, systemID(), DepartmentNames::listedRow(db, systemID(), from),
                                 forth ? QStringLiteral("DEPT B") : QStringLiteral("DEPT A"));
         forth = !forth;
     }

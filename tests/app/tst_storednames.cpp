@@ -154,7 +154,8 @@ class TestStoredNames : public QObject {
             QString old = QStringLiteral("SALES");
             for (const QString& text : texts) {
                 QString changed;
-                if (!DepartmentNames::rename(*m_db, System, old, text, &changed))
+                if (!DepartmentNames::rename(*m_db, System, DepartmentNames::listedRow(*m_db, System, old), text,
+                                             &changed))
                     return {QStringLiteral("refused: ") + changed};
                 old = column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")).value(0);
             }

@@ -484,6 +484,43 @@ void replaceKey101(Workstation& other, TwoSites& s, int system) {
         KeySaveResult::Saved);
 }
 
+// Department SALES as the departments window lists it, and its rename or delete chosen there later.
+Write renameListedSales(TwoSites& s, int system) {
+    const RowAsShown listed = DepartmentNames::listedRow(s.db(), system, QStringLiteral("SALES"));
+    return [&s, system, listed] {
+        QString changed;
+        const bool renamed = DepartmentNames::rename(s.db(), system, listed, QStringLiteral("MARKETING"), &changed);
+        return changed.isEmpty() ? failed(renamed, s.db(), "The department could not be renamed") : changed;
+    };
+}
+Write deleteListedSales(TwoSites& s, int system) {
+    const RowAsShown listed = DepartmentNames::listedRow(s.db(), system, QStringLiteral("SALES"));
+    return [&s, system, listed] {
+        QString changed;
+        const bool removed = DepartmentNames::remove(s.db(), system, listed, &changed);
+        return changed.isEmpty() ? failed(removed, s.db(), "The department could not be deleted") : changed;
+    };
+}
+// The other workstation renames SALES, deletes it, or deletes it and stores it again with a key user of its own.
+void renameSales(Workstation& other, TwoSites&, int system) {
+    QVERIFY(DepartmentNames::rename(*other.keys, system,
+                                    DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES")),
+                                    QStringLiteral("RETAIL")));
+}
+void deleteSales(Workstation& other, TwoSites&, int system) {
+    QVERIFY(DepartmentNames::remove(*other.keys, system,
+                                    DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES"))));
+}
+void replaceSales(Workstation& other, TwoSites& s, int system) {
+    deleteSales(other, s, system);
+    KeyUserRecord user;
+    user.userIDNumber = QStringLiteral("300");
+    user.lastname = QStringLiteral("Green");
+    user.department = QStringLiteral("SALES");
+    QVERIFY(KeyUserRecords::add(*other.keys, system, user).written);
+    QVERIFY(!DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES")).isEmpty());
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
@@ -524,27 +561,26 @@ const std::vector<WritePath>& writePaths() {
                       KeyUnits::AssignOutcome::Assigned);
          },
          "There are Key Units Issued for AB-101", false},
-        {"department rename", false, "BEFORE UPDATE ON KeyUsers",
-         [](TwoSites& s, int system) {
-             QString changed;
-             const bool renamed = DepartmentNames::rename(s.db(), system, QStringLiteral("SALES"),
-                                                          QStringLiteral("MARKETING"), &changed);
-             return changed.isEmpty() ? failed(renamed, s.db(), "The department could not be renamed") : changed;
-         },
-         [](W& other, TwoSites&, int system) {
-             QVERIFY(DepartmentNames::remove(*other.keys, system, QStringLiteral("SALES")));
-         },
-         "The department SALES was changed at another workstation", true},
-        {"department delete", false, "BEFORE UPDATE ON KeyUsers",
-         [](TwoSites& s, int system) {
-             QString changed;
-             const bool removed = DepartmentNames::remove(s.db(), system, QStringLiteral("SALES"), &changed);
-             return changed.isEmpty() ? failed(removed, s.db(), "The department could not be deleted") : changed;
-         },
-         [](W& other, TwoSites&, int system) {
-             QVERIFY(DepartmentNames::rename(*other.keys, system, QStringLiteral("SALES"), QStringLiteral("RETAIL")));
-         },
-         "The department SALES was changed at another workstation", true},
+        {"department rename",
+         false,
+         "BEFORE UPDATE ON KeyUsers",
+         {},
+         renameSales,
+         "The department SALES was changed at another workstation",
+         true,
+         renameListedSales,
+         deleteSales,
+         replaceSales},
+        {"department delete",
+         false,
+         "BEFORE UPDATE ON KeyUsers",
+         {},
+         renameSales,
+         "The department SALES was changed at another workstation",
+         true,
+         deleteListedSales,
+         deleteSales,
+         replaceSales},
         {"unit issue", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
          [](TwoSites& s, int system) {
              // The window showed AB-101 as fill() left it: without units.

@@ -372,8 +372,9 @@ private slots:
         f->addUser(QStringLiteral("1001"), QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("SALES"));
         std::unique_ptr<Database> other = Database::open(f->install->files.keySystemPath());
         QVERIFY(other);
-        QVERIFY(renamed ? DepartmentNames::rename(*other, 3, QStringLiteral("STORES"), QStringLiteral("DEPOT"))
-                        : DepartmentNames::remove(*other, 3, QStringLiteral("STORES")));
+        const RowAsShown stores = DepartmentNames::listedRow(*other, 3, QStringLiteral("STORES"));
+        QVERIFY(renamed ? DepartmentNames::rename(*other, 3, stores, QStringLiteral("DEPOT"))
+                        : DepartmentNames::remove(*other, 3, stores));
         other.reset();
         const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
         KeyUserRecord user = shown;

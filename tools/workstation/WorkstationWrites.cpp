@@ -331,13 +331,14 @@ Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown) {
 
 Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to) {
     QString changed;
-    const bool ok = DepartmentNames::rename(db, system, from, to, &changed);
+    // The department as the departments window lists it.
+    const bool ok = DepartmentNames::rename(db, system, DepartmentNames::listedRow(db, system, from), to, &changed);
     return fromStore(ok, db, changed);
 }
 
 Outcome deleteDepartment(Database& db, int system, const QString& name) {
     QString changed;
-    const bool ok = DepartmentNames::remove(db, system, name, &changed);
+    const bool ok = DepartmentNames::remove(db, system, DepartmentNames::listedRow(db, system, name), &changed);
     return fromStore(ok, db, changed);
 }
 
