@@ -6,6 +6,7 @@
 #include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
+#include "platform/StoredValue.h"
 
 #include <QHash>
 #include <QSet>
@@ -118,7 +119,23 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
                             {system, stored(keyID)});
     while (q.next())
         held.insert(q.value(0).toString());
-    lists.inIssueOrder = unitsOfKey(db, system, keyID);
+    q.finish();
+    // The unit rows as stored, so that an assignment compares with what was listed byte for byte.
+    const QString select =
+        QStringLiteral("SELECT rowid, UnitIDNumber, UnitID, KeyID FROM KeyUnit WHERE SystemNumber = ? "
+                       "AND KeyID = ? ORDER BY +UnitIDNumber, rowid");
+    const QStringList fields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
+                             QStringLiteral("KeyID")};
+    Database::Rows rows;
+    if (!db.selectRows(select, {system, stored(keyID)}, rows)) {
+        QSqlQuery units = db.select(select, {system, stored(keyID)});
+        while (units.next())
+            rows.values << QVector<QVariant>{units.value(0), units.value(1), units.value(2), units.value(3)};
+    }
+    for (const QVector<QVariant>& row : std::as_const(rows.values)) {
+        lists.rows << RowAsShown::fromRecord(fields, QVariantList(row.begin(), row.end()));
+        lists.inIssueOrder << StoredValue::shownText(row[2]);
+    }
     QStringList entries;
     for (const QString& unit : std::as_const(lists.inIssueOrder)) {
         if (!unit.isEmpty() && !held.contains(unit))
@@ -130,6 +147,14 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
 
 QStringList unassignedUnits(Database& db, int system, const QString& keyID) {
     return unitListsOf(db, system, keyID).unassigned;
+}
+
+RowAsShown listedUnit(const UnitLists& lists, const QString& entry) {
+    for (const RowAsShown& row : lists.rows) {
+        if (row.text(QStringLiteral("UnitID")) == entry)
+            return row;
+    }
+    return {};
 }
 
 qint64 NextUnitNumber(qint64 highest, int system) {
@@ -256,8 +281,9 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     return outcome;
 }
 
-AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
-                     const QDate& today, QString* why) {
+AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& listed,
+                     const QString& userIDNumber, const QDate& today, QString* why) {
+    const QString entry = listed.text(QStringLiteral("UnitID"));
     const QString unit = WithoutReturnedSuffix(entry);
     Transaction transaction(db);
     if (!transaction.started())
@@ -276,14 +302,17 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
         {system, userIDNumber});
     if (!user.isValid())
         return AssignOutcome::Failed;
-    if (!checks.unitExists(keyID, entry))
-        return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
-    const QVariant unitRow =
-        db.scalar(QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ? "
-                                 "ORDER BY +UnitIDNumber, rowid"),
-                  {system, stored(keyID), entry});
-    if (!unitRow.isValid())
+    // The unit's row as the list showed it.
+    QVariantList unitValues{system, stored(keyID)};
+    const QString asListed = listed.condition(unitValues);
+    const QVariant unitRow = db.scalar(
+        QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND %1 LIMIT 1").arg(asListed),
+        unitValues);
+    if (!unitRow.isValid() && db.lastFault() != DataFault::None)
         return AssignOutcome::Failed;
+    if (!checks.stillHolds(unitRow.isValid(), ChangedRow::KeyUnits,
+                           QStringLiteral("Unit %1 of %2").arg(entry, TrimBlanks(keyID))))
+        return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
     const QVariant held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
                                                    "KeyID = ? AND UnitID = ?"),
                                     {system, stored(keyID), unit});

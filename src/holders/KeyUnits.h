@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RowAsShown.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,10 +27,15 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID);
 struct UnitLists {
     QStringList inIssueOrder;
     QStringList unassigned;
+    // Every unit row of the key as read (row number, unit number, unit ID and key ID), in issue order: what an
+    // assignment of a listed unit rests on.
+    QList<RowAsShown> rows;
 };
 UnitLists unitListsOf(Database& db, int system, const QString& keyID);
 // The key's units that no one holds, in the unit list's order.
 QStringList unassignedUnits(Database& db, int system, const QString& keyID);
+// The unit row listed under `entry` (the first in issue order); an empty row when the lists hold none.
+RowAsShown listedUnit(const UnitLists& lists, const QString& entry);
 
 // The most units one range issues, and the highest unit number a range reaches.
 constexpr qint64 MostUnitsAtOnce = 10000;
@@ -57,13 +64,14 @@ QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& uni
 qint64 NextUnitNumber(qint64 highest, int system);
 
 enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed, ChangedMeanwhile };
-// Assigns the listed unit entry (a plain or returned unit) of the key to the saved key user `userIDNumber`, dated
-// `today`; a returned unit loses its suffix. ChangedMeanwhile when the key system or the key ID is gone. Nothing is
-// written either when no saved key user has that ID (NoSuchUser), the unit entry is gone (UnitGone) or someone holds
-// the unit (AlreadyHeld). `why` holds the changed-meanwhile wording of each, for a window that listed the user and the
-// unit as they were.
-AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
-                     const QDate& today, QString* why = nullptr);
+// Assigns the listed unit (a plain or returned unit of the key, its row as the unit list read it: listedUnit()) to the
+// saved key user `userIDNumber`, dated `today`; a returned unit loses its suffix. ChangedMeanwhile when the key system
+// or the key ID is gone. Nothing is written either when no saved key user has that ID (NoSuchUser), the unit's row no
+// longer holds what was listed, byte for byte (UnitGone: changed, deleted, or deleted and another unit stored under
+// its ID) or someone holds the unit (AlreadyHeld). `why` holds the changed-meanwhile wording of each, for a window
+// that listed the user and the unit as they were.
+AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& unit,
+                     const QString& userIDNumber, const QDate& today, QString* why = nullptr);
 
 // Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted: `why`
 // then holds the message (the file's failure, or what was changed meanwhile).

@@ -815,6 +815,7 @@ void frmKeyUsers::FillUnassignedUnitList() {
     Database* db = keySystemDB();
     const QString key = currentKeyID();
     m_shownUnits.clear();
+    m_shownUnitRows.clear();
     m_shownUnitsKey = key;
     if (!db || key.isEmpty() || m_reads.failing())
         return;
@@ -823,6 +824,7 @@ void frmKeyUsers::FillUnassignedUnitList() {
                     db->failureMessage(QStringLiteral("The units of this key could not be read")), this))
         return;
     m_shownUnits = units.inIssueOrder;
+    m_shownUnitRows = units.rows;
     const QString highest = LastIssuedUnitOf(units.inIssueOrder);
     if (!highest.isEmpty())
         lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
@@ -957,8 +959,12 @@ void frmKeyUsers::AssignUnitToUser() {
     {
         WaitCursor wait;
         m_ownWrite = true;
-        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), entry, txtUserNumber->text(),
-                                   QDate::currentDate(), &why);
+        // The unit as the list showed it (none when the list shows another key's units).
+        KeyUnits::UnitLists listed;
+        if (m_shownUnitsKey == currentKeyID())
+            listed.rows = m_shownUnitRows;
+        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
+                                   txtUserNumber->text(), QDate::currentDate(), &why);
         m_ownWrite = false;
     }
     if (!why.isEmpty()) {

@@ -144,6 +144,8 @@ private:
     QList<KeyUnits::Holding> m_holdings;
     // The selected key's units, any state, as the unit lists last read them.
     QStringList m_shownUnits;
+    // The unit rows of the shown key as the unit list read them: an assignment rests on the one chosen.
+    QList<RowAsShown> m_shownUnitRows;
     QString m_shownUnitsKey;
     // The user's record as the window showed it on a click in the user list.
     KeyUserRecord m_shownUser;

@@ -132,8 +132,8 @@ private:
         const QString key = KeyIDText(QStringLiteral("AB-100"));
         if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2"), QStringList()).kind !=
                 KeyUnits::IssueOutcome::Kind::Issued ||
-            KeyUnits::assign(keys, system, key, QStringLiteral("1"), QStringLiteral("100"), QDate(2026, 3, 4)) !=
-                KeyUnits::AssignOutcome::Assigned)
+            KeyUnits::assign(keys, system, key, KeyUnits::listedUnit(KeyUnits::unitListsOf(keys, system, key), "1"),
+                             QStringLiteral("100"), QDate(2026, 3, 4)) != KeyUnits::AssignOutcome::Assigned)
             return false;
         double sequence = 0;
         DoorFields door;
@@ -250,15 +250,23 @@ QString failed(bool ok, Database& db, const char* whatFailed) {
     return ok ? QString() : db.failureMessage(QLatin1String(whatFailed));
 }
 
-// Unit 2 of key AB-100 assigned to key user 200: the store's reason when it writes nothing.
-QString assignUnit2(TwoSites& s, int system) {
+// Unit `entry` of key AB-100 as the key users window's unit list shows it.
+RowAsShown listedUnitOfAB100(Database& db, int system, const QString& entry) {
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    return KeyUnits::listedUnit(KeyUnits::unitListsOf(db, system, key), entry);
+}
+
+// Unit 2 of key AB-100, as listed, assigned to key user 200: the store's reason when it writes nothing.
+QString assignListedUnit(TwoSites& s, int system, const RowAsShown& listed) {
     QString why;
-    const KeyUnits::AssignOutcome outcome =
-        KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
-                         QStringLiteral("200"), QDate(2026, 3, 5), &why);
+    const KeyUnits::AssignOutcome outcome = KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")),
+                                                             listed, QStringLiteral("200"), QDate(2026, 3, 5), &why);
     return why.isEmpty()
                ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
                : why;
+}
+QString assignUnit2(TwoSites& s, int system) {
+    return assignListedUnit(s, system, listedUnitOfAB100(s.db(), system, QStringLiteral("2")));
 }
 
 // The key users window's Issue of first..last on the key, with the units it showed: the store's reason when it
@@ -521,6 +529,60 @@ void replaceSales(Workstation& other, TwoSites& s, int system) {
     QVERIFY(!DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES")).isEmpty());
 }
 
+// Unit 2 of AB-100 as the unit list shows it, assigned to key user 200 later.
+Write assignShownUnit2(TwoSites& s, int system) {
+    const RowAsShown listed = listedUnitOfAB100(s.db(), system, QStringLiteral("2"));
+    return [&s, system, listed] { return assignListedUnit(s, system, listed); };
+}
+// The other workstation assigns unit 2 to key user 100, deletes it, or deletes it and issues unit 2 again.
+void assignUnit2Elsewhere(Workstation& other, TwoSites&, int system) {
+    QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-100")),
+                              listedUnitOfAB100(*other.keys, system, QStringLiteral("2")), QStringLiteral("100"),
+                              QDate(2026, 3, 4)),
+             KeyUnits::AssignOutcome::Assigned);
+}
+void deleteUnit2(Workstation& other, TwoSites&, int system) {
+    QVERIFY(KeyUnits::removeUnit(*other.keys, system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2")));
+}
+void reissueUnit2(Workstation& other, TwoSites& s, int system) {
+    deleteUnit2(other, s, system);
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("2"), {},
+                             KeyUnits::unitsOfKey(*other.keys, system, key))
+                 .added,
+             QStringList({"2"}));
+}
+
+// The return or loss of unit 1 of AB-100 chosen on its holder line as the window listed it, recorded later.
+Write recordListedUnitEvent(TwoSites& s, int system, bool isReturn) {
+    const UnitEvents::Event event = unitEvent(s, system, isReturn);
+    return [&s, system, event] {
+        QString why;
+        const UnitEvents::Outcome outcome = UnitEvents::record(s.db(), system, event, &why);
+        return why.isEmpty()
+                   ? failed(outcome == UnitEvents::Outcome::Recorded, s.db(), "The unit could not be recorded")
+                   : why;
+    };
+}
+// The other workstation hands unit 1 from key user 100 to 200, records it returned, or records it returned and
+// assigns it to key user 100 again.
+void moveUnit1To200(Workstation& other, TwoSites& s, int system) {
+    other.run(*other.keys, QStringLiteral("UPDATE UsertoUnit SET UserID = '200' WHERE rowid = ?"),
+              {s.assignmentOf(system, QStringLiteral("1"))});
+}
+void returnUnit1(Workstation& other, TwoSites& s, int system) {
+    UnitEvents::Event event = unitEvent(s, system, true);
+    event.note = QStringLiteral("Returned there");
+    QCOMPARE(UnitEvents::record(*other.keys, system, event), UnitEvents::Outcome::Recorded);
+}
+void reassignUnit1(Workstation& other, TwoSites& s, int system) {
+    returnUnit1(other, s, system);
+    QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-100")),
+                              listedUnitOfAB100(*other.keys, system, QStringLiteral("1") + ReturnedSuffix),
+                              QStringLiteral("100"), QDate(2026, 3, 4)),
+             KeyUnits::AssignOutcome::Assigned);
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
@@ -556,7 +618,8 @@ const std::vector<WritePath>& writePaths() {
              QVERIFY(KeyUnits::issue(*other.keys, system, key, QStringLiteral("7"), {},
                                      KeyUnits::unitsOfKey(*other.keys, system, key))
                          .kind == KeyUnits::IssueOutcome::Kind::Issued);
-             QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")), QStringLiteral("7"),
+             QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")),
+                                       KeyUnits::listedUnit(KeyUnits::unitListsOf(*other.keys, system, key), "7"),
                                        QStringLiteral("200"), QDate(2026, 3, 4)),
                       KeyUnits::AssignOutcome::Assigned);
          },
@@ -620,6 +683,36 @@ const std::vector<WritePath>& writePaths() {
         {"unit loss", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) { return recordUnitEvent(s, system, false); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); }, "stale", false},
+        {"unit assignment, listed unit",
+         false,
+         "BEFORE UPDATE ON KeyUnit",
+         {},
+         assignUnit2Elsewhere,
+         "Unit 2 of AB-100 was changed at another workstation",
+         true,
+         assignShownUnit2,
+         deleteUnit2,
+         reissueUnit2},
+        {"unit return, listed holder line",
+         false,
+         "BEFORE UPDATE ON KeyUnit",
+         {},
+         moveUnit1To200,
+         "Unit 1 of AB-100 was changed at another workstation",
+         true,
+         [](TwoSites& s, int system) { return recordListedUnitEvent(s, system, true); },
+         returnUnit1,
+         reassignUnit1},
+        {"unit loss, listed holder line",
+         false,
+         "BEFORE UPDATE ON KeyUnit",
+         {},
+         moveUnit1To200,
+         "Unit 1 of AB-100 was changed at another workstation",
+         true,
+         [](TwoSites& s, int system) { return recordListedUnitEvent(s, system, false); },
+         returnUnit1,
+         reassignUnit1},
         {"key user save, new user and department", false, "BEFORE INSERT ON Department",
          [](TwoSites& s, int system) {
              KeyUserRecord user;

@@ -28,6 +28,11 @@ KeyUnits::IssueOutcome issueAsShown(const QString& first, const QString& last) {
     return KeyUnits::issue(db, 3, AA1, first, last, KeyUnits::unitsOfKey(db, 3, AA1));
 }
 
+// Unit `entry` of key AA1 as the key users window's unit list has just read it.
+RowAsShown listedUnit(const QString& entry) {
+    return KeyUnits::listedUnit(KeyUnits::unitListsOf(HolderFixture::db(), 3, AA1), entry);
+}
+
 UnitEvents::Event eventFor(const KeyUnits::Holding& holding, bool isReturn, const QString& note) {
     UnitEvents::Event event;
     event.isReturn = isReturn;
@@ -169,9 +174,9 @@ private slots:
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
         f->addUnit(AA1, QStringLiteral("7***Returned!"));
-        QCOMPARE(
-            KeyUnits::assign(db(), 3, AA1, QStringLiteral("7***Returned!"), QStringLiteral("77"), QDate(2024, 3, 15)),
-            KeyUnits::AssignOutcome::Assigned);
+        QCOMPARE(KeyUnits::assign(db(), 3, AA1, listedUnit(QStringLiteral("7***Returned!")), QStringLiteral("77"),
+                                  QDate(2024, 3, 15)),
+                 KeyUnits::AssignOutcome::Assigned);
         QCOMPARE(unitsOf(AA1), QStringList({"7"}));
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UnitID || '|' || UserID || '|' || KeyUsersID || '|' || "
                                                       "UTUID || '|' || UserIDDouble FROM UsertoUnit")),
@@ -179,8 +184,9 @@ private slots:
         // A unit already held is not assigned twice.
         f->addUser(QStringLiteral("78"), QStringLiteral("Jones"), QStringLiteral("Ann"), QString());
         const QString before = HolderFixture::snapshot();
-        QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("7"), QStringLiteral("78"), QDate(2024, 3, 15)),
-                 KeyUnits::AssignOutcome::AlreadyHeld);
+        QCOMPARE(
+            KeyUnits::assign(db(), 3, AA1, listedUnit(QStringLiteral("7")), QStringLiteral("78"), QDate(2024, 3, 15)),
+            KeyUnits::AssignOutcome::AlreadyHeld);
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 
@@ -188,8 +194,9 @@ private slots:
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUnit(AA1, QStringLiteral("3"));
         const QString before = HolderFixture::snapshot();
-        QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("3"), QStringLiteral("999"), QDate(2024, 3, 15)),
-                 KeyUnits::AssignOutcome::NoSuchUser);
+        QCOMPARE(
+            KeyUnits::assign(db(), 3, AA1, listedUnit(QStringLiteral("3")), QStringLiteral("999"), QDate(2024, 3, 15)),
+            KeyUnits::AssignOutcome::NoSuchUser);
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 

@@ -242,8 +242,9 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
 
 Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID) {
     QString why;
-    const KeyUnits::AssignOutcome outcome =
-        KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why);
+    const KeyUnits::AssignOutcome outcome = KeyUnits::assign(
+        db, system, KeyIDText(keyID), KeyUnits::listedUnit(KeyUnits::unitListsOf(db, system, KeyIDText(keyID)), unit),
+        userID, QDate::currentDate(), &why);
     using A = KeyUnits::AssignOutcome;
     switch (outcome) {
     case A::Assigned:
