@@ -583,6 +583,15 @@ void reassignUnit1(Workstation& other, TwoSites& s, int system) {
              KeyUnits::AssignOutcome::Assigned);
 }
 
+// Key AB-101 as the key users window lists it for an issue of units 3 to 5, issued later; the other workstation
+// renames the key ID, clears it, or clears it and stores another key ID on the key's cell.
+Write issueOnShownKey101(TwoSites& s, int system) {
+    const QStringList shownUnits = KeyUnits::unitsOfKey(s.db(), system, KeyIDText(QStringLiteral("AB-101")));
+    return [&s, system, shownUnits] {
+        return issueUnits(s, system, QStringLiteral("AB-101"), QStringLiteral("3"), QStringLiteral("5"), shownUnits);
+    };
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
@@ -683,6 +692,16 @@ const std::vector<WritePath>& writePaths() {
         {"unit loss", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) { return recordUnitEvent(s, system, false); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); }, "stale", false},
+        {"unit issue, listed key",
+         false,
+         "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
+         {},
+         renameKey101,
+         "The key ID AB-101 was changed at another workstation",
+         true,
+         issueOnShownKey101,
+         clearKey101,
+         replaceKey101},
         {"unit assignment, listed unit",
          false,
          "BEFORE UPDATE ON KeyUnit",
