@@ -59,8 +59,10 @@ QStringList listOf(Database& db, int system) {
     return names;
 }
 
-QList<Listed> listedOf(Database& db, int system) {
+QList<Listed> listedOf(Database& db, int system, bool* read) {
     QList<Listed> listed;
+    if (read)
+        *read = true;
     const QString select = QStringLiteral("SELECT rowid, Department FROM Department WHERE SystemNumber = ?");
     Database::Rows rows;
     if (!db.selectRows(select, {system}, rows)) {
@@ -68,8 +70,11 @@ QList<Listed> listedOf(Database& db, int system) {
         rows.values.clear();
         while (q.next())
             rows.values << QVector<QVariant>{q.value(0), q.value(1)};
-        if (!q.isActive())
+        if (!q.isActive() || db.lastFault() != DataFault::None) {
+            if (read)
+                *read = false;
             return listed;
+        }
     }
     const QStringList fields{QStringLiteral("rowid"), QStringLiteral("Department")};
     for (const QVector<QVariant>& row : std::as_const(rows.values)) {

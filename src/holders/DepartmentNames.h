@@ -23,8 +23,9 @@ struct Listed {
     QString name;
     RowAsShown asRead;
 };
-// The listed departments in the order of listOf(). Empty (with the file's fault set) when the list cannot be read.
-QList<Listed> listedOf(Database& db, int system);
+// The listed departments in the order of listOf(). `read` is false when the list cannot be read (the file's fault is
+// then set).
+QList<Listed> listedOf(Database& db, int system, bool* read = nullptr);
 // The first listed department shown under `name` (compared exactly); an empty row when there is none.
 RowAsShown listedRow(Database& db, int system, const QString& name);
 

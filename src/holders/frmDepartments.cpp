@@ -160,10 +160,11 @@ void frmDepartments::FillDepartmentList() {
     Database* db = Shared().KeySystemDB.get();
     if (!db)
         return;
-    const QList<DepartmentNames::Listed> listed = DepartmentNames::listedOf(*db, Shared().CurrentSystemID);
+    bool read = false;
+    const QList<DepartmentNames::Listed> listed = DepartmentNames::listedOf(*db, Shared().CurrentSystemID, &read);
     // A list that could not be read keeps what it showed; the window reads it again when it is next activated.
-    if (!m_reads.ok(db->lastFault() == DataFault::None,
-                    db->failureMessage(QStringLiteral("The departments of this key system could not be read")), this)) {
+    if (!m_reads.ok(read, db->failureMessage(QStringLiteral("The departments of this key system could not be read")),
+                    this)) {
         WaitCursor::restoreNormal();
         return;
     }
