@@ -307,7 +307,7 @@ private:
                 return count(QStringLiteral("unit assigned"), Outcome{Result::Skipped, {}});
             const ShownUnit& unit = any(free);
             return count(QStringLiteral("unit assigned"),
-                         assignUnit(m_db, s, unit.keyID, unit.unitID, any(r.users).userIDNumber));
+                         assignUnit(m_db, s, unit.keyID, unit.asRead, any(r.users).userIDNumber));
         }
         case 7: {
             const QList<ShownUnit> held = unitsWhere(r, true);

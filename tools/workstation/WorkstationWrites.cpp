@@ -162,13 +162,17 @@ QList<ShownMap> ShownMaps(Recordset& maps) {
 
 QList<ShownUnit> ShownUnits(Database& db, int system) {
     QList<ShownUnit> units;
-    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID FROM KeyUnit k LEFT JOIN "
-                                           "UsertoUnit a ON a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
-                                           "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
+    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber FROM "
+                                           "KeyUnit k LEFT JOIN UsertoUnit a ON a.SystemNumber = k.SystemNumber AND "
+                                           "a.KeyID = k.KeyID AND a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND "
+                                           "k.UnitID NOT LIKE '%*%'"),
                             {system});
+    const QStringList unitFields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
+                                 QStringLiteral("KeyID")};
     while (q.next())
         units << ShownUnit{TrimTrailingBlanks(q.value(0).toString()), q.value(1).toString(), q.value(2).toLongLong(),
-                           q.value(3).toString()};
+                           q.value(3).toString(),
+                           RowAsShown::fromRecord(unitFields, {q.value(4), q.value(5), q.value(1), q.value(0)})};
     return units;
 }
 
@@ -240,11 +244,10 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
     return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
 }
 
-Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID) {
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID) {
     QString why;
-    const KeyUnits::AssignOutcome outcome = KeyUnits::assign(
-        db, system, KeyIDText(keyID), KeyUnits::listedUnit(KeyUnits::unitListsOf(db, system, KeyIDText(keyID)), unit),
-        userID, QDate::currentDate(), &why);
+    const KeyUnits::AssignOutcome outcome =
+        KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why);
     using A = KeyUnits::AssignOutcome;
     switch (outcome) {
     case A::Assigned:

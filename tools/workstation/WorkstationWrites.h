@@ -52,6 +52,7 @@ struct ShownUnit {
     QString unitID;
     qint64 assignment = 0; // the row of its assignment; 0: no one holds it
     QString userID;        // its holder
+    RowAsShown asRead;     // the unit's row as the unit list read it, which an assignment rests on
 };
 // A program user as the permissions window read it: the whole row as read, which the store compares.
 using ShownProgramUser = ProgramUserStore::Entry;
@@ -87,7 +88,8 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
 
 // `shownUnits`: the key's units (any state) as the unit lists showed them when the unit was typed.
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits);
-Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID);
+// `unit`: the unit's row as the unit list read it.
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID);
 Outcome deleteUnit(Database& db, int system, const ShownUnit& unit);
 // Records the unit's holder as having returned it (or lost it).
 Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost);
