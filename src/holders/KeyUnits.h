@@ -52,12 +52,13 @@ struct IssueOutcome {
 // Issues the unit `first` (when `last` is empty) or the units first..last (first all digits; numbers the key already
 // holds, in any state, are skipped). Nothing is issued when the key already has the unit `first` (any state), nor
 // for a range too long or too high.
-// `shownUnits` are the key's units, any state, as the window read them (none when it showed none): a unit the window
-// did not show that stops the issue or a number of the range (issued meanwhile at another workstation) refuses the
-// whole issue as changed meanwhile, naming those units, so that the window shows them before anything is issued
-// around them. The store never decides from its own read alone.
+// `shownUnits` are the key's unit rows, any state, as the window read them (UnitLists::rows; none when it showed
+// none): a unit the window did not show (issued meanwhile at another workstation), or one it showed that is no longer
+// stored as shown, byte for byte (changed, deleted, or deleted and issued anew), that stops the issue or is a number
+// of the range refuses the whole issue as changed meanwhile, naming those units, so that the window shows them before
+// anything is issued around them. The store never decides from its own read alone.
 IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
-                   const QStringList& shownUnits);
+                   const QList<RowAsShown>& shownUnits);
 // The changed-meanwhile wording of units of the key issued at another workstation.
 QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& units);
 // The unit number the next issued unit of a system takes after `highest`.

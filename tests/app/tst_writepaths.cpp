@@ -130,7 +130,7 @@ private:
             !KeyUserRecords::add(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
             return false;
         const QString key = KeyIDText(QStringLiteral("AB-100"));
-        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2"), QStringList()).kind !=
+        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2"), {}).kind !=
                 KeyUnits::IssueOutcome::Kind::Issued ||
             KeyUnits::assign(keys, system, key, KeyUnits::listedUnit(KeyUnits::unitListsOf(keys, system, key), "1"),
                              QStringLiteral("100"), QDate(2026, 3, 4)) != KeyUnits::AssignOutcome::Assigned)
@@ -272,7 +272,7 @@ QString assignUnit2(TwoSites& s, int system) {
 // The key users window's Issue of first..last on the key, with the units it showed: the store's reason when it
 // issues nothing.
 QString issueUnits(TwoSites& s, int system, const QString& keyID, const QString& first, const QString& last,
-                   const QStringList& shown) {
+                   const QList<RowAsShown>& shown) {
     const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(keyID), first, last, shown);
     return outcome.kind == KeyUnits::IssueOutcome::Kind::Issued ? QString() : outcome.error;
 }
@@ -548,7 +548,7 @@ void reissueUnit2(Workstation& other, TwoSites& s, int system) {
     deleteUnit2(other, s, system);
     const QString key = KeyIDText(QStringLiteral("AB-100"));
     QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("2"), {},
-                             KeyUnits::unitsOfKey(*other.keys, system, key))
+                             KeyUnits::unitListsOf(*other.keys, system, key).rows)
                  .added,
              QStringList({"2"}));
 }
@@ -586,10 +586,47 @@ void reassignUnit1(Workstation& other, TwoSites& s, int system) {
 // Key AB-101 as the key users window lists it for an issue of units 3 to 5, issued later; the other workstation
 // renames the key ID, clears it, or clears it and stores another key ID on the key's cell.
 Write issueOnShownKey101(TwoSites& s, int system) {
-    const QStringList shownUnits = KeyUnits::unitsOfKey(s.db(), system, KeyIDText(QStringLiteral("AB-101")));
+    const QList<RowAsShown> shownUnits =
+        KeyUnits::unitListsOf(s.db(), system, KeyIDText(QStringLiteral("AB-101"))).rows;
     return [&s, system, shownUnits] {
         return issueUnits(s, system, QStringLiteral("AB-101"), QStringLiteral("3"), QStringLiteral("5"), shownUnits);
     };
+}
+
+// AB-100's units as the unit list shows them once unit 4 was issued here too (1, 2 and 4), and the issue of units 3
+// to 6 around them made later. The other workstation issues unit 5, deletes unit 4, or deletes it and issues it anew.
+Write issueAroundShownUnits(TwoSites& s, int system) {
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    if (KeyUnits::issue(s.db(), system, key, QStringLiteral("4"), {}, KeyUnits::unitListsOf(s.db(), system, key).rows)
+            .kind != KeyUnits::IssueOutcome::Kind::Issued)
+        return [] { return QStringLiteral("unit 4 not issued"); };
+    const QList<RowAsShown> shown = KeyUnits::unitListsOf(s.db(), system, key).rows;
+    return [&s, system, shown] {
+        return issueUnits(s, system, QStringLiteral("AB-100"), QStringLiteral("3"), QStringLiteral("6"), shown);
+    };
+}
+void issueUnit5Elsewhere(Workstation& other, TwoSites&, int system) {
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("5"), {},
+                             KeyUnits::unitListsOf(*other.keys, system, key).rows)
+                 .added,
+             QStringList({"5"}));
+}
+void deleteUnit4(Workstation& other, TwoSites&, int system) {
+    QVERIFY(KeyUnits::removeUnit(*other.keys, system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("4")));
+}
+void reissueUnit4(Workstation& other, TwoSites& s, int system) {
+    deleteUnit4(other, s, system);
+    // A unit of another key is issued in between: the new unit 4 is another row, with another unit number.
+    const QString otherKey = KeyIDText(QStringLiteral("AB-101"));
+    QVERIFY(KeyUnits::issue(*other.keys, system, otherKey, QStringLiteral("8"), {},
+                            KeyUnits::unitListsOf(*other.keys, system, otherKey).rows)
+                .kind == KeyUnits::IssueOutcome::Kind::Issued);
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("4"), {},
+                             KeyUnits::unitListsOf(*other.keys, system, key).rows)
+                 .added,
+             QStringList({"4"}));
 }
 
 const std::vector<WritePath>& writePaths() {
@@ -625,7 +662,7 @@ const std::vector<WritePath>& writePaths() {
              // A unit of the key is issued to a holder: its key ID is no longer cleared.
              const QString key = KeyIDText(QStringLiteral("AB-101"));
              QVERIFY(KeyUnits::issue(*other.keys, system, key, QStringLiteral("7"), {},
-                                     KeyUnits::unitsOfKey(*other.keys, system, key))
+                                     KeyUnits::unitListsOf(*other.keys, system, key).rows)
                          .kind == KeyUnits::IssueOutcome::Kind::Issued);
              QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")),
                                        KeyUnits::listedUnit(KeyUnits::unitListsOf(*other.keys, system, key), "7"),
@@ -662,21 +699,16 @@ const std::vector<WritePath>& writePaths() {
              other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
          },
          "The key ID AB-101 was changed at another workstation", true},
-        {"unit issue around shown units", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '6'",
-         [](TwoSites& s, int system) {
-             // The window showed AB-100's units as fill() issued them.
-             return issueUnits(s, system, QStringLiteral("AB-100"), QStringLiteral("3"), QStringLiteral("6"),
-                               {QStringLiteral("1"), QStringLiteral("2")});
-         },
-         [](W& other, TwoSites&, int system) {
-             // Unit 5 is issued there, from that window's own reading of the key.
-             const QString key = KeyIDText(QStringLiteral("AB-100"));
-             QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("5"), {},
-                                      KeyUnits::unitsOfKey(*other.keys, system, key))
-                          .added,
-                      QStringList({"5"}));
-         },
-         "The unit list of AB-100 (unit 5 issued) was changed at another workstation", true},
+        {"unit issue around shown units",
+         false,
+         "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '6'",
+         {},
+         issueUnit5Elsewhere,
+         "The unit list of AB-100 (unit",
+         true,
+         issueAroundShownUnits,
+         deleteUnit4,
+         reissueUnit4},
         {"unit assignment", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) { return assignUnit2(s, system); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); },

@@ -25,7 +25,7 @@ QStringList numbersOf(const QString& key) {
 // The key users window's Issue on key AA1, with the key's units as the window has just read them.
 KeyUnits::IssueOutcome issueAsShown(const QString& first, const QString& last) {
     Database& db = HolderFixture::db();
-    return KeyUnits::issue(db, 3, AA1, first, last, KeyUnits::unitsOfKey(db, 3, AA1));
+    return KeyUnits::issue(db, 3, AA1, first, last, KeyUnits::unitListsOf(db, 3, AA1).rows);
 }
 
 // Unit `entry` of key AA1 as the key users window's unit list has just read it.

@@ -87,7 +87,7 @@ struct Reading {
     QList<KeyUserRecord> users;
     QStringList departments;
     QList<ShownUnit> units;
-    QMap<QString, QStringList> unitsByKey; // each key's units in any state, as the unit lists show them
+    QMap<QString, QList<RowAsShown>> unitsByKey; // each key's unit rows in any state, as the unit lists read them
     QList<ShownProgramUser> programUsers;
     QString systemName;
     ShownCompanyInfo company;

@@ -183,13 +183,14 @@ QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
     return shown;
 }
 
-QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system) {
-    QMap<QString, QStringList> units;
-    QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID FROM KeyUnit WHERE SystemNumber = ? ORDER BY "
-                                           "+UnitIDNumber, rowid"),
-                            {system});
+QMap<QString, QList<RowAsShown>> ShownUnitsByKey(Database& db, int system) {
+    QMap<QString, QList<RowAsShown>> units;
+    QSqlQuery q = db.select(QStringLiteral("SELECT DISTINCT KeyID FROM KeyUnit WHERE SystemNumber = ?"), {system});
+    QStringList keys;
     while (q.next())
-        units[TrimTrailingBlanks(q.value(0).toString())] << q.value(1).toString();
+        keys << q.value(0).toString();
+    for (const QString& key : std::as_const(keys))
+        units[TrimTrailingBlanks(key)] = KeyUnits::unitListsOf(db, system, key).rows;
     return units;
 }
 
@@ -232,7 +233,8 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
 
 // Units.
 
-Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits) {
+Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit,
+                  const QList<RowAsShown>& shownUnits) {
     const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, shownUnits);
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
