@@ -368,10 +368,10 @@ BENCHMARK(BM_SortHugeKeyUnits)->Unit(benchmark::kMillisecond)->Repetitions(5);
 // ----------------------
 
 // Unit n of the big key as the unassigned list shows it: plain, or returned after an earlier round.
-QString bigKeyEntry(int unit) {
+RowAsShown bigKeyEntry(int unit) {
     const QString plain = QString::number(unit);
-    const QStringList units = KeyUnits::unassignedUnits(*Shared().KeySystemDB, systemID(), BigKey);
-    return units.contains(plain) ? plain : plain + ReturnedSuffix;
+    const KeyUnits::UnitLists units = KeyUnits::unitListsOf(*Shared().KeySystemDB, systemID(), BigKey);
+    return KeyUnits::listedUnit(units, units.unassigned.contains(plain) ? plain : plain + ReturnedSuffix);
 }
 
 void BM_AssignOnBigKey(benchmark::State& state) {
@@ -383,7 +383,7 @@ void BM_AssignOnBigKey(benchmark::State& state) {
     int unit = 401;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString entry = bigKeyEntry(unit);
+        const RowAsShown entry = bigKeyEntry(unit);
         state.ResumeTiming();
         if (KeyUnits::assign(*Shared().KeySystemDB, systemID(), BigKey, entry, QStringLiteral("1001"),
                              QDate::currentDate()) != KeyUnits::AssignOutcome::Assigned)
@@ -504,9 +504,13 @@ void BM_RenameDepartment(benchmark::State& state) {
         return state.SkipWithError("no installation");
     bool forth = true;
     for (auto _ : state) {
-        DepartmentNames::rename(*Shared().KeySystemDB, systemID(),
-                                forth ? QStringLiteral("DEPT A") : QStringLiteral("DEPT B"),
-                                forth ? QStringLiteral("DEPT B") : QStringLiteral("DEPT A"));
+        // The department as the departments window lists it, read before the rename is chosen.
+        state.PauseTiming();
+        Database& db = *Shared().KeySystemDB;
+        const RowAsShown listed =
+            DepartmentNames::listedRow(db, systemID(), forth ? QStringLiteral("DEPT A") : QStringLiteral("DEPT B"));
+        state.ResumeTiming();
+        DepartmentNames::rename(db, systemID(), listed, forth ? QStringLiteral("DEPT B") : QStringLiteral("DEPT A"));
         forth = !forth;
     }
 }

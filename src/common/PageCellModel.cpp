@@ -109,6 +109,7 @@ PageCells PlacePage(const std::vector<PatternRow>& rowsInSerialOrder, const std:
         cell.department = PadCut(row.department, DepartmentWidth);
         cell.serial = row.serial;
         cell.master = row.master;
+        cell.asRead = row.asRead;
         cell.toolTip = CellToolTip(row.label, cell.tag, row.description, showCuts);
     }
 
@@ -155,6 +156,8 @@ std::vector<PatternRow> ReadPatternRows(Recordset& patterns, int* undecodable) {
             row.department = patterns.text(P::Department);
             row.serial = patterns.number(P::Serial);
             row.master = patterns.boolean(P::Master);
+            row.asRead = {patterns.value(P::Label), patterns.value(P::KeyWay), patterns.value(P::Department),
+                          patterns.value(P::Description), true};
             rows.push_back(std::move(row));
         }
     }

@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <vector>
 
@@ -50,6 +51,17 @@ bool CheckMaster(int row);
 // empty page key the levels below the top are shorter than n cuts and match no key.
 std::array<QString, 5> LevelKeys(const QString& pageKey, const QString& masterKey, int numPins);
 
+// The key fields of a Patterns row exactly as a window read them from the file (StoredValue: a text stored as bytes
+// that are not valid UTF-8 is those bytes), so that a save of the key compares with the file byte for byte. A cell
+// without a key ID is a row as read too: its blanks (or missing values) are what was shown.
+struct KeyRecordShown {
+    QVariant keyID; // the Label column
+    QVariant keyWay;
+    QVariant department;
+    QVariant description;
+    bool read = false; // false: nothing was read, and nothing can be saved onto it
+};
+
 // One Patterns row of the system, with its cuts already decoded.
 struct PatternRow {
     int page = 0;
@@ -61,6 +73,7 @@ struct PatternRow {
     QString department;
     double serial = 0;
     bool master = false;
+    KeyRecordShown asRead; // label, keyway, department and description as read
 };
 
 // One AllKeys row: the date its key ID was given (CustomCuts), by page and position.
@@ -80,7 +93,8 @@ struct PageCell {
     QString department = Blanks(DepartmentWidth);       // 34 characters
     double serial = 0;
     bool master = false;
-    QString date; // the date the key ID was given
+    QString date;          // the date the key ID was given
+    KeyRecordShown asRead; // the key fields of the row shown, as read
     // A row of the system fills the cell. The key of cuts 0000000 with a blank mark reads like the empty-cell
     // marker; this tells it apart.
     bool filled = false;

@@ -74,6 +74,7 @@ bool PatternRowFromValues(const QVector<QVariant>& values, int first, PatternRow
     row.department = values[first + 6].toString();
     row.serial = values[first + 7].toDouble();
     row.master = values[first + 8].toInt() != 0;
+    row.asRead = {values[first + 3], values[first + 4], values[first + 6], values[first + 5], true};
     return true;
 }
 
@@ -89,6 +90,7 @@ bool PatternRowFromQuery(const QSqlQuery& query, int first, PatternRow& row) {
     row.department = query.value(first + 6).toString();
     row.serial = query.value(first + 7).toDouble();
     row.master = query.value(first + 8).toInt() != 0;
+    row.asRead = {query.value(first + 3), query.value(first + 4), query.value(first + 6), query.value(first + 5), true};
     return true;
 }
 

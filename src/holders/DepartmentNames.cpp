@@ -23,12 +23,23 @@ QString comparable(const QString& name) {
     return TrimBlanks(NameForm(name)).toUpper();
 }
 
-// Inside the write's transaction: the key system and the department named are still there. Otherwise the
-// transaction is rolled back and `changed` holds the message.
-bool departmentStillListed(Database& db, int system, const QString& name, QString* changed) {
+// Inside the write's transaction: the key system is still there and the department's row still holds what was
+// listed. Otherwise the transaction is rolled back and `changed` holds the message; on a failure of the file too,
+// with `changed` left empty.
+bool departmentStillListed(Database& db, int system, const RowAsShown& listed, QString* changed) {
     WriteChecks checks(db, system);
-    if (checks.systemExists() && checks.departmentExists(name))
-        return true;
+    if (checks.systemExists()) {
+        QVariantList values{system};
+        const QString where = listed.condition(values);
+        const QVariant found =
+            db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + where, values);
+        if (!found.isValid())
+            return false;
+        const QString what =
+            QStringLiteral("The department %1").arg(TrimTrailingBlanks(listed.text(QStringLiteral("Department"))));
+        if (checks.stillHolds(found.toInt() == 1, ChangedRow::Departments, what))
+            return true;
+    }
     checks.refusedAsChanged(changed);
     return false;
 }
@@ -48,6 +59,57 @@ QStringList listOf(Database& db, int system) {
     return names;
 }
 
+QList<Listed> listedOf(Database& db, int system, bool* read) {
+    QList<Listed> listed;
+    if (read)
+        *read = true;
+    const QString select = QStringLiteral("SELECT rowid, Department FROM Department WHERE SystemNumber = ?");
+    Database::Rows rows;
+    if (!db.selectRows(select, {system}, rows)) {
+        QSqlQuery q = db.select(select, {system});
+        rows.values.clear();
+        while (q.next())
+            rows.values << QVector<QVariant>{q.value(0), q.value(1)};
+        if (!q.isActive() || db.lastFault() != DataFault::None) {
+            if (read)
+                *read = false;
+            return listed;
+        }
+    }
+    const QStringList fields{QStringLiteral("rowid"), QStringLiteral("Department")};
+    for (const QVector<QVariant>& row : std::as_const(rows.values)) {
+        if (row[1].isNull())
+            continue;
+        const RowAsShown asRead = RowAsShown::fromRecord(fields, {row[0], row[1]});
+        const QString name = asRead.text(QStringLiteral("Department"));
+        if (name.startsWith(QLatin1String("  ")))
+            continue;
+        listed << Listed{name, asRead};
+    }
+    QStringList names;
+    for (const Listed& entry : std::as_const(listed))
+        names << entry.name;
+    SortListLines(names);
+    QList<Listed> sorted;
+    for (const QString& name : std::as_const(names)) {
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            if (listed[i].name == name) {
+                sorted << listed.takeAt(i);
+                break;
+            }
+        }
+    }
+    return sorted;
+}
+
+RowAsShown listedRow(Database& db, int system, const QString& name) {
+    for (const Listed& entry : listedOf(db, system)) {
+        if (entry.name == name)
+            return entry.asRead;
+    }
+    return {};
+}
+
 QString StoredName(const QString& typed) {
     return LeftWhole(OneLineName(typed).toUpper(), DepartmentWidth);
 }
@@ -56,11 +118,11 @@ bool SameDepartment(const QString& a, const QString& b) {
     return comparable(a) == comparable(b);
 }
 
-bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed) {
+bool rename(Database& db, int system, const RowAsShown& listed, const QString& newName, QString* changed) {
     const QString stored = StoredName(newName);
-    const QString oldKey = comparable(oldName);
+    const QString oldKey = comparable(listed.text(QStringLiteral("Department")));
     Transaction transaction(db);
-    if (!transaction.started() || !departmentStillListed(db, system, oldName, changed))
+    if (!transaction.started() || !departmentStillListed(db, system, listed, changed))
         return false;
     bool ok =
         db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, oldKey});
@@ -89,11 +151,11 @@ bool rename(Database& db, int system, const QString& oldName, const QString& new
     return true;
 }
 
-bool remove(Database& db, int system, const QString& name, QString* changed) {
-    const QString key = comparable(name);
+bool remove(Database& db, int system, const RowAsShown& listed, QString* changed) {
+    const QString key = comparable(listed.text(QStringLiteral("Department")));
     Transaction transaction(db);
     const bool removed =
-        transaction.started() && departmentStillListed(db, system, name, changed) &&
+        transaction.started() && departmentStillListed(db, system, listed, changed) &&
         db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
                 {Blanks(DepartmentWidth), system, key}) &&
         db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, key}) &&

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/RowAsShown.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -14,6 +17,18 @@ namespace DepartmentNames {
 // The listed names (those that do not begin with two blanks), sorted as the list shows them.
 QStringList listOf(Database& db, int system);
 
+// A department as the list shows it: its name, and its row (row number and name) exactly as read, which a rename
+// or delete of it rests on.
+struct Listed {
+    QString name;
+    RowAsShown asRead;
+};
+// The listed departments in the order of listOf(). `read` is false when the list cannot be read (the file's fault is
+// then set).
+QList<Listed> listedOf(Database& db, int system, bool* read = nullptr);
+// The first listed department shown under `name` (compared exactly); an empty row when there is none.
+RowAsShown listedRow(Database& db, int system, const QString& name);
+
 // A department name as it is stored: a name (one line, without blanks at its ends; OneLineName), upper case, cut to
 // 34 at whole characters.
 QString StoredName(const QString& typed);
@@ -21,14 +36,15 @@ QString StoredName(const QString& typed);
 // Whether two department texts name the same department.
 bool SameDepartment(const QString& a, const QString& b);
 
-// Renames `oldName` to `newName` (stored as a name (OneLineName), upper case, cut to 34 at whole characters) in one
-// transaction; a name already listed under the new name takes the rename in (the two merge). False on a database
-// failure; nothing is then changed. False too, with the message in `changed`, when the key system or the department
-// `oldName` is gone (changed at another workstation).
-bool rename(Database& db, int system, const QString& oldName, const QString& newName, QString* changed = nullptr);
-// Deletes `name` from the list and clears it from keys (34 blanks) and key users (empty) in one transaction; `changed`
-// as for rename.
-bool remove(Database& db, int system, const QString& name, QString* changed = nullptr);
+// Renames the department `listed` (as the window listed it) to `newName` (stored as a name (OneLineName), upper case,
+// cut to 34 at whole characters) in one transaction; a name already listed under the new name takes the rename in
+// (the two merge). False on a database failure; nothing is then changed. False too, with the message in `changed`,
+// when the key system is gone or the department's row no longer holds what was listed, byte for byte (renamed,
+// deleted, or deleted and stored again at another workstation): nothing is written.
+bool rename(Database& db, int system, const RowAsShown& listed, const QString& newName, QString* changed = nullptr);
+// Deletes the department `listed` from the list and clears it from keys (34 blanks) and key users (empty) in one
+// transaction; `changed` as for rename.
+bool remove(Database& db, int system, const RowAsShown& listed, QString* changed = nullptr);
 
 // The page's per-cell departments after a rename (cells of the old name take the new one as typed, padded to 34) or
 // a delete (an empty new name: 34 blanks).

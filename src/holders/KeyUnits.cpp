@@ -6,6 +6,7 @@
 #include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
 #include "platform/Database.h"
+#include "platform/StoredValue.h"
 
 #include <QHash>
 #include <QSet>
@@ -38,20 +39,54 @@ bool keyHoldsUnit(const QStringList& units, const QString& typed) {
     return false;
 }
 
-// The key's units that the window did not show (each stored unit counted against one shown), in issue order.
-QStringList unitsNotShown(const QStringList& units, const QStringList& shown) {
-    QHash<QString, int> left;
-    for (const QString& unit : shown)
-        ++left[unit];
-    QStringList notShown;
-    for (const QString& unit : units) {
-        auto found = left.find(unit);
-        if (found != left.end() && found.value() > 0)
-            --found.value();
-        else
-            notShown << unit;
+// The key's unit rows exactly as stored (StoredValue), in issue order: what a window lists and what an issue or an
+// assignment compares with. False when they could not be read.
+bool readUnitRows(Database& db, int system, const QString& keyID, QList<RowAsShown>& units) {
+    const QString select =
+        QStringLiteral("SELECT rowid, UnitIDNumber, UnitID, KeyID FROM KeyUnit WHERE SystemNumber = ? "
+                       "AND KeyID = ? ORDER BY +UnitIDNumber, rowid");
+    static const QStringList fields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
+                                    QStringLiteral("KeyID")};
+    Database::Rows rows;
+    if (!db.selectRows(select, {system, stored(keyID)}, rows)) {
+        QSqlQuery q = db.select(select, {system, stored(keyID)});
+        if (!q.isActive())
+            return false;
+        while (q.next())
+            rows.values << QVector<QVariant>{q.value(0), q.value(1), q.value(2), q.value(3)};
+        if (db.lastFault() != DataFault::None)
+            return false;
     }
-    return notShown;
+    units.reserve(rows.values.size());
+    for (const QVector<QVariant>& row : std::as_const(rows.values))
+        units << RowAsShown::fromRecord(fields, QVariantList(row.begin(), row.end()));
+    return true;
+}
+
+// Whether two unit rows hold the same values, each of the same kind (stored bytes are not text).
+bool sameUnitRow(const RowAsShown& a, const RowAsShown& b) {
+    for (const QString& field : a.fields()) {
+        const QVariant x = a.value(field);
+        const QVariant y = b.value(field);
+        if (x.typeId() != y.typeId() || x != y)
+            return false;
+    }
+    return true;
+}
+
+// The unit rows of `units` that `other` does not hold as they are (matched by row number), as the units they name.
+QStringList unitsNotIn(const QList<RowAsShown>& units, const QList<RowAsShown>& other) {
+    QHash<qint64, const RowAsShown*> byRow;
+    byRow.reserve(other.size());
+    for (const RowAsShown& row : other)
+        byRow.insert(row.value(QStringLiteral("rowid")).toLongLong(), &row);
+    QStringList missing;
+    for (const RowAsShown& row : units) {
+        const RowAsShown* match = byRow.value(row.value(QStringLiteral("rowid")).toLongLong());
+        if (!match || !sameUnitRow(row, *match))
+            missing << row.text(QStringLiteral("UnitID"));
+    }
+    return missing;
 }
 
 // Of the units the window did not show, those that stop the issue: one that is the unit `first`, or one whose number
@@ -118,7 +153,11 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
                             {system, stored(keyID)});
     while (q.next())
         held.insert(q.value(0).toString());
-    lists.inIssueOrder = unitsOfKey(db, system, keyID);
+    q.finish();
+    // The unit rows as stored, so that an issue or an assignment compares with what was listed byte for byte.
+    readUnitRows(db, system, keyID, lists.rows);
+    for (const RowAsShown& row : std::as_const(lists.rows))
+        lists.inIssueOrder << row.text(QStringLiteral("UnitID"));
     QStringList entries;
     for (const QString& unit : std::as_const(lists.inIssueOrder)) {
         if (!unit.isEmpty() && !held.contains(unit))
@@ -132,6 +171,14 @@ QStringList unassignedUnits(Database& db, int system, const QString& keyID) {
     return unitListsOf(db, system, keyID).unassigned;
 }
 
+RowAsShown listedUnit(const UnitLists& lists, const QString& entry) {
+    for (const RowAsShown& row : lists.rows) {
+        if (row.text(QStringLiteral("UnitID")) == entry)
+            return row;
+    }
+    return {};
+}
+
 qint64 NextUnitNumber(qint64 highest, int system) {
     const qint64 base = qint64(system) * 100000;
     return (highest < base ? highest + base : highest) + 1;
@@ -139,8 +186,8 @@ qint64 NextUnitNumber(qint64 highest, int system) {
 
 namespace {
 
-// What changed: the units issued meanwhile, the first ten named.
-QString unitsIssuedWhat(const QString& keyID, const QStringList& units) {
+// The units named in a changed-meanwhile message, the first ten named.
+QString namedUnits(const QStringList& units) {
     constexpr int Named = 10;
     QStringList named = units.mid(0, Named);
     if (units.size() > Named)
@@ -148,8 +195,17 @@ QString unitsIssuedWhat(const QString& keyID, const QStringList& units) {
     const QString list = named.size() == 1 ? named.first()
                                            : named.mid(0, named.size() - 1).join(QStringLiteral(", ")) +
                                                  QStringLiteral(" and ") + named.last();
-    return QStringLiteral("The unit list of %1 (unit%2 %3 issued)")
-        .arg(TrimBlanks(keyID), units.size() == 1 ? QString() : QStringLiteral("s"), list);
+    return QStringLiteral("unit%1 %2").arg(units.size() == 1 ? QString() : QStringLiteral("s"), list);
+}
+
+// What changed: units the window showed that are no longer stored as shown.
+QString unitsChangedWhat(const QString& keyID, const QStringList& units) {
+    return QStringLiteral("The unit list of %1 (%2 changed)").arg(TrimBlanks(keyID), namedUnits(units));
+}
+
+// What changed: the units issued meanwhile, the first ten named.
+QString unitsIssuedWhat(const QString& keyID, const QStringList& units) {
+    return QStringLiteral("The unit list of %1 (%2 issued)").arg(TrimBlanks(keyID), namedUnits(units));
 }
 
 } // namespace
@@ -159,7 +215,7 @@ QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& uni
 }
 
 IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
-                   const QStringList& shownUnits) {
+                   const QList<RowAsShown>& shownUnits) {
     IssueOutcome outcome;
     const auto failed = [&] {
         outcome.kind = IssueOutcome::Kind::Failed;
@@ -199,15 +255,24 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     if (db.lastFault() != DataFault::None)
         return failed();
     const qint64 highest = highestRead.toLongLong();
-    QStringList units = unitsOfKey(db, system, keyID);
-    if (db.lastFault() != DataFault::None)
+    QList<RowAsShown> unitRows;
+    if (!readUnitRows(db, system, keyID, unitRows))
         return failed();
+    QStringList units;
+    units.reserve(unitRows.size());
+    for (const RowAsShown& row : std::as_const(unitRows))
+        units << row.text(QStringLiteral("UnitID"));
     {
+        // A unit the window did not show (issued meanwhile), or one it showed that is no longer stored as shown
+        // (changed, deleted, or deleted and issued anew), that stops the issue or lies in its range: the window shows
+        // the key's units again before anything is issued around them.
         const double from = range ? first.toDouble() : 0;
         const double to = range ? LeadingNumber(last) : -1;
-        const QStringList meanwhile = unitsInTheWay(unitsNotShown(units, shownUnits), first, range, from, to);
-        if (!meanwhile.isEmpty()) {
-            checks.stillHolds(false, ChangedRow::KeyUnits, unitsIssuedWhat(keyID, meanwhile));
+        const QStringList issued = unitsInTheWay(unitsNotIn(unitRows, shownUnits), first, range, from, to);
+        const QStringList changed = unitsInTheWay(unitsNotIn(shownUnits, unitRows), first, range, from, to);
+        if (!issued.isEmpty() || !changed.isEmpty()) {
+            checks.stillHolds(false, ChangedRow::KeyUnits,
+                              issued.isEmpty() ? unitsChangedWhat(keyID, changed) : unitsIssuedWhat(keyID, issued));
             checks.refusedAsChanged(&outcome.error);
             outcome.kind = IssueOutcome::Kind::ChangedMeanwhile;
             return outcome;
@@ -256,8 +321,9 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     return outcome;
 }
 
-AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
-                     const QDate& today, QString* why) {
+AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& listed,
+                     const QString& userIDNumber, const QDate& today, QString* why) {
+    const QString entry = listed.text(QStringLiteral("UnitID"));
     const QString unit = WithoutReturnedSuffix(entry);
     Transaction transaction(db);
     if (!transaction.started())
@@ -276,14 +342,17 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const QStri
         {system, userIDNumber});
     if (!user.isValid())
         return AssignOutcome::Failed;
-    if (!checks.unitExists(keyID, entry))
-        return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
-    const QVariant unitRow =
-        db.scalar(QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ? "
-                                 "ORDER BY +UnitIDNumber, rowid"),
-                  {system, stored(keyID), entry});
-    if (!unitRow.isValid())
+    // The unit's row as the list showed it.
+    QVariantList unitValues{system, stored(keyID)};
+    const QString asListed = listed.condition(unitValues);
+    const QVariant unitRow = db.scalar(
+        QStringLiteral("SELECT rowid FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND %1 LIMIT 1").arg(asListed),
+        unitValues);
+    if (!unitRow.isValid() && db.lastFault() != DataFault::None)
         return AssignOutcome::Failed;
+    if (!checks.stillHolds(unitRow.isValid(), ChangedRow::KeyUnits,
+                           QStringLiteral("Unit %1 of %2").arg(entry, TrimBlanks(keyID))))
+        return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
     const QVariant held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
                                                    "KeyID = ? AND UnitID = ?"),
                                     {system, stored(keyID), unit});

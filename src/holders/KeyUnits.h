@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RowAsShown.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,10 +27,15 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID);
 struct UnitLists {
     QStringList inIssueOrder;
     QStringList unassigned;
+    // Every unit row of the key as read (row number, unit number, unit ID and key ID), in issue order: what an
+    // assignment of a listed unit rests on.
+    QList<RowAsShown> rows;
 };
 UnitLists unitListsOf(Database& db, int system, const QString& keyID);
 // The key's units that no one holds, in the unit list's order.
 QStringList unassignedUnits(Database& db, int system, const QString& keyID);
+// The unit row listed under `entry` (the first in issue order); an empty row when the lists hold none.
+RowAsShown listedUnit(const UnitLists& lists, const QString& entry);
 
 // The most units one range issues, and the highest unit number a range reaches.
 constexpr qint64 MostUnitsAtOnce = 10000;
@@ -45,25 +52,27 @@ struct IssueOutcome {
 // Issues the unit `first` (when `last` is empty) or the units first..last (first all digits; numbers the key already
 // holds, in any state, are skipped). Nothing is issued when the key already has the unit `first` (any state), nor
 // for a range too long or too high.
-// `shownUnits` are the key's units, any state, as the window read them (none when it showed none): a unit the window
-// did not show that stops the issue or a number of the range (issued meanwhile at another workstation) refuses the
-// whole issue as changed meanwhile, naming those units, so that the window shows them before anything is issued
-// around them. The store never decides from its own read alone.
+// `shownUnits` are the key's unit rows, any state, as the window read them (UnitLists::rows; none when it showed
+// none): a unit the window did not show (issued meanwhile at another workstation), or one it showed that is no longer
+// stored as shown, byte for byte (changed, deleted, or deleted and issued anew), that stops the issue or is a number
+// of the range refuses the whole issue as changed meanwhile, naming those units, so that the window shows them before
+// anything is issued around them. The store never decides from its own read alone.
 IssueOutcome issue(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
-                   const QStringList& shownUnits);
+                   const QList<RowAsShown>& shownUnits);
 // The changed-meanwhile wording of units of the key issued at another workstation.
 QString UnitsIssuedMeanwhileMessage(const QString& keyID, const QStringList& units);
 // The unit number the next issued unit of a system takes after `highest`.
 qint64 NextUnitNumber(qint64 highest, int system);
 
 enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed, ChangedMeanwhile };
-// Assigns the listed unit entry (a plain or returned unit) of the key to the saved key user `userIDNumber`, dated
-// `today`; a returned unit loses its suffix. ChangedMeanwhile when the key system or the key ID is gone. Nothing is
-// written either when no saved key user has that ID (NoSuchUser), the unit entry is gone (UnitGone) or someone holds
-// the unit (AlreadyHeld). `why` holds the changed-meanwhile wording of each, for a window that listed the user and the
-// unit as they were.
-AssignOutcome assign(Database& db, int system, const QString& keyID, const QString& entry, const QString& userIDNumber,
-                     const QDate& today, QString* why = nullptr);
+// Assigns the listed unit (a plain or returned unit of the key, its row as the unit list read it: listedUnit()) to the
+// saved key user `userIDNumber`, dated `today`; a returned unit loses its suffix. ChangedMeanwhile when the key system
+// or the key ID is gone. Nothing is written either when no saved key user has that ID (NoSuchUser), the unit's row no
+// longer holds what was listed, byte for byte (UnitGone: changed, deleted, or deleted and another unit stored under
+// its ID) or someone holds the unit (AlreadyHeld). `why` holds the changed-meanwhile wording of each, for a window
+// that listed the user and the unit as they were.
+AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& unit,
+                     const QString& userIDNumber, const QDate& today, QString* why = nullptr);
 
 // Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted: `why`
 // then holds the message (the file's failure, or what was changed meanwhile).

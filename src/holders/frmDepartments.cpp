@@ -147,18 +147,32 @@ QString frmDepartments::oldName() const {
     return item && item->isSelected() ? item->text() : QString();
 }
 
+RowAsShown frmDepartments::listedRow() const {
+    const QString name = oldName();
+    for (const DepartmentNames::Listed& entry : m_listed) {
+        if (entry.name == name)
+            return entry.asRead;
+    }
+    return {};
+}
+
 void frmDepartments::FillDepartmentList() {
     Database* db = Shared().KeySystemDB.get();
     if (!db)
         return;
-    const QStringList names = DepartmentNames::listOf(*db, Shared().CurrentSystemID);
+    bool read = false;
+    const QList<DepartmentNames::Listed> listed = DepartmentNames::listedOf(*db, Shared().CurrentSystemID, &read);
     // A list that could not be read keeps what it showed; the window reads it again when it is next activated.
-    if (!m_reads.ok(db->lastFault() == DataFault::None,
-                    db->failureMessage(QStringLiteral("The departments of this key system could not be read")), this)) {
+    if (!m_reads.ok(read, db->failureMessage(QStringLiteral("The departments of this key system could not be read")),
+                    this)) {
         WaitCursor::restoreNormal();
         return;
     }
     const QString kept = oldName();
+    m_listed = listed;
+    QStringList names;
+    for (const DepartmentNames::Listed& entry : listed)
+        names << entry.name;
     lstDepartment->clear();
     lstDepartment->addItems(names);
     const QList<QListWidgetItem*> again = lstDepartment->findItems(kept, Qt::MatchExactly);
@@ -196,7 +210,8 @@ void frmDepartments::cmdSave_Click() {
     QString changed;
     {
         WaitCursor wait;
-        renamed = DepartmentNames::rename(*Shared().KeySystemDB, Shared().CurrentSystemID, old, typed, &changed);
+        renamed =
+            DepartmentNames::rename(*Shared().KeySystemDB, Shared().CurrentSystemID, listedRow(), typed, &changed);
     }
     if (!renamed) {
         refused(changed, QStringLiteral("The department could not be renamed"));
@@ -229,7 +244,7 @@ void frmDepartments::cmdDelete_Click() {
     QString changed;
     {
         WaitCursor wait;
-        deleted = DepartmentNames::remove(*Shared().KeySystemDB, Shared().CurrentSystemID, old, &changed);
+        deleted = DepartmentNames::remove(*Shared().KeySystemDB, Shared().CurrentSystemID, listedRow(), &changed);
     }
     if (!deleted) {
         refused(changed, QStringLiteral("The department could not be deleted"));

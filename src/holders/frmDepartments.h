@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ReadAgain.h"
+#include "holders/DepartmentNames.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -45,5 +46,8 @@ private:
     // A rename or delete that wrote nothing: the file's failure, or what another workstation changed meanwhile.
     void refused(const QString& changed, const QString& whatFailed);
     QString oldName() const;
+    // The chosen department's row as the list read it: what a rename or delete rests on.
+    RowAsShown listedRow() const;
     ReadAgain m_reads;
+    QList<DepartmentNames::Listed> m_listed;
 };

@@ -814,7 +814,7 @@ void frmKeyUsers::FillUnassignedUnitList() {
     lstUnitID->clear();
     Database* db = keySystemDB();
     const QString key = currentKeyID();
-    m_shownUnits.clear();
+    m_shownUnitRows.clear();
     m_shownUnitsKey = key;
     if (!db || key.isEmpty() || m_reads.failing())
         return;
@@ -822,7 +822,7 @@ void frmKeyUsers::FillUnassignedUnitList() {
     if (!m_reads.ok(db->lastFault() == DataFault::None,
                     db->failureMessage(QStringLiteral("The units of this key could not be read")), this))
         return;
-    m_shownUnits = units.inIssueOrder;
+    m_shownUnitRows = units.rows;
     const QString highest = LastIssuedUnitOf(units.inIssueOrder);
     if (!highest.isEmpty())
         lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
@@ -897,7 +897,7 @@ void frmKeyUsers::cmdIssueKey_Click() {
     {
         WaitCursor wait;
         // The key's units as the unit lists showed them: a unit issued meanwhile elsewhere is shown before any issue.
-        const QStringList shown = m_shownUnitsKey == currentKeyID() ? m_shownUnits : QStringList();
+        const QList<RowAsShown> shown = m_shownUnitsKey == currentKeyID() ? m_shownUnitRows : QList<RowAsShown>();
         m_ownWrite = true;
         outcome = KeyUnits::issue(*db, systemNumber(), currentKeyID(), txtUnitID->text(), txtLastUnitID->text(), shown);
         m_ownWrite = false;
@@ -957,8 +957,12 @@ void frmKeyUsers::AssignUnitToUser() {
     {
         WaitCursor wait;
         m_ownWrite = true;
-        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), entry, txtUserNumber->text(),
-                                   QDate::currentDate(), &why);
+        // The unit as the list showed it (none when the list shows another key's units).
+        KeyUnits::UnitLists listed;
+        if (m_shownUnitsKey == currentKeyID())
+            listed.rows = m_shownUnitRows;
+        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
+                                   txtUserNumber->text(), QDate::currentDate(), &why);
         m_ownWrite = false;
     }
     if (!why.isEmpty()) {

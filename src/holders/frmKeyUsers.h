@@ -142,8 +142,9 @@ private:
     bool m_listingBuilt = false;
     QList<KeyRow> m_keys;
     QList<KeyUnits::Holding> m_holdings;
-    // The selected key's units, any state, as the unit lists last read them.
-    QStringList m_shownUnits;
+    // The selected key's unit rows, any state, as the unit lists last read them: an issue rests on them, an
+    // assignment on the one chosen.
+    QList<RowAsShown> m_shownUnitRows;
     QString m_shownUnitsKey;
     // The user's record as the window showed it on a click in the user list.
     KeyUserRecord m_shownUser;

@@ -6,6 +6,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "common/WriteChecks.h"
+#include "mainpage/KeyDescriptionText.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/StoredValue.h"
@@ -32,25 +33,28 @@ QVariantList keyRowsValues(const KeyRecordEdit& edit, const QString& key) {
     return {edit.key.systemNumber, key, key + QChar(0xDBFF) + QChar(0xDFFF), edit.numPins, key};
 }
 
-// Writes the key's fields into every Patterns row whose first n cuts are the key's. The fields in `keptAsStored` are
-// left as the file holds them.
-bool writePatternRows(Database& db, const KeyRecordEdit& edit, bool cleared, const QStringList& keptAsStored) {
+// The key's fields as the save writes them: the edit's, or blanks when the key ID is cleared.
+QVariantList writtenValues(const KeyRecordEdit& edit, bool cleared) {
+    if (cleared)
+        return {ClearedLabel(), ClearedKeyWay(), ClearedDepartment(), ClearedDescription(), ClearedAlphaCode()};
+    return {KeyIDText(edit.key.keyID), KeyWayText(edit.key.keyWay), LeftWhole(edit.department, DepartmentWidth),
+            edit.description, edit.key.today};
+}
+
+// The columns of writtenValues(), in its order.
+const QLatin1String WrittenColumns[] = {P::Label, P::KeyWay, P::Department, P::Description, P::AlphaCode};
+
+// Writes the key's fields into every Patterns row whose first n cuts are the key's. The fields in `kept` are not
+// written: the file keeps what it holds.
+bool writePatternRows(Database& db, const KeyRecordEdit& edit, const QVariantList& written, const QStringList& kept) {
     QString key = edit.key.cutString.left(edit.numPins);
     if (!EncodeText(key))
         return false;
-    const QStringList fields{P::Department, P::Description, P::Label, P::KeyWay, P::AlphaCode};
-    QVariantList written;
-    if (cleared)
-        written << ClearedDepartment() << ClearedDescription() << ClearedLabel() << ClearedKeyWay()
-                << ClearedAlphaCode();
-    else
-        written << LeftWhole(edit.department, DepartmentWidth) << edit.description << KeyIDText(edit.key.keyID)
-                << KeyWayText(edit.key.keyWay) << edit.key.today;
     QStringList sets;
     QVariantList values;
-    for (int i = 0; i < fields.size(); ++i) {
-        if (cleared || !keptAsStored.contains(fields[i])) {
-            sets << QStringLiteral("%1 = ?").arg(fields[i]);
+    for (int i = 0; i < written.size(); ++i) {
+        if (!kept.contains(WrittenColumns[i])) {
+            sets << QStringLiteral("%1 = ?").arg(WrittenColumns[i]);
             values << written[i];
         }
     }
@@ -81,67 +85,86 @@ bool addDepartment(Database& db, const KeyRecordEdit& edit, KeySaveOutcome& outc
     return true;
 }
 
-// Puts the file's values into every field the user left as it was shown; such a field whose stored text is not valid
-// UTF-8 goes into `keptAsStored`, to be left as the file holds it (written back as read, it would lose its bytes). A
-// field the user changed must still hold in the file what the window showed: otherwise another workstation changed
-// it meanwhile and `checks` says so. False when the save must not go on.
-bool keepUnchangedFields(Database& db, KeyRecordEdit& edit, WriteChecks& checks, QStringList& keptAsStored) {
-    if (!edit.shown)
-        return true;
+// The texts a record as read shows in the key panel.
+struct ShownTexts {
+    QString keyID;
+    QString keyWay;
+    QString department;
+    QString description;
+};
+ShownTexts shownTexts(const KeyRecordShown& shown) {
+    return {TrimTrailingBlanks(StoredValue::shownText(shown.keyID)),
+            TrimTrailingBlanks(StoredValue::shownText(shown.keyWay)),
+            TrimTrailingBlanks(StoredValue::shownText(shown.department)).toUpper(),
+            StoredValue::shownText(shown.description)};
+}
+
+// Which fields of the edit the user changed from the record as shown (compared as the panel shows them). Clearing the
+// key ID blanks every field: each counts as changed.
+struct ChangedFields {
+    bool keyID = false;
+    bool keyWay = false;
+    bool department = false;
+    bool description = false;
+};
+ChangedFields changedFields(const KeyRecordEdit& edit, const ShownTexts& shown) {
+    ChangedFields changed;
+    changed.keyID = !SameKeyIDAsSeen(edit.key.keyID, shown.keyID);
+    if (IsNoKeyID(edit.key.keyID))
+        return {changed.keyID, true, true, true};
+    changed.keyWay = KeyWayText(edit.key.keyWay.toUpper()) != KeyWayText(shown.keyWay.toUpper());
+    changed.department =
+        DepartmentText(edit.department.toUpper()) != DepartmentText(NameForm(shown.department).toUpper());
+    changed.description = TrimTrailingBlanks(StoredDescription(edit.description)) !=
+                          TrimTrailingBlanks(StoredDescription(shown.description));
+    return changed;
+}
+
+// Inside the save's transaction: whether a row of the key still carries the key ID the window showed and, in every
+// field the user changed, the value shown, each compared byte for byte as stored. Such a row's values go into
+// `asStored` (Label, KeyWay, Department, Description): a field the user left keeps them. Otherwise `checks` says the
+// key was changed meanwhile (the key's rows gone included). False when the save must not go on.
+bool holdsShownRecord(Database& db, const KeyRecordEdit& edit, const ChangedFields& changed, WriteChecks& checks,
+                      QVector<QVariant>& asStored) {
+    const QString shownKeyID = TrimBlanks(shownTexts(edit.shown).keyID);
+    const QString what =
+        shownKeyID.isEmpty() ? QStringLiteral("The key") : QStringLiteral("The key %1").arg(shownKeyID);
+    if (!edit.shown.read)
+        return checks.stillHolds(false, ChangedRow::KeyRecords, what);
     QString key = edit.key.cutString.left(edit.numPins);
     if (!EncodeText(key))
         return false;
-    const QString select =
-        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
-                       "AND substr(%7, 1, ?) = ? ORDER BY rowid LIMIT 1")
-            .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber, P::Cuts);
-    // The texts as the main page reads them (a text stored as bytes that are not valid UTF-8 with replacement
-    // characters), to compare with what it showed.
-    QVector<QVariant> asStored;
+    QVariantList values = keyRowsValues(edit, key);
+    QStringList asShown{StoredValue::sameAs(P::Label, edit.shown.keyID)};
+    values << edit.shown.keyID;
+    const std::pair<bool, std::pair<QLatin1String, QVariant>> fields[] = {
+        {changed.keyWay, {P::KeyWay, edit.shown.keyWay}},
+        {changed.department, {P::Department, edit.shown.department}},
+        {changed.description, {P::Description, edit.shown.description}}};
+    for (const auto& [isChanged, field] : fields) {
+        if (!isChanged)
+            continue;
+        asShown << StoredValue::sameAs(field.first, field.second);
+        values << field.second;
+    }
+    const QString select = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
+                                          "AND substr(%7, 1, ?) = ? AND %8 ORDER BY rowid LIMIT 1")
+                               .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber,
+                                    P::Cuts, asShown.join(QStringLiteral(" AND ")));
     Database::Rows stored;
-    if (db.selectRows(select, keyRowsValues(edit, key), stored)) {
-        if (stored.values.isEmpty())
-            return true; // the key's rows are gone: the save writes nothing to them
-        asStored = stored.values.first();
+    if (db.selectRows(select, values, stored)) {
+        if (!stored.values.isEmpty())
+            asStored = stored.values.first();
     } else {
-        QSqlQuery row = db.select(select, keyRowsValues(edit, key));
+        QSqlQuery row = db.select(select, values);
         if (!row.isActive())
             return false;
-        if (!row.next())
-            return true;
-        for (int i = 0; i < 4; ++i)
-            asStored << row.value(i);
+        if (row.next()) {
+            for (int i = 0; i < 4; ++i)
+                asStored << row.value(i);
+        }
     }
-    const QLatin1String columns[] = {P::Label, P::KeyWay, P::Department, P::Description};
-    const auto brokenBytes = [&](int column) { return asStored[column].typeId() == QMetaType::QByteArray; };
-    const QString storedKeyID = TrimTrailingBlanks(StoredValue::shownText(asStored[0]));
-    const QString storedKeyWay = TrimTrailingBlanks(StoredValue::shownText(asStored[1]));
-    const QString storedDepartment = StoredValue::shownText(asStored[2]);
-    const QString storedDescription = StoredValue::shownText(asStored[3]);
-    const KeyRecordShown& shown = *edit.shown;
-    const QString what = TrimBlanks(shown.keyID).isEmpty() ? QStringLiteral("The key")
-                                                           : QStringLiteral("The key %1").arg(TrimBlanks(shown.keyID));
-    const auto keep = [&](bool unchanged, bool storedAsShown, QString& field, const QString& stored, int column) {
-        if (unchanged)
-            field = stored;
-        if (unchanged && brokenBytes(column))
-            keptAsStored << columns[column];
-        return unchanged || checks.stillHolds(storedAsShown, ChangedRow::KeyRecords, what);
-    };
-    const bool keyIDUnchanged = SameKeyIDAsSeen(edit.key.keyID, shown.keyID);
-    if (!keep(keyIDUnchanged, KeyIDText(storedKeyID) == KeyIDText(shown.keyID), edit.key.keyID, storedKeyID, 0))
-        return false;
-    if (keyIDUnchanged)
-        edit.oldKeyID = storedKeyID;
-    return keep(KeyWayText(edit.key.keyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()),
-                KeyWayText(storedKeyWay.toUpper()) == KeyWayText(shown.keyWay.toUpper()), edit.key.keyWay, storedKeyWay,
-                1) &&
-           keep(DepartmentText(edit.department.toUpper()) == DepartmentText(NameForm(shown.department).toUpper()),
-                DepartmentText(storedDepartment.toUpper()) == DepartmentText(shown.department.toUpper()),
-                edit.department, storedDepartment, 2) &&
-           keep(TrimTrailingBlanks(edit.description) == TrimTrailingBlanks(shown.description),
-                TrimTrailingBlanks(storedDescription) == TrimTrailingBlanks(shown.description), edit.description,
-                storedDescription, 3);
+    return checks.stillHolds(!asStored.isEmpty(), ChangedRow::KeyRecords, what);
 }
 
 // Nothing was written: the file no longer holds what the window showed.
@@ -174,33 +197,75 @@ bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, in
 
 } // namespace
 
+KeyRecordShown ReadKeyRecordShown(Database& db, int systemNumber, const QString& cutString, int numPins) {
+    KeyRecordShown shown;
+    QString key = cutString.left(numPins);
+    if (!EncodeText(key))
+        return shown;
+    const QString select =
+        QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE %6 = ? AND %7 >= ? AND %7 < ? "
+                       "AND substr(%7, 1, ?) = ? ORDER BY rowid LIMIT 1")
+            .arg(P::Label, P::KeyWay, P::Department, P::Description, P::Table, P::SystemNumber, P::Cuts);
+    const QVariantList values{systemNumber, key, key + QChar(0xDBFF) + QChar(0xDFFF), numPins, key};
+    Database::Rows rows;
+    if (db.selectRows(select, values, rows)) {
+        if (!rows.values.isEmpty()) {
+            const QVector<QVariant>& row = rows.values.first();
+            shown = {row[0], row[1], row[2], row[3], true};
+        }
+        return shown;
+    }
+    QSqlQuery row = db.select(select, values);
+    if (row.isActive() && row.next())
+        shown = {row.value(0), row.value(1), row.value(2), row.value(3), true};
+    return shown;
+}
+
 KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
     if (!db.beginImmediate())
         return failed(db);
     const KeyRecordEdit typed = OneLineFields(given);
     KeyRecordEdit edit = typed;
+    const ShownTexts shown = shownTexts(edit.shown);
+    const ChangedFields changed = changedFields(edit, shown);
     WriteChecks checks(db, edit.key.systemNumber);
-    QStringList keptAsStored;
-    if (!checks.systemExists() || !keepUnchangedFields(db, edit, checks, keptAsStored)) {
+    QVector<QVariant> asStored;
+    if (!checks.systemExists() || !holdsShownRecord(db, edit, changed, checks, asStored)) {
         KeySaveOutcome outcome;
         if (!checks.refusedAsChanged(&outcome.error))
             return failed(db);
         outcome.result = KeySaveResult::ChangedMeanwhile;
         return outcome;
     }
+    // A field the user left as it was shown is not written: it keeps what the file holds, which the save reports.
+    QStringList kept;
+    const auto keep = [&](bool isChanged, int column, QString& field) {
+        if (isChanged)
+            return;
+        kept << WrittenColumns[column];
+        field = TrimTrailingBlanks(StoredValue::shownText(asStored[column]));
+    };
+    keep(changed.keyID, 0, edit.key.keyID);
+    keep(changed.keyWay, 1, edit.key.keyWay);
+    keep(changed.department, 2, edit.department);
+    if (!changed.description) {
+        kept << WrittenColumns[3];
+        edit.description = StoredValue::shownText(asStored[3]);
+    }
+    // The key ID the key carries: the one the window showed, which the file still holds.
+    const QString carried = TrimTrailingBlanks(shown.keyID);
     // A key ID typed in another form than the one it is stored in (an accent as one character or as a combining one)
     // is the stored key ID: the key's own, or the register's.
     if (!IsNoKeyID(edit.key.keyID)) {
         bool read = true;
-        edit.key.keyID = SameKeyIDAsSeen(edit.key.keyID, edit.oldKeyID)
-                             ? TrimTrailingBlanks(edit.oldKeyID)
+        edit.key.keyID = SameKeyIDAsSeen(edit.key.keyID, carried)
+                             ? carried
                              : RegisteredKeyID(db, edit.key.systemNumber, edit.key.keyID, &read);
         if (!read)
             return failed(db);
     }
     // The key ID the key carries is renamed or cleared only while no issued unit, no door and no door's cross-keying
     // carries it.
-    const QString carried = TrimTrailingBlanks(edit.oldKeyID);
     if (!IsNoKeyID(carried) && KeyIDText(edit.key.keyID) != KeyIDText(carried)) {
         if (KeyIDHasIssuedUnits(db, edit.key.systemNumber, carried))
             return refused(db, KeySaveResult::KeyIDInUse, IssuedUnitsMessage(carried));
@@ -212,8 +277,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
             return failed(db);
     }
     // Only a department the user typed or chose joins the department list.
-    const bool departmentTyped =
-        !typed.shown || ComparableDepartment(typed.department) != ComparableDepartment(typed.shown->department);
+    const bool departmentTyped = ComparableDepartment(typed.department) != ComparableDepartment(shown.department);
     // A department typed in another form than the list holds it is the listed one, as the list spells it.
     if (departmentTyped && edit.department.size() >= 2) {
         const ListedDepartment listed = FindListedDepartment(db, edit.key.systemNumber, edit.department);
@@ -223,6 +287,8 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
             edit.department = listed.stored;
     }
     const bool cleared = IsNoKeyID(edit.key.keyID);
+    if (cleared)
+        kept.clear();
     QString error;
     if (!cleared) {
         const RegisterCheck check = CheckKeyID(db, edit.key, &error);
@@ -234,14 +300,15 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
             refused.result = KeySaveResult::KeyIDTaken;
             return refused;
         }
-        if (edit.key.keyID != edit.oldKeyID && !RenameKeyID(db, edit.key, &error))
+        if (edit.key.keyID != carried && !RenameKeyID(db, edit.key, &error))
             return failed(db);
         if (!RecordKeyID(db, edit.key, &error))
             return failed(db);
     } else if (!ReleaseKeyID(db, edit.key.systemNumber, edit.key.cutString, edit.numPins, &error)) {
         return failed(db);
     }
-    if (!writePatternRows(db, edit, cleared, keptAsStored))
+    const QVariantList written = writtenValues(edit, cleared);
+    if (!writePatternRows(db, edit, written, kept))
         return failed(db);
     KeySaveOutcome outcome;
     if (departmentTyped && !addDepartment(db, edit, outcome))
@@ -255,6 +322,10 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
                          edit.key.systemNumber);
     outcome.result = KeySaveResult::Saved;
     outcome.cleared = cleared;
+    QVariant stored[4];
+    for (int i = 0; i < 4; ++i)
+        stored[i] = kept.contains(WrittenColumns[i]) ? asStored[i] : written[i];
+    outcome.stored = {stored[0], stored[1], stored[2], stored[3], true};
     if (!cleared) {
         outcome.keyID = TrimTrailingBlanks(edit.key.keyID);
         outcome.keyWay = TrimTrailingBlanks(edit.key.keyWay);

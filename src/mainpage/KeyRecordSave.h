@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common/PageCellModel.h"
 #include "mainpage/KeyIDRegister.h"
 
 #include <QString>
-#include <optional>
 
 class Database;
 
@@ -11,30 +11,31 @@ class Database;
 // and the system's department list. It all happens in one BEGIN IMMEDIATE transaction: a key ID held by another key
 // changes nothing, and two workstations cannot both give one key ID to two keys.
 //
-// Only the fields the user changed since the record was shown are written: a field that still holds what was shown
-// keeps what the file holds now (read inside the transaction), so a department, description, keyway or key ID that
-// another window or workstation changed meanwhile is not written back.
-struct KeyRecordShown {
-    QString keyID;
-    QString keyWay;
-    QString department;
-    QString description; // as stored: line breaks as CR LF
-};
-
+// The save rests on the key's record as the window read it (`shown`, the stored values, byte for byte). The key must
+// still carry the key ID it was shown with, and every field the user changed must still hold what was shown;
+// otherwise another workstation changed the key meanwhile and nothing is written. A field the user left as it was
+// shown is not written at all: it keeps what the file holds (bytes that are not valid UTF-8 included), so a
+// department, keyway or description that another window or workstation changed meanwhile is not written back.
 struct KeyRecordEdit {
     KeyIDRequest key; // key ID, keyway, cut string, cell, page, system and today's date
     int numPins = 0;
-    QString oldKeyID;    // the key ID as the key was selected, trailing blanks removed
     QString department;  // upper case
     QString description; // as stored: line breaks as CR LF
-    // The record's fields as they were shown when the key was selected; without them every field is written.
-    std::optional<KeyRecordShown> shown;
+    // The key's record as the window read it when the key was selected (a cell without a key ID included). A record
+    // not read (`read` false) is never saved onto.
+    KeyRecordShown shown;
 };
 
-// ChangedMeanwhile: the key system is gone, or a field the user changed no longer holds what the window showed (another
-// workstation changed it): nothing was written, `error` says so. KeyIDInUse: the key ID the key carried is renamed or
-// cleared while key units issued to users, doors or the cross-keying of a door carry it (read inside the save's
-// transaction): nothing was written, `error` holds the window's message for it (IssuedUnitsMessage,
+// The key's record as a window reads it when its cell is selected: the stored values of the first Patterns row (in
+// table order) whose first n cuts are the key's. `read` is false when the key has no row or the file could not be
+// read. For windows and tools that show a key without a page of cells; the save itself never reads it.
+KeyRecordShown ReadKeyRecordShown(Database& db, int systemNumber, const QString& cutString, int numPins);
+
+// ChangedMeanwhile: the key system is gone, the key no longer carries the key ID the window showed (renamed, cleared,
+// or cleared and another key ID stored on the cell), or a field the user changed no longer holds what the window
+// showed (another workstation changed it): nothing was written, `error` says so. KeyIDInUse: the key ID the key carried
+// is renamed or cleared while key units issued to users, doors or the cross-keying of a door carry it (read inside the
+// save's transaction): nothing was written, `error` holds the window's message for it (IssuedUnitsMessage,
 // AssignedDoorsMessage, CrossKeyedDoorsMessage).
 enum class KeySaveResult { Saved, KeyIDTaken, Failed, ChangedMeanwhile, KeyIDInUse };
 
@@ -48,6 +49,9 @@ struct KeySaveOutcome {
     QString keyWay;
     QString department;
     QString description;
+    // The key's record as the file holds it after the save: what the window shows now, and what its next save of the
+    // key rests on.
+    KeyRecordShown stored;
     QString error;
 };
 

@@ -213,7 +213,7 @@ private:
     void ReloadFromFile(ChangedRows rows);
     // Puts a value the file holds into a panel field the user has not changed since the key was shown.
     void reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
-                               const QString& description);
+                               const QString& description, const KeyRecordShown& asRead);
     void rememberShownRecord();
     // The key panel holding an edit not saved yet, with what the record showed before it: a window that had the focus
     // meanwhile and did not save the key gives it back as it was, to be saved as usual.
@@ -222,6 +222,7 @@ private:
         int cell = 0;
         QString keyID, keyWay, department, description;
         QString shownKeyID, shownKeyWay, shownDepartment, shownDescription;
+        KeyRecordShown shownAsRead;
         QString selectedItemText, sharedShownKeyID;
         bool hadKeyID = false;
         int keyIDLength = 0;
@@ -263,6 +264,8 @@ private:
     QString m_shownKeyWay;
     QString m_shownDepartment;
     QString m_shownDescription;
+    // The selected key's record as read from the file: what a save of the key rests on.
+    KeyRecordShown m_shownAsRead;
     bool m_savingKey = false;
     // The last save of the key was refused and said why (units, doors, key ID taken, changed meanwhile, the file).
     bool m_saveRefused = false;

@@ -38,6 +38,7 @@ frmMain::TypedKey frmMain::typedKey() const {
     typed.shownKeyWay = m_shownKeyWay;
     typed.shownDepartment = m_shownDepartment;
     typed.shownDescription = m_shownDescription;
+    typed.shownAsRead = m_shownAsRead;
     typed.selectedItemText = shared.SelectedItemText;
     typed.sharedShownKeyID = shared.ShownKeyID;
     typed.hadKeyID = shared.HadKeyID;
@@ -62,6 +63,7 @@ void frmMain::putBackTypedKey(const TypedKey& typed) {
     m_shownKeyWay = typed.shownKeyWay;
     m_shownDepartment = typed.shownDepartment;
     m_shownDescription = typed.shownDescription;
+    m_shownAsRead = typed.shownAsRead;
     shared.SelectedItemText = typed.selectedItemText;
     shared.ShownKeyID = typed.sharedShownKeyID;
     shared.HadKeyID = typed.hadKeyID;
@@ -71,9 +73,19 @@ void frmMain::putBackTypedKey(const TypedKey& typed) {
 }
 
 void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
-                                    const QString& description) {
+                                    const QString& description, const KeyRecordShown& asRead) {
     SharedState& shared = Shared();
+    // A field the user left as it was shown takes the file's value, as read, for the save to rest on.
+    m_shownAsRead.read = asRead.read;
     const bool pending = RecordChanged;
+    if (txtKeyID->text() == m_shownKeyID)
+        m_shownAsRead.keyID = asRead.keyID;
+    if (txtKeyway->text() == m_shownKeyWay)
+        m_shownAsRead.keyWay = asRead.keyWay;
+    if (cmbDepartment->currentText() == m_shownDepartment)
+        m_shownAsRead.department = asRead.department;
+    if (txtDescription->toPlainText() == m_shownDescription)
+        m_shownAsRead.description = asRead.description;
     if (txtKeyID->text() == m_shownKeyID && txtKeyID->text() != keyID) {
         const QSignalBlocker block(txtKeyID);
         txtKeyID->setText(keyID);
@@ -161,7 +173,7 @@ void frmMain::ReloadFromFile(ChangedRows rows) {
     if (!cell.isEmpty()) {
         reloadUnchangedFields(TrimTrailingBlanks(cell.label), TrimTrailingBlanks(cell.keyWay),
                               TrimTrailingBlanks(cell.department.toUpper()),
-                              ShownDescription(TrimTrailingBlanks(cell.description)));
+                              ShownDescription(TrimTrailingBlanks(cell.description)), cell.asRead);
         lblDate->setText(QStringLiteral("Date Created: ") + cell.date);
     }
     RecordChanged = pending;

@@ -152,10 +152,9 @@ bool frmMain::SaveKeyRecord() {
     edit.key.cutString = cutString;
     edit.key.today = TodayShortDate();
     edit.numPins = m_pins;
-    edit.oldKeyID = oldKeyID;
     edit.department = cmbDepartment->currentText().toUpper();
     edit.description = StoredDescription(txtDescription->toPlainText());
-    edit.shown = KeyRecordShown{m_shownKeyID, m_shownKeyWay, m_shownDepartment, StoredDescription(m_shownDescription)};
+    edit.shown = m_shownAsRead;
     shared.SavedKeyWayText = txtKeyway->text();
     shared.SavedDescriptionText = txtDescription->toPlainText();
     shared.SavedDepartmentText = cmbDepartment->currentText();
@@ -227,6 +226,7 @@ bool frmMain::SaveKeyRecord() {
             if (cell.date.isEmpty())
                 cell.date = edit.key.today;
         }
+        cell.asRead = outcome.stored;
         shared.CellDepartment[static_cast<size_t>(i)] = cell.department;
         cell.toolTip = CellToolTip(TrimTrailingBlanks(cell.label), cell.tag, TrimTrailingBlanks(cell.description),
                                    shared.PermReadPrintPinning);
@@ -244,8 +244,9 @@ bool frmMain::SaveKeyRecord() {
     // The fields the save kept from the file show what it holds.
     if (!outcome.cleared)
         reloadUnchangedFields(outcome.keyID, outcome.keyWay, outcome.department,
-                              ShownDescription(TrimTrailingBlanks(outcome.description)));
+                              ShownDescription(TrimTrailingBlanks(outcome.description)), outcome.stored);
     rememberShownRecord();
+    m_shownAsRead = outcome.stored;
     RecordChanged = false;
     FillDepartmentCombo();
     WaitCursor::restoreNormal();

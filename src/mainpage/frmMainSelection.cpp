@@ -76,6 +76,7 @@ void frmMain::ChgKey_Click(int index) {
         shared.FirstRun = false;
     m_fillingPanel = false;
     rememberShownRecord();
+    m_shownAsRead = cell.asRead;
     RecordChanged = false;
 
     lblCuts->setText(shared.PermReadPrintPinning ? cell.tag : QStringLiteral("********"));

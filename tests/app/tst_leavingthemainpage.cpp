@@ -1,4 +1,5 @@
 #include "app/ProgramWindows.h"
+#include "common/WriteChecks.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
@@ -222,8 +223,9 @@ private slots:
     }
 
     // Another workstation renames the key shown (with its own date) between the page's read and a description typed
-    // here: the save writes the description under the key ID the file holds, and the register row keeps the date it
-    // was given, as no rename happened here.
+    // here: the save writes nothing and says so, and the page shows the key under the key ID the file holds. Typed
+    // again there, the description is saved under that key ID, and the register row keeps the date it was given, as
+    // no rename happened here.
     void aKeyRenamedMeanwhileKeepsItsDateCreated() {
         OpenedKeySystem system;
         QVERIFY(system.created());
@@ -245,6 +247,18 @@ private slots:
         system.messages.answer(Messages::Answer::Yes);
         WindowDriving::clickOn(page->ChgKey[1]);
         QCOMPARE(system.messages.texts(),
+                 QStringList({QStringLiteral("Are you sure you want to save changes to this record?"),
+                              ChangedMeanwhileMessage(QStringLiteral("The key AB-111"))}));
+        QCOMPARE(storedKey(system.db(), s, 0), QStringLiteral("AB-222|"));
+        // The page shows the key under the key ID the file holds.
+        WindowDriving::clickOn(page->ChgKey[0]);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB-222"));
+
+        system.messages.clearShown();
+        WindowDriving::typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        system.messages.answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(page->ChgKey[1]);
+        QCOMPARE(system.messages.texts(),
                  QStringList{QStringLiteral("Are you sure you want to save changes to this record?")});
         QCOMPARE(storedKey(system.db(), s, 0), QStringLiteral("AB-222|Boiler room"));
         QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys WHERE SystemNumber = ?"), {s}).toInt(),
@@ -255,9 +269,6 @@ private slots:
                              {s})
                      .toString(),
                  QStringLiteral("AB-222|05/06/2021"));
-        // The page shows the key under the key ID the file holds.
-        WindowDriving::clickOn(page->ChgKey[0]);
-        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB-222"));
     }
 };
 

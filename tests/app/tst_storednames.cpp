@@ -31,8 +31,9 @@ class TestStoredNames : public QObject {
 
     static QString encoded(QString text) { return EncodeText(text) ? text : QString(); }
 
-    // A save of the key panel of key `key` (0..2) with the key ID and department given.
-    KeySaveOutcome saveKey(int key, const QString& keyID, const QString& department, const QString& oldKeyID) {
+    // A save of the key panel of key `key` (0..2) with the key ID and department given, typed over the key as the
+    // panel shows it from the file.
+    KeySaveOutcome saveKey(int key, const QString& keyID, const QString& department) {
         KeyRecordEdit e;
         e.key.systemNumber = System;
         e.key.page = 1;
@@ -42,9 +43,9 @@ class TestStoredNames : public QObject {
         e.key.cutString = KeyCuts[key];
         e.key.today = QStringLiteral("03/04/2026");
         e.numPins = Pins;
-        e.oldKeyID = oldKeyID;
         e.department = department;
         e.description = QStringLiteral("Front door");
+        e.shown = ReadKeyRecordShown(*m_db, System, KeyCuts[key], Pins);
         return SaveKeyRecordRows(*m_db, e);
     }
 
@@ -82,7 +83,7 @@ class TestStoredNames : public QObject {
         if (store == QLatin1String("key ID")) {
             QString old;
             for (const QString& text : texts) {
-                const KeySaveOutcome saved = saveKey(0, text, QString(), old);
+                const KeySaveOutcome saved = saveKey(0, text, QString());
                 if (saved.result != KeySaveResult::Saved)
                     return {QStringLiteral("refused: ") + saved.error};
                 old = saved.keyID;
@@ -100,7 +101,7 @@ class TestStoredNames : public QObject {
         }
         if (store == QLatin1String("key department")) {
             for (int i = 0; i < texts.size(); ++i) {
-                const KeySaveOutcome saved = saveKey(i % 3, QStringLiteral("K%1").arg(i), texts[i], QString());
+                const KeySaveOutcome saved = saveKey(i % 3, QStringLiteral("K%1").arg(i), texts[i]);
                 if (saved.result != KeySaveResult::Saved)
                     return {QStringLiteral("refused: ") + saved.error};
             }
@@ -153,7 +154,8 @@ class TestStoredNames : public QObject {
             QString old = QStringLiteral("SALES");
             for (const QString& text : texts) {
                 QString changed;
-                if (!DepartmentNames::rename(*m_db, System, old, text, &changed))
+                if (!DepartmentNames::rename(*m_db, System, DepartmentNames::listedRow(*m_db, System, old), text,
+                                             &changed))
                     return {QStringLiteral("refused: ") + changed};
                 old = column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")).value(0);
             }
@@ -185,13 +187,13 @@ class TestStoredNames : public QObject {
     // window then says so in its words for that kind).
     QString enterName(const QString& kind, const QString& text, int entry) {
         if (kind == QLatin1String("key ID")) {
-            const KeySaveOutcome saved = saveKey(entry, text, QString(), QString());
+            const KeySaveOutcome saved = saveKey(entry, text, QString());
             return saved.result == KeySaveResult::KeyIDTaken ? QStringLiteral("taken")
                    : saved.result == KeySaveResult::Saved    ? QStringLiteral("saved")
                                                              : QStringLiteral("failed: ") + saved.error;
         }
         if (kind == QLatin1String("department")) {
-            const KeySaveOutcome saved = saveKey(entry, QStringLiteral("K%1").arg(entry), text, QString());
+            const KeySaveOutcome saved = saveKey(entry, QStringLiteral("K%1").arg(entry), text);
             return saved.result == KeySaveResult::Saved ? QStringLiteral("saved") : QStringLiteral("failed");
         }
         if (kind == QLatin1String("door label") || kind == QLatin1String("hardware")) {
@@ -499,7 +501,7 @@ private slots:
     // its key ID as stored: not a rename, so the units and doors issued under it stay valid.
     void aKeyIDRetypedInAnotherFormIsNoRename() {
         const QString decomposed = QStringLiteral("CAFE\u0301-1");
-        QCOMPARE(saveKey(0, QStringLiteral("X-1"), QString(), QString()).result, KeySaveResult::Saved);
+        QCOMPARE(saveKey(0, QStringLiteral("X-1"), QString()).result, KeySaveResult::Saved);
         QVERIFY(m_db->exec(QStringLiteral("UPDATE AllKeys SET KeyID = ? WHERE SystemNumber = ?"),
                            {KeyIDText(decomposed), System}));
         QVERIFY(m_db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 0"),
@@ -507,7 +509,7 @@ private slots:
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, KeyID, UnitID, UnitIDNumber) VALUES "
                                           "(?, ?, 'U1', 1)"),
                            {System, KeyIDText(decomposed)}));
-        const KeySaveOutcome saved = saveKey(0, QStringLiteral("CAF\u00C9-1"), QStringLiteral("SALES"), decomposed);
+        const KeySaveOutcome saved = saveKey(0, QStringLiteral("CAF\u00C9-1"), QStringLiteral("SALES"));
         QCOMPARE(saved.result, KeySaveResult::Saved);
         QCOMPARE(saved.keyID, decomposed);
         QCOMPARE(storedNames(QStringLiteral("key ID")), QStringList{decomposed});
@@ -520,7 +522,7 @@ private slots:
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
                                           "KeyWay, CustomCuts) VALUES (?, CAST(? AS TEXT), ?, 1, 1, '', '')"),
                            {System, broken, encoded(KeyCuts[1])}));
-        const KeySaveOutcome saved = saveKey(0, QStringLiteral("ABCDEFGHIJK"), QString(), QString());
+        const KeySaveOutcome saved = saveKey(0, QStringLiteral("ABCDEFGHIJK"), QString());
         QCOMPARE(saved.result, KeySaveResult::Saved);
         QSqlQuery raw = m_db->select(
             QStringLiteral("SELECT CAST(KeyID AS BLOB) FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid"), {System});

@@ -12,6 +12,7 @@
 #include "maps/MapText.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
+#include "platform/Database.h"
 #include "platform/FieldNavigation.h"
 
 #include <QComboBox>
@@ -131,6 +132,55 @@ private slots:
         click(page->ChgKey[1]);
         QVERIFY2(system.messages.texts().join('|').contains(QStringLiteral("There are Key Units Issued for AB-642")),
                  qPrintable(system.messages.texts().join('|')));
+        WindowRegistry::instance().unloadAll();
+    }
+
+    // While a description is typed here, the other workstation renames the key the page shows, clears it, or clears it
+    // and another key ID is stored on its cell: the save writes nothing and names the key as the page showed it.
+    void aDescriptionTypedOnAKeyChangedElsewhere_data() {
+        QTest::addColumn<QString>("elsewhere"); // the key ID the cell carries afterwards
+        QTest::addColumn<bool>("rekeyed");
+        QTest::newRow("renamed") << "AB-642" << false;
+        QTest::newRow("cleared") << "" << false;
+        QTest::newRow("cleared, another key ID on the cell") << "AB-900" << true;
+    }
+    void aDescriptionTypedOnAKeyChangedElsewhere() {
+        QFETCH(QString, elsewhere);
+        QFETCH(bool, rekeyed);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        giveKey(page, 0, QStringLiteral("AB-142"));
+        click(page->ChgKey[0]);
+        click(page->txtDescription);
+        QTest::keyClicks(page->txtDescription, QStringLiteral("Side door"));
+
+        QCOMPARE(otherWorkstation({QStringLiteral("rename-key"), QString::number(s), QStringLiteral("AB-142"),
+                                   rekeyed ? QString() : elsewhere}),
+                 0);
+        if (rekeyed) {
+            std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+            QVERIFY(other);
+            QVERIFY(
+                other->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND PageNumber = 1 "
+                                           "AND Position = 0"),
+                            {KeyIDText(elsewhere), s}));
+        }
+
+        system.messages.answer(Messages::Answer::Yes); // save changes to this record
+        click(page->ChgKey[1]);
+
+        const QStringList said = system.messages.texts();
+        QVERIFY2(said.contains(ChangedMeanwhileMessage(QStringLiteral("The key AB-142"))), qPrintable(said.join('|')));
+        QCOMPARE(scalarText(QStringLiteral("SELECT rtrim(Label) || '|' || rtrim(Description) FROM Patterns WHERE "
+                                           "SystemNumber = ? AND PageNumber = 1 AND Position = 0"),
+                            {s}),
+                 elsewhere + QLatin1Char('|'));
+        // The page shows the file.
+        click(page->ChgKey[0]);
+        QCOMPARE(page->txtKeyID->text(), elsewhere);
         WindowRegistry::instance().unloadAll();
     }
 

@@ -63,8 +63,8 @@ public:
         return DecodeText(cuts) ? cuts : QString();
     }
 
-    KeyRecordEdit keyEdit(int system, int position, const QString& keyID, const QString& oldKeyID,
-                          const QString& department) {
+    // The key panel's edit of a key of page 1, typed over the key's record as the panel reads it from the file now.
+    KeyRecordEdit keyEdit(int system, int position, const QString& keyID, const QString& department) {
         KeyRecordEdit e;
         e.key.systemNumber = system;
         e.key.page = 1;
@@ -74,17 +74,9 @@ public:
         e.key.cutString = cutsAt(system, position);
         e.key.today = Today;
         e.numPins = installation.definition.numberOfPins.toInt();
-        e.oldKeyID = oldKeyID;
         e.department = department;
         e.description = QStringLiteral("Front door");
-        return e;
-    }
-
-    // The same edit of a key the window showed as fill() saved it: only what the user changed is written.
-    KeyRecordEdit shownKeyEdit(int system, int position, const QString& keyID, const QString& oldKeyID,
-                               const QString& department) {
-        KeyRecordEdit e = keyEdit(system, position, keyID, oldKeyID, department);
-        e.shown = KeyRecordShown{oldKeyID, QStringLiteral("SC1"), QStringLiteral("SALES"), e.description};
+        e.shown = ReadKeyRecordShown(db(), system, e.key.cutString, e.numPins);
         return e;
     }
 
@@ -132,19 +124,18 @@ private:
     bool fill(int system) {
         Database& keys = db();
         const QString sales = QStringLiteral("SALES");
-        if (SaveKeyRecordRows(keys, keyEdit(system, 0, QStringLiteral("AB-100"), {}, sales)).result !=
+        if (SaveKeyRecordRows(keys, keyEdit(system, 0, QStringLiteral("AB-100"), sales)).result !=
                 KeySaveResult::Saved ||
-            SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), {}, sales)).result !=
-                KeySaveResult::Saved)
+            SaveKeyRecordRows(keys, keyEdit(system, 1, QStringLiteral("AB-101"), sales)).result != KeySaveResult::Saved)
             return false;
         if (!KeyUserRecords::add(keys, system, user(QStringLiteral("100"), QStringLiteral("Smith"), sales)).written ||
             !KeyUserRecords::add(keys, system, user(QStringLiteral("200"), QStringLiteral("Jones"), sales)).written)
             return false;
         const QString key = KeyIDText(QStringLiteral("AB-100"));
-        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2"), QStringList()).kind !=
+        if (KeyUnits::issue(keys, system, key, QStringLiteral("1"), QStringLiteral("2"), {}).kind !=
                 KeyUnits::IssueOutcome::Kind::Issued ||
-            KeyUnits::assign(keys, system, key, QStringLiteral("1"), QStringLiteral("100"), QDate(2026, 3, 4)) !=
-                KeyUnits::AssignOutcome::Assigned)
+            KeyUnits::assign(keys, system, key, KeyUnits::listedUnit(KeyUnits::unitListsOf(keys, system, key), "1"),
+                             QStringLiteral("100"), QDate(2026, 3, 4)) != KeyUnits::AssignOutcome::Assigned)
             return false;
         double sequence = 0;
         DoorFields door;
@@ -263,21 +254,29 @@ QString failed(bool ok, Database& db, const char* whatFailed) {
     return ok ? QString() : db.failureMessage(QLatin1String(whatFailed));
 }
 
-// Unit 2 of key AB-100 assigned to key user 200: the store's reason when it writes nothing.
-QString assignUnit2(TwoSites& s, int system) {
+// Unit `entry` of key AB-100 as the key users window's unit list shows it.
+RowAsShown listedUnitOfAB100(Database& db, int system, const QString& entry) {
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    return KeyUnits::listedUnit(KeyUnits::unitListsOf(db, system, key), entry);
+}
+
+// Unit 2 of key AB-100, as listed, assigned to key user 200: the store's reason when it writes nothing.
+QString assignListedUnit(TwoSites& s, int system, const RowAsShown& listed) {
     QString why;
-    const KeyUnits::AssignOutcome outcome =
-        KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2"),
-                         QStringLiteral("200"), QDate(2026, 3, 5), &why);
+    const KeyUnits::AssignOutcome outcome = KeyUnits::assign(s.db(), system, KeyIDText(QStringLiteral("AB-100")),
+                                                             listed, QStringLiteral("200"), QDate(2026, 3, 5), &why);
     return why.isEmpty()
                ? failed(outcome == KeyUnits::AssignOutcome::Assigned, s.db(), "The unit could not be assigned")
                : why;
+}
+QString assignUnit2(TwoSites& s, int system) {
+    return assignListedUnit(s, system, listedUnitOfAB100(s.db(), system, QStringLiteral("2")));
 }
 
 // The key users window's Issue of first..last on the key, with the units it showed: the store's reason when it
 // issues nothing.
 QString issueUnits(TwoSites& s, int system, const QString& keyID, const QString& first, const QString& last,
-                   const QStringList& shown) {
+                   const QList<RowAsShown>& shown) {
     const KeyUnits::IssueOutcome outcome = KeyUnits::issue(s.db(), system, KeyIDText(keyID), first, last, shown);
     return outcome.kind == KeyUnits::IssueOutcome::Kind::Issued ? QString() : outcome.error;
 }
@@ -662,56 +661,224 @@ void replaceDataLocation(Workstation& other, TwoSites& s, int system) {
                            {rows[0], QStringLiteral("/srv/keys/KeySystem.cy2"), rows[1], QStringLiteral("/srv/maps")}));
 }
 
+// Key AB-101 (cell 1 of page 1) as the main page shows it once its cell is chosen, and the save of what the user then
+// typed over it.
+Write saveShownKey(TwoSites& s, int system, const QString& keyID, const QString& department) {
+    const KeyRecordEdit typed = s.keyEdit(system, 1, keyID, department);
+    return [&s, typed] { return SaveKeyRecordRows(s.db(), typed).error; };
+}
+// The other workstation renames AB-101, clears it, or clears it and gives the cell another key ID.
+void renameKey101(Workstation& other, TwoSites&, int system) {
+    other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
+}
+void clearKey101(Workstation& other, TwoSites& s, int system) {
+    QCOMPARE(SaveKeyRecordRows(*other.keys, s.keyEdit(system, 1, QString(), QString())).result, KeySaveResult::Saved);
+}
+void replaceKey101(Workstation& other, TwoSites& s, int system) {
+    clearKey101(other, s, system);
+    QCOMPARE(
+        SaveKeyRecordRows(*other.keys, s.keyEdit(system, 1, QStringLiteral("AB-401"), QStringLiteral("SALES"))).result,
+        KeySaveResult::Saved);
+}
+
+// Department SALES as the departments window lists it, and its rename or delete chosen there later.
+Write renameListedSales(TwoSites& s, int system) {
+    const RowAsShown listed = DepartmentNames::listedRow(s.db(), system, QStringLiteral("SALES"));
+    return [&s, system, listed] {
+        QString changed;
+        const bool renamed = DepartmentNames::rename(s.db(), system, listed, QStringLiteral("MARKETING"), &changed);
+        return changed.isEmpty() ? failed(renamed, s.db(), "The department could not be renamed") : changed;
+    };
+}
+Write deleteListedSales(TwoSites& s, int system) {
+    const RowAsShown listed = DepartmentNames::listedRow(s.db(), system, QStringLiteral("SALES"));
+    return [&s, system, listed] {
+        QString changed;
+        const bool removed = DepartmentNames::remove(s.db(), system, listed, &changed);
+        return changed.isEmpty() ? failed(removed, s.db(), "The department could not be deleted") : changed;
+    };
+}
+// The other workstation renames SALES, deletes it, or deletes it and stores it again with a key user of its own.
+void renameSales(Workstation& other, TwoSites&, int system) {
+    QVERIFY(DepartmentNames::rename(*other.keys, system,
+                                    DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES")),
+                                    QStringLiteral("RETAIL")));
+}
+void deleteSales(Workstation& other, TwoSites&, int system) {
+    QVERIFY(DepartmentNames::remove(*other.keys, system,
+                                    DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES"))));
+}
+void replaceSales(Workstation& other, TwoSites& s, int system) {
+    deleteSales(other, s, system);
+    KeyUserRecord user;
+    user.userIDNumber = QStringLiteral("300");
+    user.lastname = QStringLiteral("Green");
+    user.department = QStringLiteral("SALES");
+    QVERIFY(KeyUserRecords::add(*other.keys, system, user).written);
+    QVERIFY(!DepartmentNames::listedRow(*other.keys, system, QStringLiteral("SALES")).isEmpty());
+}
+
+// Unit 2 of AB-100 as the unit list shows it, assigned to key user 200 later.
+Write assignShownUnit2(TwoSites& s, int system) {
+    const RowAsShown listed = listedUnitOfAB100(s.db(), system, QStringLiteral("2"));
+    return [&s, system, listed] { return assignListedUnit(s, system, listed); };
+}
+// The other workstation assigns unit 2 to key user 100, deletes it, or deletes it and issues unit 2 again.
+void assignUnit2Elsewhere(Workstation& other, TwoSites&, int system) {
+    QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-100")),
+                              listedUnitOfAB100(*other.keys, system, QStringLiteral("2")), QStringLiteral("100"),
+                              QDate(2026, 3, 4)),
+             KeyUnits::AssignOutcome::Assigned);
+}
+void deleteUnit2(Workstation& other, TwoSites&, int system) {
+    QVERIFY(KeyUnits::removeUnit(*other.keys, system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("2")));
+}
+void reissueUnit2(Workstation& other, TwoSites& s, int system) {
+    deleteUnit2(other, s, system);
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("2"), {},
+                             KeyUnits::unitListsOf(*other.keys, system, key).rows)
+                 .added,
+             QStringList({"2"}));
+}
+
+// The return or loss of unit 1 of AB-100 chosen on its holder line as the window listed it, recorded later.
+Write recordListedUnitEvent(TwoSites& s, int system, bool isReturn) {
+    const UnitEvents::Event event = unitEvent(s, system, isReturn);
+    return [&s, system, event] {
+        QString why;
+        const UnitEvents::Outcome outcome = UnitEvents::record(s.db(), system, event, &why);
+        return why.isEmpty()
+                   ? failed(outcome == UnitEvents::Outcome::Recorded, s.db(), "The unit could not be recorded")
+                   : why;
+    };
+}
+// The other workstation hands unit 1 from key user 100 to 200, records it returned, or records it returned and
+// assigns it to key user 100 again.
+void moveUnit1To200(Workstation& other, TwoSites& s, int system) {
+    other.run(*other.keys, QStringLiteral("UPDATE UsertoUnit SET UserID = '200' WHERE rowid = ?"),
+              {s.assignmentOf(system, QStringLiteral("1"))});
+}
+void returnUnit1(Workstation& other, TwoSites& s, int system) {
+    UnitEvents::Event event = unitEvent(s, system, true);
+    event.note = QStringLiteral("Returned there");
+    QCOMPARE(UnitEvents::record(*other.keys, system, event), UnitEvents::Outcome::Recorded);
+}
+void reassignUnit1(Workstation& other, TwoSites& s, int system) {
+    returnUnit1(other, s, system);
+    QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-100")),
+                              listedUnitOfAB100(*other.keys, system, QStringLiteral("1") + ReturnedSuffix),
+                              QStringLiteral("100"), QDate(2026, 3, 4)),
+             KeyUnits::AssignOutcome::Assigned);
+}
+
+// Key AB-101 as the key users window lists it for an issue of units 3 to 5, issued later; the other workstation
+// renames the key ID, clears it, or clears it and stores another key ID on the key's cell.
+Write issueOnShownKey101(TwoSites& s, int system) {
+    const QList<RowAsShown> shownUnits =
+        KeyUnits::unitListsOf(s.db(), system, KeyIDText(QStringLiteral("AB-101"))).rows;
+    return [&s, system, shownUnits] {
+        return issueUnits(s, system, QStringLiteral("AB-101"), QStringLiteral("3"), QStringLiteral("5"), shownUnits);
+    };
+}
+
+// AB-100's units as the unit list shows them once unit 4 was issued here too (1, 2 and 4), and the issue of units 3
+// to 6 around them made later. The other workstation issues unit 5, deletes unit 4, or deletes it and issues it anew.
+Write issueAroundShownUnits(TwoSites& s, int system) {
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    if (KeyUnits::issue(s.db(), system, key, QStringLiteral("4"), {}, KeyUnits::unitListsOf(s.db(), system, key).rows)
+            .kind != KeyUnits::IssueOutcome::Kind::Issued)
+        return [] { return QStringLiteral("unit 4 not issued"); };
+    const QList<RowAsShown> shown = KeyUnits::unitListsOf(s.db(), system, key).rows;
+    return [&s, system, shown] {
+        return issueUnits(s, system, QStringLiteral("AB-100"), QStringLiteral("3"), QStringLiteral("6"), shown);
+    };
+}
+void issueUnit5Elsewhere(Workstation& other, TwoSites&, int system) {
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("5"), {},
+                             KeyUnits::unitListsOf(*other.keys, system, key).rows)
+                 .added,
+             QStringList({"5"}));
+}
+void deleteUnit4(Workstation& other, TwoSites&, int system) {
+    QVERIFY(KeyUnits::removeUnit(*other.keys, system, KeyIDText(QStringLiteral("AB-100")), QStringLiteral("4")));
+}
+void reissueUnit4(Workstation& other, TwoSites& s, int system) {
+    deleteUnit4(other, s, system);
+    // A unit of another key is issued in between: the new unit 4 is another row, with another unit number.
+    const QString otherKey = KeyIDText(QStringLiteral("AB-101"));
+    QVERIFY(KeyUnits::issue(*other.keys, system, otherKey, QStringLiteral("8"), {},
+                            KeyUnits::unitListsOf(*other.keys, system, otherKey).rows)
+                .kind == KeyUnits::IssueOutcome::Kind::Issued);
+    const QString key = KeyIDText(QStringLiteral("AB-100"));
+    QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("4"), {},
+                             KeyUnits::unitListsOf(*other.keys, system, key).rows)
+                 .added,
+             QStringList({"4"}));
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
-        {"key record save, key ID renamed, new department", false, "BEFORE INSERT ON Department",
+        {"key record save, key ID renamed, new department",
+         false,
+         "BEFORE INSERT ON Department",
+         {},
+         renameKey101,
+         "The key AB-101 was changed at another workstation",
+         true,
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QStringLiteral("AB-201"),
-                                                             QStringLiteral("AB-101"), QStringLiteral("MARKETING")))
-                 .error;
+             return saveShownKey(s, system, QStringLiteral("AB-201"), QStringLiteral("MARKETING"));
          },
-         [](W& other, TwoSites&, int system) {
-             other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
-         },
-         "The key AB-101 was changed at another workstation", true},
+         clearKey101,
+         replaceKey101},
+        {"key record save, shown key cleared",
+         false,
+         "BEFORE UPDATE ON Patterns WHEN NEW.Position = 1",
+         {},
+         renameKey101,
+         "The key AB-101 was changed at another workstation",
+         true,
+         [](TwoSites& s, int system) { return saveShownKey(s, system, QString(), QString()); },
+         clearKey101,
+         replaceKey101},
         {"key record save, key ID cleared", false, "BEFORE UPDATE ON Patterns WHEN NEW.Position = 1",
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QString(), QStringLiteral("AB-101"), QString()))
-                 .error;
+             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 1, QString(), QString())).error;
          },
          [](W& other, TwoSites&, int system) {
              // A unit of the key is issued to a holder: its key ID is no longer cleared.
              const QString key = KeyIDText(QStringLiteral("AB-101"));
              QVERIFY(KeyUnits::issue(*other.keys, system, key, QStringLiteral("7"), {},
-                                     KeyUnits::unitsOfKey(*other.keys, system, key))
+                                     KeyUnits::unitListsOf(*other.keys, system, key).rows)
                          .kind == KeyUnits::IssueOutcome::Kind::Issued);
-             QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")), QStringLiteral("7"),
+             QCOMPARE(KeyUnits::assign(*other.keys, system, KeyIDText(QStringLiteral("AB-101")),
+                                       KeyUnits::listedUnit(KeyUnits::unitListsOf(*other.keys, system, key), "7"),
                                        QStringLiteral("200"), QDate(2026, 3, 4)),
                       KeyUnits::AssignOutcome::Assigned);
          },
          "There are Key Units Issued for AB-101", false},
-        {"department rename", false, "BEFORE UPDATE ON KeyUsers",
-         [](TwoSites& s, int system) {
-             QString changed;
-             const bool renamed = DepartmentNames::rename(s.db(), system, QStringLiteral("SALES"),
-                                                          QStringLiteral("MARKETING"), &changed);
-             return changed.isEmpty() ? failed(renamed, s.db(), "The department could not be renamed") : changed;
-         },
-         [](W& other, TwoSites&, int system) {
-             QVERIFY(DepartmentNames::remove(*other.keys, system, QStringLiteral("SALES")));
-         },
-         "The department SALES was changed at another workstation", true},
-        {"department delete", false, "BEFORE UPDATE ON KeyUsers",
-         [](TwoSites& s, int system) {
-             QString changed;
-             const bool removed = DepartmentNames::remove(s.db(), system, QStringLiteral("SALES"), &changed);
-             return changed.isEmpty() ? failed(removed, s.db(), "The department could not be deleted") : changed;
-         },
-         [](W& other, TwoSites&, int system) {
-             QVERIFY(DepartmentNames::rename(*other.keys, system, QStringLiteral("SALES"), QStringLiteral("RETAIL")));
-         },
-         "The department SALES was changed at another workstation", true},
+        {"department rename",
+         false,
+         "BEFORE UPDATE ON KeyUsers",
+         {},
+         renameSales,
+         "The department SALES was changed at another workstation",
+         true,
+         renameListedSales,
+         deleteSales,
+         replaceSales},
+        {"department delete",
+         false,
+         "BEFORE UPDATE ON KeyUsers",
+         {},
+         renameSales,
+         "The department SALES was changed at another workstation",
+         true,
+         deleteListedSales,
+         deleteSales,
+         replaceSales},
         {"unit issue", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
          [](TwoSites& s, int system) {
              // The window showed AB-101 as fill() left it: without units.
@@ -721,21 +888,16 @@ const std::vector<WritePath>& writePaths() {
              other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
          },
          "The key ID AB-101 was changed at another workstation", true},
-        {"unit issue around shown units", false, "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '6'",
-         [](TwoSites& s, int system) {
-             // The window showed AB-100's units as fill() issued them.
-             return issueUnits(s, system, QStringLiteral("AB-100"), QStringLiteral("3"), QStringLiteral("6"),
-                               {QStringLiteral("1"), QStringLiteral("2")});
-         },
-         [](W& other, TwoSites&, int system) {
-             // Unit 5 is issued there, from that window's own reading of the key.
-             const QString key = KeyIDText(QStringLiteral("AB-100"));
-             QCOMPARE(KeyUnits::issue(*other.keys, system, key, QStringLiteral("5"), {},
-                                      KeyUnits::unitsOfKey(*other.keys, system, key))
-                          .added,
-                      QStringList({"5"}));
-         },
-         "The unit list of AB-100 (unit 5 issued) was changed at another workstation", true},
+        {"unit issue around shown units",
+         false,
+         "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '6'",
+         {},
+         issueUnit5Elsewhere,
+         "The unit list of AB-100 (unit",
+         true,
+         issueAroundShownUnits,
+         deleteUnit4,
+         reissueUnit4},
         {"unit assignment", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) { return assignUnit2(s, system); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
@@ -751,6 +913,46 @@ const std::vector<WritePath>& writePaths() {
         {"unit loss", false, "BEFORE UPDATE ON KeyUnit",
          [](TwoSites& s, int system) { return recordUnitEvent(s, system, false); },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); }, "stale", false},
+        {"unit issue, listed key",
+         false,
+         "BEFORE INSERT ON KeyUnit WHEN NEW.UnitID = '5'",
+         {},
+         renameKey101,
+         "The key ID AB-101 was changed at another workstation",
+         true,
+         issueOnShownKey101,
+         clearKey101,
+         replaceKey101},
+        {"unit assignment, listed unit",
+         false,
+         "BEFORE UPDATE ON KeyUnit",
+         {},
+         assignUnit2Elsewhere,
+         "Unit 2 of AB-100 was changed at another workstation",
+         true,
+         assignShownUnit2,
+         deleteUnit2,
+         reissueUnit2},
+        {"unit return, listed holder line",
+         false,
+         "BEFORE UPDATE ON KeyUnit",
+         {},
+         moveUnit1To200,
+         "Unit 1 of AB-100 was changed at another workstation",
+         true,
+         [](TwoSites& s, int system) { return recordListedUnitEvent(s, system, true); },
+         returnUnit1,
+         reassignUnit1},
+        {"unit loss, listed holder line",
+         false,
+         "BEFORE UPDATE ON KeyUnit",
+         {},
+         moveUnit1To200,
+         "Unit 1 of AB-100 was changed at another workstation",
+         true,
+         [](TwoSites& s, int system) { return recordListedUnitEvent(s, system, false); },
+         returnUnit1,
+         reassignUnit1},
         {"key user save, new user and department", false, "BEFORE INSERT ON Department",
          [](TwoSites& s, int system) {
              KeyUserRecord user;
@@ -980,8 +1182,7 @@ const std::vector<WritePath>& writePaths() {
          "This key system was deleted at another workstation", true},
         {"key record save, key ID renamed, cross-keyed meanwhile", false, "BEFORE UPDATE ON Patterns",
          [](TwoSites& s, int system) {
-             return SaveKeyRecordRows(s.db(), s.shownKeyEdit(system, 1, QStringLiteral("AB-201"),
-                                                             QStringLiteral("AB-101"), QStringLiteral("SALES")))
+             return SaveKeyRecordRows(s.db(), s.keyEdit(system, 1, QStringLiteral("AB-201"), QStringLiteral("SALES")))
                  .error;
          },
          [](W& other, TwoSites& s, int system) {

@@ -25,7 +25,12 @@ QStringList numbersOf(const QString& key) {
 // The key users window's Issue on key AA1, with the key's units as the window has just read them.
 KeyUnits::IssueOutcome issueAsShown(const QString& first, const QString& last) {
     Database& db = HolderFixture::db();
-    return KeyUnits::issue(db, 3, AA1, first, last, KeyUnits::unitsOfKey(db, 3, AA1));
+    return KeyUnits::issue(db, 3, AA1, first, last, KeyUnits::unitListsOf(db, 3, AA1).rows);
+}
+
+// Unit `entry` of key AA1 as the key users window's unit list has just read it.
+RowAsShown listedUnit(const QString& entry) {
+    return KeyUnits::listedUnit(KeyUnits::unitListsOf(HolderFixture::db(), 3, AA1), entry);
 }
 
 UnitEvents::Event eventFor(const KeyUnits::Holding& holding, bool isReturn, const QString& note) {
@@ -169,9 +174,9 @@ private slots:
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
         f->addUnit(AA1, QStringLiteral("7***Returned!"));
-        QCOMPARE(
-            KeyUnits::assign(db(), 3, AA1, QStringLiteral("7***Returned!"), QStringLiteral("77"), QDate(2024, 3, 15)),
-            KeyUnits::AssignOutcome::Assigned);
+        QCOMPARE(KeyUnits::assign(db(), 3, AA1, listedUnit(QStringLiteral("7***Returned!")), QStringLiteral("77"),
+                                  QDate(2024, 3, 15)),
+                 KeyUnits::AssignOutcome::Assigned);
         QCOMPARE(unitsOf(AA1), QStringList({"7"}));
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UnitID || '|' || UserID || '|' || KeyUsersID || '|' || "
                                                       "UTUID || '|' || UserIDDouble FROM UsertoUnit")),
@@ -179,8 +184,9 @@ private slots:
         // A unit already held is not assigned twice.
         f->addUser(QStringLiteral("78"), QStringLiteral("Jones"), QStringLiteral("Ann"), QString());
         const QString before = HolderFixture::snapshot();
-        QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("7"), QStringLiteral("78"), QDate(2024, 3, 15)),
-                 KeyUnits::AssignOutcome::AlreadyHeld);
+        QCOMPARE(
+            KeyUnits::assign(db(), 3, AA1, listedUnit(QStringLiteral("7")), QStringLiteral("78"), QDate(2024, 3, 15)),
+            KeyUnits::AssignOutcome::AlreadyHeld);
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 
@@ -188,8 +194,9 @@ private slots:
         f->addKey(AA1, QStringLiteral("Front door")); // units are issued only for a key the system holds
         f->addUnit(AA1, QStringLiteral("3"));
         const QString before = HolderFixture::snapshot();
-        QCOMPARE(KeyUnits::assign(db(), 3, AA1, QStringLiteral("3"), QStringLiteral("999"), QDate(2024, 3, 15)),
-                 KeyUnits::AssignOutcome::NoSuchUser);
+        QCOMPARE(
+            KeyUnits::assign(db(), 3, AA1, listedUnit(QStringLiteral("3")), QStringLiteral("999"), QDate(2024, 3, 15)),
+            KeyUnits::AssignOutcome::NoSuchUser);
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 
@@ -372,8 +379,9 @@ private slots:
         f->addUser(QStringLiteral("1001"), QStringLiteral("Lee"), QStringLiteral("Ann"), QStringLiteral("SALES"));
         std::unique_ptr<Database> other = Database::open(f->install->files.keySystemPath());
         QVERIFY(other);
-        QVERIFY(renamed ? DepartmentNames::rename(*other, 3, QStringLiteral("STORES"), QStringLiteral("DEPOT"))
-                        : DepartmentNames::remove(*other, 3, QStringLiteral("STORES")));
+        const RowAsShown stores = DepartmentNames::listedRow(*other, 3, QStringLiteral("STORES"));
+        QVERIFY(renamed ? DepartmentNames::rename(*other, 3, stores, QStringLiteral("DEPOT"))
+                        : DepartmentNames::remove(*other, 3, stores));
         other.reset();
         const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, QStringLiteral("1001"), nullptr);
         KeyUserRecord user = shown;

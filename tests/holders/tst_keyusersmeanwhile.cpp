@@ -168,6 +168,51 @@ private slots:
         QCOMPARE(lines(list("lstUnitID")), listedAfterAnotherIssue);
     }
 
+    // A unit the list showed, deleted at the other workstation (or deleted and issued anew), in the way of the unit or
+    // range asked for: nothing is issued, the unit is named, and the list shows the file. Outside the range it does
+    // not stop the issue.
+    void shownUnitsChangedMeanwhileAreNamed_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<bool>("issuedAnew");
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("deleted, inside the range") << "6"
+                                                   << "8" << false << "7"
+                                                   << "The unit list of AA1 (unit 7 changed)" << QStringList{"3"};
+        QTest::newRow("deleted and issued anew, inside the range")
+            << "6"
+            << "8" << true << "7"
+            << "The unit list of AA1 (unit 7 issued)" << QStringList{"3", "7"};
+        QTest::newRow("deleted, outside the range") << "8"
+                                                    << "9" << false << "3"
+                                                    << "" << QStringList{"7", "8", "9"};
+    }
+    void shownUnitsChangedMeanwhileAreNamed() {
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        QFETCH(bool, issuedAnew);
+        QFETCH(QString, deleted);
+        QFETCH(QString, named);
+        QFETCH(QStringList, listed);
+        openOnAA1();
+        elsewhere(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = 3 AND UnitID = ?"), {deleted});
+        if (issuedAnew)
+            elsewhere(QStringLiteral(
+                          "INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (3, 399001, ?, ?)"),
+                      {deleted, KeyIDText(QStringLiteral("AA1"))});
+        const QString before = HolderFixture::snapshot();
+        type(box("txtUnitID"), first);
+        type(box("txtLastUnitID"), last);
+        WindowDriving::clickOn(button("cmdIssueKey"));
+
+        QCOMPARE(messages().texts(), named.isEmpty() ? QStringList() : QStringList({ChangedMeanwhileMessage(named)}));
+        if (!named.isEmpty())
+            QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstUnitID")), listed);
+    }
+
     // The holder's unit was returned at the other workstation: Return Unit says so, records nothing, and the lists
     // show the unit back among the unassigned ones.
     void aUnitReturnedMeanwhileIsNamed() {

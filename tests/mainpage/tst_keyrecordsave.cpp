@@ -4,6 +4,7 @@
 #include "fixtures/SuppliedFiles.h"
 #include "mainpage/KeyRecordSave.h"
 #include "platform/Database.h"
+#include "platform/StoredValue.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -30,8 +31,8 @@ class TestKeyRecordSave : public QObject {
                        {System, page, position, serial, encoded(cuts), Blanks(19), Blanks(8), Blanks(7), Blanks(16)}));
     }
 
-    KeyRecordEdit edit(const QString& cuts, const QString& keyID, int position = 0, int page = 1,
-                       const QString& oldKeyID = {}) {
+    // The key panel's edit of the key, typed over the key's record as the panel reads it from the file now.
+    KeyRecordEdit edit(const QString& cuts, const QString& keyID, int position = 0, int page = 1) {
         KeyRecordEdit e;
         e.key.systemNumber = System;
         e.key.page = page;
@@ -41,9 +42,9 @@ class TestKeyRecordSave : public QObject {
         e.key.cutString = cuts;
         e.key.today = QStringLiteral("03/04/2026");
         e.numPins = Pins;
-        e.oldKeyID = oldKeyID;
         e.department = QStringLiteral("SALES OFFICE");
         e.description = QStringLiteral("Front door\r\nand side door");
+        e.shown = ReadKeyRecordShown(*m_db, System, cuts, Pins);
         return e;
     }
 
@@ -112,27 +113,25 @@ private slots:
         QTest::addColumn<QString>("secondKeyID");
         QTest::addColumn<int>("secondPosition");
         QTest::addColumn<int>("result");
-        QTest::addColumn<QString>("oldKeyID");
         QTest::addColumn<QStringList>("registerAfter");
         const QString first = QStringLiteral("A1          |13579 |0|03/04/2026");
-        QTest::newRow("another key is refused")
-            << "13577 "
-            << "A1" << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
+        QTest::newRow("another key is refused") << "13577 "
+                                                << "A1" << 1 << int(KeySaveResult::KeyIDTaken) << QStringList{first};
         QTest::newRow("twelve characters decide")
             << "13577 "
-            << "A1          X" << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
+            << "A1          X" << 1 << int(KeySaveResult::KeyIDTaken) << QStringList{first};
         QTest::newRow("pasted with a line break at the end")
             << "13577 "
             << "A1\r\n"
-            << 1 << int(KeySaveResult::KeyIDTaken) << "" << QStringList{first};
+            << 1 << int(KeySaveResult::KeyIDTaken) << QStringList{first};
         QTest::newRow("same key from another cell: row kept")
             << "13579 "
-            << "A1" << 3 << int(KeySaveResult::Saved) << "A1" << QStringList{first};
+            << "A1" << 3 << int(KeySaveResult::Saved) << QStringList{first};
         QTest::newRow("leading blank: no row") << "13577 "
-                                               << " A1" << 1 << int(KeySaveResult::Saved) << "" << QStringList{first};
+                                               << " A1" << 1 << int(KeySaveResult::Saved) << QStringList{first};
         QTest::newRow("another key ID for another key")
             << "13577 "
-            << "B2" << 1 << int(KeySaveResult::Saved) << ""
+            << "B2" << 1 << int(KeySaveResult::Saved)
             << QStringList{first, QStringLiteral("B2          |13577 |1|05/06/2026")};
     }
     void registerKeepsOneKeyPerKeyID() {
@@ -140,12 +139,11 @@ private slots:
         QFETCH(QString, secondKeyID);
         QFETCH(int, secondPosition);
         QFETCH(int, result);
-        QFETCH(QString, oldKeyID);
         QFETCH(QStringList, registerAfter);
         QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
                  KeySaveResult::Saved);
         const QStringList patternsBefore = labelsOf(secondCuts);
-        KeyRecordEdit second = edit(secondCuts, secondKeyID, secondPosition, 1, oldKeyID);
+        KeyRecordEdit second = edit(secondCuts, secondKeyID, secondPosition, 1);
         second.key.today = QStringLiteral("05/06/2026");
         const KeySaveOutcome outcome = SaveKeyRecordRows(*m_db, second);
         QCOMPARE(int(outcome.result), result);
@@ -157,7 +155,7 @@ private slots:
     void savingAgainFromTheSameCellKeepsTheDate() {
         QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
                  KeySaveResult::Saved);
-        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1, QStringLiteral("A1"));
+        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1);
         again.key.today = QStringLiteral("12/31/2026");
         again.key.keyWay = QStringLiteral("XK");
         QCOMPARE(SaveKeyRecordRows(*m_db, again).result, KeySaveResult::Saved);
@@ -173,12 +171,12 @@ private slots:
         const QStringList before = registerRows();
         // Renaming A1 to the key ID of the other key: refused, the register and the rows stay as they were.
         const KeySaveOutcome refused =
-            SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("B2"), 0, 1, QStringLiteral("A1")));
+            SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("B2"), 0, 1));
         QCOMPARE(refused.result, KeySaveResult::KeyIDTaken);
         QCOMPARE(registerRows(), before);
         QVERIFY(labelsOf(QStringLiteral("13579 ")).first().startsWith(QLatin1String("A1   ")));
         // Renaming to a free key ID renames the register row and dates it anew.
-        KeyRecordEdit rename = edit(QStringLiteral("13579 "), QStringLiteral("C3"), 0, 1, QStringLiteral("A1"));
+        KeyRecordEdit rename = edit(QStringLiteral("13579 "), QStringLiteral("C3"), 0, 1);
         rename.key.today = QStringLiteral("07/08/2026");
         QCOMPARE(SaveKeyRecordRows(*m_db, rename).result, KeySaveResult::Saved);
         QCOMPARE(registerRows(), QStringList({QStringLiteral("C3          |13579 |0|07/08/2026"),
@@ -192,8 +190,7 @@ private slots:
         QVERIFY(m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber) "
                                           "VALUES (?, 'OLD', ?, 3, 2)"),
                            {System, encoded(QStringLiteral("13579 "))}));
-        const KeySaveOutcome cleared =
-            SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QString(), 0, 1, QStringLiteral("A1")));
+        const KeySaveOutcome cleared = SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QString(), 0, 1));
         QCOMPARE(cleared.result, KeySaveResult::Saved);
         QVERIFY(cleared.cleared);
         QVERIFY(registerRows().isEmpty());
@@ -249,10 +246,15 @@ private slots:
                                                           << "ZZ"
                                                           << "department"
                                                           << "A1|ZZ|ACCOUNTS";
+        // The key no longer carries the key ID it was shown with: whatever the user typed, nothing is written.
         QTest::newRow("key ID renamed, description typed") << "Label"
                                                            << "A7"
                                                            << "description"
-                                                           << "A7|SC1|SALES OFFICE";
+                                                           << "refused: A7|SC1|SALES OFFICE";
+        QTest::newRow("key ID cleared, keyway typed") << "Label"
+                                                      << ""
+                                                      << "keyway"
+                                                      << "refused: |SC1|SALES OFFICE";
         // The field the user typed into was changed at the other workstation: nothing is written over it.
         QTest::newRow("department renamed, department typed") << "Department"
                                                               << "MARKETING"
@@ -266,6 +268,8 @@ private slots:
         QFETCH(QString, expected);
         KeyRecordEdit first = edit(QStringLiteral("13579 "), QStringLiteral("A1"));
         QCOMPARE(SaveKeyRecordRows(*m_db, first).result, KeySaveResult::Saved);
+        // The panel shows the key as saved.
+        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1);
 
         // Another workstation changes the key and the department list.
         std::unique_ptr<Database> other = Database::open(m_files->keySystemPath());
@@ -275,13 +279,13 @@ private slots:
         if (column == QLatin1String("Department"))
             QVERIFY(other->exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ?"), {System}));
         if (column == QLatin1String("Label"))
-            QVERIFY(other->exec(QStringLiteral("UPDATE AllKeys SET KeyID = 'A7          ' WHERE SystemNumber = ?"),
-                                {System}));
+            QVERIFY(
+                other->exec(elsewhere.isEmpty()
+                                ? QStringLiteral("DELETE FROM AllKeys WHERE SystemNumber = ?")
+                                : QStringLiteral("UPDATE AllKeys SET KeyID = 'A7          ' WHERE SystemNumber = ?"),
+                            {System}));
         other.reset();
 
-        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1, QStringLiteral("A1"));
-        again.shown = KeyRecordShown{QStringLiteral("A1"), QStringLiteral("SC1"), QStringLiteral("SALES OFFICE"),
-                                     again.description};
         if (typedField == QLatin1String("description"))
             again.description = QStringLiteral("Back door");
         else if (typedField == QLatin1String("keyway"))
@@ -327,11 +331,13 @@ private slots:
                                   : QStringLiteral("Front door\r\nand side door"));
     }
 
-    // Another connection renames the key (dating its register row as a rename does) after this one read it; a
-    // description edit here then saves under the key ID the file holds and is no rename: the date stays.
+    // Another connection renames the key (dating its register row as a rename does) after this one read it: a
+    // description edit made on the key as it was shown is refused and changes nothing. Typed again on the key as the
+    // file now holds it, it saves under that key ID and is no rename: the date stays.
     void aDescriptionEditOfAKeyRenamedMeanwhileKeepsTheDateCreated() {
         QCOMPARE(SaveKeyRecordRows(*m_db, edit(QStringLiteral("13579 "), QStringLiteral("A1"))).result,
                  KeySaveResult::Saved);
+        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1);
         {
             std::unique_ptr<Database> other = Database::open(m_files->keySystemPath());
             QVERIFY(other);
@@ -342,12 +348,19 @@ private slots:
                                                "WHERE SystemNumber = ?"),
                                 {System}));
         }
-        KeyRecordEdit again = edit(QStringLiteral("13579 "), QStringLiteral("A1"), 0, 1, QStringLiteral("A1"));
-        again.shown = KeyRecordShown{QStringLiteral("A1"), QStringLiteral("SC1"), QStringLiteral("SALES OFFICE"),
-                                     again.description};
         again.description = QStringLiteral("Back door");
         again.key.today = QStringLiteral("12/31/2026");
-        const KeySaveOutcome saved = SaveKeyRecordRows(*m_db, again);
+        const QStringList rowsBefore = labelsOf(QStringLiteral("13579 "));
+        const KeySaveOutcome refused = SaveKeyRecordRows(*m_db, again);
+        QCOMPARE(refused.result, KeySaveResult::ChangedMeanwhile);
+        QCOMPARE(refused.error, ChangedMeanwhileMessage(QStringLiteral("The key A1")));
+        QCOMPARE(labelsOf(QStringLiteral("13579 ")), rowsBefore);
+        QCOMPARE(registerRows(), QStringList{QStringLiteral("A7          |13579 |0|05/06/2026")});
+
+        KeyRecordEdit retyped = edit(QStringLiteral("13579 "), QStringLiteral("A7"), 0, 1);
+        retyped.description = QStringLiteral("Back door");
+        retyped.key.today = QStringLiteral("12/31/2026");
+        const KeySaveOutcome saved = SaveKeyRecordRows(*m_db, retyped);
         QCOMPARE(saved.result, KeySaveResult::Saved);
         QCOMPARE(saved.keyID, QStringLiteral("A7"));
         QCOMPARE(registerRows(), QStringList{QStringLiteral("A7          |13579 |0|05/06/2026")});
@@ -356,6 +369,73 @@ private slots:
                               {System})
                      .toInt(),
                  2);
+    }
+
+    // The record as shown is compared byte for byte: a field stored as bytes that are not valid UTF-8, rewritten
+    // elsewhere with other broken bytes, reads with the same replacement character but is no longer what was shown.
+    // Left untouched, such a field keeps its bytes.
+    void theShownRecordIsComparedByteForByte_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QByteArray>("elsewhere"); // empty: the other workstation writes nothing
+        QTest::addColumn<bool>("descriptionTyped");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("key ID rewritten, description typed")
+            << "Label" << QByteArray("A\xC4          ") << true << false;
+        QTest::newRow("description rewritten, description typed")
+            << "Description" << QByteArray("Caf\xC4") << true << false;
+        QTest::newRow("description rewritten, keyway typed") << "Description" << QByteArray("Caf\xC4") << false << true;
+        QTest::newRow("nothing rewritten, description typed") << "Description" << QByteArray() << true << true;
+        QTest::newRow("nothing rewritten, keyway typed") << "Description" << QByteArray() << false << true;
+    }
+    void theShownRecordIsComparedByteForByte() {
+        QFETCH(QString, column);
+        QFETCH(QByteArray, elsewhere);
+        QFETCH(bool, descriptionTyped);
+        QFETCH(bool, saved);
+        // An older version left half a character in the key ID and the description.
+        QVERIFY(m_db->exec(
+            QStringLiteral("UPDATE Patterns SET Label = CAST(? AS BLOB), Description = CAST(? AS BLOB) "
+                           "WHERE SystemNumber = ? AND Cuts = ?"),
+            {QByteArray("A\xC3          "), QByteArray("Caf\xC3"), System, encoded(QStringLiteral("13579 "))}));
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE Patterns SET Label = CAST(Label AS TEXT), Description = "
+                                          "CAST(Description AS TEXT) WHERE SystemNumber = ?"),
+                           {System}));
+        KeyRecordEdit typed = edit(QStringLiteral("13579 "), QString());
+        QCOMPARE(typed.shown.keyID.typeId(), QMetaType::QByteArray);
+        typed.key.keyID = TrimTrailingBlanks(StoredValue::shownText(typed.shown.keyID));
+        typed.department = QString();
+        typed.description = StoredValue::shownText(typed.shown.description);
+        if (descriptionTyped)
+            typed.description = QStringLiteral("Back door");
+        else
+            typed.key.keyWay = QStringLiteral("K9");
+        if (!elsewhere.isEmpty()) {
+            std::unique_ptr<Database> other = Database::open(m_files->keySystemPath());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("UPDATE Patterns SET %1 = CAST(CAST(? AS BLOB) AS TEXT) WHERE "
+                                               "SystemNumber = ?")
+                                    .arg(column),
+                                {elsewhere, System}));
+        }
+        const auto bytes = [&](const QString& field) {
+            return m_db
+                ->scalar(QStringLiteral("SELECT CAST(%1 AS BLOB) FROM Patterns WHERE SystemNumber = ? AND Position = 0")
+                             .arg(field),
+                         {System})
+                .toByteArray();
+        };
+        const QByteArray labelBefore = bytes(QStringLiteral("Label"));
+        const QByteArray descriptionBefore = bytes(QStringLiteral("Description"));
+
+        const KeySaveOutcome outcome = SaveKeyRecordRows(*m_db, typed);
+
+        QCOMPARE(outcome.result, saved ? KeySaveResult::Saved : KeySaveResult::ChangedMeanwhile);
+        QCOMPARE(bytes(QStringLiteral("Label")), labelBefore);
+        QCOMPARE(bytes(QStringLiteral("Description")),
+                 saved && descriptionTyped ? QByteArray("Back door") : descriptionBefore);
+        if (saved)
+            QCOMPARE(bytes(QStringLiteral("KeyWay")),
+                     descriptionTyped ? QByteArray("SC1     ") : QByteArray("K9      "));
     }
 
     void unitsAndDoorsAreFoundByTheTrimmedKeyID() {
@@ -375,10 +455,12 @@ private slots:
     // Two workstations give one key ID to two keys at the same moment: exactly one of them gets it.
     void twoWorkstationsReservingOneKeyIDAtOnce() {
         const QString path = m_files->keySystemPath();
+        // Each workstation shows its key before the two save.
+        const KeyRecordEdit edits[2] = {edit(QStringLiteral("13579 "), QStringLiteral("SHARED1"), 0),
+                                        edit(QStringLiteral("13577 "), QStringLiteral("SHARED1"), 1)};
         m_db.reset();
         std::atomic<int> ready{0};
         KeySaveResult results[2] = {KeySaveResult::Failed, KeySaveResult::Failed};
-        const QString cuts[2] = {QStringLiteral("13579 "), QStringLiteral("13577 ")};
         auto workstation = [&](int which) {
             auto db = Database::open(path);
             if (!db)
@@ -386,7 +468,7 @@ private slots:
             ++ready;
             while (ready.load() < 2)
                 std::this_thread::yield();
-            results[which] = SaveKeyRecordRows(*db, edit(cuts[which], QStringLiteral("SHARED1"), which)).result;
+            results[which] = SaveKeyRecordRows(*db, edits[which]).result;
         };
         std::thread first(workstation, 0);
         std::thread second(workstation, 1);

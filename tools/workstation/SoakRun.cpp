@@ -87,7 +87,7 @@ struct Reading {
     QList<KeyUserRecord> users;
     QStringList departments;
     QList<ShownUnit> units;
-    QMap<QString, QStringList> unitsByKey; // each key's units in any state, as the unit lists show them
+    QMap<QString, QList<RowAsShown>> unitsByKey; // each key's unit rows in any state, as the unit lists read them
     QList<ShownProgramUser> programUsers;
     QString systemName;
     ShownCompanyInfo company;
@@ -307,7 +307,7 @@ private:
                 return count(QStringLiteral("unit assigned"), Outcome{Result::Skipped, {}});
             const ShownUnit& unit = any(free);
             return count(QStringLiteral("unit assigned"),
-                         assignUnit(m_db, s, unit.keyID, unit.unitID, any(r.users).userIDNumber));
+                         assignUnit(m_db, s, unit.keyID, unit.asRead, any(r.users).userIDNumber));
         }
         case 7: {
             const QList<ShownUnit> held = unitsWhere(r, true);

@@ -18,6 +18,7 @@
 #include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
 #include "shell/DataLocationStore.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/MapFileLocation.h"
@@ -63,28 +64,38 @@ QList<KeyRecordEdit> keysWhere(Database& db, int system, const QString& where, c
         db.scalar(QStringLiteral("SELECT NumberOfPins FROM KeySystem WHERE SystemID = ?"), {system}).toInt();
     if (pins <= 0)
         return keys;
-    QSqlQuery row = db.select(QStringLiteral("SELECT PageNumber, Position, Cuts, Label, KeyWay, Department, "
-                                             "Description FROM Patterns WHERE SystemNumber = ? AND %1 "
-                                             "ORDER BY rowid LIMIT ?")
-                                  .arg(where),
-                              QVariantList{system} + values + QVariantList{limit});
-    while (row.next()) {
-        QString cuts = row.value(2).toString();
+    const QString select = QStringLiteral("SELECT PageNumber, Position, Cuts, Label, KeyWay, Department, "
+                                          "Description FROM Patterns WHERE SystemNumber = ? AND %1 "
+                                          "ORDER BY rowid LIMIT ?")
+                               .arg(where);
+    // Read as the main page reads them: a text stored as broken bytes is kept as those bytes for the save.
+    const QVariantList bound = QVariantList{system} + values + QVariantList{limit};
+    Database::Rows rows;
+    if (!db.selectRows(select, bound, rows)) {
+        QSqlQuery query = db.select(select, bound);
+        while (query.next()) {
+            QVector<QVariant> row;
+            for (int i = 0; i < 7; ++i)
+                row << query.value(i);
+            rows.values << row;
+        }
+    }
+    for (const QVector<QVariant>& row : std::as_const(rows.values)) {
+        QString cuts = row[2].toString();
         if (!DecodeText(cuts))
             continue;
         KeyRecordEdit e;
         e.key.systemNumber = system;
-        e.key.page = row.value(0).toInt();
-        e.key.position = row.value(1).toInt();
+        e.key.page = row[0].toInt();
+        e.key.position = row[1].toInt();
         e.key.cutString = cuts;
-        e.key.keyID = TrimTrailingBlanks(row.value(3).toString());
-        e.key.keyWay = TrimTrailingBlanks(row.value(4).toString());
+        e.key.keyID = TrimTrailingBlanks(StoredValue::shownText(row[3]));
+        e.key.keyWay = TrimTrailingBlanks(StoredValue::shownText(row[4]));
         e.key.today = TodayShortDate();
         e.numPins = pins;
-        e.oldKeyID = e.key.keyID;
-        e.department = TrimTrailingBlanks(row.value(5).toString());
-        e.description = row.value(6).toString();
-        e.shown = KeyRecordShown{e.key.keyID, e.key.keyWay, e.department, e.description};
+        e.department = TrimTrailingBlanks(StoredValue::shownText(row[5]));
+        e.description = StoredValue::shownText(row[6]);
+        e.shown = {row[3], row[4], row[5], row[6], true};
         keys << e;
     }
     return keys;
@@ -153,13 +164,17 @@ QList<ShownMap> ShownMaps(Recordset& maps) {
 
 QList<ShownUnit> ShownUnits(Database& db, int system) {
     QList<ShownUnit> units;
-    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID FROM KeyUnit k LEFT JOIN "
-                                           "UsertoUnit a ON a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
-                                           "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
+    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber FROM "
+                                           "KeyUnit k LEFT JOIN UsertoUnit a ON a.SystemNumber = k.SystemNumber AND "
+                                           "a.KeyID = k.KeyID AND a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND "
+                                           "k.UnitID NOT LIKE '%*%'"),
                             {system});
+    const QStringList unitFields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
+                                 QStringLiteral("KeyID")};
     while (q.next())
         units << ShownUnit{TrimTrailingBlanks(q.value(0).toString()), q.value(1).toString(), q.value(2).toLongLong(),
-                           q.value(3).toString()};
+                           q.value(3).toString(),
+                           RowAsShown::fromRecord(unitFields, {q.value(4), q.value(5), q.value(1), q.value(0)})};
     return units;
 }
 
@@ -170,13 +185,14 @@ QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
     return shown;
 }
 
-QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system) {
-    QMap<QString, QStringList> units;
-    QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID FROM KeyUnit WHERE SystemNumber = ? ORDER BY "
-                                           "+UnitIDNumber, rowid"),
-                            {system});
+QMap<QString, QList<RowAsShown>> ShownUnitsByKey(Database& db, int system) {
+    QMap<QString, QList<RowAsShown>> units;
+    QSqlQuery q = db.select(QStringLiteral("SELECT DISTINCT KeyID FROM KeyUnit WHERE SystemNumber = ?"), {system});
+    QStringList keys;
     while (q.next())
-        units[TrimTrailingBlanks(q.value(0).toString())] << q.value(1).toString();
+        keys << q.value(0).toString();
+    for (const QString& key : std::as_const(keys))
+        units[TrimTrailingBlanks(key)] = KeyUnits::unitListsOf(db, system, key).rows;
     return units;
 }
 
@@ -219,7 +235,8 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
 
 // Units.
 
-Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits) {
+Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit,
+                  const QList<RowAsShown>& shownUnits) {
     const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, shownUnits);
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
@@ -231,7 +248,7 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
     return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
 }
 
-Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID) {
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID) {
     QString why;
     const KeyUnits::AssignOutcome outcome =
         KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why);
@@ -322,13 +339,14 @@ Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown) {
 
 Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to) {
     QString changed;
-    const bool ok = DepartmentNames::rename(db, system, from, to, &changed);
+    // The department as the departments window lists it.
+    const bool ok = DepartmentNames::rename(db, system, DepartmentNames::listedRow(db, system, from), to, &changed);
     return fromStore(ok, db, changed);
 }
 
 Outcome deleteDepartment(Database& db, int system, const QString& name) {
     QString changed;
-    const bool ok = DepartmentNames::remove(db, system, name, &changed);
+    const bool ok = DepartmentNames::remove(db, system, DepartmentNames::listedRow(db, system, name), &changed);
     return fromStore(ok, db, changed);
 }
 

@@ -53,6 +53,7 @@ struct ShownUnit {
     QString unitID;
     qint64 assignment = 0; // the row of its assignment; 0: no one holds it
     QString userID;        // its holder
+    RowAsShown asRead;     // the unit's row as the unit list read it, which an assignment rests on
 };
 // A program user as the permissions window read it: the whole row as read, which the store compares.
 using ShownProgramUser = ProgramUserStore::Entry;
@@ -65,7 +66,7 @@ QList<ShownMap> ShownMaps(Recordset& maps);
 QList<ShownUnit> ShownUnits(Database& db, int system);
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo);
 // Each key's units in any state as the unit lists show them (issue order), by key ID without its trailing blanks.
-QMap<QString, QStringList> ShownUnitsByKey(Database& db, int system);
+QMap<QString, QList<RowAsShown>> ShownUnitsByKey(Database& db, int system);
 // The company information as its window read it: the details it shows (none when the file holds no row yet, a first
 // run) and the whole row as read, which the store compares.
 struct ShownCompanyInfo {
@@ -87,8 +88,10 @@ Outcome saveKeyID(Database& db, KeyRecordEdit shown, const QString& keyID);
 Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& description, const QString& department);
 
 // `shownUnits`: the key's units (any state) as the unit lists showed them when the unit was typed.
-Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit, const QStringList& shownUnits);
-Outcome assignUnit(Database& db, int system, const QString& keyID, const QString& unit, const QString& userID);
+Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit,
+                  const QList<RowAsShown>& shownUnits);
+// `unit`: the unit's row as the unit list read it.
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID);
 Outcome deleteUnit(Database& db, int system, const ShownUnit& unit);
 // Records the unit's holder as having returned it (or lost it).
 Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost);

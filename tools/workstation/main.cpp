@@ -16,7 +16,9 @@
 #include "SoakRun.h"
 #include "SuppliedData.h"
 #include "WorkstationWrites.h"
+#include "common/FixedWidthText.h"
 #include "common/SharedState.h"
+#include "holders/KeyUnits.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -74,7 +76,9 @@ int step(const QStringList& a) {
     else if (write == QLatin1String("issue-unit")) {
         outcome = issueUnit(*db, system, arg(3), arg(4), ShownUnitsByKey(*db, system).value(arg(3)));
         if (outcome.result == Result::Written && !arg(5).isEmpty())
-            outcome = assignUnit(*db, system, arg(3), arg(4), arg(5));
+            outcome =
+                assignUnit(*db, system, arg(3),
+                           KeyUnits::listedUnit(KeyUnits::unitListsOf(*db, system, KeyIDText(arg(3))), arg(4)), arg(5));
     } else if (write == QLatin1String("key-door"))
         outcome = keyDoor(*db, system, arg(3), arg(4));
     else if (write == QLatin1String("add-door"))
