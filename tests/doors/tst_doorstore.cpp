@@ -50,6 +50,14 @@ class TestDoorStore : public QObject {
     std::unique_ptr<Database> m_db;
     int m_system = 0;
 
+    // The door of the system with that sequence as a window reads and shows it.
+    RowAsShown shownDoor(int system, int sequence) {
+        Recordset doors;
+        if (!doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {system}))
+            return {};
+        return DoorRowAsShown(doors, double(system) * 10000 + sequence);
+    }
+
 private slots:
     void init() {
         m_files = std::make_unique<SuppliedFiles>();
@@ -97,7 +105,7 @@ private slots:
         QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
         QString error;
         const double doorID = double(m_system) * 10000 + 1;
-        QCOMPARE(SetDoorKey(*m_db, doors, m_system, doorID, keyID, &error), written);
+        QCOMPARE(SetDoorKey(*m_db, doors, m_system, DoorRowAsShown(doors, doorID), keyID, &error), written);
         QCOMPARE(doorField(*m_db, m_system, QStringLiteral("D-1"), QStringLiteral("CutsLabel")).toString(), stored);
         QCOMPARE(notices.count(), written ? 1 : 0);
         if (!written)
@@ -138,6 +146,7 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2"), QStringLiteral("Store"), keyAA1));
         Recordset doors;
         QVERIFY(doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {m_system}));
+        const RowAsShown shownX2 = DoorRowAsShown(doors, double(m_system) * 10000 + 2);
         const qint64 row = m_db->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'X2'")).toLongLong();
         {
             auto other = Database::open(m_files->keySystemPath());
@@ -153,10 +162,11 @@ private slots:
         bool written = true;
         if (write == QLatin1String("key") || write == QLatin1String("unkey")) {
             written =
-                SetDoorKey(*m_db, doors, m_system, x2, write == QLatin1String("key") ? keyAA1 : Blanks(8), &error);
+                SetDoorKey(*m_db, doors, m_system, shownX2, write == QLatin1String("key") ? keyAA1 : Blanks(8), &error);
         } else if (write == QLatin1String("save")) {
             DoorFields fields = door(QStringLiteral("X2"), QStringLiteral("Boiler room"));
             fields.doorID = x2;
+            fields.shown = shownX2;
             double sequence = 0;
             const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, fields, Today, &doors);
             written = outcome.written;
@@ -164,9 +174,9 @@ private slots:
             QVERIFY(outcome.doorGone);
             QVERIFY(!outcome.created);
         } else if (write == QLatin1String("cross-key")) {
-            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), QStringLiteral("X2"), {keyAA1}, &error);
+            written = SaveCrossKeyedKeys(*m_db, m_system, shownX2, CrossKeyedKeys(), {keyAA1}, &error);
         } else {
-            written = DeleteDoorRecord(*m_db, m_system, x2, &error, &doors);
+            written = DeleteDoorRecord(*m_db, m_system, shownX2, &error, &doors);
         }
         QVERIFY(!written);
         QCOMPARE(error, message);
@@ -290,10 +300,9 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
         const QString id1 = DoorIDText(m_system * 10000 + 1);
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, QStringLiteral("X1"), {QStringLiteral("AA1")}, nullptr));
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), QStringLiteral("X2"),
-                                   {QStringLiteral("AA2")}, nullptr));
-        QVERIFY(DeleteDoorRecord(*m_db, m_system, m_system * 10000 + 1, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 1), {}, {QStringLiteral("AA1")}, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 2), {}, {QStringLiteral("AA2")}, nullptr));
+        QVERIFY(DeleteDoorRecord(*m_db, m_system, shownDoor(m_system, 1), nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
         QVERIFY(!ReadCrossKeyedKeys(*m_db, m_system, id1).found);
@@ -306,12 +315,13 @@ private slots:
         QVERIFY(setPatterns(*m_db, 1234, workedPatterns()));
         QVERIFY(addDoor(*m_db, 1234, 1, QStringLiteral("C1")));
         KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, shownDoor(1234, 1), {}, keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE SystemNumber = 1234 AND "
                                              "DoorID = '12340001' AND KeyID3 = ''")),
                  1);
         keys[1].clear();
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
+        QVERIFY(
+            SaveCrossKeyedKeys(*m_db, 1234, shownDoor(1234, 1), ReadCrossKeyedKeys(*m_db, 1234, id), keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
         const CrossKeyedKeys read = ReadCrossKeyedKeys(*m_db, 1234, id);
         QVERIFY(read.found);
@@ -331,7 +341,7 @@ private slots:
         QCOMPARE(types[0].doorsOfSystem, 1);
 
         // This system only: the other system's door keeps its text; case and trailing blanks count.
-        QCOMPARE(RenameHardware(*m_db, QStringLiteral("Lever"), QStringLiteral("Knob"), false, m_system, nullptr), 1);
+        QCOMPARE(RenameHardware(*m_db, types[0], QStringLiteral("Knob"), false, m_system, nullptr), 1);
         QCOMPARE(doorField(*m_db, m_system, QStringLiteral("A"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Knob"));
         QCOMPARE(doorField(*m_db, m_system, QStringLiteral("B"), QStringLiteral("Text1")).toString(),
@@ -341,7 +351,11 @@ private slots:
         QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Lever"));
         // All systems.
-        QCOMPARE(RenameHardware(*m_db, QStringLiteral("Lever"), QStringLiteral("Knob"), true, m_system, nullptr), 1);
+        types = HardwareTypes(*m_db, m_system);
+        const auto lever = std::find_if(types.begin(), types.end(),
+                                        [](const HardwareType& type) { return type.text == QLatin1String("Lever"); });
+        QVERIFY(lever != types.end());
+        QCOMPARE(RenameHardware(*m_db, *lever, QStringLiteral("Knob"), true, m_system, nullptr), 1);
         QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Knob"));
     }
@@ -402,6 +416,7 @@ private slots:
         QTest::newRow("unticked") << true << true << false << "0";
         QTest::newRow("left ticked") << true << true << true << "-1 AA1";
         QTest::newRow("left unticked") << false << false << false << "0";
+        // The mark shown was changed meanwhile: the save is refused and the file keeps its mark and rows.
         QTest::newRow("left ticked, taken off meanwhile") << false << true << true << "0";
         QTest::newRow("left unticked, cross-keyed meanwhile") << true << false << false << "-1 AA1";
     }
@@ -411,18 +426,33 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(QString, after);
         QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
-        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1"), QStringLiteral("Store"), Blanks(8), QString(), 0,
-                        stored));
+        QVERIFY(
+            addDoor(*m_db, m_system, 1, QStringLiteral("X1"), QStringLiteral("Store"), Blanks(8), QString(), 0, shown));
         const double x1 = double(m_system) * 10000 + 1;
-        if (stored)
-            QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x1), QStringLiteral("X1"),
+        const auto crossKey = [&] {
+            QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 1),
+                                       ReadCrossKeyedKeys(*m_db, m_system, DoorIDText(x1)),
                                        {KeyIDText(QStringLiteral("AA1"))}, nullptr));
+        };
+        if (shown)
+            crossKey();
         DoorFields fields = door(QStringLiteral("X1"), QStringLiteral("Store"));
         fields.doorID = x1;
         fields.crossKeyed = saved;
-        fields.crossKeyedShown = shown;
+        fields.shown = shownDoor(m_system, 1);
+        if (stored != shown) {
+            // Another workstation changed the mark after the window showed the door.
+            if (stored) {
+                crossKey();
+            } else {
+                QVERIFY(m_db->exec(QStringLiteral("UPDATE Doors SET Crosskeyed = 0")));
+                QVERIFY(m_db->exec(QStringLiteral("DELETE FROM CrossKeyed")));
+            }
+        }
         double sequence = 0;
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, fields, Today).written);
+        const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, fields, Today);
+        QCOMPARE(outcome.written, stored == shown);
+        QCOMPARE(outcome.changedMeanwhile, stored != shown);
         const QString state =
             m_db->scalar(QStringLiteral("SELECT Crosskeyed FROM Doors WHERE DoorID = ?"), {x1}).toString() +
             m_db->scalar(QStringLiteral("SELECT group_concat(' ' || quote(rtrim(KeyID1)), '') FROM CrossKeyed WHERE "
@@ -438,15 +468,15 @@ private slots:
     void crossKeyingGoesToTheDoorShownOnly() {
         QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
-        const QString id = DoorIDText(m_system * 10000 + 1);
+        const RowAsShown shownX1 = shownDoor(m_system, 1);
         QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Doors")));
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("Y1")));
         const KeyBoxes keys{KeyIDText(QStringLiteral("AA1"))};
         QString error;
-        QVERIFY(!SaveCrossKeyedKeys(*m_db, m_system, id, QStringLiteral("X1"), keys, &error));
+        QVERIFY(!SaveCrossKeyedKeys(*m_db, m_system, shownX1, {}, keys, &error));
         QCOMPARE(error, ChangedMeanwhileMessage(QStringLiteral("The door X1")));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 0);
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id, QStringLiteral("Y1"), keys, &error));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 1), {}, keys, &error));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
     }
 };
