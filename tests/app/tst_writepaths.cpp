@@ -531,7 +531,7 @@ Write keyShownDoorD2(TwoSites& s, int system) {
         doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
         QString error;
         return SetDoorKey(s.db(), doors, system, shown, KeyIDText(QStringLiteral("AB-101")), &error) ? QString()
-                                                                                                   : error;
+                                                                                                     : error;
     };
 }
 Write saveTargetOfShownDoor(TwoSites& s, int system) {
@@ -547,8 +547,12 @@ Write crossKeyShownDoorD1(TwoSites& s, int system) {
         ReadCrossKeyedKeys(s.db(), system, DoorIDText(shown.value(DoorsTable::DoorID).toDouble()));
     return [&s, system, shown, keys] {
         QString error;
-        const std::array<QString, 6> typed{KeyIDText(QStringLiteral("AB-101")), KeyIDText(QStringLiteral("AB-100")),
-                                           QString(), QString(), QString(), QString()};
+        const std::array<QString, 6> typed{KeyIDText(QStringLiteral("AB-101")),
+                                           KeyIDText(QStringLiteral("AB-100")),
+                                           QString(),
+                                           QString(),
+                                           QString(),
+                                           QString()};
         return SaveCrossKeyedKeys(s.db(), system, shown, keys, typed, &error) ? QString() : error;
     };
 }
@@ -556,8 +560,7 @@ Write renameShownHardware(TwoSites& s, int system) {
     const HardwareType shown = shownHardware(s.db(), system);
     return [&s, system, shown] {
         QString error;
-        return RenameHardware(s.db(), shown, QStringLiteral("Mortise"), false, system, &error) >= 0 ? QString()
-                                                                                                     : error;
+        return RenameHardware(s.db(), shown, QStringLiteral("Mortise"), false, system, &error) >= 0 ? QString() : error;
     };
 }
 
@@ -570,9 +573,9 @@ void changeDoorD2(Workstation& other, TwoSites&, int system) {
 }
 void deleteDoorD2(Workstation& other, TwoSites&, int system) {
     QString error;
-    QVERIFY2(DeleteDoorRecord(*other.keys, system, TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")),
-                              &error),
-             qPrintable(error));
+    QVERIFY2(
+        DeleteDoorRecord(*other.keys, system, TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")), &error),
+        qPrintable(error));
 }
 void replaceDoorD2(Workstation& other, TwoSites& s, int system) {
     const double number = s.doorID(system, QStringLiteral("D2"));
@@ -589,12 +592,12 @@ void replaceDoorD2(Workstation& other, TwoSites& s, int system) {
 // cross-keying goes with it); or takes it off, ticks it again and saves other keys.
 void crossKeyD1(Workstation& other, int system, const QString& second) {
     const RowAsShown door = TwoSites::shownDoor(*other.keys, system, QStringLiteral("D1"));
-    const CrossKeyedKeys keys = ReadCrossKeyedKeys(*other.keys, system, DoorIDText(door.value(DoorsTable::DoorID).toDouble()));
+    const CrossKeyedKeys keys =
+        ReadCrossKeyedKeys(*other.keys, system, DoorIDText(door.value(DoorsTable::DoorID).toDouble()));
     QString error;
-    QVERIFY2(SaveCrossKeyedKeys(*other.keys, system, door, keys,
-                                {KeyIDText(QStringLiteral("AB-101")), second, QString(), QString(), QString(),
-                                 QString()},
-                                &error),
+    QVERIFY2(SaveCrossKeyedKeys(
+                 *other.keys, system, door, keys,
+                 {KeyIDText(QStringLiteral("AB-101")), second, QString(), QString(), QString(), QString()}, &error),
              qPrintable(error));
 }
 void markD1(Workstation& other, int system, bool crossKeyed) {
@@ -952,8 +955,8 @@ const std::vector<WritePath>& writePaths() {
          },
          [](W& other, TwoSites& s, int system) {
              // Door D2 is cross-keyed to AB-100 and AB-101: its cylinder is pinned for the key ID as it stands.
-             QVERIFY(SaveCrossKeyedKeys(*other.keys, system, TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")),
-                                        {},
+             QVERIFY(SaveCrossKeyedKeys(*other.keys, system,
+                                        TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")), {},
                                         {KeyIDText(QStringLiteral("AB-100")), KeyIDText(QStringLiteral("AB-101")),
                                          QString(), QString(), QString(), QString()},
                                         nullptr));
@@ -971,14 +974,46 @@ const std::vector<WritePath>& writePaths() {
                        {system});
          },
          "The key ID AB-100 was changed at another workstation", true},
-        {"door save, shown door", false, "BEFORE UPDATE ON Doors", {}, changeDoorD2, "The door D2 ", true,
-         saveShownDoorD2, deleteDoorD2, replaceDoorD2},
-        {"door delete, shown door", false, "BEFORE DELETE ON Doors", {}, changeDoorD2, "The door D2 ", true,
-         deleteShownDoorD2, deleteDoorD2, replaceDoorD2},
-        {"door keying, shown door", false, "BEFORE UPDATE ON Doors", {}, changeDoorD2, "The door D2 ", true,
-         keyShownDoorD2, deleteDoorD2, replaceDoorD2},
-        {"cross-key save, shown cross-keying", false, "BEFORE UPDATE ON CrossKeyed", {}, changeCrossKeyingD1,
-         "door D1 ", true, crossKeyShownDoorD1, clearCrossKeyingD1, crossKeyD1Again},
+        {"door save, shown door",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 ",
+         true,
+         saveShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
+        {"door delete, shown door",
+         false,
+         "BEFORE DELETE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 ",
+         true,
+         deleteShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
+        {"door keying, shown door",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 ",
+         true,
+         keyShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
+        {"cross-key save, shown cross-keying",
+         false,
+         "BEFORE UPDATE ON CrossKeyed",
+         {},
+         changeCrossKeyingD1,
+         "door D1 ",
+         true,
+         crossKeyShownDoorD1,
+         clearCrossKeyingD1,
+         crossKeyD1Again},
         {"door map target, map deleted", false, "BEFORE UPDATE ON Doors",
          [](TwoSites& s, int system) {
              return saveTarget(s, system, TwoSites::shownDoor(s.db(), system, QStringLiteral("D2")));
