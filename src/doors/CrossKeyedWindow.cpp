@@ -494,8 +494,12 @@ void CrossKeyedWindow::AddKeyToDoor() {
                 Messages::show(error);
                 // The door as the file now holds it, while its number still names the door shown.
                 const RowAsShown stored = DoorRowAsShown(shared.DoorsRS, doorID);
-                if (!stored.isEmpty() && stored.text(DoorsTable::DoorLabel) == m_shownDoor.text(DoorsTable::DoorLabel))
+                if (!stored.isEmpty() &&
+                    stored.text(DoorsTable::DoorLabel) == m_shownDoor.text(DoorsTable::DoorLabel)) {
                     m_shownDoor = stored;
+                    txtDoorDescription->setText(stored.text(DoorsTable::DoorDescription));
+                    txtDoorLocation->setText(stored.text(DoorsTable::DoorLocation));
+                }
             }
         }
     } else if (!TrimBlanks(txtKeyID[0]->text()).isEmpty()) {
