@@ -269,38 +269,22 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         if (!updateShownDoor(db, systemID, fields, hardware, today, outcome, wasMarked))
             return outcome;
     } else {
-        // A door named by its label alone: the first stored door (in table order) whose label is the typed one.
-        QSqlQuery found = db.select(
-            QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %5 = ? AND %6 = ? ORDER BY %7 <> ?, rowid LIMIT 1")
-                .arg(D::DoorID, D::Long1, D::Crosskeyed, D::Table, D::SystemNumber, storedLabel(), D::DoorLabel),
-            {systemID, fields.label, fields.label});
+        // A new door: none of the system may carry its label (the first such door in table order is named).
+        QSqlQuery found =
+            db.select(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5 <> ?, rowid LIMIT 1")
+                          .arg(D::DoorID, D::Table, D::SystemNumber, storedLabel(), D::DoorLabel),
+                      {systemID, fields.label, fields.label});
         if (!found.isActive()) {
             outcome.error = writeFailure(db);
             return outcome;
         }
         if (found.next()) {
+            // A door of this label is stored (another workstation stored it after the window read its doors, or the
+            // window did not show it): it is written only from its row as shown, never over.
             outcome.doorID = found.value(1).toDouble();
-            if (fields.typedAsNew) {
-                // Another workstation stored a door of this label after the window read its doors: it is not
-                // overwritten.
-                outcome.storedMeanwhile = true;
-                outcome.error = StoredMeanwhileDoorMessage(fields.label);
-                return outcome;
-            }
-            const qint64 rowId = found.value(0).toLongLong();
-            const qint64 storedDate = found.value(2).toLongLong();
-            wasMarked = found.value(3).toInt() != 0;
-            found.finish();
-            const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
-            if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ?, %8 = ? "
-                                        "WHERE rowid = ?")
-                             .arg(D::Table, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed,
-                                  D::Sing2, D::Long1),
-                         {fields.description, fields.location, hardware, fields.hardwareDetails,
-                          fields.crossKeyed ? BooleanTrue : 0, keyedFlag, keyedDate, rowId})) {
-                outcome.error = writeFailure(db);
-                return outcome;
-            }
+            outcome.storedMeanwhile = true;
+            outcome.error = StoredMeanwhileDoorMessage(fields.label);
+            return outcome;
         } else {
             found.finish();
             const QVariant highest = db.scalar(

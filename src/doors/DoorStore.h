@@ -25,8 +25,8 @@ struct DoorFields {
     bool keyed = false;
     bool crossKeyed = false;
     double doorID = 0; // the stored door the fields were read from; 0 for a door named by its label alone
-    // The window knows no door of this label: a door of the label stored meanwhile (at another workstation) is not
-    // overwritten.
+    // The window knows no door of this label (a door without `doorID` is always new): a door of the label stored
+    // meanwhile (at another workstation) is not overwritten.
     bool typedAsNew = false;
     // With `doorID`: the door's row as the window read and showed it (DoorRowAsShown). The door is edited only while
     // the file still holds that row, byte for byte; a text the user did not change keeps its stored bytes.
@@ -54,9 +54,9 @@ RowAsShown DoorRowAsShown(const Recordset& doors);
 // The same for the door whose DoorID is `doorID`, made current; empty when the recordset does not hold it.
 RowAsShown DoorRowAsShown(Recordset& doors, double doorID);
 
-// A new door (`fields.doorID` 0) is created under the typed label, or, when a door of the system carries the label
-// (blanks at the ends ignored, case counts; a stored label that is exactly the typed one first), that door is updated
-// unless `typedAsNew` (then nothing is written and `storedMeanwhile` says so). A door the window showed
+// A new door (`fields.doorID` 0) is created under the typed label; when a door of the system carries the label
+// (blanks at the ends ignored, case counts) nothing is written, `storedMeanwhile` says so and `doorID` names that door:
+// a stored door is written only from its row as shown. A door the window showed
 // (`fields.doorID` with `fields.shown`) is updated while the file still holds its row as shown, checked in the same
 // statement that writes: a door changed, deleted, or deleted and replaced by another under its number meanwhile is not
 // written (`changedMeanwhile` with the changed-at-another-workstation message while its number still names a door of

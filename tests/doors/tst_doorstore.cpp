@@ -5,6 +5,7 @@
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "fixtures/SuppliedFiles.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 #include <QProcess>
@@ -191,14 +192,15 @@ private slots:
         QCOMPARE(notices.first().at(1).toInt(), m_system);
     }
 
-    // ABC is stored; each save in turn leaves the doors listed.
+    // ABC is stored; each save of a door typed as new in turn leaves the doors listed. A label that names ABC is not
+    // written over: only a door shown is written.
     void savesByLabel_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("created");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("new") << "XYZ" << true << true << QStringList{"ABC", "XYZ"};
-        QTest::newRow("trailing blanks update ABC") << "ABC  " << true << false << QStringList{"ABC"};
+        QTest::newRow("trailing blanks name ABC") << "ABC  " << false << false << QStringList{"ABC"};
         QTest::newRow("another case is another door") << "abc" << true << true << QStringList{"ABC", "abc"};
         QTest::newRow("empty") << "" << false << false << QStringList{"ABC"};
         QTest::newRow("one blank") << " " << false << false << QStringList{"ABC"};
@@ -212,7 +214,12 @@ private slots:
         double sequence = 0;
         const DoorSaveOutcome outcome =
             SaveDoorRecord(*m_db, m_system, sequence, door(typed, QStringLiteral("New")), Today);
-        QVERIFY(outcome.error.isEmpty());
+        const bool named = OneLineName(typed) == QLatin1String("ABC");
+        QCOMPARE(outcome.storedMeanwhile, named);
+        QCOMPARE(outcome.error, named ? StoredMeanwhileDoorMessage(QStringLiteral("ABC")) : QString());
+        if (named)
+            QCOMPARE(doorField(*m_db, m_system, QStringLiteral("ABC"), QStringLiteral("DoorDescription")).toString(),
+                     QStringLiteral("Old"));
         QCOMPARE(outcome.written, written);
         QCOMPARE(outcome.created, created);
         QStringList stored;
@@ -233,25 +240,36 @@ private slots:
 
     void keyedDates() {
         double sequence = 0;
+        // A later save is made from the door as the window shows it.
+        const auto shownSave = [this](const QString& label, bool keyed, const QDate& today) {
+            Recordset doors;
+            doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ? AND DoorLabel = ?"),
+                       {m_system, label});
+            DoorFields fields = door(label, {}, keyed);
+            fields.shown = DoorRowAsShown(doors);
+            fields.doorID = fields.shown.value(QStringLiteral("DoorID")).toDouble();
+            double sequence = 0;
+            return SaveDoorRecord(*m_db, m_system, sequence, fields, today).written;
+        };
         const QString label = QStringLiteral("D1");
         // A door saved keyed when it is made is stamped with that day; a later save keeps the date.
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today).created);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 1);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(3)).written);
+        QVERIFY(shownSave(label, true, Today.addDays(3)));
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
         // A new door not keyed has no date; keyed at a later save, it is stamped with that day.
         const QString later = QStringLiteral("D2");
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(later, {}, false), Today).created);
         QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Sing2")).toInt(), 0);
         QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Long1")).toLongLong(), 0);
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(later, {}, true), Today.addDays(1)).written);
+        QVERIFY(shownSave(later, true, Today.addDays(1)));
         QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Long1")).toLongLong(), 20261213);
         // Unticked clears it; ticked again stamps the new day.
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, false), Today).written);
+        QVERIFY(shownSave(label, false, Today));
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 0);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 0);
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(5)).written);
+        QVERIFY(shownSave(label, true, Today.addDays(5)));
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261217);
     }
 
@@ -384,6 +402,11 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
         DoorFields pasted = door(label, texts);
         pasted.location = pasted.hardware = pasted.hardwareDetails = texts;
+        if (labels.size() == 1) {
+            // The door the window shows, saved from its row as shown.
+            pasted.shown = shownDoor(m_system, 1);
+            pasted.doorID = double(m_system) * 10000 + 1;
+        }
         double sequence = 0;
         const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, pasted, Today);
         QVERIFY2(outcome.written, qPrintable(outcome.error));
