@@ -42,7 +42,8 @@ struct DoorSaveOutcome {
     bool doorGone = false;   // the door (or its key system) is no longer stored: nothing was written
     // A door typed as new was stored meanwhile under its label: nothing was written, `doorID` names the stored door.
     bool storedMeanwhile = false;
-    // A text the user changed was changed in the file since it was shown: nothing was written, `doorID` names the door.
+    // The door's row is no longer as it was shown (changed, or its number taken by a door of its label): nothing was
+    // written, `doorID` names the door.
     bool changedMeanwhile = false;
 };
 

@@ -378,6 +378,34 @@ private slots:
                  QStringLiteral("Knob"));
     }
 
+    // A hardware type stored with a byte that is not valid UTF-8 is renamed as the list read it, byte for byte: bytes
+    // another workstation wrote meanwhile, which show as the same text, are another type, and nothing is renamed.
+    void hardwareWithABrokenByteIsRenamedAsRead_data() {
+        QTest::addColumn<QByteArray>("meanwhile"); // the bytes the type then holds in the file
+        QTest::addColumn<int>("renamed");
+        QTest::newRow("as read") << QByteArray("Lever\xC3") << 1;
+        QTest::newRow("other bytes, same text shown") << QByteArray("Lever\xC4") << -1;
+    }
+    void hardwareWithABrokenByteIsRenamedAsRead() {
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(int, renamed);
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("A")));
+        const auto plant = [this](const QByteArray& bytes) {
+            QVERIFY(m_db->exec(QStringLiteral("UPDATE Doors SET Text1 = CAST(? AS TEXT)"), {bytes}));
+        };
+        plant(QByteArray("Lever\xC3"));
+        const std::vector<HardwareType> types = HardwareTypes(*m_db, m_system);
+        QCOMPARE(int(types.size()), 1);
+        QCOMPARE(types[0].text, QStringLiteral("Lever") + QChar::ReplacementCharacter);
+        plant(meanwhile);
+        QString error;
+        QCOMPARE(RenameHardware(*m_db, types[0], QStringLiteral("Knob"), false, m_system, &error), renamed);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT CAST(Text1 AS BLOB) FROM Doors")).toByteArray(),
+                 renamed > 0 ? QByteArray("Knob") : meanwhile);
+        if (renamed < 0)
+            QVERIFY2(error.startsWith(QStringLiteral("The hardware \"Lever")), qPrintable(error));
+    }
+
     // The store itself keeps a door's label and texts to one line, whoever calls it: a label pasted with a line break
     // names the door it reads as, and no stored text holds a line break or a tab.
     void oneLineFieldsAreStoredAsOneLine_data() {
