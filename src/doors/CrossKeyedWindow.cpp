@@ -4,6 +4,7 @@
 #include "common/DataChanges.h"
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
+#include "common/TableNames.h"
 #include "design/PinSizeTable.h"
 #include "design/PinningChartSource.h"
 #include "design/WindowImagePrint.h"
@@ -436,10 +437,33 @@ void CrossKeyedWindow::loadCrossKeyedRow() {
             this))
         return;
     m_rowRead = true;
+    m_shownKeys = keys;
+    m_shownDoor = DoorRowAsShown(shared.DoorsRS, txtDoorID->text().toDouble());
     if (!keys.found)
         return;
     for (int i = 0; i < CrossKeyBoxes; ++i)
         txtKeyID[static_cast<size_t>(i)]->setText(LeftWhole(keys.keyIDs[static_cast<size_t>(i)], KeyIDWidth));
+}
+
+void CrossKeyedWindow::showFileAgain() {
+    using D = DoorsTable;
+    SharedState& shared = Shared();
+    shared.DoorsRS.requery();
+    const RowAsShown stored = DoorRowAsShown(shared.DoorsRS, txtDoorID->text().toDouble());
+    // A door deleted, or whose number another door took, stays as it was shown: its writes are refused.
+    const bool same = !stored.isEmpty() && stored.text(D::DoorLabel) == m_shownDoor.text(D::DoorLabel);
+    const RowAsShown door = same ? stored : m_shownDoor;
+    m_rowRead = false;
+    for (QLineEdit* box : txtKeyID) {
+        if (!box->text().isEmpty())
+            box->clear();
+    }
+    loadCrossKeyedRow();
+    m_shownDoor = door;
+    if (same) {
+        txtDoorDescription->setText(door.text(D::DoorDescription));
+        txtDoorLocation->setText(door.text(D::DoorLocation));
+    }
 }
 
 void CrossKeyedWindow::AddKeyToDoor() {
@@ -460,11 +484,23 @@ void CrossKeyedWindow::AddKeyToDoor() {
     if (const AccessKey* key = KeyOfKeyID(m_keys, txtKeyID[0]->text())) {
         QString error;
         const double doorID = txtDoorID->text().toDouble();
-        if (doorID != 0 && shared.KeySystemDB &&
-            !SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, key->label, &error)) {
-            readKeys(true); // changed without a notice, at another workstation
-            WaitCursor::restoreNormal();
-            Messages::show(error);
+        if (doorID != 0 && shared.KeySystemDB) {
+            if (SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, m_shownDoor, key->label,
+                           &error)) {
+                m_shownDoor = DoorRowAsShown(shared.DoorsRS, doorID);
+            } else {
+                readKeys(true); // changed without a notice, at another workstation
+                WaitCursor::restoreNormal();
+                Messages::show(error);
+                // The door as the file now holds it, while its number still names the door shown.
+                const RowAsShown stored = DoorRowAsShown(shared.DoorsRS, doorID);
+                if (!stored.isEmpty() &&
+                    stored.text(DoorsTable::DoorLabel) == m_shownDoor.text(DoorsTable::DoorLabel)) {
+                    m_shownDoor = stored;
+                    txtDoorDescription->setText(stored.text(DoorsTable::DoorDescription));
+                    txtDoorLocation->setText(stored.text(DoorsTable::DoorLocation));
+                }
+            }
         }
     } else if (!TrimBlanks(txtKeyID[0]->text()).isEmpty()) {
         WaitCursor::restoreNormal();
@@ -491,12 +527,19 @@ void CrossKeyedWindow::cmdSave_Click() {
         return;
     }
     QString error;
-    if (!SaveCrossKeyedKeys(*shared.KeySystemDB, shared.CurrentSystemID, txtDoorID->text(), txtDoorLabel->text(),
-                            keyBoxes(), &error)) {
-        WaitCursor::restoreNormal();
-        Messages::show(error);
-    }
+    const bool saved =
+        SaveCrossKeyedKeys(*shared.KeySystemDB, shared.CurrentSystemID, m_shownDoor, m_shownKeys, keyBoxes(), &error);
     WaitCursor::restoreNormal();
+    if (saved) {
+        // The door's mark and cross-keying as now stored are what the next save rests on.
+        shared.DoorsRS.requery();
+        m_shownDoor = DoorRowAsShown(shared.DoorsRS, txtDoorID->text().toDouble());
+        m_shownKeys = ReadCrossKeyedKeys(*shared.KeySystemDB, shared.CurrentSystemID, txtDoorID->text());
+        return;
+    }
+    // One message names the door; the window then shows the file.
+    Messages::show(error);
+    showFileAgain();
 }
 
 void CrossKeyedWindow::clearResults() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "doors/DoorStore.h"
+
 #include "common/ReadAgain.h"
 #include "doors/CrossKeyBoxes.h"
 #include "doors/CylinderPinning.h"
@@ -87,7 +89,11 @@ private:
     // rows changed since they were read. False (having said so) when the file refused the read: the keys read before
     // stay.
     bool readKeys(bool always);
+    // The door's cross-keying read into the key boxes, and the door's row and cross-keying taken as the window shows
+    // them, which its writes rest on.
     void loadCrossKeyedRow();
+    // After a write refused because the door or its cross-keying changed meanwhile: both as the file holds them.
+    void showFileAgain();
     // The keys, and the door's cross-keying when it was not read yet, read again after a read the file refused.
     void readAgain();
     void clearResults();
@@ -107,6 +113,8 @@ private:
     AccessResult m_access;
     bool m_accessRun = false;
     std::vector<CrossKeyChamber> m_chambers;
-    bool m_rowRead = false; // the door's cross-keying was read into the key boxes
+    bool m_rowRead = false;     // the door's cross-keying was read into the key boxes
+    RowAsShown m_shownDoor;     // the door's row as the window shows it
+    CrossKeyedKeys m_shownKeys; // the door's cross-keying as it was read
     ReadAgain m_reads;
 };

@@ -43,20 +43,12 @@ QString hardwareText(const QString& typed) {
 }
 
 // The door's fields as one line each: a label pasted with a line break or a tab names the door it reads as. The label
-// and the hardware type are names, without blanks at their ends, the hardware cut to 50 at whole characters. The texts
-// the window showed are taken the same way, so that a text the user left as it was is known as such (and keeps what
-// the file holds).
+// and the hardware type are names, without blanks at their ends, the hardware cut to 50 at whole characters.
 DoorFields oneLine(DoorFields fields) {
     fields.label = OneLineName(fields.label);
     fields.hardware = hardwareText(fields.hardware);
     for (QString* text : {&fields.description, &fields.location, &fields.hardwareDetails})
         *text = OneLineText(*text);
-    if (fields.shown) {
-        DoorShownTexts& shown = *fields.shown;
-        shown.hardware = hardwareText(shown.hardware);
-        for (QString* text : {&shown.description, &shown.location, &shown.hardwareDetails})
-            *text = OneLineText(*text);
-    }
     return fields;
 }
 
@@ -87,6 +79,19 @@ QString storedHardware(Database& db, const QString& hardware, bool& ok) {
     return stored.isValid() ? stored.toString() : hardware;
 }
 
+// Rows read with their values as stored (StoredValue). When the file refuses the read, the same select through the
+// driver records why (Database::lastFault), as every other read of the windows does. A read that works leaves no
+// failure of an earlier statement behind, so that the caller's check of lastFault() is about this read.
+bool readRows(Database& db, const QString& sql, const QVariantList& values, Database::Rows& rows) {
+    if (db.selectRows(sql, values, rows)) {
+        if (db.lastFault() != DataFault::None)
+            db.select(QStringLiteral("SELECT 1"));
+        return true;
+    }
+    db.select(sql, values);
+    return false;
+}
+
 QString keyFieldList() {
     return QStringList{X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6}.join(QLatin1Char(','));
 }
@@ -104,36 +109,15 @@ bool moveToDoor(Recordset& doors, double doorID) {
     return false;
 }
 
-// Why a write through the recordset wrote nothing: the door's row no longer holds the door it was read as (deleted,
-// its row id taken by another door, or its label changed, at another workstation), which sets `changed`; or the
-// file's failure.
-QString throughFailure(const Recordset& doors, const QString& doorLabel, bool& changed) {
-    changed = doors.lastFault() == DataFault::ChangedMeanwhile;
-    if (!changed)
-        return doors.failureMessage(QStringLiteral("Nothing was written"));
-    return ChangedMeanwhileMessage(TrimBlanks(doorLabel).isEmpty()
-                                       ? QStringLiteral("The door")
-                                       : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel)));
-}
-
-// Writes the named fields of the current row (editing) or of a new row (adding) through the recordset. An edit is
-// written only while the row still holds the door it was read as (its system, number and label).
-bool writeThrough(Recordset& doors, const QStringList& names, const QVariantList& values, QString* error,
-                  bool* changed = nullptr) {
-    const QString label = doors.text(D::DoorLabel);
-    for (int i = 0; i < names.size(); ++i)
-        doors.setValue(names[i], values[i]);
-    if (doors.update(DoorKeyFields()))
-        return true;
-    doors.cancelUpdate();
-    bool rowChanged = false;
-    *error = throughFailure(doors, label, rowChanged);
-    if (changed)
-        *changed = rowChanged;
-    return false;
-}
-
 } // namespace
+
+RowAsShown DoorRowAsShown(const Recordset& doors) {
+    return RowAsShown::fromRecordset(doors);
+}
+
+RowAsShown DoorRowAsShown(Recordset& doors, double doorID) {
+    return moveToDoor(doors, doorID) ? RowAsShown::fromRecordset(doors) : RowAsShown();
+}
 
 namespace {
 
@@ -141,17 +125,6 @@ namespace {
 // the doors again. Called once the write's transaction is over.
 void announceGoneDoor(int systemID) {
     DataChanges::changed(ChangedRow::Doors, systemID);
-}
-
-// The label of the door in the recordset, empty when it does not hold it.
-QString labelInRecordset(Recordset* doors, double doorID) {
-    if (!doors)
-        return QString();
-    for (doors->moveFirst(); !doors->eof(); doors->moveNext()) {
-        if (doors->number(D::DoorID) == doorID)
-            return TrimTrailingBlanks(doors->text(D::DoorLabel));
-    }
-    return QString();
 }
 
 // Whether the key system is still stored, read in the caller's transaction: a write into a system another workstation
@@ -168,71 +141,37 @@ bool systemStillStored(Database& db, int systemID, QString* error, bool& gone) {
     return false;
 }
 
-// Whether the system's door `doorID` is still stored, read in the caller's transaction. When it is not (`gone`), or
-// cannot be read, `error` says why (naming the door by `doorLabel`, its label as the window shows it) and nothing may
-// be written.
-bool doorStillStored(Database& db, int systemID, double doorID, const QString& doorLabel, QString* error, bool& gone) {
-    if (!systemStillStored(db, systemID, error, gone))
-        return false;
-    QSqlQuery door = db.select(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
-        {systemID, doorID});
-    if (!door.isActive())
-        return fail(db, error);
-    if (door.next())
-        return true;
-    gone = true;
-    if (error)
-        *error = GoneDoorMessage(doorLabel);
-    return false;
+// The label of a door as the window showed it, for a message.
+QString shownLabel(const RowAsShown& door) {
+    return TrimBlanks(door.text(D::DoorLabel));
 }
 
-// The texts an update of a stored door writes: each one the user changed since the door was shown (every one when the
-// window did not say what it showed). The others are left as the file holds them, byte for byte.
-void textsToWrite(const DoorFields& fields, QStringList& names, QVariantList& values) {
-    const QString typed[] = {fields.description, fields.location, fields.hardware, fields.hardwareDetails};
-    const QLatin1String columns[] = {D::DoorDescription, D::DoorLocation, D::Text1, D::Text2};
-    const bool all = fields.doorID == 0 || !fields.shown;
-    const QString shown[] = {all ? QString() : fields.shown->description, all ? QString() : fields.shown->location,
-                             all ? QString() : fields.shown->hardware, all ? QString() : fields.shown->hardwareDetails};
-    for (std::size_t i = 0; i < std::size(typed); ++i) {
-        if (all || typed[i] != shown[i]) {
-            names << columns[i];
-            values << typed[i];
-        }
-    }
-}
-
-// The door's texts as the file holds them, read in the write's own transaction by the row id, as the windows show
-// them (a text that is not valid UTF-8 with its replacement characters). False when they cannot be read.
-bool storedTexts(Database& db, qint64 rowId, DoorShownTexts& stored) {
-    Database::Rows row;
-    if (!db.selectRows(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE rowid = ?")
-                           .arg(D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Table),
-                       {rowId}, row) ||
-        row.values.size() != 1)
+// After a write resting on the door's row as shown found it no longer so, in the write's transaction: the message
+// naming the door. `gone` when the door's number names no door any more (`byLabel`: no door of the label shown, its
+// number perhaps taken by another door); otherwise the door was changed. False when the file could not be read.
+bool refusalOfShownDoor(Database& db, int systemID, const RowAsShown& door, QString& message, bool& gone,
+                        bool byLabel = false) {
+    const QVariant label = door.value(D::DoorLabel);
+    QVariantList values{systemID, door.value(D::DoorID)};
+    if (byLabel)
+        values << label;
+    const QVariant found =
+        door.isEmpty() ? QVariant(0)
+                       : db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
+                                       .arg(D::Table, D::SystemNumber, D::DoorID,
+                                            byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label)
+                                                    : QString()),
+                                   values);
+    if (!found.isValid())
         return false;
-    const QVector<QVariant>& texts = row.values.first();
-    stored = {StoredValue::shownText(texts[0]),
-              StoredValue::shownText(texts[1]),
-              StoredValue::shownText(texts[2]),
-              StoredValue::shownText(texts[3]),
-              {}};
+    gone = found.toInt() == 0;
+    message = gone ? GoneDoorMessage(shownLabel(door)) : ChangedDoorMessage(shownLabel(door));
     return true;
 }
 
-// Whether a text the user changed no longer holds in the file what the window showed.
-bool changedSinceShown(const DoorFields& fields, const DoorShownTexts& stored) {
-    if (fields.doorID == 0 || !fields.shown)
-        return false;
-    const DoorShownTexts& shown = *fields.shown;
-    const auto changed = [](const QString& typed, const QString& wasShown, const QString& inFile) {
-        return typed != wasShown && inFile != wasShown;
-    };
-    return changed(fields.description, shown.description, stored.description) ||
-           changed(fields.location, shown.location, stored.location) ||
-           changed(fields.hardware, shown.hardware, stored.hardware) ||
-           changed(fields.hardwareDetails, shown.hardwareDetails, stored.hardwareDetails);
+// The door's row as shown is of this system (a row shown for another system's door names no door here).
+bool shownInSystem(const RowAsShown& door, int systemID) {
+    return !door.isEmpty() && door.value(D::SystemNumber).toInt() == systemID;
 }
 
 // The door's cross-keying rows as its mark says, in the caller's transaction: a door marked cross-keyed has its row
@@ -260,8 +199,53 @@ bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marke
                    {systemID, id, empty, empty, empty, empty, empty, empty});
 }
 
-DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
-                         Recordset* doors) {
+// The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
+// row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
+bool updateShownDoor(Database& db, int systemID, const DoorFields& fields, const QString& hardware, const QDate& today,
+                     DoorSaveOutcome& outcome, bool& wasMarked) {
+    const RowAsShown& shown = fields.shown;
+    outcome.doorID = fields.doorID;
+    int changed = 0;
+    if (shownInSystem(shown, systemID) && shown.value(D::DoorID).toDouble() == fields.doorID) {
+        const qint64 storedDate = shown.value(D::Long1).toLongLong();
+        const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
+        wasMarked = shown.value(D::Crosskeyed).toInt() != 0;
+        // A text the user left as it was shown (read as one line, as it is written) keeps what the file holds: its
+        // blanks and line breaks, and bytes that are not valid UTF-8.
+        const auto kept = [&shown](const QString& field, const QString& typed, QString (*form)(const QString&)) {
+            const QString stored = shown.text(field);
+            return form(stored) == typed ? stored : typed;
+        };
+        const auto line = [](const QString& text) { return OneLineText(text); };
+        const auto name = [](const QString& text) { return OneLineName(text); };
+        changed = shown.updateAsShown(
+            db, D::Table,
+            {D::DoorLabel, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed, D::Sing2, D::Long1},
+            {kept(D::DoorLabel, fields.label, name), kept(D::DoorDescription, fields.description, line),
+             kept(D::DoorLocation, fields.location, line), kept(D::Text1, hardware, hardwareText),
+             kept(D::Text2, fields.hardwareDetails, line), fields.crossKeyed ? BooleanTrue : 0, fields.keyed ? 1 : 0,
+             keyedDate});
+        if (changed < 0) {
+            outcome.error = writeFailure(db);
+            return false;
+        }
+    }
+    if (changed == 1)
+        return true;
+    bool gone = false;
+    QString message;
+    if (!refusalOfShownDoor(db, systemID, shown, message, gone, true)) {
+        outcome.error = writeFailure(db);
+        return false;
+    }
+    outcome.doorGone = gone;
+    outcome.changedMeanwhile = !gone;
+    outcome.error = gone ? GoneDoorSaveMessage(shownLabel(shown)) : message;
+    return false;
+}
+
+DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
+                         const QDate& today) {
     DoorSaveOutcome outcome;
     if (!IsSavableLabel(fields.label))
         return outcome;
@@ -270,144 +254,73 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         outcome.error = writeFailure(db);
         return outcome;
     }
-    if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone)) {
-        outcome.doorsStale = doors != nullptr;
+    if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone))
         return outcome;
-    }
-    // The door the fields were read from, else the first stored door (in table order) whose label is the typed one.
-    const QString columns =
-        QStringLiteral("SELECT rowid, %1, %2, %3, %4, %5, %6, %7 FROM %8 WHERE %9 = ? AND ")
-            .arg(D::DoorID, D::Long1, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed, D::Table)
-            .arg(D::SystemNumber);
-    // A door number is the shown door only under its label: a door added meanwhile may have taken the number of one
-    // deleted. The label as it was read is matched exactly as stored; without it, a label stored in another form (by
-    // an older version or another program) is found whichever form is typed.
-    const QVariant labelAsRead = fields.doorID != 0 && fields.shown ? fields.shown->labelAsRead : QVariant();
-    QSqlQuery found =
-        labelAsRead.isValid() ? db.select(columns + QStringLiteral("%1 = ? AND %2 ORDER BY rowid LIMIT 1")
-                                                        .arg(D::DoorID, StoredValue::sameAs(D::DoorLabel, labelAsRead)),
-                                          {systemID, fields.doorID, labelAsRead})
-        : fields.doorID != 0
-            ? db.select(columns + QStringLiteral("%1 = ? AND %2 = ? ORDER BY %3 <> ?, rowid LIMIT 1")
-                                      .arg(D::DoorID, storedLabel(), D::DoorLabel),
-                        {systemID, fields.doorID, fields.label, fields.label})
-            : db.select(columns +
-                            QStringLiteral("%1 = ? ORDER BY %2 <> ?, rowid LIMIT 1").arg(storedLabel(), D::DoorLabel),
-                        {systemID, fields.label, fields.label});
-    if (!found.isActive()) {
-        outcome.error = writeFailure(db);
-        return outcome;
-    }
-    const int keyedFlag = fields.keyed ? 1 : 0;
     bool read = true;
     const QString hardware = storedHardware(db, fields.hardware, read);
     if (!read) {
         outcome.error = writeFailure(db);
         return outcome;
     }
+    const int keyedFlag = fields.keyed ? 1 : 0;
     qint64 sequence = 0;
-    bool marked = fields.crossKeyed; // the cross-key mark written
-    bool storedMark = false;
-    if (found.next() && fields.typedAsNew && fields.doorID == 0) {
-        // Another workstation stored a door of this label after the window read its doors: it is not overwritten.
-        outcome.doorID = found.value(1).toDouble();
-        outcome.storedMeanwhile = true;
-        outcome.doorsStale = doors != nullptr;
-        outcome.error = StoredMeanwhileDoorMessage(fields.label);
-        return outcome;
-    }
-    if (found.isValid()) {
-        const qint64 rowId = found.value(0).toLongLong();
-        outcome.doorID = found.value(1).toDouble();
-        const qint64 storedDate = found.value(2).toLongLong();
-        const qint64 keyedDate = fields.keyed ? (storedDate != 0 ? storedDate : DateNumber(today)) : 0;
-        DoorShownTexts stored;
-        if (!storedTexts(db, rowId, stored)) {
+    bool wasMarked = false;
+    if (fields.doorID != 0) {
+        if (!updateShownDoor(db, systemID, fields, hardware, today, outcome, wasMarked))
+            return outcome;
+    } else {
+        // A new door: none of the system may carry its label (the first such door in table order is named).
+        QSqlQuery found =
+            db.select(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY %5 <> ?, rowid LIMIT 1")
+                          .arg(D::DoorID, D::Table, D::SystemNumber, storedLabel(), D::DoorLabel),
+                      {systemID, fields.label, fields.label});
+        if (!found.isActive()) {
             outcome.error = writeFailure(db);
             return outcome;
         }
-        if (changedSinceShown(fields, stored)) {
-            // A text the user changed was changed at another workstation too: neither is written over the other.
-            outcome.changedMeanwhile = true;
-            outcome.doorsStale = doors != nullptr;
-            outcome.error = ChangedMeanwhileMessage(QStringLiteral("The door %1").arg(TrimBlanks(fields.label)));
+        if (found.next()) {
+            // A door of this label is stored (another workstation stored it after the window read its doors, or the
+            // window did not show it): it is written only from its row as shown, never over.
+            outcome.doorID = found.value(1).toDouble();
+            outcome.storedMeanwhile = true;
+            outcome.error = StoredMeanwhileDoorMessage(fields.label);
             return outcome;
-        }
-        storedMark = found.value(7).toInt() != 0;
-        marked =
-            fields.crossKeyedShown && fields.crossKeyed == *fields.crossKeyedShown ? storedMark : fields.crossKeyed;
-        found.finish();
-        QStringList names;
-        QVariantList values;
-        textsToWrite(fields, names, values);
-        // A hardware type typed in another form than the doors carry it is written as the stored type.
-        if (const qsizetype at = names.indexOf(QString(D::Text1)); at >= 0)
-            values[at] = hardware;
-        names << D::Crosskeyed << D::Sing2 << D::Long1;
-        values << (marked ? BooleanTrue : 0) << keyedFlag << keyedDate;
-        if (doors && moveToDoor(*doors, outcome.doorID)) {
-            doors->edit();
-            if (!writeThrough(*doors, names, values, &outcome.error, &outcome.changedMeanwhile)) {
-                outcome.doorsStale = true;
-                return outcome;
-            }
         } else {
-            QStringList sets;
-            for (const QString& name : names)
-                sets << QStringLiteral("\"%1\" = ?").arg(name);
-            if (!db.exec(
-                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(D::Table, sets.join(QStringLiteral(", "))),
-                    values + QVariantList{rowId})) {
+            found.finish();
+            const QVariant highest = db.scalar(
+                QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(D::DoorID, D::Table, D::SystemNumber),
+                {systemID});
+            const qint64 highestSequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), systemID);
+            sequence = NextDoorSequence(doorSequence, highestSequence);
+            outcome.doorID = DoorIDOf(systemID, sequence);
+            outcome.created = true;
+            // A door saved keyed when it is made is keyed from that day.
+            const qint64 keyedDate = fields.keyed ? DateNumber(today) : 0;
+            const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel, D::DoorDescription, D::DoorLocation,
+                                    D::CutsLabel,    D::Text1,     D::Text2,     D::Sing1,           D::Sing2,
+                                    D::Crosskeyed,   D::LinkMapID, D::Long1};
+            const QVariantList values{systemID,
+                                      outcome.doorID,
+                                      fields.label,
+                                      fields.description,
+                                      fields.location,
+                                      NewDoorCutsLabel(),
+                                      hardware,
+                                      fields.hardwareDetails,
+                                      NewTargetColor,
+                                      keyedFlag,
+                                      fields.crossKeyed ? BooleanTrue : 0,
+                                      0,
+                                      keyedDate};
+            if (!db.exec(Database::insertStatement(D::Table, names), values)) {
                 outcome.error = writeFailure(db);
                 return outcome;
             }
-            outcome.doorsStale = doors != nullptr;
-        }
-    } else if (fields.doorID != 0) {
-        // Deleted meanwhile: the edit is not made, and the door is not made again without being asked for.
-        found.finish();
-        outcome.doorGone = true;
-        outcome.doorsStale = doors != nullptr;
-        outcome.error = GoneDoorSaveMessage(fields.label);
-        return outcome;
-    } else {
-        found.finish();
-        const QVariant highest =
-            db.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(D::DoorID, D::Table, D::SystemNumber),
-                      {systemID});
-        const qint64 highestSequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), systemID);
-        sequence = NextDoorSequence(doorSequence, highestSequence);
-        outcome.doorID = DoorIDOf(systemID, sequence);
-        outcome.created = true;
-        // A door saved keyed when it is made is keyed from that day.
-        const qint64 keyedDate = fields.keyed ? DateNumber(today) : 0;
-        const QStringList names{D::SystemNumber, D::DoorID,    D::DoorLabel, D::DoorDescription, D::DoorLocation,
-                                D::CutsLabel,    D::Text1,     D::Text2,     D::Sing1,           D::Sing2,
-                                D::Crosskeyed,   D::LinkMapID, D::Long1};
-        const QVariantList values{systemID,           outcome.doorID,           fields.label,
-                                  fields.description, fields.location,          NewDoorCutsLabel(),
-                                  hardware,           fields.hardwareDetails,   NewTargetColor,
-                                  keyedFlag,          marked ? BooleanTrue : 0, 0,
-                                  keyedDate};
-        if (doors && doors->isOpen()) {
-            doors->addNew();
-            if (!writeThrough(*doors, names, values, &outcome.error)) {
-                outcome.doorsStale = true;
-                return outcome;
-            }
-        } else if (!db.exec(Database::insertStatement(D::Table, names), values)) {
-            outcome.error = writeFailure(db);
-            return outcome;
         }
     }
-    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, marked, storedMark, outcome.created)) {
+    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked, outcome.created) ||
+        !transaction.commit()) {
         outcome.error = writeFailure(db);
-        outcome.doorsStale = doors != nullptr;
-        return outcome;
-    }
-    if (!transaction.commit()) {
-        outcome.error = writeFailure(db);
-        outcome.doorsStale = doors != nullptr;
         return outcome;
     }
     if (outcome.created)
@@ -421,37 +334,42 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
-    const DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today, doors);
+    DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today);
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
+    if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) && !doors->requery())
+        outcome.doorsStale = true;
     return outcome;
 }
 
 namespace {
 
-// The writes of a door in one transaction; `gone` when the door is no longer stored.
-bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recordset* doors, bool& gone) {
+// After a write resting on the door's row as shown wrote no row: the message naming the door (see refusalOfShownDoor),
+// `changed` set; false all the same.
+bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed) {
+    bool gone = false;
+    QString message;
+    if (!refusalOfShownDoor(db, systemID, door, message, gone))
+        return fail(db, error);
+    changed = true;
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
-    // A row the recordset still holds for a door deleted meanwhile may now be another door's.
-    if (!doorStillStored(db, systemID, doorID, labelInRecordset(doors, doorID), error, gone))
+    if (!systemStillStored(db, systemID, error, changed))
         return false;
-    if (doors && moveToDoor(*doors, doorID)) {
-        const QString label = doors->text(D::DoorLabel);
-        if (!doors->remove(DoorKeyFields())) {
-            const QString why = throughFailure(*doors, label, gone);
-            if (error)
-                *error = why;
-            return false;
-        }
-    } else if (!db.exec(
-                   QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(D::Table, D::SystemNumber, D::DoorID),
-                   {systemID, doorID})) {
+    const int deleted = shownInSystem(door, systemID) ? door.deleteAsShown(db, D::Table) : 0;
+    if (deleted < 0)
         return fail(db, error);
-    }
+    if (deleted != 1)
+        return refuseShownDoor(db, systemID, door, error, changed);
     if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
-                 {systemID, DoorIDText(doorID)}))
+                 {systemID, DoorIDText(door.value(D::DoorID).toDouble())}))
         return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);
@@ -459,14 +377,12 @@ bool deleteDoor(Database& db, int systemID, double doorID, QString* error, Recor
     return true;
 }
 
-bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error,
-                bool& gone) {
+bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QString& cutsLabel, QString* error,
+                bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
-    // The door is keyed only while it is stored: another workstation may have deleted it, and the recordset's row
-    // would then match nothing (or another door).
-    if (!doorStillStored(db, systemID, doorID, labelInRecordset(&doors, doorID), error, gone))
+    if (!systemStillStored(db, systemID, error, changed))
         return false;
     // A key ID is written only while the system's key rows hold it, read here in the write's own transaction: the key
     // may have been renamed or removed meanwhile, here or at another workstation. Taking a door off its key needs no
@@ -487,45 +403,38 @@ bool setDoorKey(Database& db, Recordset& doors, int systemID, double doorID, con
         }
         label = key.value(0).toString();
     }
-    bool written = false;
-    if (moveToDoor(doors, doorID)) {
-        doors.edit();
-        QString failure;
-        if (!writeThrough(doors, {D::CutsLabel}, {label}, &failure, &gone)) {
-            if (error)
-                *error = failure;
-            return false;
-        }
-        written = true;
-    }
-    if (!written && !db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?")
-                                 .arg(D::Table, D::CutsLabel, D::SystemNumber, D::DoorID),
-                             {label, systemID, doorID}))
+    // The door is keyed only while the file holds its row as the window showed it.
+    const int written = shownInSystem(door, systemID) ? door.updateAsShown(db, D::Table, {D::CutsLabel}, {label}) : 0;
+    if (written < 0)
         return fail(db, error);
-    if (!transaction.commit()) {
-        if (error)
-            *error = writeFailure(db);
-        return false;
-    }
+    if (written != 1)
+        return refuseShownDoor(db, systemID, door, error, changed);
+    if (!transaction.commit())
+        return fail(db, error);
     DataChanges::changed(ChangedRow::Doors, systemID);
     return true;
 }
 
 } // namespace
 
-bool DeleteDoorRecord(Database& db, int systemID, double doorID, QString* error, Recordset* doors) {
-    bool gone = false;
-    const bool deleted = deleteDoor(db, systemID, doorID, error, doors, gone);
-    if (gone)
+bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors) {
+    bool changed = false;
+    const bool deleted = deleteDoor(db, systemID, door, error, changed);
+    if (changed)
         announceGoneDoor(systemID);
+    if (doors && doors->isOpen())
+        doors->requery();
     return deleted;
 }
 
-bool SetDoorKey(Database& db, Recordset& doors, int systemID, double doorID, const QString& cutsLabel, QString* error) {
-    bool gone = false;
-    const bool written = setDoorKey(db, doors, systemID, doorID, cutsLabel, error, gone);
-    if (gone)
+bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& door, const QString& cutsLabel,
+                QString* error) {
+    bool changed = false;
+    const bool written = setDoorKey(db, systemID, door, cutsLabel, error, changed);
+    if (changed)
         announceGoneDoor(systemID);
+    if (doors.isOpen())
+        doors.requery();
     return written;
 }
 
@@ -547,53 +456,89 @@ QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
         .arg(TrimBlanks(doorLabel));
 }
 
+QString ChangedDoorMessage(const QString& doorLabel) {
+    return ChangedMeanwhileMessage(TrimBlanks(doorLabel).isEmpty()
+                                       ? QStringLiteral("The door")
+                                       : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel)));
+}
+
 QString GoneDoorSaveMessage(const QString& doorLabel) {
     return GoneDoorMessage(doorLabel) + QStringLiteral(" Click Save again to add it as a new door.");
 }
 
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
     std::vector<HardwareType> types;
-    QSqlQuery query = db.select(QStringLiteral("SELECT %1, SUM(%2 = ?) FROM %3 WHERE %1 IS NOT NULL AND %1 <> '' "
-                                               "GROUP BY %1")
-                                    .arg(D::Text1, D::SystemNumber, D::Table),
-                                {systemID});
-    while (query.next())
-        types.push_back({query.value(0).toString(), query.value(1).toInt()});
+    Database::Rows rows;
+    if (!readRows(db,
+                  QStringLiteral("SELECT %1, SUM(%2 = ?), group_concat(%2 || ':' || rowid) FROM %3 "
+                                 "WHERE %1 IS NOT NULL AND %1 <> '' GROUP BY %1")
+                      .arg(D::Text1, D::SystemNumber, D::Table),
+                  {systemID}, rows))
+        return types;
+    for (const QVector<QVariant>& row : std::as_const(rows.values)) {
+        HardwareType type;
+        type.asRead = row.value(0);
+        type.text = StoredValue::shownText(type.asRead);
+        type.doorsOfSystem = row.value(1).toInt();
+        type.doors = row.value(2).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+        type.doors.sort();
+        types.push_back(type);
+    }
     return types;
 }
 
-int RenameHardware(Database& db, const QString& from, const QString& to, bool allSystems, int systemID,
+namespace {
+
+// The doors carrying the type as the list read it, in the caller's transaction ("system:row", sorted); `ok` false when
+// the file could not be read.
+QStringList doorsCarrying(Database& db, const QVariant& asRead, bool& ok) {
+    Database::Rows rows;
+    ok = readRows(db,
+                  QStringLiteral("SELECT %1 || ':' || rowid FROM %2 WHERE %3")
+                      .arg(D::SystemNumber, D::Table, StoredValue::sameAs(D::Text1, asRead)),
+                  {asRead}, rows);
+    QStringList doors;
+    for (const QVector<QVariant>& row : std::as_const(rows.values))
+        doors << row.value(0).toString();
+    doors.sort();
+    return doors;
+}
+
+} // namespace
+
+int RenameHardware(Database& db, const HardwareType& shown, const QString& to, bool allSystems, int systemID,
                    QString* error) {
     Transaction transaction(db);
     if (!transaction.started()) {
         fail(db, error);
         return -1;
     }
-    QString scope = QStringLiteral("%1 = ?").arg(D::Text1);
-    QVariantList values{from};
-    if (!allSystems) {
-        scope += QStringLiteral(" AND %1 = ?").arg(D::SystemNumber);
-        values << systemID;
-    }
-    // The hardware text is renamed only while doors still carry it (the list shows every system's hardware), and in
-    // the key system only while that is stored.
+    // The hardware type is renamed only while the doors the list read carry it, byte for byte, and in the key system
+    // only while that is stored.
     WriteChecks checks(db, systemID);
-    if ((!allSystems && !checks.systemExists()) ||
-        !checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(D::Table, D::Text1), {from},
-                          ChangedRow::Doors | ChangedRow::Hardware, QStringLiteral("The hardware \"%1\"").arg(from))) {
+    bool read = true;
+    const bool asShown = shown.asRead.isValid() && doorsCarrying(db, shown.asRead, read) == shown.doors;
+    if (!read || (!allSystems && !checks.systemExists()) ||
+        !checks.stillHolds(asShown, ChangedRow::Doors | ChangedRow::Hardware,
+                           QStringLiteral("The hardware \"%1\"").arg(shown.text))) {
         if (!checks.refusedAsChanged(error))
             fail(db, error);
         return -1;
     }
+    QString scope = StoredValue::sameAs(D::Text1, shown.asRead);
+    QVariantList values{shown.asRead};
+    if (!allSystems) {
+        scope += QStringLiteral(" AND %1 = ?").arg(D::SystemNumber);
+        values << systemID;
+    }
     // A new name that is a stored type in another form is that type, as the doors carry it.
-    bool read = true;
     const QString renamedTo = storedHardware(db, hardwareText(to), read);
+    int renamed = 0;
     if (!read || !db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(D::Table, D::Text1, scope),
-                          QVariantList{renamedTo} + values)) {
+                          QVariantList{renamedTo} + values, &renamed)) {
         fail(db, error);
         return -1;
     }
-    const int renamed = db.scalar(QStringLiteral("SELECT changes()")).toInt();
     if (!transaction.commit()) {
         fail(db, error);
         return -1;
@@ -604,60 +549,90 @@ int RenameHardware(Database& db, const QString& from, const QString& to, bool al
 
 CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID) {
     CrossKeyedKeys keys;
-    QSqlQuery query = db.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ? ORDER BY rowid")
-                                    .arg(keyFieldList(), X::Table, X::SystemNumber, X::DoorID),
-                                {systemID, doorID});
-    while (query.next()) {
-        keys.found = true;
-        for (int i = 0; i < 6; ++i)
-            keys.keyIDs[static_cast<size_t>(i)] = query.value(i).toString();
-    }
+    Database::Rows rows;
+    if (!readRows(db,
+                  QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %1 = ? AND %2 = ? ORDER BY rowid")
+                      .arg(X::SystemNumber, X::DoorID, keyFieldList(), X::Table),
+                  {systemID, doorID}, rows) ||
+        rows.values.isEmpty())
+        return keys;
+    const QVector<QVariant>& last = rows.values.last();
+    keys.found = true;
+    for (int i = 0; i < 6; ++i)
+        keys.keyIDs[static_cast<size_t>(i)] = StoredValue::shownText(last.value(i + 3));
+    keys.row = RowAsShown::fromRecord({QStringLiteral("rowid"), X::SystemNumber, X::DoorID, X::KeyID1, X::KeyID2,
+                                       X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6},
+                                      QVariantList(last.begin(), last.end()));
     return keys;
 }
 
 namespace {
 
-bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
-                        const std::array<QString, 6>& keyIDs, QString* error, bool& gone) {
+// Whether the file holds the door's cross-keying as the window read it: the row read, or none when it read none.
+bool crossKeyingAsShown(Database& db, int systemID, const QString& doorID, const CrossKeyedKeys& shown, bool& ok) {
+    QVariantList values;
+    const QVariant found =
+        shown.found
+            ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(X::Table, shown.row.condition(values)),
+                        values)
+            : db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                            .arg(X::Table, X::SystemNumber, X::DoorID),
+                        {systemID, doorID});
+    ok = found.isValid();
+    return shown.found ? found.toInt() == 1 : found.toInt() == 0;
+}
+
+bool saveCrossKeyedKeys(Database& db, int systemID, const RowAsShown& door, const CrossKeyedKeys& shownKeys,
+                        const std::array<QString, 6>& keyIDs, QString* error, bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
-    // The keys are kept only for a door that is still stored, and only key IDs that keys of the system carry.
-    const QString label = OneLineName(doorLabel);
-    if (!doorStillStored(db, systemID, doorID.toDouble(), label, error, gone))
+    if (!systemStillStored(db, systemID, error, changed))
         return false;
+    const double number = door.value(D::DoorID).toDouble();
+    const QString doorID = DoorIDText(number);
+    // The door is marked cross-keyed while the file holds its row as the window showed it.
+    const int marked =
+        shownInSystem(door, systemID) ? door.updateAsShown(db, D::Table, {D::Crosskeyed}, {BooleanTrue}) : 0;
+    if (marked < 0)
+        return fail(db, error);
+    if (marked != 1)
+        return refuseShownDoor(db, systemID, door, error, changed);
+    // The cross-keying is written over only as the window read it: keys saved, cleared, or cleared and saved again
+    // meanwhile are not.
+    bool read = true;
     WriteChecks checks(db, systemID);
-    // The door number is the shown door only under its label: a door added meanwhile may have taken the number of one
-    // deleted.
-    checks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
-                         .arg(D::Table, D::SystemNumber, D::DoorID, storedLabel()),
-                     {systemID, doorID.toDouble(), label}, ChangedRow::Doors, QStringLiteral("The door %1").arg(label));
-    if (!checks.passed())
-        return checks.refusedAsChanged(error) ? false : fail(db, error);
+    checks.stillHolds(crossKeyingAsShown(db, systemID, doorID, shownKeys, read), ChangedRow::Doors,
+                      QStringLiteral("The cross-keying of the door %1").arg(shownLabel(door)));
+    if (!read)
+        return fail(db, error);
+    // Only key IDs that keys of the system carry.
     for (const QString& keyID : keyIDs) {
-        if (!TrimBlanks(keyID).isEmpty() && !checks.keyIDExists(keyID)) {
-            return checks.refusedAsChanged(error) ? false : fail(db, error);
-        }
+        if (!checks.passed())
+            break;
+        if (!TrimBlanks(keyID).isEmpty())
+            checks.keyIDExists(keyID);
+    }
+    if (!checks.passed()) {
+        if (!checks.refusedAsChanged(error))
+            return fail(db, error);
+        return false;
     }
     QVariantList values;
     for (const QString& keyID : keyIDs)
         values << (keyID.isNull() ? QString("") : keyID); // an empty box is an empty text, not a missing one
+    int updated = 0;
     if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ?, %5 = ?, %6 = ?, %7 = ? WHERE %8 = ? AND %9 = ?")
                      .arg(X::Table, X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6, X::SystemNumber,
                           X::DoorID),
-                 values + QVariantList{systemID, doorID}))
+                 values + QVariantList{systemID, doorID}, &updated))
         return fail(db, error);
-    if (db.scalar(QStringLiteral("SELECT changes()")).toInt() == 0) {
+    if (updated == 0) {
         const QString insert = Database::insertStatement(
             X::Table, {X::SystemNumber, X::DoorID, X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6});
         if (!db.exec(insert, QVariantList{systemID, doorID} + values))
             return fail(db, error);
     }
-    // A door whose cross-keying is kept is marked cross-keyed.
-    if (!db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ? AND coalesce(%2, 0) = 0")
-                     .arg(D::Table, D::Crosskeyed, D::SystemNumber, D::DoorID),
-                 {BooleanTrue, systemID, doorID.toDouble()}))
-        return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);
     DataChanges::changed(ChangedRow::Doors, systemID);
@@ -666,11 +641,11 @@ bool saveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const
 
 } // namespace
 
-bool SaveCrossKeyedKeys(Database& db, int systemID, const QString& doorID, const QString& doorLabel,
+bool SaveCrossKeyedKeys(Database& db, int systemID, const RowAsShown& door, const CrossKeyedKeys& shownKeys,
                         const std::array<QString, 6>& keyIDs, QString* error) {
-    bool gone = false;
-    const bool saved = saveCrossKeyedKeys(db, systemID, doorID, doorLabel, keyIDs, error, gone);
-    if (gone)
+    bool changed = false;
+    const bool saved = saveCrossKeyedKeys(db, systemID, door, shownKeys, keyIDs, error, changed);
+    if (changed)
         announceGoneDoor(systemID);
     return saved;
 }

@@ -490,29 +490,35 @@ void frmDoors::showMapLink(double mapID) {
 }
 
 void frmDoors::showStoredTexts() {
-    // Another window changed the shown door (a hardware rename): a text the user has not changed shows the stored one,
-    // and is what the next save leaves alone.
     if (m_loadedDoorID == 0)
         return;
-    Recordset& rs = Shared().DoorsRS;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.number(D::DoorID) != m_loadedDoorID)
-            continue;
-        const std::pair<QString*, QLineEdit*> texts[] = {{&m_shown.description, txtDoorDescription},
-                                                         {&m_shown.location, txtDoorLocation},
-                                                         {&m_shown.hardware, cmbHardware->lineEdit()},
-                                                         {&m_shown.hardwareDetails, txtHardwareSpecs}};
-        const QString stored[] = {rs.text(D::DoorDescription), rs.text(D::DoorLocation), rs.text(D::Text1),
-                                  rs.text(D::Text2)};
-        for (std::size_t i = 0; i < std::size(texts); ++i) {
-            auto [shown, box] = texts[i];
-            if (box->text() == *shown && *shown != stored[i]) {
-                box->setText(stored[i]);
-                *shown = stored[i];
-            }
-        }
-        return;
+    const RowAsShown stored = DoorRowAsShown(Shared().DoorsRS, m_loadedDoorID);
+    if (stored.isEmpty() || OneLineName(stored.text(D::DoorLabel)) != OneLineName(m_shownRow.text(D::DoorLabel)))
+        return; // the door is gone, or its number names another door: a save says so
+    const std::pair<QString, QLineEdit*> texts[] = {{D::DoorDescription, txtDoorDescription},
+                                                    {D::DoorLocation, txtDoorLocation},
+                                                    {D::Text1, cmbHardware->lineEdit()},
+                                                    {D::Text2, txtHardwareSpecs}};
+    const std::pair<QString, QCheckBox*> marks[] = {{D::Sing2, ckKeyed}, {D::Crosskeyed, ckCrossKeyed}};
+    const auto markOf = [](const RowAsShown& row, const QString& field) { return row.value(field).toInt() != 0; };
+    for (const auto& [field, box] : texts) {
+        if (box->text() != m_shownRow.text(field) && stored.text(field) != m_shownRow.text(field))
+            return;
     }
+    for (const auto& [field, box] : marks) {
+        if (box->isChecked() != markOf(m_shownRow, field) && markOf(stored, field) != markOf(m_shownRow, field))
+            return;
+    }
+    for (const auto& [field, box] : texts) {
+        if (box->text() == m_shownRow.text(field))
+            box->setText(stored.text(field));
+    }
+    for (const auto& [field, box] : marks) {
+        if (box->isChecked() == markOf(m_shownRow, field))
+            box->setChecked(markOf(stored, field));
+    }
+    cmdViewXK->setEnabled(ckCrossKeyed->isChecked());
+    m_shownRow = stored;
 }
 
 void frmDoors::showDoorLinks() {
@@ -714,8 +720,7 @@ void frmDoors::loadDoorRow() {
     txtKeyedTo->setText(rs.text(D::CutsLabel));
     cmbHardware->setEditText(rs.text(D::Text1));
     txtHardwareSpecs->setText(rs.text(D::Text2));
-    m_shown = {rs.text(D::DoorDescription), rs.text(D::DoorLocation), rs.text(D::Text1), rs.text(D::Text2),
-               rs.value(D::DoorLabel)};
+    m_shownRow = DoorRowAsShown(rs);
     ckKeyed->setChecked(rs.integer(D::Sing2) == 1);
     ckKeyed->setText(KeyedCaption(rs.value(D::Long1).toLongLong()));
     if (rs.number(D::Coordx) > 0)
@@ -726,7 +731,6 @@ void frmDoors::loadDoorRow() {
     const bool crossKeyed = rs.boolean(D::Crosskeyed);
     ckCrossKeyed->setChecked(crossKeyed);
     cmdViewXK->setEnabled(crossKeyed);
-    m_shownCrossKeyed = crossKeyed;
     m_boxShowsLoadedMark = true;
 }
 
@@ -746,8 +750,7 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     // the door to save.
     if (m_loadedDoorID != 0 && OneLineName(fields.label) == OneLineName(m_loadedDoorLabel)) {
         fields.doorID = m_loadedDoorID;
-        fields.shown = m_shown;
-        fields.crossKeyedShown = m_shownCrossKeyed;
+        fields.shown = m_shownRow;
     }
     // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is shown, not
     // overwritten.
@@ -809,9 +812,12 @@ void frmDoors::cmdDelete_Click() {
     }
     Recordset& rs = shared.DoorsRS;
     if (moveToDoorLabel(rs, label)) {
+        // The door the window shows is deleted as it was shown; another door the label names, as the lists show it.
+        const bool shown = m_loadedDoorID != 0 && rs.number(D::DoorID) == m_loadedDoorID;
+        const RowAsShown door = shown ? m_shownRow : DoorRowAsShown(rs);
         QString error;
         const OwnWrite writing(m_ownWrites);
-        if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, rs.number(D::DoorID), &error, &rs)) {
+        if (!DeleteDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, door, &error, &rs)) {
             refreshDoors();
             WaitCursor::restoreNormal();
             Messages::show(error);
@@ -928,7 +934,9 @@ void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
         return;
     const OwnWrite writing(m_ownWrites);
     const ReadAgain::Filling filling(m_reads);
-    if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, doorID, cutsLabel, &error)) {
+    // The door as its list line showed it.
+    const RowAsShown door = DoorRowAsShown(shared.DoorsRS, doorID);
+    if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, door, cutsLabel, &error)) {
         // The key rows or the door changed without a notice (another workstation): show them as the file holds them.
         refreshDoors();
         refreshKeyList(true);

@@ -100,7 +100,9 @@ private:
     void refreshDoors();
     // The key IDs and the doors read again after a read the file refused.
     void readAgain();
-    // The texts of the shown door that the user has not changed, as the doors recordset holds them now.
+    // The shown door as the doors recordset holds it now (read again after another window's write): the boxes the user
+    // has not changed show the stored values, and the door's row is taken as shown, unless a box the user changed was
+    // changed there too (a save is then refused).
     void showStoredTexts();
     // The label box's list as the doors recordset holds it, the typed label kept.
     void refillLabelList();
@@ -130,8 +132,7 @@ private:
     QHash<QString, int> m_hardwareCounts;
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;
-    DoorShownTexts m_shown;         // the texts of the shown door as they were shown
-    bool m_shownCrossKeyed = false; // the shown door's cross-key mark as it was shown
+    RowAsShown m_shownRow; // the shown door's row as the window read it: what a save of the door rests on
     // The cross-key box shows the mark of the loaded door: a label typed for another door takes it off.
     bool m_boxShowsLoadedMark = false;
     ReadAgain m_reads;

@@ -120,6 +120,7 @@ void frmEditHardware::FillHardwareList() {
     if (!m_reads.ok(db.lastFault() == DataFault::None,
                     db.failureMessage(QStringLiteral("The hardware descriptions could not be read")), this))
         return;
+    m_types = read;
     QStringList types;
     for (const HardwareType& type : read)
         types << type.text;
@@ -132,6 +133,20 @@ void frmEditHardware::FillHardwareList() {
     const int again = kept.isEmpty() ? -1 : int(types.indexOf(kept));
     if (again >= 0)
         cmbHardware->setCurrentRow(again);
+    // The chosen description as the list now shows it; one no longer listed stays as it was read, and its rename is
+    // refused.
+    if (m_selected) {
+        if (const HardwareType* type = typeOf(lblHardware->text()))
+            m_chosen = *type;
+    }
+}
+
+const HardwareType* frmEditHardware::typeOf(const QString& text) const {
+    for (const HardwareType& type : m_types) {
+        if (type.text == text)
+            return &type;
+    }
+    return nullptr;
 }
 
 void frmEditHardware::cmbHardware_Click() {
@@ -139,7 +154,11 @@ void frmEditHardware::cmbHardware_Click() {
     if (chosen.isEmpty())
         return;
     const QListWidgetItem* item = chosen.first();
+    const HardwareType* type = typeOf(item->text());
+    if (!type)
+        return;
     m_selected = true;
+    m_chosen = *type;
     lblHardware->setText(item->text());
     txtChangeTo->setText(item->text());
 }
@@ -154,8 +173,8 @@ void frmEditHardware::cmdSave_Click() {
     }
     WaitCursor wait;
     QString error;
-    if (RenameHardware(*shared.KeySystemDB, lblHardware->text(), txtChangeTo->text(), opAll->isChecked(),
-                       shared.CurrentSystemID, &error) < 0) {
+    if (RenameHardware(*shared.KeySystemDB, m_chosen, txtChangeTo->text(), opAll->isChecked(), shared.CurrentSystemID,
+                       &error) < 0) {
         WaitCursor::restoreNormal();
         Messages::show(error);
     }

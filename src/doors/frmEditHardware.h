@@ -2,6 +2,7 @@
 
 #include "common/DataChanges.h"
 #include "common/ReadAgain.h"
+#include "doors/DoorStore.h"
 #include "platform/WindowRegistry.h"
 
 class QLabel;
@@ -36,10 +37,14 @@ public slots:
     void cmdExit_Click();
 
 private:
+    // The description of that text as the list read it; null when the list holds none.
+    const HardwareType* typeOf(const QString& text) const;
     // The descriptions as the doors of the file carry them, the highlighted one kept while some door still carries it.
     void FillHardwareList();
     // Another window saved doors or renamed hardware: the list shows the file.
     void rowsChanged(ChangedRows rows, int system);
-    bool m_selected = false; // a description has been chosen since the window opened
+    bool m_selected = false;           // a description has been chosen since the window opened
+    std::vector<HardwareType> m_types; // the descriptions as the list read them
+    HardwareType m_chosen;             // the chosen description as the list read it: what a rename rests on
     ReadAgain m_reads;
 };

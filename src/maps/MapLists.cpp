@@ -42,19 +42,15 @@ bool findRow(Recordset& rs, const QString& field, qint64 id) {
     return found;
 }
 
-// Writes fields of the door's row, in one transaction of the key-system file that first checks that the door is still
-// stored and then writes only while the row read earlier is still that door. When the door was deleted or its row
-// changed meanwhile nothing is written, `error` says so in the one wording, and the windows are told to read the
-// doors again.
-bool writeRow(Database& db, Recordset& doors, qint64 doorID, const QString& shownLabel, QString* error,
+// Writes fields of the door's row, in one transaction of the key-system file, only while the file holds the door as
+// the window showed it (`door`). When the door was changed, deleted, or deleted and its number taken by another door
+// meanwhile, nothing is written, `error` says so in the one wording, and the windows are told to read the doors again.
+// The doors recordset is read again afterwards.
+bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* error,
               const QList<QPair<QString, QVariant>>& fields, bool* changedMeanwhile) {
-    const bool inRecordset = findRow(doors, D::DoorID, doorID);
-    const QString label = !shownLabel.trimmed().isEmpty() ? shownLabel
-                          : inRecordset                   ? doors.text(D::DoorLabel)
-                                                          : QString();
-    const int system = inRecordset ? doors.integer(D::SystemNumber) : Shared().CurrentSystemID;
+    const int system = door.isEmpty() ? Shared().CurrentSystemID : door.value(D::SystemNumber).toInt();
+    const QString label = door.text(D::DoorLabel).trimmed();
     WriteChecks checks(db, system);
-    bool ok = false;
     {
         Transaction transaction(db);
         if (!transaction.started()) {
@@ -62,39 +58,23 @@ bool writeRow(Database& db, Recordset& doors, qint64 doorID, const QString& show
                 *error = db.lastError();
             return false;
         }
-        ok = checks.doorExists(double(doorID), label);
-        // A door another workstation stored after the doors were read is written once the rows are read again.
-        const bool found =
-            ok && (findRow(doors, D::DoorID, doorID) || (doors.requery() && findRow(doors, D::DoorID, doorID)));
-        if (ok && !found) {
-            if (error)
-                *error = doors.lastFault() != DataFault::None ? doors.lastError()
-                                                              : QStringLiteral("The door is no longer in the "
-                                                                               "key-system file.");
-            ok = false;
-        } else if (ok && !shownLabel.trimmed().isEmpty() &&
-                   doors.text(D::DoorLabel).trimmed() != shownLabel.trimmed()) {
-            // The door number now names another door (a door added meanwhile took the number of one deleted).
-            ok = checks.stillHolds(false, ChangedRow::Doors, QStringLiteral("The door %1").arg(shownLabel.trimmed()));
-        } else if (ok) {
-            const QString what = QStringLiteral("The door %1").arg(doors.text(D::DoorLabel).trimmed());
-            doors.edit();
-            for (const auto& [field, value] : fields)
-                doors.setValue(field, value);
-            ok = checks.wroteAsRead(doors, doors.update(DoorKeyFields()), ChangedRow::Doors, what);
-            if (!ok)
-                doors.cancelUpdate();
+        QStringList names;
+        QVariantList values;
+        for (const auto& [field, value] : fields) {
+            names << field;
+            values << value;
         }
+        const int written = door.isEmpty() ? 0 : door.updateAsShown(db, D::Table, names, values);
+        const bool ok = written >= 0 && checks.stillHolds(written == 1, ChangedRow::Doors,
+                                                          label.isEmpty() ? QStringLiteral("The door")
+                                                                          : QStringLiteral("The door %1").arg(label));
         if (ok && transaction.commit()) {
+            doors.requery();
             DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
             return true;
         }
-        if (checks.changedMeanwhile()) {
-            if (error)
-                *error = checks.message();
-        } else if (error && error->isEmpty()) {
-            *error = checks.readFailed() && doors.lastFault() != DataFault::None ? doors.lastError() : db.lastError();
-        }
+        if (error)
+            *error = checks.changedMeanwhile() ? checks.message() : db.lastError();
     }
     if (changedMeanwhile)
         *changedMeanwhile = checks.changedMeanwhile();
@@ -178,14 +158,31 @@ bool FindDoor(Recordset& doors, qint64 doorID, Door* door) {
             const qint32 color = doors.integer(D::Sing1);
             door->storedColor = color != 0;
             door->color = color != 0 ? color : DefaultTargetColor;
+            door->row = ShownDoorRow(doors);
         }
         return false;
     });
     return found;
 }
 
+RowAsShown ShownDoorRow(const Recordset& doors) {
+    if (!doors.isOpen() || doors.eof() || doors.bof())
+        return {};
+    QStringList fields;
+    QVariantList values;
+    for (const QString& field :
+         {QString(D::SystemNumber), QString(D::DoorID), QString(D::DoorLabel), QString(D::DoorDescription),
+          QString(D::DoorLocation), QString(D::Text1), QString(D::Text2), QString(D::CutsLabel)}) {
+        fields << field;
+        values << doors.value(field);
+    }
+    return RowAsShown::fromRecord(fields, values);
+}
+
 bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error) {
-    return writeRow(db, doors, doorID, {}, error, {{QString(D::Sing1), DefaultTargetColor}}, nullptr);
+    // Written as the window has just read the door.
+    const RowAsShown door = findRow(doors, D::DoorID, doorID) ? ShownDoorRow(doors) : RowAsShown();
+    return writeRow(db, doors, door, error, {{QString(D::Sing1), DefaultTargetColor}}, nullptr);
 }
 
 bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& target, QString* error,
@@ -215,7 +212,9 @@ bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& t
             return false;
         }
     }
-    const bool saved = writeRow(db, doors, target.doorID, target.doorLabel, error,
+    // The door the window showed is the target's door.
+    const bool shownDoor = std::llround(target.door.value(D::DoorID).toDouble()) == target.doorID;
+    const bool saved = writeRow(db, doors, shownDoor ? target.door : RowAsShown(), error,
                                 {{QString(D::LinkMapID), double(target.mapID)},
                                  {QString(D::Coordx), double(float(target.x))},
                                  {QString(D::CoordY), double(float(target.y))},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RowAsShown.h"
+
 #include <QString>
 #include <QVector>
 
@@ -51,15 +53,19 @@ struct Door {
     double y = 0;
     qint32 color = DefaultTargetColor;
     bool storedColor = false; // the row holds a colour of its own
+    RowAsShown row;           // the door as shown (ShownDoorRow), which a write to the door rests on
 };
+// The door of the recordset's current row as the map window shows it: its system, number, label, texts and key ID,
+// each as read.
+RowAsShown ShownDoorRow(const Recordset& doors);
 // Reads the door, leaving the recordset on its row; false when there is none.
 bool FindDoor(Recordset& doors, qint64 doorID, Door* door);
 // Stores the default colour in a door row that holds none.
 bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error);
 // Stores the door's map, target point and colour, while the map file (`mapDB`) still holds the map and the key-system
-// file the door, and the door's row read earlier is still that door (and the door the window shows): the map file is
-// held, then the door written in a transaction of its own. Otherwise nothing is written, `error` holds the one "changed
-// at another workstation" message and `changedMeanwhile` is set; the doors are read again and the windows are told.
+// file the door as the window showed it (`door`, ShownDoorRow): the map file is held, then the door written in a
+// transaction of its own. Otherwise nothing is written, `error` holds the one "changed at another workstation" message
+// naming the door or the map and `changedMeanwhile` is set; the doors are read again and the windows are told.
 struct Target {
     qint64 doorID = 0;
     qint64 mapID = 0;
@@ -67,9 +73,7 @@ struct Target {
     double x = 0;
     double y = 0;
     qint32 color = DefaultTargetColor;
-    // The door's label as the window shows it: a door number that now names a door of another label is refused.
-    // Empty: the door is named by its number alone.
-    QString doorLabel;
+    RowAsShown door; // the door as the window showed it
 };
 bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& target, QString* error,
                 bool* changedMeanwhile = nullptr);

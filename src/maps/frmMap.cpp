@@ -530,8 +530,10 @@ void frmMap::LoadCurrentDoor() {
     SharedState& s = Shared();
     MapLists::Door door;
     m_doorMapID = 0;
+    m_shownDoor = RowAsShown();
     if (s.CurrentDoorID <= 0 || !MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door))
         return;
+    m_shownDoor = door.row;
     m_doorMapID = int(door.mapID);
     showDoorDetails(door);
     if (door.x != 0) {
@@ -577,7 +579,7 @@ void frmMap::SaveTargetToDoor() {
     target.doorID = qint64(std::llround(s.CurrentDoorID));
     target.mapID = shownMapID();
     target.mapName = txtMapName->text();
-    target.doorLabel = txtDoorLabel->text();
+    target.door = m_shownDoor;
     target.x = s.TargetX;
     target.y = s.TargetY;
     target.color = s.TargetColor;
@@ -608,7 +610,13 @@ void frmMap::showFileAgain() {
     const bool stillShown =
         MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door) &&
         (txtDoorLabel->text().trimmed().isEmpty() || door.label.trimmed() == txtDoorLabel->text().trimmed());
+    if (stillShown) {
+        // The door as the file now holds it is what the window shows, and what its next write rests on.
+        m_shownDoor = door.row;
+        showDoorDetails(door);
+    }
     if (s.CurrentDoorID > 0 && !stillShown) {
+        m_shownDoor = RowAsShown();
         s.CurrentDoorID = 0;
         s.MapDoorLabel.clear();
         s.MapDoorKeyID.clear();

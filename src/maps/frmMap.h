@@ -194,4 +194,6 @@ private:
     int m_printedCopies = 0;
     int m_doorMapID = 0;      // the map the current door is placed on, as its row holds it
     int m_saidMissingMap = 0; // the map last said to be missing from the map file
+    // The current door as the window shows it (MapLists::ShownDoorRow): what a target saved to it rests on.
+    RowAsShown m_shownDoor;
 };

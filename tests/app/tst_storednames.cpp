@@ -112,8 +112,15 @@ class TestStoredNames : public QObject {
                 fields.label = store == QLatin1String("door label") ? text : QStringLiteral("D-102");
                 fields.description = QStringLiteral("Front");
                 fields.hardware = store == QLatin1String("hardware") ? text : QStringLiteral("Lever");
-                const DoorSaveOutcome saved =
-                    SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+                DoorSaveOutcome saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+                if (saved.storedMeanwhile) {
+                    // The label names a stored door: the window shows it, and the second Save writes it.
+                    Recordset doors;
+                    doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {System});
+                    fields.doorID = saved.doorID;
+                    fields.shown = DoorRowAsShown(doors, saved.doorID);
+                    saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+                }
                 if (!saved.written)
                     return {QStringLiteral("refused: ") + saved.error};
             }

@@ -323,9 +323,13 @@ private slots:
         if (hidden)
             WindowRegistry::instance().hide(QStringLiteral("frmDoors"));
         QString error;
-        QVERIFY2(MapLists::SaveTarget(system.db(), Shared().DoorsRS, nullptr,
-                                      {qint64(doors->loadedDoorID()), 3, QStringLiteral("Hall A"), 120, 80, 0xFFFF00},
-                                      &error),
+        // The map window's save, of the door as that window shows it.
+        MapLists::Door shown;
+        QVERIFY(MapLists::FindDoor(Shared().DoorsRS, qint64(doors->loadedDoorID()), &shown));
+        QVERIFY2(MapLists::SaveTarget(
+                     system.db(), Shared().DoorsRS, nullptr,
+                     {qint64(doors->loadedDoorID()), 3, QStringLiteral("Hall A"), 120, 80, 0xFFFF00, shown.row},
+                     &error),
                  qPrintable(error));
         if (hidden)
             WindowRegistry::instance().show(QStringLiteral("frmDoors")); // the map window hands back

@@ -1,4 +1,5 @@
 #include "app/ProgramWindows.h"
+#include "common/WriteChecks.h"
 #include "doors/frmDoors.h"
 #include "doors/frmEditHardware.h"
 #include "fixtures/HeldDataFile.h"
@@ -116,7 +117,9 @@ private slots:
 
     // The doors window shows D-101 with "Lever Lockset" while Edit - Hardware Descriptions (or another workstation)
     // renames it to "Lever Set". A description typed and saved in the doors window keeps the rename; the hardware box
-    // shows the new name where a notice told the window.
+    // shows the new name where a notice told the window. Renamed at another workstation, which sends no notice, the
+    // door is no longer as the window showed it: the first save is refused, naming the door, and the window shows the
+    // door as stored; the description typed again is saved.
     void aDoorSaveKeepsAHardwareRename_data() {
         QTest::addColumn<bool>("elsewhere");
         QTest::newRow("renamed in the hardware window") << false;
@@ -151,6 +154,15 @@ private slots:
         }
         typeAtEnd(doors->txtDoorDescription, QStringLiteral(" 2"));
         click(doors->cmdSave);
+        if (elsewhere) {
+            QCOMPARE(system.messages.texts(), QStringList{ChangedMeanwhileMessage(QStringLiteral("The door D-101"))});
+            QCOMPARE(doorField(system, QStringLiteral("D-101"), QStringLiteral("DoorDescription")),
+                     QStringLiteral("Office"));
+            QCOMPARE(doors->cmbHardware->currentText(), QStringLiteral("Lever Set"));
+            system.messages.clearShown();
+            typeAtEnd(doors->txtDoorDescription, QStringLiteral(" 2"));
+            click(doors->cmdSave);
+        }
 
         QCOMPARE(doorField(system, QStringLiteral("D-101"), QStringLiteral("DoorDescription")),
                  QStringLiteral("Office 2"));

@@ -100,6 +100,13 @@ public:
             .toLongLong();
     }
 
+    // A door as a window shows it once picked: its row as read.
+    static RowAsShown shownDoor(Database& db, int system, const QString& label) {
+        Recordset doors;
+        doors.open(db, DoorsTable::Table, QStringLiteral("SystemNumber = ? AND DoorLabel = ?"), {system, label});
+        return DoorRowAsShown(doors);
+    }
+
     static QString mapName(const QString& name, int system) {
         return name.leftJustified(45, QLatin1Char(' ')) + QLatin1Char(' ') + QString::number(system);
     }
@@ -145,7 +152,7 @@ private:
             if (!SaveDoorRecord(keys, system, sequence, door, QDate(2026, 3, 4)).written)
                 return false;
         }
-        if (!SaveCrossKeyedKeys(keys, system, DoorIDText(doorID(system, QStringLiteral("D1"))), QStringLiteral("D1"),
+        if (!SaveCrossKeyedKeys(keys, system, shownDoor(keys, system, QStringLiteral("D1")), {},
                                 {key, key, QString(), QString(), QString(), QString()}, nullptr))
             return false;
         Recordset mapRows;
@@ -301,14 +308,19 @@ QString recordUnitEvent(TwoSites& s, int system, bool isReturn) {
     return failed(outcome == UnitEvents::Outcome::Recorded, s.db(), "The unit could not be recorded");
 }
 
-// The map window's Save to Door of a target on the Ground map, with the doors read as the write runs.
-QString saveTarget(TwoSites& s, int system, double doorID) {
+// The map window's Save to Door of a target on the Ground map, of the door as the window showed it.
+QString saveTarget(TwoSites& s, int system, const RowAsShown& door) {
     Recordset doors;
     doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
     QString error;
-    MapLists::SaveTarget(s.db(), doors, &s.maps(),
-                         {qint64(doorID), s.groundMap.value(system), QStringLiteral("Ground"), 120, 80, 0x0000FF},
-                         &error);
+    MapLists::Target target{qint64(door.value(DoorsTable::DoorID).toDouble()),
+                            s.groundMap.value(system),
+                            QStringLiteral("Ground"),
+                            120,
+                            80,
+                            0x0000FF,
+                            door};
+    MapLists::SaveTarget(s.db(), doors, &s.maps(), target, &error);
     return error;
 }
 
@@ -818,6 +830,154 @@ void reissueUnit4(Workstation& other, TwoSites& s, int system) {
              QStringList({"4"}));
 }
 
+// Doors, hardware types and cross-keying as their windows show them (door D2, door D1 cross-keyed to AB-100 twice,
+// the hardware type Deadbolt), and another workstation's changes to them through its own windows' reading.
+HardwareType shownHardware(Database& db, int system) {
+    for (const HardwareType& type : HardwareTypes(db, system)) {
+        if (type.text == QLatin1String("Deadbolt"))
+            return type;
+    }
+    return {};
+}
+DoorFields doorFieldsOf(const RowAsShown& shown) {
+    DoorFields door;
+    door.label = shown.text(DoorsTable::DoorLabel);
+    door.description = shown.text(DoorsTable::DoorDescription);
+    door.location = shown.text(DoorsTable::DoorLocation);
+    door.hardware = shown.text(DoorsTable::Text1);
+    door.hardwareDetails = shown.text(DoorsTable::Text2);
+    door.keyed = shown.value(DoorsTable::Sing2).toInt() == 1;
+    door.crossKeyed = shown.value(DoorsTable::Crosskeyed).toInt() != 0;
+    door.doorID = shown.value(DoorsTable::DoorID).toDouble();
+    door.shown = shown;
+    return door;
+}
+QString saveDoorFields(Database& db, int system, const DoorFields& door) {
+    double sequence = 0;
+    return SaveDoorRecord(db, system, sequence, door, QDate(2026, 3, 5)).error;
+}
+
+Write saveShownDoorD2(TwoSites& s, int system) {
+    DoorFields door = doorFieldsOf(TwoSites::shownDoor(s.db(), system, QStringLiteral("D2")));
+    door.hardware = QStringLiteral("Mortise");
+    return [&s, system, door] { return saveDoorFields(s.db(), system, door); };
+}
+Write deleteShownDoorD2(TwoSites& s, int system) {
+    const RowAsShown shown = TwoSites::shownDoor(s.db(), system, QStringLiteral("D2"));
+    return [&s, system, shown] {
+        QString error;
+        return DeleteDoorRecord(s.db(), system, shown, &error) ? QString() : error;
+    };
+}
+Write keyShownDoorD2(TwoSites& s, int system) {
+    const RowAsShown shown = TwoSites::shownDoor(s.db(), system, QStringLiteral("D2"));
+    return [&s, system, shown] {
+        Recordset doors;
+        doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+        QString error;
+        return SetDoorKey(s.db(), doors, system, shown, KeyIDText(QStringLiteral("AB-101")), &error) ? QString()
+                                                                                                     : error;
+    };
+}
+Write saveTargetOfShownDoor(TwoSites& s, int system) {
+    Recordset doors;
+    doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
+    MapLists::Door door;
+    MapLists::FindDoor(doors, qint64(s.doorID(system, QStringLiteral("D2"))), &door);
+    return [&s, system, door] { return saveTarget(s, system, door.row); };
+}
+Write crossKeyShownDoorD1(TwoSites& s, int system) {
+    const RowAsShown shown = TwoSites::shownDoor(s.db(), system, QStringLiteral("D1"));
+    const CrossKeyedKeys keys =
+        ReadCrossKeyedKeys(s.db(), system, DoorIDText(shown.value(DoorsTable::DoorID).toDouble()));
+    return [&s, system, shown, keys] {
+        QString error;
+        const std::array<QString, 6> typed{KeyIDText(QStringLiteral("AB-101")),
+                                           KeyIDText(QStringLiteral("AB-100")),
+                                           QString(),
+                                           QString(),
+                                           QString(),
+                                           QString()};
+        return SaveCrossKeyedKeys(s.db(), system, shown, keys, typed, &error) ? QString() : error;
+    };
+}
+Write renameShownHardware(TwoSites& s, int system) {
+    const HardwareType shown = shownHardware(s.db(), system);
+    return [&s, system, shown] {
+        QString error;
+        return RenameHardware(s.db(), shown, QStringLiteral("Mortise"), false, system, &error) >= 0 ? QString() : error;
+    };
+}
+
+// The other workstation's doors window saves D2 with a description, deletes it, or deletes it and stores a new D2,
+// which takes its number.
+void changeDoorD2(Workstation& other, TwoSites&, int system) {
+    DoorFields door = doorFieldsOf(TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")));
+    door.description = QStringLiteral("Boiler room");
+    QCOMPARE(saveDoorFields(*other.keys, system, door), QString());
+}
+void deleteDoorD2(Workstation& other, TwoSites&, int system) {
+    QString error;
+    QVERIFY2(
+        DeleteDoorRecord(*other.keys, system, TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")), &error),
+        qPrintable(error));
+}
+void replaceDoorD2(Workstation& other, TwoSites& s, int system) {
+    const double number = s.doorID(system, QStringLiteral("D2"));
+    deleteDoorD2(other, s, system);
+    DoorFields door;
+    door.label = QStringLiteral("D2");
+    door.description = QStringLiteral("Boiler room");
+    door.hardware = QStringLiteral("Deadbolt");
+    door.typedAsNew = true;
+    QCOMPARE(saveDoorFields(*other.keys, system, door), QString());
+    QCOMPARE(s.doorID(system, QStringLiteral("D2")), number);
+}
+// The other workstation's cross-key window saves D1's keys anew; its doors window takes D1's mark off (the
+// cross-keying goes with it); or takes it off, ticks it again and saves other keys.
+void crossKeyD1(Workstation& other, int system, const QString& second) {
+    const RowAsShown door = TwoSites::shownDoor(*other.keys, system, QStringLiteral("D1"));
+    const CrossKeyedKeys keys =
+        ReadCrossKeyedKeys(*other.keys, system, DoorIDText(door.value(DoorsTable::DoorID).toDouble()));
+    QString error;
+    QVERIFY2(SaveCrossKeyedKeys(
+                 *other.keys, system, door, keys,
+                 {KeyIDText(QStringLiteral("AB-101")), second, QString(), QString(), QString(), QString()}, &error),
+             qPrintable(error));
+}
+void markD1(Workstation& other, int system, bool crossKeyed) {
+    DoorFields door = doorFieldsOf(TwoSites::shownDoor(*other.keys, system, QStringLiteral("D1")));
+    door.crossKeyed = crossKeyed;
+    QCOMPARE(saveDoorFields(*other.keys, system, door), QString());
+}
+void changeCrossKeyingD1(Workstation& other, TwoSites&, int system) {
+    crossKeyD1(other, system, KeyIDText(QStringLiteral("AB-101")));
+}
+void clearCrossKeyingD1(Workstation& other, TwoSites&, int system) {
+    markD1(other, system, false);
+}
+void crossKeyD1Again(Workstation& other, TwoSites&, int system) {
+    markD1(other, system, false);
+    markD1(other, system, true);
+    crossKeyD1(other, system, QString());
+}
+// The other workstation renames Deadbolt, takes it off this system's doors, or takes it off and puts it on D2 again.
+void renameDeadbolt(Workstation& other, TwoSites&, int system) {
+    QString error;
+    QVERIFY(RenameHardware(*other.keys, shownHardware(*other.keys, system), QStringLiteral("Rim lock"), true, system,
+                           &error) > 0);
+}
+void takeDeadboltOff(Workstation& other, TwoSites&, int system) {
+    other.run(*other.keys, QStringLiteral("UPDATE Doors SET Text1 = '' WHERE Text1 = 'Deadbolt' AND SystemNumber = ?"),
+              {system});
+}
+void putDeadboltOnD2Again(Workstation& other, TwoSites& s, int system) {
+    takeDeadboltOff(other, s, system);
+    other.run(*other.keys,
+              QStringLiteral("UPDATE Doors SET Text1 = 'Deadbolt' WHERE DoorLabel = 'D2' AND SystemNumber = ?"),
+              {system});
+}
+
 const std::vector<WritePath>& writePaths() {
     using W = Workstation;
     static const std::vector<WritePath> paths{
@@ -1008,27 +1168,25 @@ const std::vector<WritePath>& writePaths() {
              QVERIFY(SaveDoorRecord(*other.keys, system, sequence, door, QDate(2026, 3, 5)).created);
          },
          "The door D3 was stored at another workstation", true},
-        {"door save, shown door edited", false, "BEFORE UPDATE ON Doors",
-         [](TwoSites& s, int system) {
-             double sequence = 0;
-             DoorFields door;
-             door.label = QStringLiteral("D2");
-             door.doorID = s.doorID(system, door.label);
-             door.shown = DoorShownTexts{QString(), QString(), QStringLiteral("Deadbolt"), QString()};
-             door.hardware = QStringLiteral("Mortise");
-             return SaveDoorRecord(s.db(), system, sequence, door, QDate(2026, 3, 5)).error;
-         },
+        {"door save, shown door edited",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
          [](W& other, TwoSites& s, int system) {
              other.run(*other.keys, QStringLiteral("UPDATE Doors SET Text1 = 'Rim lock' WHERE DoorID = ?"),
                        {s.doorID(system, QStringLiteral("D2"))});
          },
-         "The door D2 was changed at another workstation", true},
+         "The door D2 ",
+         true,
+         saveShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
         {"door keying", false, "BEFORE UPDATE ON Doors",
          [](TwoSites& s, int system) {
              Recordset doors;
              doors.open(s.db(), DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {system});
              QString error;
-             SetDoorKey(s.db(), doors, system, s.doorID(system, QStringLiteral("D2")),
+             SetDoorKey(s.db(), doors, system, DoorRowAsShown(doors, s.doorID(system, QStringLiteral("D2"))),
                         KeyIDText(QStringLiteral("AB-101")), &error);
              return error;
          },
@@ -1039,7 +1197,7 @@ const std::vector<WritePath>& writePaths() {
         {"door delete", false, "BEFORE DELETE ON CrossKeyed",
          [](TwoSites& s, int system) {
              QString error;
-             DeleteDoorRecord(s.db(), system, s.doorID(system, QStringLiteral("D1")), &error);
+             DeleteDoorRecord(s.db(), system, TwoSites::shownDoor(s.db(), system, QStringLiteral("D1")), &error);
              return error;
          },
          [](W& other, TwoSites&, int system) { other.deleteSystem(system); },
@@ -1048,27 +1206,24 @@ const std::vector<WritePath>& writePaths() {
          [](TwoSites& s, int system) {
              QString error;
              const QString key = KeyIDText(QStringLiteral("AB-101"));
-             SaveCrossKeyedKeys(s.db(), system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
-                                QStringLiteral("D2"), {key, QString(), QString(), QString(), QString(), QString()},
-                                &error);
+             SaveCrossKeyedKeys(s.db(), system, TwoSites::shownDoor(s.db(), system, QStringLiteral("D2")), {},
+                                {key, QString(), QString(), QString(), QString(), QString()}, &error);
              return error;
          },
          [](W& other, TwoSites&, int system) {
              other.renameKey(system, QStringLiteral("AB-101"), QStringLiteral("AB-301"));
          },
          "The key ID AB-101 was changed at another workstation", true},
-        {"hardware rename", false, "BEFORE UPDATE ON Doors WHEN NEW.DoorLabel = 'D2'",
-         [](TwoSites& s, int system) {
-             QString error;
-             RenameHardware(s.db(), QStringLiteral("Deadbolt"), QStringLiteral("Mortise"), false, system, &error);
-             return error;
-         },
-         [](W& other, TwoSites&, int system) {
-             QString error;
-             QVERIFY(RenameHardware(*other.keys, QStringLiteral("Deadbolt"), QStringLiteral("Rim lock"), true, system,
-                                    &error) > 0);
-         },
-         "The hardware \"Deadbolt\" was changed at another workstation", true},
+        {"hardware rename",
+         false,
+         "BEFORE UPDATE ON Doors WHEN NEW.DoorLabel = 'D2'",
+         {},
+         renameDeadbolt,
+         "The hardware \"Deadbolt\" was changed at another workstation",
+         true,
+         renameShownHardware,
+         takeDeadboltOff,
+         putDeadboltOnD2Again},
         {"map create",
          true,
          "BEFORE UPDATE ON Map",
@@ -1187,8 +1342,8 @@ const std::vector<WritePath>& writePaths() {
          },
          [](W& other, TwoSites& s, int system) {
              // Door D2 is cross-keyed to AB-100 and AB-101: its cylinder is pinned for the key ID as it stands.
-             QVERIFY(SaveCrossKeyedKeys(*other.keys, system, DoorIDText(s.doorID(system, QStringLiteral("D2"))),
-                                        QStringLiteral("D2"),
+             QVERIFY(SaveCrossKeyedKeys(*other.keys, system,
+                                        TwoSites::shownDoor(*other.keys, system, QStringLiteral("D2")), {},
                                         {KeyIDText(QStringLiteral("AB-100")), KeyIDText(QStringLiteral("AB-101")),
                                          QString(), QString(), QString(), QString()},
                                         nullptr));
@@ -1206,19 +1361,62 @@ const std::vector<WritePath>& writePaths() {
                        {system});
          },
          "The key ID AB-100 was changed at another workstation", true},
+        {"door save, shown door",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 ",
+         true,
+         saveShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
+        {"door delete, shown door",
+         false,
+         "BEFORE DELETE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 ",
+         true,
+         deleteShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
+        {"door keying, shown door",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 ",
+         true,
+         keyShownDoorD2,
+         deleteDoorD2,
+         replaceDoorD2},
+        {"cross-key save, shown cross-keying",
+         false,
+         "BEFORE UPDATE ON CrossKeyed",
+         {},
+         changeCrossKeyingD1,
+         "door D1 ",
+         true,
+         crossKeyShownDoorD1,
+         clearCrossKeyingD1,
+         crossKeyD1Again},
         {"door map target, map deleted", false, "BEFORE UPDATE ON Doors",
-         [](TwoSites& s, int system) { return saveTarget(s, system, s.doorID(system, QStringLiteral("D2"))); },
+         [](TwoSites& s, int system) {
+             return saveTarget(s, system, TwoSites::shownDoor(s.db(), system, QStringLiteral("D2")));
+         },
          [](W& other, TwoSites& s, int system) { deleteMap(other, s.groundMap.value(system)); },
          "The map Ground was changed at another workstation", true},
-        {"door map target, door deleted", false, "BEFORE UPDATE ON Doors",
-         // The door number the window read: the second door of the system.
-         [](TwoSites& s, int system) { return saveTarget(s, system, system * 10000.0 + 2); },
-         [](W& other, TwoSites& s, int system) {
-             QString error;
-             QVERIFY2(DeleteDoorRecord(*other.keys, system, s.doorID(system, QStringLiteral("D2")), &error),
-                      qPrintable(error));
-         },
-         "The door was changed at another workstation", true},
+        {"door map target, door deleted",
+         false,
+         "BEFORE UPDATE ON Doors",
+         {},
+         changeDoorD2,
+         "The door D2 was changed at another workstation",
+         true,
+         saveTargetOfShownDoor,
+         deleteDoorD2,
+         replaceDoorD2},
         {"child map link",
          true,
          "BEFORE UPDATE ON Map",

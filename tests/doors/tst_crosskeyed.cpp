@@ -1,5 +1,6 @@
 #include "DoorsFixture.h"
 #include "common/DataChanges.h"
+#include "common/WriteChecks.h"
 #include "design/WindowImagePrint.h"
 #include "doors/CrossKeyedWindow.h"
 #include "doors/DoorStore.h"
@@ -230,6 +231,56 @@ private slots:
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE KeyID2 = ?"),
                        {KeyIDText(QStringLiteral("AA1"))}),
                  1);
+    }
+
+    // The cross-key window shows D1; another workstation (its own connection, no notice) deletes it, changes it,
+    // deletes it and stores D9 under its number, or stores D1's cross-keying. Save writes nothing and says so once,
+    // naming D1.
+    void saveOnADoorChangedMeanwhileSaysSoOnce_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        const QString changed = ChangedMeanwhileMessage(QStringLiteral("The door D1"));
+        QTest::newRow("door deleted") << "DELETE FROM Doors; DELETE FROM CrossKeyed"
+                                      << GoneDoorMessage(QStringLiteral("D1"));
+        QTest::newRow("door changed") << "UPDATE Doors SET DoorDescription = 'Store'" << changed;
+        QTest::newRow("number taken") << "DELETE FROM Doors; DELETE FROM CrossKeyed; D9" << changed;
+        QTest::newRow("cross-keying saved")
+            << "UPDATE CrossKeyed SET KeyID1 = 'AA1'"
+            << ChangedMeanwhileMessage(QStringLiteral("The cross-keying of the door D1"));
+    }
+    void saveOnADoorChangedMeanwhileSaysSoOnce() {
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        CrossKeyedWindow* w = openCrossKey();
+        QVERIFY(w);
+        addKey(w, QStringLiteral("AA2"));
+        addKey(w, QStringLiteral("AA1"));
+        {
+            auto other = Database::open(db().path());
+            QVERIFY(other);
+            for (const QString& statement : change.split(QStringLiteral("; "))) {
+                if (statement == QLatin1String("D9"))
+                    QVERIFY(addDoor(*other, m_system, 1, QStringLiteral("D9"), QStringLiteral("Boiler room")));
+                else
+                    QVERIFY2(other->exec(statement), qPrintable(other->lastError()));
+            }
+        }
+        const auto state = [this] {
+            return db().scalar(QStringLiteral("SELECT group_concat(DoorLabel || '|' || DoorDescription || '|' || "
+                                              "Crosskeyed || '|' || CutsLabel, ';') FROM Doors"))
+                       .toString() +
+                   db().scalar(QStringLiteral("SELECT group_concat(DoorID || '|' || KeyID1 || '|' || KeyID2, ';') "
+                                              "FROM CrossKeyed"))
+                       .toString();
+        };
+        const QString before = state();
+        m_install->messages.clearShown();
+        click(w->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList{message});
+        QCOMPARE(state(), before);
+        // The window shows the door as the file now holds it.
+        if (change.startsWith(QLatin1String("UPDATE Doors")))
+            QCOMPARE(w->txtDoorDescription->text(), QStringLiteral("Store"));
     }
 
     // AA2 renamed meanwhile: by another workstation (no notice reaches this one) Add To keys nothing and says so; by

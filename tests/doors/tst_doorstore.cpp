@@ -5,6 +5,7 @@
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "fixtures/SuppliedFiles.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 #include <QProcess>
@@ -49,6 +50,14 @@ class TestDoorStore : public QObject {
     std::unique_ptr<SuppliedFiles> m_files;
     std::unique_ptr<Database> m_db;
     int m_system = 0;
+
+    // The door of the system with that sequence as a window reads and shows it.
+    RowAsShown shownDoor(int system, int sequence) {
+        Recordset doors;
+        if (!doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {system}))
+            return {};
+        return DoorRowAsShown(doors, double(system) * 10000 + sequence);
+    }
 
 private slots:
     void init() {
@@ -97,7 +106,7 @@ private slots:
         QSignalSpy notices(&DataChanges::instance(), &DataChanges::rowsChanged);
         QString error;
         const double doorID = double(m_system) * 10000 + 1;
-        QCOMPARE(SetDoorKey(*m_db, doors, m_system, doorID, keyID, &error), written);
+        QCOMPARE(SetDoorKey(*m_db, doors, m_system, DoorRowAsShown(doors, doorID), keyID, &error), written);
         QCOMPARE(doorField(*m_db, m_system, QStringLiteral("D-1"), QStringLiteral("CutsLabel")).toString(), stored);
         QCOMPARE(notices.count(), written ? 1 : 0);
         if (!written)
@@ -138,6 +147,7 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2"), QStringLiteral("Store"), keyAA1));
         Recordset doors;
         QVERIFY(doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {m_system}));
+        const RowAsShown shownX2 = DoorRowAsShown(doors, double(m_system) * 10000 + 2);
         const qint64 row = m_db->scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'X2'")).toLongLong();
         {
             auto other = Database::open(m_files->keySystemPath());
@@ -153,10 +163,11 @@ private slots:
         bool written = true;
         if (write == QLatin1String("key") || write == QLatin1String("unkey")) {
             written =
-                SetDoorKey(*m_db, doors, m_system, x2, write == QLatin1String("key") ? keyAA1 : Blanks(8), &error);
+                SetDoorKey(*m_db, doors, m_system, shownX2, write == QLatin1String("key") ? keyAA1 : Blanks(8), &error);
         } else if (write == QLatin1String("save")) {
             DoorFields fields = door(QStringLiteral("X2"), QStringLiteral("Boiler room"));
             fields.doorID = x2;
+            fields.shown = shownX2;
             double sequence = 0;
             const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, fields, Today, &doors);
             written = outcome.written;
@@ -164,9 +175,9 @@ private slots:
             QVERIFY(outcome.doorGone);
             QVERIFY(!outcome.created);
         } else if (write == QLatin1String("cross-key")) {
-            written = SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x2), QStringLiteral("X2"), {keyAA1}, &error);
+            written = SaveCrossKeyedKeys(*m_db, m_system, shownX2, CrossKeyedKeys(), {keyAA1}, &error);
         } else {
-            written = DeleteDoorRecord(*m_db, m_system, x2, &error, &doors);
+            written = DeleteDoorRecord(*m_db, m_system, shownX2, &error, &doors);
         }
         QVERIFY(!written);
         QCOMPARE(error, message);
@@ -181,14 +192,15 @@ private slots:
         QCOMPARE(notices.first().at(1).toInt(), m_system);
     }
 
-    // ABC is stored; each save in turn leaves the doors listed.
+    // ABC is stored; each save of a door typed as new in turn leaves the doors listed. A label that names ABC is not
+    // written over: only a door shown is written.
     void savesByLabel_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("written");
         QTest::addColumn<bool>("created");
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("new") << "XYZ" << true << true << QStringList{"ABC", "XYZ"};
-        QTest::newRow("trailing blanks update ABC") << "ABC  " << true << false << QStringList{"ABC"};
+        QTest::newRow("trailing blanks name ABC") << "ABC  " << false << false << QStringList{"ABC"};
         QTest::newRow("another case is another door") << "abc" << true << true << QStringList{"ABC", "abc"};
         QTest::newRow("empty") << "" << false << false << QStringList{"ABC"};
         QTest::newRow("one blank") << " " << false << false << QStringList{"ABC"};
@@ -202,7 +214,12 @@ private slots:
         double sequence = 0;
         const DoorSaveOutcome outcome =
             SaveDoorRecord(*m_db, m_system, sequence, door(typed, QStringLiteral("New")), Today);
-        QVERIFY(outcome.error.isEmpty());
+        const bool named = OneLineName(typed) == QLatin1String("ABC");
+        QCOMPARE(outcome.storedMeanwhile, named);
+        QCOMPARE(outcome.error, named ? StoredMeanwhileDoorMessage(QStringLiteral("ABC")) : QString());
+        if (named)
+            QCOMPARE(doorField(*m_db, m_system, QStringLiteral("ABC"), QStringLiteral("DoorDescription")).toString(),
+                     QStringLiteral("Old"));
         QCOMPARE(outcome.written, written);
         QCOMPARE(outcome.created, created);
         QStringList stored;
@@ -223,25 +240,36 @@ private slots:
 
     void keyedDates() {
         double sequence = 0;
+        // A later save is made from the door as the window shows it.
+        const auto shownSave = [this](const QString& label, bool keyed, const QDate& today) {
+            Recordset doors;
+            doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ? AND DoorLabel = ?"),
+                       {m_system, label});
+            DoorFields fields = door(label, {}, keyed);
+            fields.shown = DoorRowAsShown(doors);
+            fields.doorID = fields.shown.value(QStringLiteral("DoorID")).toDouble();
+            double sequence = 0;
+            return SaveDoorRecord(*m_db, m_system, sequence, fields, today).written;
+        };
         const QString label = QStringLiteral("D1");
         // A door saved keyed when it is made is stamped with that day; a later save keeps the date.
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today).created);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 1);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(3)).written);
+        QVERIFY(shownSave(label, true, Today.addDays(3)));
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261212);
         // A new door not keyed has no date; keyed at a later save, it is stamped with that day.
         const QString later = QStringLiteral("D2");
         QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(later, {}, false), Today).created);
         QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Sing2")).toInt(), 0);
         QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Long1")).toLongLong(), 0);
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(later, {}, true), Today.addDays(1)).written);
+        QVERIFY(shownSave(later, true, Today.addDays(1)));
         QCOMPARE(doorField(*m_db, m_system, later, QStringLiteral("Long1")).toLongLong(), 20261213);
         // Unticked clears it; ticked again stamps the new day.
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, false), Today).written);
+        QVERIFY(shownSave(label, false, Today));
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 0);
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Sing2")).toInt(), 0);
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, door(label, {}, true), Today.addDays(5)).written);
+        QVERIFY(shownSave(label, true, Today.addDays(5)));
         QCOMPARE(doorField(*m_db, m_system, label, QStringLiteral("Long1")).toLongLong(), 20261217);
     }
 
@@ -290,10 +318,9 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
         QVERIFY(addDoor(*m_db, m_system, 2, QStringLiteral("X2")));
         const QString id1 = DoorIDText(m_system * 10000 + 1);
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id1, QStringLiteral("X1"), {QStringLiteral("AA1")}, nullptr));
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(m_system * 10000 + 2), QStringLiteral("X2"),
-                                   {QStringLiteral("AA2")}, nullptr));
-        QVERIFY(DeleteDoorRecord(*m_db, m_system, m_system * 10000 + 1, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 1), {}, {QStringLiteral("AA1")}, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 2), {}, {QStringLiteral("AA2")}, nullptr));
+        QVERIFY(DeleteDoorRecord(*m_db, m_system, shownDoor(m_system, 1), nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
         QVERIFY(!ReadCrossKeyedKeys(*m_db, m_system, id1).found);
@@ -306,12 +333,13 @@ private slots:
         QVERIFY(setPatterns(*m_db, 1234, workedPatterns()));
         QVERIFY(addDoor(*m_db, 1234, 1, QStringLiteral("C1")));
         KeyBoxes keys{KeyIDText(QStringLiteral("AA1")), KeyIDText(QStringLiteral("AA2"))};
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, shownDoor(1234, 1), {}, keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE SystemNumber = 1234 AND "
                                              "DoorID = '12340001' AND KeyID3 = ''")),
                  1);
         keys[1].clear();
-        QVERIFY(SaveCrossKeyedKeys(*m_db, 1234, id, QStringLiteral("C1"), keys, nullptr));
+        QVERIFY(
+            SaveCrossKeyedKeys(*m_db, 1234, shownDoor(1234, 1), ReadCrossKeyedKeys(*m_db, 1234, id), keys, nullptr));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
         const CrossKeyedKeys read = ReadCrossKeyedKeys(*m_db, 1234, id);
         QVERIFY(read.found);
@@ -331,7 +359,7 @@ private slots:
         QCOMPARE(types[0].doorsOfSystem, 1);
 
         // This system only: the other system's door keeps its text; case and trailing blanks count.
-        QCOMPARE(RenameHardware(*m_db, QStringLiteral("Lever"), QStringLiteral("Knob"), false, m_system, nullptr), 1);
+        QCOMPARE(RenameHardware(*m_db, types[0], QStringLiteral("Knob"), false, m_system, nullptr), 1);
         QCOMPARE(doorField(*m_db, m_system, QStringLiteral("A"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Knob"));
         QCOMPARE(doorField(*m_db, m_system, QStringLiteral("B"), QStringLiteral("Text1")).toString(),
@@ -341,9 +369,41 @@ private slots:
         QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Lever"));
         // All systems.
-        QCOMPARE(RenameHardware(*m_db, QStringLiteral("Lever"), QStringLiteral("Knob"), true, m_system, nullptr), 1);
+        types = HardwareTypes(*m_db, m_system);
+        const auto lever = std::find_if(types.begin(), types.end(),
+                                        [](const HardwareType& type) { return type.text == QLatin1String("Lever"); });
+        QVERIFY(lever != types.end());
+        QCOMPARE(RenameHardware(*m_db, *lever, QStringLiteral("Knob"), true, m_system, nullptr), 1);
         QCOMPARE(doorField(*m_db, m_system + 1, QStringLiteral("D"), QStringLiteral("Text1")).toString(),
                  QStringLiteral("Knob"));
+    }
+
+    // A hardware type stored with a byte that is not valid UTF-8 is renamed as the list read it, byte for byte: bytes
+    // another workstation wrote meanwhile, which show as the same text, are another type, and nothing is renamed.
+    void hardwareWithABrokenByteIsRenamedAsRead_data() {
+        QTest::addColumn<QByteArray>("meanwhile"); // the bytes the type then holds in the file
+        QTest::addColumn<int>("renamed");
+        QTest::newRow("as read") << QByteArray("Lever\xC3") << 1;
+        QTest::newRow("other bytes, same text shown") << QByteArray("Lever\xC4") << -1;
+    }
+    void hardwareWithABrokenByteIsRenamedAsRead() {
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(int, renamed);
+        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("A")));
+        const auto plant = [this](const QByteArray& bytes) {
+            QVERIFY(m_db->exec(QStringLiteral("UPDATE Doors SET Text1 = CAST(? AS TEXT)"), {bytes}));
+        };
+        plant(QByteArray("Lever\xC3"));
+        const std::vector<HardwareType> types = HardwareTypes(*m_db, m_system);
+        QCOMPARE(int(types.size()), 1);
+        QCOMPARE(types[0].text, QStringLiteral("Lever") + QChar::ReplacementCharacter);
+        plant(meanwhile);
+        QString error;
+        QCOMPARE(RenameHardware(*m_db, types[0], QStringLiteral("Knob"), false, m_system, &error), renamed);
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT CAST(Text1 AS BLOB) FROM Doors")).toByteArray(),
+                 renamed > 0 ? QByteArray("Knob") : meanwhile);
+        if (renamed < 0)
+            QVERIFY2(error.startsWith(QStringLiteral("The hardware \"Lever")), qPrintable(error));
     }
 
     // The store itself keeps a door's label and texts to one line, whoever calls it: a label pasted with a line break
@@ -370,6 +430,11 @@ private slots:
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
         DoorFields pasted = door(label, texts);
         pasted.location = pasted.hardware = pasted.hardwareDetails = texts;
+        if (labels.size() == 1) {
+            // The door the window shows, saved from its row as shown.
+            pasted.shown = shownDoor(m_system, 1);
+            pasted.doorID = double(m_system) * 10000 + 1;
+        }
         double sequence = 0;
         const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, pasted, Today);
         QVERIFY2(outcome.written, qPrintable(outcome.error));
@@ -402,6 +467,7 @@ private slots:
         QTest::newRow("unticked") << true << true << false << "0";
         QTest::newRow("left ticked") << true << true << true << "-1 AA1";
         QTest::newRow("left unticked") << false << false << false << "0";
+        // The mark shown was changed meanwhile: the save is refused and the file keeps its mark and rows.
         QTest::newRow("left ticked, taken off meanwhile") << false << true << true << "0";
         QTest::newRow("left unticked, cross-keyed meanwhile") << true << false << false << "-1 AA1";
     }
@@ -411,18 +477,33 @@ private slots:
         QFETCH(bool, saved);
         QFETCH(QString, after);
         QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
-        QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1"), QStringLiteral("Store"), Blanks(8), QString(), 0,
-                        stored));
+        QVERIFY(
+            addDoor(*m_db, m_system, 1, QStringLiteral("X1"), QStringLiteral("Store"), Blanks(8), QString(), 0, shown));
         const double x1 = double(m_system) * 10000 + 1;
-        if (stored)
-            QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, DoorIDText(x1), QStringLiteral("X1"),
+        const auto crossKey = [&] {
+            QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 1),
+                                       ReadCrossKeyedKeys(*m_db, m_system, DoorIDText(x1)),
                                        {KeyIDText(QStringLiteral("AA1"))}, nullptr));
+        };
+        if (shown)
+            crossKey();
         DoorFields fields = door(QStringLiteral("X1"), QStringLiteral("Store"));
         fields.doorID = x1;
         fields.crossKeyed = saved;
-        fields.crossKeyedShown = shown;
+        fields.shown = shownDoor(m_system, 1);
+        if (stored != shown) {
+            // Another workstation changed the mark after the window showed the door.
+            if (stored) {
+                crossKey();
+            } else {
+                QVERIFY(m_db->exec(QStringLiteral("UPDATE Doors SET Crosskeyed = 0")));
+                QVERIFY(m_db->exec(QStringLiteral("DELETE FROM CrossKeyed")));
+            }
+        }
         double sequence = 0;
-        QVERIFY(SaveDoorRecord(*m_db, m_system, sequence, fields, Today).written);
+        const DoorSaveOutcome outcome = SaveDoorRecord(*m_db, m_system, sequence, fields, Today);
+        QCOMPARE(outcome.written, stored == shown);
+        QCOMPARE(outcome.changedMeanwhile, stored != shown);
         const QString state =
             m_db->scalar(QStringLiteral("SELECT Crosskeyed FROM Doors WHERE DoorID = ?"), {x1}).toString() +
             m_db->scalar(QStringLiteral("SELECT group_concat(' ' || quote(rtrim(KeyID1)), '') FROM CrossKeyed WHERE "
@@ -438,15 +519,15 @@ private slots:
     void crossKeyingGoesToTheDoorShownOnly() {
         QVERIFY(setPatterns(*m_db, m_system, workedPatterns()));
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("X1")));
-        const QString id = DoorIDText(m_system * 10000 + 1);
+        const RowAsShown shownX1 = shownDoor(m_system, 1);
         QVERIFY(m_db->exec(QStringLiteral("DELETE FROM Doors")));
         QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("Y1")));
         const KeyBoxes keys{KeyIDText(QStringLiteral("AA1"))};
         QString error;
-        QVERIFY(!SaveCrossKeyedKeys(*m_db, m_system, id, QStringLiteral("X1"), keys, &error));
+        QVERIFY(!SaveCrossKeyedKeys(*m_db, m_system, shownX1, {}, keys, &error));
         QCOMPARE(error, ChangedMeanwhileMessage(QStringLiteral("The door X1")));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 0);
-        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, id, QStringLiteral("Y1"), keys, &error));
+        QVERIFY(SaveCrossKeyedKeys(*m_db, m_system, shownDoor(m_system, 1), {}, keys, &error));
         QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 1);
     }
 };

@@ -259,6 +259,64 @@ private slots:
         QVERIFY(!doors->cmdDelete->isEnabled());
     }
 
+    // The window shows D1; another workstation (no notice reaches this one) changes it, or deletes it and stores D9,
+    // which takes its number. Delete, keying and Save write nothing and say so once, naming D1.
+    void aDoorChangedMeanwhileIsNotWrittenThroughTheWindow_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("change");
+        const QString changed = QStringLiteral("UPDATE Doors SET DoorDescription = 'Store'");
+        const QString replaced = QStringLiteral("DELETE FROM Doors; D9");
+        for (const char* write : {"delete", "key", "save"}) {
+            QTest::addRow("%s, changed", write) << QString::fromLatin1(write) << changed;
+            QTest::addRow("%s, number taken", write) << QString::fromLatin1(write) << replaced;
+        }
+    }
+    void aDoorChangedMeanwhileIsNotWrittenThroughTheWindow() {
+        QFETCH(QString, write);
+        QFETCH(QString, change);
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One")));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("One"));
+        {
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            for (const QString& statement : change.split(QStringLiteral("; "))) {
+                if (statement == QLatin1String("D9"))
+                    QVERIFY(addDoor(*other, m_system, 1, QStringLiteral("D9"), QStringLiteral("Boiler room")));
+                else
+                    QVERIFY(other->exec(statement));
+            }
+        }
+        const auto state = [this] {
+            return db()
+                .scalar(QStringLiteral("SELECT group_concat(DoorLabel || '|' || DoorDescription || '|' || "
+                                       "CutsLabel || '|' || Text1, ';') FROM Doors"))
+                .toString();
+        };
+        const QString before = state();
+        m_install->messages.clearShown();
+        if (write == QLatin1String("delete")) {
+            m_install->messages.answer(Messages::Answer::Yes);
+            click(doors->cmdDelete);
+        } else if (write == QLatin1String("key")) {
+            clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+            clickLine(doors->lstAllDoors, QStringLiteral("D1"));
+            click(doors->cmdAssignTo);
+        } else {
+            typeInto(doors->cmbHardware->lineEdit(), QStringLiteral("Mortise"));
+            click(doors->cmdSave);
+        }
+        QCOMPARE(state(), before);
+        QStringList refusals = m_install->messages.texts();
+        refusals.removeAll(QStringLiteral("Are you sure you want to delete D1?"));
+        QCOMPARE(refusals.size(), 1);
+        QVERIFY2(refusals.first().startsWith(QStringLiteral("The door D1 ")) &&
+                     refusals.first().contains(QStringLiteral("Nothing was written.")),
+                 qPrintable(refusals.first()));
+    }
+
     void aFailedSaveKeepsTheFieldsAndOpensNothing() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), Blanks(8), QString(), 0, true));
         frmDoors* doors = open();

@@ -614,7 +614,10 @@ private:
         const Outcome marked = markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true);
         if (marked.result != Result::Written)
             return count(kind, marked);
-        count(kind, crossKeyDoor(m_db, r.system, door,
+        // The door saved is the door the cross-key window is opened on, as the doors now hold it.
+        ShownDoor opened = door;
+        opened.row = DoorRowAsShown(*r.doorRows, door.doorID);
+        count(kind, crossKeyDoor(m_db, r.system, opened,
                                  {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
     }
 

@@ -144,7 +144,8 @@ QList<ShownDoor> ShownDoors(Recordset& doors) {
         door.label = TrimTrailingBlanks(doors.text(D::DoorLabel));
         door.keyID = TrimTrailingBlanks(doors.text(D::CutsLabel));
         door.texts = {doors.text(D::DoorDescription), doors.text(D::DoorLocation), doors.text(D::Text1),
-                      doors.text(D::Text2), doors.value(D::DoorLabel)};
+                      doors.text(D::Text2)};
+        door.row = DoorRowAsShown(doors);
         door.keyed = doors.integer(D::Sing2) == 1;
         door.crossKeyed = doors.boolean(D::Crosskeyed);
         shown << door;
@@ -392,7 +393,7 @@ Outcome editDoorTexts(Database& db, int system, Recordset& doors, const ShownDoo
     fields.hardware = shown.texts.hardware;
     fields.hardwareDetails = shown.texts.hardwareDetails;
     fields.doorID = shown.doorID;
-    fields.shown = shown.texts;
+    fields.shown = shown.row;
     fields.keyed = shown.keyed;
     fields.crossKeyed = shown.crossKeyed;
     return saveShownDoor(db, system, doors, fields);
@@ -406,7 +407,7 @@ Outcome markDoorCrossKeyed(Database& db, int system, Recordset& doors, const Sho
     fields.hardware = shown.texts.hardware;
     fields.hardwareDetails = shown.texts.hardwareDetails;
     fields.doorID = shown.doorID;
-    fields.shown = shown.texts;
+    fields.shown = shown.row;
     fields.keyed = shown.keyed;
     fields.crossKeyed = crossKeyed;
     return saveShownDoor(db, system, doors, fields);
@@ -414,7 +415,7 @@ Outcome markDoorCrossKeyed(Database& db, int system, Recordset& doors, const Sho
 
 Outcome keyDoor(Database& db, int system, Recordset& doors, double doorID, const QString& keyID) {
     QString error;
-    const bool ok = SetDoorKey(db, doors, system, doorID, KeyIDText(keyID), &error);
+    const bool ok = SetDoorKey(db, doors, system, DoorRowAsShown(doors, doorID), KeyIDText(keyID), &error);
     return fromStore(ok, db, error);
 }
 
@@ -423,21 +424,28 @@ Outcome crossKeyDoor(Database& db, int system, const ShownDoor& door, const std:
     for (size_t i = 0; i < keyIDs.size(); ++i)
         stored[i] = keyIDs[i].isEmpty() ? QString() : KeyIDText(keyIDs[i]);
     QString error;
-    const bool ok = SaveCrossKeyedKeys(db, system, DoorIDText(door.doorID), door.label, stored, &error);
+    // The cross-key window reads the door's cross-keying as it opens.
+    const CrossKeyedKeys shownKeys = ReadCrossKeyedKeys(db, system, DoorIDText(door.doorID));
+    const bool ok = SaveCrossKeyedKeys(db, system, door.row, shownKeys, stored, &error);
     return fromStore(ok, db, error);
 }
 
 Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID) {
     QString error;
-    const bool ok = DeleteDoorRecord(db, system, doorID, &error, &doors);
-    if (!ok)
-        doors.requery();
+    const bool ok = DeleteDoorRecord(db, system, DoorRowAsShown(doors, doorID), &error, &doors);
     return fromStore(ok, db, error);
 }
 
 Outcome renameHardware(Database& db, int system, const QString& from, const QString& to) {
     QString error;
-    const int renamed = RenameHardware(db, from, to, false, system, &error);
+    // The hardware window lists the types as it opens, and the type is picked from that list.
+    HardwareType shown;
+    shown.text = from;
+    for (const HardwareType& type : HardwareTypes(db, system)) {
+        if (type.text == from)
+            shown = type;
+    }
+    const int renamed = RenameHardware(db, shown, to, false, system, &error);
     return fromStore(renamed >= 0, db, error);
 }
 
@@ -484,7 +492,7 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
     target.x = x;
     target.y = y;
     target.color = color;
-    target.doorLabel = door.label;
+    target.door = door.row;
     QString error;
     const bool ok = MapLists::SaveTarget(db, doors, &mapDB, target, &error);
     return fromStore(ok, db, error);
@@ -687,9 +695,13 @@ Outcome crossKeyDoor(Database& db, int system, const QString& label, const QStri
     const double doorID = doorIDOf(db, system, label);
     if (doorID == 0)
         return skipped(QStringLiteral("no such door"));
+    Recordset doors;
+    if (!OpenDoors(db, system, doors))
+        return failed(doors.lastError());
     ShownDoor door;
     door.doorID = doorID;
     door.label = label;
+    door.row = DoorRowAsShown(doors, doorID);
     return crossKeyDoor(db, system, door, {first, second, QString(), QString(), QString(), QString()});
 }
 

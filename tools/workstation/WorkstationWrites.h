@@ -39,7 +39,13 @@ struct ShownDoor {
     double doorID = 0;
     QString label;
     QString keyID;
-    DoorShownTexts texts;
+    struct Texts {
+        QString description;
+        QString location;
+        QString hardware;
+        QString hardwareDetails;
+    } texts;
+    RowAsShown row;          // the door's row as read, which a write resting on the door hands its store
     bool keyed = false;      // the Keyed box
     bool crossKeyed = false; // the Cross Key this Door box
 };
