@@ -79,19 +79,6 @@ QString storedHardware(Database& db, const QString& hardware, bool& ok) {
     return stored.isValid() ? stored.toString() : hardware;
 }
 
-// Rows read with their values as stored (StoredValue). When the file refuses the read, the same select through the
-// driver records why (Database::lastFault), as every other read of the windows does. A read that works leaves no
-// failure of an earlier statement behind, so that the caller's check of lastFault() is about this read.
-bool readRows(Database& db, const QString& sql, const QVariantList& values, Database::Rows& rows) {
-    if (db.selectRows(sql, values, rows)) {
-        if (db.lastFault() != DataFault::None)
-            db.select(QStringLiteral("SELECT 1"));
-        return true;
-    }
-    db.select(sql, values);
-    return false;
-}
-
 QString keyFieldList() {
     return QStringList{X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6}.join(QLatin1Char(','));
 }
@@ -469,11 +456,10 @@ QString GoneDoorSaveMessage(const QString& doorLabel) {
 std::vector<HardwareType> HardwareTypes(Database& db, int systemID) {
     std::vector<HardwareType> types;
     Database::Rows rows;
-    if (!readRows(db,
-                  QStringLiteral("SELECT %1, SUM(%2 = ?), group_concat(%2 || ':' || rowid) FROM %3 "
-                                 "WHERE %1 IS NOT NULL AND %1 <> '' GROUP BY %1")
-                      .arg(D::Text1, D::SystemNumber, D::Table),
-                  {systemID}, rows))
+    if (!db.selectRows(QStringLiteral("SELECT %1, SUM(%2 = ?), group_concat(%2 || ':' || rowid) FROM %3 "
+                                      "WHERE %1 IS NOT NULL AND %1 <> '' GROUP BY %1")
+                           .arg(D::Text1, D::SystemNumber, D::Table),
+                       {systemID}, rows))
         return types;
     for (const QVector<QVariant>& row : std::as_const(rows.values)) {
         HardwareType type;
@@ -493,10 +479,9 @@ namespace {
 // the file could not be read.
 QStringList doorsCarrying(Database& db, const QVariant& asRead, bool& ok) {
     Database::Rows rows;
-    ok = readRows(db,
-                  QStringLiteral("SELECT %1 || ':' || rowid FROM %2 WHERE %3")
-                      .arg(D::SystemNumber, D::Table, StoredValue::sameAs(D::Text1, asRead)),
-                  {asRead}, rows);
+    ok = db.selectRows(QStringLiteral("SELECT %1 || ':' || rowid FROM %2 WHERE %3")
+                           .arg(D::SystemNumber, D::Table, StoredValue::sameAs(D::Text1, asRead)),
+                       {asRead}, rows);
     QStringList doors;
     for (const QVector<QVariant>& row : std::as_const(rows.values))
         doors << row.value(0).toString();
@@ -550,10 +535,9 @@ int RenameHardware(Database& db, const HardwareType& shown, const QString& to, b
 CrossKeyedKeys ReadCrossKeyedKeys(Database& db, int systemID, const QString& doorID) {
     CrossKeyedKeys keys;
     Database::Rows rows;
-    if (!readRows(db,
-                  QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %1 = ? AND %2 = ? ORDER BY rowid")
-                      .arg(X::SystemNumber, X::DoorID, keyFieldList(), X::Table),
-                  {systemID, doorID}, rows) ||
+    if (!db.selectRows(QStringLiteral("SELECT rowid, %1, %2, %3 FROM %4 WHERE %1 = ? AND %2 = ? ORDER BY rowid")
+                           .arg(X::SystemNumber, X::DoorID, keyFieldList(), X::Table),
+                       {systemID, doorID}, rows) ||
         rows.values.isEmpty())
         return keys;
     const QVector<QVariant>& last = rows.values.last();

@@ -109,10 +109,12 @@ DataFault Database::faultOf(const QSqlError& error) {
     if (error.type() == QSqlError::NoError)
         return DataFault::None;
     bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff; // extended codes carry the primary in the low byte
-    if (!numeric)
-        return DataFault::Other;
-    switch (code) {
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return numeric ? faultOfCode(code) : DataFault::Other;
+}
+
+DataFault Database::faultOfCode(int code) {
+    switch (code & 0xff) { // extended codes carry the primary in the low byte
     case SqliteBusy:
     case SqliteLocked:
         return DataFault::InUse;
@@ -214,6 +216,12 @@ bool Database::setError(const QSqlQuery& query) const {
     return false;
 }
 
+bool Database::setError(sqlite3* connection) const {
+    m_lastError = QString::fromUtf8(sqlite3_errmsg(connection));
+    m_lastFault = faultOfCode(sqlite3_extended_errcode(connection));
+    return false;
+}
+
 void Database::clearError() const {
     m_lastError.clear();
     m_lastFault = DataFault::None;
@@ -256,11 +264,13 @@ bool Database::selectRows(const QString& sql, const QVariantList& values, Rows& 
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
+        setError(connection);
         sqlite3_finalize(statement);
         return false;
     }
     for (int i = 0; i < values.size(); ++i)
         if (!bindValue(statement, i + 1, values[i])) {
+            setError(connection);
             sqlite3_finalize(statement);
             return false;
         }
@@ -276,8 +286,14 @@ bool Database::selectRows(const QString& sql, const QVariantList& values, Rows& 
             row[i] = columnValue(statement, i);
         rows.values << std::move(row);
     }
+    if (step != SQLITE_DONE) {
+        setError(connection);
+        sqlite3_finalize(statement);
+        return false;
+    }
     sqlite3_finalize(statement);
-    return step == SQLITE_DONE;
+    clearError();
+    return true;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {

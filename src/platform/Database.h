@@ -10,6 +10,8 @@
 #include <QVector>
 #include <memory>
 
+struct sqlite3;
+
 // Why a data file could not be opened, read or written. One file shared by several workstations can be busy for a
 // moment; that is told apart from a file that is not there and from one that is damaged or not ours.
 enum class DataFault {
@@ -51,6 +53,7 @@ public:
     static QString failureText(DataFault fault, const QString& path, const QString& whatFailed, const QString& detail);
     // The fault of an error the driver reported.
     static DataFault faultOf(const QSqlError& error);
+    static DataFault faultOfCode(int sqliteCode);
 
     QString path() const { return m_path; }
     QSqlDatabase connection() const;
@@ -68,7 +71,7 @@ public:
     // select() for the tens of thousands of rows a system holds. Column values come as select() gives them (integer,
     // real, text, bytes, or a null value), except a text whose stored bytes are not valid UTF-8: it comes as a
     // QByteArray of exactly those bytes (StoredValue). False when the select cannot run or stops on a busy or damaged
-    // file; the caller then runs it through select(), which words the failure.
+    // file; lastFault()/lastError() then say why, as for select().
     struct Rows {
         QStringList columns;
         QVector<QVector<QVariant>> values;
@@ -106,6 +109,7 @@ public:
 private:
     Database(QString path, QString connectionName);
     bool setError(const QSqlQuery& query) const;
+    bool setError(sqlite3* connection) const;
     void clearError() const;
 
     QString m_path;

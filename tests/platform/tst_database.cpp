@@ -84,10 +84,16 @@ private slots:
         QCOMPARE(db->lastFault(), DataFault::InUse);
         QCOMPARE(db->failureMessage(QStringLiteral("The key system was not created")), inUse);
         QVERIFY(!db->inTransaction());
+        Database::Rows rows;
+        QVERIFY(!db->selectRows(QStringLiteral("SELECT * FROM ProgramUsers"), {}, rows));
+        QCOMPARE(db->lastFault(), DataFault::InUse);
+        QCOMPARE(db->failureMessage(QStringLiteral("The users could not be read")), inUse);
 
         other.release();
         QVERIFY(users.open(*db, QStringLiteral("ProgramUsers")));
         QCOMPARE(users.lastFault(), DataFault::None);
+        QVERIFY(db->selectRows(QStringLiteral("SELECT * FROM ProgramUsers"), {}, rows));
+        QCOMPARE(db->lastFault(), DataFault::None);
         QVERIFY(db->beginImmediate());
         QVERIFY(db->rollback());
         QCOMPARE(db->lastFault(), DataFault::None);
