@@ -324,7 +324,8 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
     DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today);
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
-    if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) && !doors->requery())
+    if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) &&
+        !(outcome.written ? doors->readRowsAgain(D::DoorID, outcome.doorID) : doors->requery()))
         outcome.doorsStale = true;
     return outcome;
 }
@@ -410,7 +411,7 @@ bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QStrin
     if (changed)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen())
-        doors->requery();
+        deleted ? doors->readRowsAgain(D::DoorID, door.value(D::DoorID)) : doors->requery();
     return deleted;
 }
 
@@ -421,7 +422,7 @@ bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& 
     if (changed)
         announceGoneDoor(systemID);
     if (doors.isOpen())
-        doors.requery();
+        written ? doors.readRowsAgain(D::DoorID, door.value(D::DoorID)) : doors.requery();
     return written;
 }
 

@@ -49,6 +49,40 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     return true;
 }
 
+bool Recordset::readRowsAgain(const QString& field, const QVariant& value) {
+    if (!m_db)
+        return false;
+    const int column = fieldIndex(field);
+    if (column < 0 || !m_orderBy.isEmpty())
+        return requery();
+    QString sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE ").arg(m_table);
+    if (!m_where.isEmpty())
+        sql += QStringLiteral("(%1) AND ").arg(m_where);
+    sql += QStringLiteral("\"%1\" IS ? ORDER BY rowid").arg(field);
+    Database::Rows read;
+    if (!m_db->selectRows(sql, m_values + QVariantList{value}, read) || read.columns.mid(1) != m_fields)
+        return requery();
+    for (int i = int(m_rows.size()) - 1; i >= 0; --i) {
+        if (m_rows[i][column] == value) {
+            m_rows.removeAt(i);
+            m_rowIds.removeAt(i);
+        }
+    }
+    for (QVector<QVariant>& row : read.values) {
+        const qint64 rowId = row.first().toLongLong();
+        row.removeFirst();
+        const auto at = std::lower_bound(m_rowIds.begin(), m_rowIds.end(), rowId);
+        const qsizetype index = at - m_rowIds.begin();
+        if (at != m_rowIds.end() && *at == rowId) {
+            m_rows[index] = std::move(row); // the field held another value when the set was read
+            continue;
+        }
+        m_rowIds.insert(index, rowId);
+        m_rows.insert(index, std::move(row));
+    }
+    return loaded();
+}
+
 bool Recordset::failed(const Database& db) {
     m_lastError = db.lastError();
     m_lastFault = db.lastFault();

@@ -29,6 +29,11 @@ public:
               const QString& orderBy = {});
     // Reads the rows again with the same select.
     bool requery();
+    // Reads again only the rows whose `field` is `value`, a field the write did not change (after a write of those
+    // rows, such as one door by its number): the set then holds them as the file does, changed, added in their place
+    // or taken out, as a requery() would, without reading the other rows. A set in another order than the stored one,
+    // or a read that fails, is read again whole.
+    bool readRowsAgain(const QString& field, const QVariant& value);
     void close();
 
     bool isOpen() const { return m_db != nullptr; }

@@ -30,7 +30,54 @@ class TestRecordset : public QObject {
         return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();
     }
 
+    static QStringList linesOf(Recordset& rs) {
+        QStringList lines;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (const QString& field : rs.fieldNames())
+                values << rs.text(field);
+            lines << values.join(QLatin1Char('|'));
+        }
+        return lines;
+    }
+
 private slots:
+    // A write of one door's rows, then only that door read again: the set holds what a full read gives, the door's row
+    // changed in place, added in its rowid's place, or taken out; a row of another system stays out.
+    void rowsOfOneValueReadAgain_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<double>("door");
+        QTest::newRow("changed") << QStringLiteral("UPDATE Rows SET Label = 'D2 north' WHERE DoorID = 2") << 2.0;
+        QTest::newRow("added") << QStringLiteral("INSERT INTO Rows VALUES (1, 5, 'D5')") << 5.0;
+        QTest::newRow("added in a freed rowid")
+            << QStringLiteral("DELETE FROM Rows WHERE DoorID = 2; INSERT INTO Rows (rowid, SystemNumber, DoorID, "
+                              "Label) VALUES (3, 1, 2, 'D2 again')")
+            << 2.0;
+        QTest::newRow("deleted") << QStringLiteral("DELETE FROM Rows WHERE DoorID = 3") << 3.0;
+        QTest::newRow("other system") << QStringLiteral("INSERT INTO Rows VALUES (2, 6, 'D6')") << 6.0;
+    }
+    void rowsOfOneValueReadAgain() {
+        QFETCH(QString, write);
+        QFETCH(double, door);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        QVERIFY(db);
+        QVERIFY(db->exec(QStringLiteral("CREATE TABLE Rows (SystemNumber INTEGER, DoorID REAL, Label TEXT)")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO Rows VALUES (1, 1, 'D1'), (2, 1, 'D1'), (1, 2, 'D2'), "
+                                        "(1, 3, 'D3'), (1, 4, 'D4')")));
+        Recordset rs;
+        QVERIFY(rs.open(*db, QStringLiteral("Rows"), QStringLiteral("SystemNumber = ?"), {1}));
+        for (const QString& statement : write.split(QLatin1String("; ")))
+            QVERIFY2(db->exec(statement), qPrintable(db->lastError()));
+
+        QVERIFY(rs.readRowsAgain(QStringLiteral("DoorID"), door));
+
+        Recordset fresh;
+        QVERIFY(fresh.open(*db, QStringLiteral("Rows"), QStringLiteral("SystemNumber = ?"), {1}));
+        QCOMPARE(linesOf(rs), linesOf(fresh));
+    }
+
     void missingFileIsNamedAndNeverCreated() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("KeySystem.cy2"));
