@@ -172,14 +172,17 @@ int Recordset::fieldIndex(const QString& field) const {
 }
 
 QVariant Recordset::value(const QString& field) const {
-    const int i = fieldIndex(field);
-    if (i < 0)
+    return valueAt(fieldIndex(field));
+}
+
+QVariant Recordset::valueAt(int column) const {
+    if (column < 0 || column >= m_fields.size())
         return {};
     if (m_mode != Mode::None)
-        return m_buffer[i];
+        return m_buffer[column];
     if (eof() || bof())
         return {};
-    return m_rows[m_current][i];
+    return m_rows[m_current][column];
 }
 
 QString Recordset::textAt(int column) const {
