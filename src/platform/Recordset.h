@@ -87,8 +87,9 @@ public:
 private:
     enum class Mode { None, Adding, Editing };
     int fieldIndex(const QString& field) const;
-    bool load();
-    bool loadDirect();
+    // Reads the rows of the select, into the storage of `read` where it can.
+    bool load(Database::Rows& read);
+    bool loadDirect(Database::Rows& read);
     // After a read through Qt: a text whose stored bytes are not valid UTF-8 is kept as those bytes, as a direct read
     // keeps it (StoredValue).
     void keepStoredBytes();
