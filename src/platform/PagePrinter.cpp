@@ -251,9 +251,10 @@ void PagePrinter::forgetMeasures() {
 const PagePrinter::FontMeasure& PagePrinter::measure() const {
     if (m_fontMeasure)
         return *m_fontMeasure;
-    std::shared_ptr<const FontMeasure>& kept = m_measures[paintedFont()];
+    const QFont measured = paintedFont();
+    std::shared_ptr<const FontMeasure>& kept = m_measures[measured];
     if (!kept) {
-        const QFontMetricsF fontMetrics(paintedFont(), m_printer);
+        const QFontMetricsF fontMetrics(measured, m_printer);
         const double column = fontMetrics.horizontalAdvance(QLatin1Char('0'));
         kept = std::make_shared<const FontMeasure>(
             FontMeasure{fontMetrics, column, QFontInfo(m_font).fixedPitch() ? column : 0});
@@ -263,6 +264,8 @@ const PagePrinter::FontMeasure& PagePrinter::measure() const {
 }
 
 QFont PagePrinter::paintedFont() const {
+    if (!m_font.underline())
+        return m_font; // shared, not copied
     QFont font = m_font;
     font.setUnderline(false);
     return font;
