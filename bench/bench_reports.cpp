@@ -227,7 +227,7 @@ Report keyIssueChart(const QStringList& keys) {
     return [keys](PrintedPage& page) {
         KeyIssueChartInput in;
         in.entries = keys;
-        in.keys = ReadReportKeys(db(), system()).rows;
+        in.keys = ReadChartKeys(db(), system()).rows;
         in.issued = ReopenIssuedUnits(Shared(), QStringLiteral("UnitID, rowid")).rows;
         in.units = ReopenKeyUnits(Shared()).rows;
         in.keyUsers = ReopenKeyUsers(Shared()).rows;

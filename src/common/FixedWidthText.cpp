@@ -15,11 +15,15 @@ QString Blanks(int count) {
     return count < 1 ? QString() : QString(count, QLatin1Char(' '));
 }
 
-QString TrimTrailingBlanks(const QString& text) {
+QStringView WithoutTrailingBlanks(QStringView text) {
     qsizetype end = text.size();
     while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
         --end;
     return text.left(end);
+}
+
+QString TrimTrailingBlanks(const QString& text) {
+    return text.left(WithoutTrailingBlanks(text).size());
 }
 
 QString TrimBlanks(const QString& text) {

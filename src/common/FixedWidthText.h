@@ -12,6 +12,8 @@ QString PadCut(const QString& text, int width);
 QString Blanks(int count);
 // The text without the blanks at its end (line breaks stay).
 QString TrimTrailingBlanks(const QString& text);
+// The same, looked at in place: for matching many rows' texts without a copy of each.
+QStringView WithoutTrailingBlanks(QStringView text);
 // The text without the blanks at its start and end.
 QString TrimBlanks(const QString& text);
 

@@ -274,18 +274,25 @@ bool Database::selectRows(const QString& sql, const QVariantList& values, Rows& 
             sqlite3_finalize(statement);
             return false;
         }
-    const int columns = sqlite3_column_count(statement);
+    const int first = rows.rowIdFirst ? 1 : 0;
+    const int width = sqlite3_column_count(statement) - first;
     rows.columns.clear();
-    for (int i = 0; i < columns; ++i)
-        rows.columns << QString::fromUtf8(sqlite3_column_name(statement, i));
-    rows.values.clear();
+    for (int i = 0; i < width; ++i)
+        rows.columns << QString::fromUtf8(sqlite3_column_name(statement, i + first));
+    rows.rowIds.clear();
+    qsizetype count = 0;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
-        QVector<QVariant> row(columns);
-        for (int i = 0; i < columns; ++i)
-            row[i] = columnValue(statement, i);
-        rows.values << std::move(row);
+        if (count == rows.values.size())
+            rows.values.emplaceBack();
+        QVector<QVariant>& row = rows.values[count++];
+        row.resize(width);
+        for (int i = 0; i < width; ++i)
+            row[i] = columnValue(statement, i + first);
+        if (first)
+            rows.rowIds << sqlite3_column_int64(statement, 0);
     }
+    rows.values.resize(count);
     if (step != SQLITE_DONE) {
         setError(connection);
         sqlite3_finalize(statement);

@@ -71,10 +71,15 @@ public:
     // select() for the tens of thousands of rows a system holds. Column values come as select() gives them (integer,
     // real, text, bytes, or a null value), except a text whose stored bytes are not valid UTF-8: it comes as a
     // QByteArray of exactly those bytes (StoredValue). False when the select cannot run or stops on a busy or damaged
-    // file; lastFault()/lastError() then say why, as for select().
+    // file; lastFault()/lastError() then say why, as for select(). Rows already in `values` are written over, so a
+    // select run again into the same rows uses their storage again.
     struct Rows {
         QStringList columns;
         QVector<QVector<QVariant>> values;
+        // With `rowIdFirst`, the select's first column is the row id: it goes into `rowIds`, and `columns` and
+        // `values` hold the other columns.
+        bool rowIdFirst = false;
+        QVector<qint64> rowIds;
     };
     bool selectRows(const QString& sql, const QVariantList& values, Rows& rows);
 

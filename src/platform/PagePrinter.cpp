@@ -200,11 +200,9 @@ void PagePrinter::setFontItalic(bool italic) {
     fontChanged();
 }
 
+// The printer draws the underline itself (drawText): the painter's font and the measure of the font stay.
 void PagePrinter::setFontUnderline(bool underline) {
-    if (underline == m_font.underline())
-        return;
     m_font.setUnderline(underline);
-    fontChanged();
 }
 
 void PagePrinter::setForeColor(const QColor& color) {
@@ -253,15 +251,43 @@ void PagePrinter::forgetMeasures() {
 const PagePrinter::FontMeasure& PagePrinter::measure() const {
     if (m_fontMeasure)
         return *m_fontMeasure;
-    std::shared_ptr<const FontMeasure>& kept = m_measures[m_font];
+    const QFont measured = paintedFont();
+    std::shared_ptr<const FontMeasure>& kept = m_measures[measured];
     if (!kept) {
-        const QFontMetricsF fontMetrics(m_font, m_printer);
+        const QFontMetricsF fontMetrics(measured, m_printer);
         const double column = fontMetrics.horizontalAdvance(QLatin1Char('0'));
         kept = std::make_shared<const FontMeasure>(
             FontMeasure{fontMetrics, column, QFontInfo(m_font).fixedPitch() ? column : 0});
     }
     m_fontMeasure = kept.get();
     return *m_fontMeasure;
+}
+
+QFont PagePrinter::paintedFont() const {
+    if (!m_font.underline())
+        return m_font; // shared, not copied
+    QFont font = m_font;
+    font.setUnderline(false);
+    return font;
+}
+
+QPen PagePrinter::textPen(double scale) const {
+    QPen pen(m_color);
+    pen.setWidthF(metrics().lineWidth() * scale);
+    pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
+void PagePrinter::drawUnderline(double x, double baseline, double width, double scale) {
+    // Where the font puts its underline, kept within its descent as Qt's own underline is.
+    const QFontMetricsF& metrics = this->metrics();
+    const double position = metrics.underlinePos() * scale;
+    const double descent = metrics.descent() * scale;
+    double offset = std::ceil(position) + 0.5;
+    if (position <= descent)
+        offset = std::min(offset, descent - 0.5);
+    const double y = baseline + offset;
+    m_painter->drawLine(QLineF(std::floor(x), y, std::floor(x + width), y));
 }
 
 double PagePrinter::resolution() const {
@@ -363,20 +389,27 @@ bool PagePrinter::drawText(const QString& text) {
             if (!startPendingPage())
                 return false;
             const QFontMetricsF& metrics = this->metrics();
-            // The painter keeps font and pen between texts; they are set again only when they changed.
+            // The painter keeps font and pen between texts; they are set again only when they changed. The pen
+            // has the width of the font's underline, so an underline needs no pen of its own.
             if (m_painterStale) {
-                m_painter->setFont(m_font);
-                m_painter->setPen(m_color);
+                m_painter->setFont(paintedFont());
+                m_painter->setPen(textPen());
                 m_painterStale = false;
             }
             if (fit.scale < 1) {
-                QFont smaller = m_font;
+                QFont smaller = paintedFont();
                 smaller.setPointSizeF(m_font.pointSizeF() * fit.scale);
                 m_painter->setFont(smaller);
+                m_painter->setPen(textPen(fit.scale));
                 m_painterStale = true;
             }
-            if (!fit.text.isEmpty())
-                m_painter->drawText(QPointF(toDevice(m_x), toDevice(m_y) + metrics.ascent()), fit.text);
+            if (!fit.text.isEmpty()) {
+                const QPointF at(toDevice(m_x), toDevice(m_y) + metrics.ascent());
+                m_painter->drawText(at, fit.text);
+                // One line under the whole text, its blanks included (the signature lines of the charts).
+                if (m_font.underline())
+                    drawUnderline(at.x(), at.y(), advance(fit.text) * fit.scale, fit.scale);
+            }
         }
         m_x += fromDevice(advance(fit.text)) * fit.scale;
         if (fit.rest.isEmpty())

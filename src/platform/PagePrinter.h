@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
+#include <QPen>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -195,6 +196,11 @@ private:
     // out.
     double simpleAdvance(const QString& text) const;
     void fontChanged();
+    // The font the painter draws with: the font without its underline, which the printer draws itself, one line under
+    // each text, with the text's pen (textPen(), as wide as the font's underline).
+    QFont paintedFont() const;
+    QPen textPen(double scale = 1) const;
+    void drawUnderline(double x, double baseline, double width, double scale);
     // Forgets what was measured on the device and of its sheet.
     void forgetMeasures();
     // The resolution of the device and the printable width in twips, kept while a document is open.

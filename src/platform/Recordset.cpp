@@ -23,6 +23,10 @@ bool mayHideBrokenBytes(const QVariant& value) {
 
 bool Recordset::open(Database& db, const QString& table, const QString& where, const QVariantList& values,
                      const QString& orderBy) {
+    // The rows read before are written over by the new select, which uses their storage again.
+    Database::Rows read;
+    read.values = std::move(m_rows);
+    read.rowIds = std::move(m_rowIds);
     close();
     const QString quoted = db.checkedTableName(table);
     if (quoted.isEmpty()) {
@@ -42,8 +46,8 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     if (!where.isEmpty())
         m_selectText += QStringLiteral(" WHERE ") + where;
     m_selectText += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
-    if (!load()) {
-        m_db = nullptr;
+    if (!load(read)) {
+        close();
         return false;
     }
     return true;
@@ -95,7 +99,8 @@ QString Recordset::failureMessage(const QString& whatFailed) const {
 }
 
 bool Recordset::requery() {
-    return m_db && load();
+    Database::Rows read;
+    return m_db && load(read);
 }
 
 void Recordset::close() {
@@ -117,27 +122,20 @@ bool Recordset::loaded() {
     return true;
 }
 
-bool Recordset::loadDirect() {
-    Database::Rows read;
-    if (!m_db->selectRows(m_selectText, m_values, read) || read.columns.isEmpty())
+bool Recordset::loadDirect(Database::Rows& read) {
+    read.rowIdFirst = true;
+    if (!m_db->selectRows(m_selectText, m_values, read))
         return false;
-    m_fields = read.columns.mid(1);
-    m_rows.clear();
-    m_rows.reserve(read.values.size());
-    m_rowIds.clear();
-    m_rowIds.reserve(read.values.size());
-    for (QVector<QVariant>& row : read.values) {
-        m_rowIds << row.first().toLongLong();
-        row.removeFirst();
-        m_rows << std::move(row);
-    }
+    m_fields = std::move(read.columns);
+    m_rows = std::move(read.values);
+    m_rowIds = std::move(read.rowIds);
     return loaded();
 }
 
-bool Recordset::load() {
+bool Recordset::load(Database::Rows& read) {
     // Read on the file's own SQLite connection, a few times faster for the tens of thousands of rows a system holds;
     // any failure is read again through Qt, which words it.
-    if (loadDirect())
+    if (loadDirect(read))
         return true;
     QSqlQuery query = m_db->select(m_selectText, m_values);
     if (!query.isActive())
@@ -206,14 +204,17 @@ int Recordset::fieldIndex(const QString& field) const {
 }
 
 QVariant Recordset::value(const QString& field) const {
-    const int i = fieldIndex(field);
-    if (i < 0)
+    return valueAt(fieldIndex(field));
+}
+
+QVariant Recordset::valueAt(int column) const {
+    if (column < 0 || column >= m_fields.size())
         return {};
     if (m_mode != Mode::None)
-        return m_buffer[i];
+        return m_buffer[column];
     if (eof() || bof())
         return {};
-    return m_rows[m_current][i];
+    return m_rows[m_current][column];
 }
 
 QString Recordset::textAt(int column) const {

@@ -65,10 +65,11 @@ public:
     // A field read as text: a missing (null) value reads as empty text.
     QString text(const QString& field) const;
     int integer(const QString& field) const { return value(field).toInt(); }
-    // The column of a field (letter case ignored; -1 when the table has none) and a column of the current row read as
-    // text, for scans over many rows that would otherwise look the field up on every row.
+    // The column of a field (letter case ignored; -1 when the table has none) and a column of the current row, as
+    // value() and text() read it, for scans over many rows that would otherwise look the field up on every row.
     int columnOf(const QString& field) const { return fieldIndex(field); }
     QString textAt(int column) const;
+    QVariant valueAt(int column) const;
     double number(const QString& field) const { return value(field).toDouble(); }
     bool boolean(const QString& field) const { return value(field).toInt() != 0; }
 
@@ -91,8 +92,9 @@ public:
 private:
     enum class Mode { None, Adding, Editing };
     int fieldIndex(const QString& field) const;
-    bool load();
-    bool loadDirect();
+    // Reads the rows of the select, into the storage of `read` where it can.
+    bool load(Database::Rows& read);
+    bool loadDirect(Database::Rows& read);
     // After a read through Qt: a text whose stored bytes are not valid UTF-8 is kept as those bytes, as a direct read
     // keeps it (StoredValue).
     void keepStoredBytes();

@@ -5,7 +5,9 @@
 #include "reports/ReportText.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -14,6 +16,10 @@ constexpr int EntriesPerPage = 28;
 const QString ClosingRule = QStringLiteral(" ") + QString(93, QLatin1Char('_'));
 const QString SignatureBlanks = Blanks(96);
 
+struct ViewHash {
+    size_t operator()(QStringView text) const { return qHash(text); }
+};
+
 // An issued unit is found by its key ID and unit text, both without trailing blanks.
 QString issueKey(const QString& keyID, const QString& unitID) {
     return TrimTrailingBlanks(keyID) + QChar(0) + TrimTrailingBlanks(unitID);
@@ -21,18 +27,31 @@ QString issueKey(const QString& keyID, const QString& unitID) {
 
 class KeyIssueChart {
 public:
+    // Only the rows of the keys of the print list are looked up: a chart of one key is given a whole system's rows.
     KeyIssueChart(PrintedPage& page, const KeyIssueChartInput& input) : doc(page), in(input) {
+        std::unordered_set<QStringView, ViewHash> listed; // the print list's key IDs without trailing blanks
+        for (const QString& entry : in.entries)
+            listed.insert(WithoutTrailingBlanks(entry));
+        QSet<QString> holders;
+        for (const ReportIssuedUnit& unit : in.issued) {
+            if (listed.count(WithoutTrailingBlanks(unit.keyID))) {
+                issuedOf[issueKey(unit.keyID, unit.unitID)].push_back(&unit);
+                holders.insert(unit.userID);
+            }
+        }
         for (const ReportKeyUser& user : in.keyUsers) {
-            if (!firstUser.contains(user.idNumber))
+            if (holders.contains(user.idNumber) && !firstUser.contains(user.idNumber))
                 firstUser.insert(user.idNumber, &user);
         }
-        for (const ReportIssuedUnit& unit : in.issued)
-            issuedOf[issueKey(unit.keyID, unit.unitID)].push_back(&unit);
-        for (const PatternRow& row : in.keys) // the last row of a key decides
-            keyRow.insert(TrimTrailingBlanks(row.label), &row);
+        for (const PatternRow& row : in.keys) { // the last row of a key decides
+            const QStringView id = WithoutTrailingBlanks(row.label);
+            if (listed.count(id))
+                keyRow.insert(id.toString(), &row);
+        }
         for (const ReportKeyUnit& unit : in.units) {
-            if (!NamesNothing(unit.keyID))
-                unitsOf[TrimTrailingBlanks(unit.keyID)] << unit.unitID;
+            const QStringView id = WithoutTrailingBlanks(unit.keyID);
+            if (!NamesNothing(unit.keyID) && listed.count(id))
+                unitsOf[id.toString()] << unit.unitID;
         }
     }
 
@@ -113,10 +132,13 @@ private:
         for (const QString& unit : units) {
             pageFull(entry);
             bool holderPrinted = false;
-            for (const ReportIssuedUnit* assignment : issuedOf.value(issueKey(id, unit))) {
-                holder(*assignment);
-                holderPrinted = true;
-                pageFull(entry);
+            const auto assignments = issuedOf.constFind(issueKey(id, unit));
+            if (assignments != issuedOf.cend()) {
+                for (const ReportIssuedUnit* assignment : *assignments) {
+                    holder(*assignment);
+                    holderPrinted = true;
+                    pageFull(entry);
+                }
             }
             if (!holderPrinted) {
                 doc.underline(false);

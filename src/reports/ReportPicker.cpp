@@ -457,7 +457,7 @@ bool ReportPicker::readReport(PickerReport& report, QString& error) {
         break;
     case PickerKind::KeyIssueChart:
         report.chart.entries = entries;
-        report.chart.keys = rows(ReadReportKeys(db, system));
+        report.chart.keys = rows(ReadChartKeys(db, system));
         report.chart.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UnitID, rowid")));
         report.chart.units = rows(ReopenKeyUnits(shared));
         report.chart.keyUsers = rows(ReopenKeyUsers(shared));

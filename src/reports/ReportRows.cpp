@@ -46,11 +46,6 @@ bool reopen(SharedState& shared, Recordset& slot, QString& selectText, QLatin1St
     return true;
 }
 
-ReportKeyUser keyUserOf(const Recordset& rs) {
-    using U = KeyUsersTable;
-    return {rs.text(U::UserIDNumber), rs.text(U::Lastname), rs.text(U::Firstname), rs.text(U::Department)};
-}
-
 // The named columns of the system's rows of a table (names and order text written by the program).
 QSqlQuery selectOf(Database& db, std::initializer_list<QLatin1String> columns, QLatin1String table, int systemNumber,
                    const QString& orderBy) {
@@ -66,20 +61,28 @@ QString doorOrder() {
     return QStringLiteral("%1 COLLATE NOCASE, rowid").arg(DoorsTable::DoorLabel);
 }
 
+// The scans below look each field's column up once, not on every row.
 ReportRowsRead<ReportDoor> doorsOf(Recordset& rs) {
     using D = DoorsTable;
+    const int label = rs.columnOf(D::DoorLabel);
+    const int description = rs.columnOf(D::DoorDescription);
+    const int location = rs.columnOf(D::DoorLocation);
+    const int hardware = rs.columnOf(D::Text1);
+    const int cutsLabel = rs.columnOf(D::CutsLabel);
+    const int crosskeyed = rs.columnOf(D::Crosskeyed);
+    const int keyed = rs.columnOf(D::Sing2);
     ReportRowsRead<ReportDoor> read;
     read.rows.reserve(size_t(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         ReportDoor door;
-        door.label = rs.text(D::DoorLabel);
-        door.description = rs.text(D::DoorDescription);
-        door.location = rs.text(D::DoorLocation);
-        door.hardware = rs.text(D::Text1);
-        door.cutsLabel = rs.text(D::CutsLabel);
-        door.crosskeyed = rs.boolean(D::Crosskeyed);
-        door.keyed = rs.integer(D::Sing2) != 0;
-        read.rows.push_back(door);
+        door.label = rs.textAt(label);
+        door.description = rs.textAt(description);
+        door.location = rs.textAt(location);
+        door.hardware = rs.textAt(hardware);
+        door.cutsLabel = rs.textAt(cutsLabel);
+        door.crosskeyed = rs.valueAt(crosskeyed).toInt() != 0;
+        door.keyed = rs.valueAt(keyed).toInt() != 0;
+        read.rows.push_back(std::move(door));
     }
     return read;
 }
@@ -155,6 +158,27 @@ ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
     return read;
 }
 
+ReportRowsRead<PatternRow> ReadChartKeys(Database& db, int systemNumber) {
+    // Read on the file's own connection, as the picker's keys are; a select that cannot run there is read through Qt
+    // with every field, which also words a failure.
+    using P = PatternsTable;
+    Database::Rows rows;
+    const QString select = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE SystemNumber = ? ORDER BY %5, rowid")
+                               .arg(P::Label, P::Description, P::Department, P::Table, P::Serial);
+    if (!db.selectRows(select, {systemNumber}, rows))
+        return ReadReportKeys(db, systemNumber);
+    ReportRowsRead<PatternRow> read;
+    read.rows.reserve(size_t(rows.values.size()));
+    for (const QVector<QVariant>& values : rows.values) {
+        PatternRow row;
+        row.label = values[0].toString();
+        row.description = values[1].toString();
+        row.department = values[2].toString();
+        read.rows.push_back(std::move(row));
+    }
+    return read;
+}
+
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber) {
     using A = AllKeysTable;
     QSqlQuery query = selectOf(db, {A::KeyID, A::Cuts}, A::Table, systemNumber, QStringLiteral("rowid"));
@@ -212,9 +236,13 @@ ReportRowsRead<ReportIssuedUnit> ReopenIssuedUnits(SharedState& shared, const QS
         return failed<ReportIssuedUnit>(error);
     ReportRowsRead<ReportIssuedUnit> read;
     Recordset& rs = shared.UsertoUnitRS;
+    const int keyID = rs.columnOf(U::KeyID);
+    const int unitID = rs.columnOf(U::UnitID);
+    const int userID = rs.columnOf(U::UserID);
+    const int issued = rs.columnOf(U::KeyUsersID);
     read.rows.reserve(size_t(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back({rs.text(U::KeyID), rs.text(U::UnitID), rs.text(U::UserID), rs.value(U::KeyUsersID)});
+        read.rows.push_back({rs.textAt(keyID), rs.textAt(unitID), rs.textAt(userID), rs.valueAt(issued)});
     return read;
 }
 
@@ -226,9 +254,11 @@ ReportRowsRead<ReportKeyUnit> ReopenKeyUnits(SharedState& shared) {
         return failed<ReportKeyUnit>(error);
     ReportRowsRead<ReportKeyUnit> read;
     Recordset& rs = shared.KeyUnitRS;
+    const int keyID = rs.columnOf(K::KeyID);
+    const int unitID = rs.columnOf(K::UnitID);
     read.rows.reserve(size_t(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back({rs.text(K::KeyID), rs.text(K::UnitID)});
+        read.rows.push_back({rs.textAt(keyID), rs.textAt(unitID)});
     return read;
 }
 
@@ -236,10 +266,16 @@ ReportRowsRead<ReportKeyUser> ReopenKeyUsers(SharedState& shared) {
     QString error;
     if (!reopen(shared, shared.KeyUsersRS, shared.KeyUsersSQL, KeyUsersTable::Table, QString(), &error))
         return failed<ReportKeyUser>(error);
+    using U = KeyUsersTable;
     ReportRowsRead<ReportKeyUser> read;
     Recordset& rs = shared.KeyUsersRS;
+    const int idNumber = rs.columnOf(U::UserIDNumber);
+    const int lastname = rs.columnOf(U::Lastname);
+    const int firstname = rs.columnOf(U::Firstname);
+    const int department = rs.columnOf(U::Department);
+    read.rows.reserve(size_t(rs.recordCount()));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back(keyUserOf(rs));
+        read.rows.push_back({rs.textAt(idNumber), rs.textAt(lastname), rs.textAt(firstname), rs.textAt(department)});
     return read;
 }
 

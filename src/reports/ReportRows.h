@@ -60,6 +60,9 @@ template <class Row> struct ReportRowsRead {
 ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber);
 // Patterns rows in Serial order with only what a key picker lists: key ID, description, position and master mark.
 ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber);
+// Patterns rows in Serial order with only what the key issue chart prints of a key: key ID, description and
+// department.
+ReportRowsRead<PatternRow> ReadChartKeys(Database& db, int systemNumber);
 // AllKeys rows in stored order.
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber);
 // Key users by last name, then first name, case ignored.

@@ -44,16 +44,34 @@ void printIntoFile(QPrinter& printer, const QString& path) {
     PagePrinter::setDefaultPage(printer);
 }
 
-// The pixels of the first sheet of a PDF, rendered at 40 dots per inch, that are clearly blue.
-int bluePixels(const QString& pdf) {
+// The first sheet of a PDF rendered at `dotsPerInch`; a null image when it cannot be rendered.
+QImage firstSheet(const QString& pdf, int dotsPerInch) {
     QTemporaryDir dir;
     const QString stem = dir.filePath(QStringLiteral("sheet"));
     QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-f"),
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"),
                                                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                                QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
     process.waitForFinished(30000);
-    const QImage image(stem + QStringLiteral(".png"));
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+// The longest run of dark pixels in one row of the image between rows `top` and `bottom`.
+int longestDarkRun(const QImage& image, int top, int bottom) {
+    int longest = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, image.height()); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// The pixels of the first sheet of a PDF, rendered at 40 dots per inch, that are clearly blue.
+int bluePixels(const QString& pdf) {
+    const QImage image = firstSheet(pdf, 40);
     if (image.isNull())
         return -1;
     int blue = 0;
@@ -119,6 +137,52 @@ private slots:
         // print() ended the line: the next text starts at the left margin of the line below.
         QCOMPARE(columnOf(text, QStringLiteral("NEXTLINE")), 1);
         QVERIFY(text.indexOf(QLatin1String("NEXTLINE")) > text.indexOf(QLatin1String("DEPT")));
+    }
+
+    // An underlined text is underlined from its first character to its last, trailing blanks included: the blanks
+    // of a signature line are the line signed on. Its text stays where it would be without the underline.
+    void underlineRunsUnderTheWholeText_data() {
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<double>("size");
+        QTest::newRow("underlined") << true << 10.0;
+        QTest::newRow("underlined, 15 points") << true << 15.0;
+        QTest::newRow("not underlined") << false << 10.0;
+    }
+    void underlineRunsUnderTheWholeText() {
+        QFETCH(bool, underline);
+        QFETCH(double, size);
+        const QString text = QStringLiteral(" 7***Returned!") + QString(40, QLatin1Char(' '));
+        double width = 0;
+        double lineHeight = 0;
+        {
+            PagePrinter printer(m_pdf);
+            printer.setFontSize(size);
+            printer.print(QStringLiteral("ABOVE"));
+            printer.setFontUnderline(underline);
+            QCOMPARE(printer.FontUnderline(), underline);
+            width = printer.TextWidth(text);
+            lineHeight = printer.TextHeight();
+            printer.print(text);
+            printer.setFontUnderline(false);
+            printer.print(QStringLiteral("BELOW"));
+            QVERIFY(printer.EndDoc());
+        }
+        const QString read = pdfText(m_pdf);
+        QCOMPARE(lineWith(read, QStringLiteral("7***Returned!")).indexOf(QLatin1Char('7')),
+                 lineWith(read, QStringLiteral("ABOVE")).indexOf(QLatin1Char('A')) + 1);
+        constexpr int DotsPerInch = 100;
+        const QImage sheet = firstSheet(m_pdf, DotsPerInch);
+        QVERIFY(!sheet.isNull());
+        // The second line of the sheet, below the sixth of an inch of margin.
+        const double toDots = DotsPerInch / PagePrinter::TwipsPerInch;
+        const int top = int((PagePrinter::TwipsPerInch / 6 + lineHeight) * toDots);
+        const int run = longestDarkRun(sheet, top, top + int(lineHeight * toDots) + 1);
+        const int textDots = int(width * toDots);
+        if (underline)
+            QVERIFY2(run >= textDots - 3 && run <= textDots + 3,
+                     qPrintable(QStringLiteral("%1 of %2").arg(run).arg(textDots)));
+        else
+            QVERIFY2(run < textDots / 4, qPrintable(QString::number(run)));
     }
 
     void printMovesThePosition() {

@@ -172,6 +172,61 @@ private slots:
         QCOMPARE(count(*db, QStringLiteral("Department")), 1);
     }
 
+    // A set of rows opened again holds the rows of its new select alone, whatever it held before (more rows, other
+    // fields), and writes each back to its own row; a select that fails leaves it closed and empty.
+    void reopenedSetHoldsOnlyItsNewRows() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        QVERIFY(db);
+        for (int unit = 1; unit <= 3; ++unit)
+            QVERIFY(
+                db->exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES "
+                                        "(7, ?, ?, ?)"),
+                         {unit, QString::number(unit * 10), unit == 2 ? QVariant() : QVariant(QStringLiteral("K1"))}));
+        Recordset rs;
+        QVERIFY(rs.open(*db, QStringLiteral("Manufacturer"), {}, {}, QStringLiteral("Name")));
+        const int brands = rs.recordCount();
+        QVERIFY(brands > 3);
+        const QString firstBrand = rs.text(QStringLiteral("Name"));
+        const QStringList brandFields = rs.fieldNames();
+
+        QVERIFY(rs.open(*db, QStringLiteral("KeyUnit"), QStringLiteral("SystemNumber = ?"), {7},
+                        QStringLiteral("UnitIDNumber DESC")));
+        QCOMPARE(rs.recordCount(), 3);
+        QCOMPARE(rs.fieldNames(), QStringList({QStringLiteral("SystemNumber"), QStringLiteral("UnitIDNumber"),
+                                               QStringLiteral("UnitID"), QStringLiteral("KeyID")}));
+        QStringList units;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            units << rs.text(QStringLiteral("UnitID")) + QLatin1Char('/') + rs.text(QStringLiteral("KeyID"));
+        QCOMPARE(units, QStringList({QStringLiteral("30/K1"), QStringLiteral("20/"), QStringLiteral("10/K1")}));
+        QVERIFY(!rs.value(QStringLiteral("Name")).isValid());
+        rs.moveTo(1);
+        QVERIFY(rs.value(QStringLiteral("KeyID")).isNull());
+        rs.edit();
+        QVERIFY(rs.setValue(QStringLiteral("KeyID"), QStringLiteral("K2")));
+        QVERIFY(rs.update());
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT KeyID FROM KeyUnit WHERE SystemNumber = 7 AND UnitID = '20'")).toString(),
+            QStringLiteral("K2"));
+        QCOMPARE(
+            db->scalar(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = 7 AND KeyID = 'K1'")).toInt(),
+            2);
+
+        QVERIFY(rs.open(*db, QStringLiteral("Manufacturer"), QStringLiteral("Name = ?"), {QStringLiteral("NO SUCH")}));
+        QCOMPARE(rs.recordCount(), 0);
+        QVERIFY(rs.eof());
+        QVERIFY(rs.open(*db, QStringLiteral("Manufacturer"), {}, {}, QStringLiteral("Name")));
+        QCOMPARE(rs.recordCount(), brands);
+        QCOMPARE(rs.fieldNames(), brandFields);
+        QCOMPARE(rs.text(QStringLiteral("Name")), firstBrand);
+
+        QVERIFY(!rs.open(*db, QStringLiteral("Manufacturer"), QStringLiteral("NoSuchField = 1")));
+        QVERIFY(!rs.isOpen());
+        QCOMPARE(rs.recordCount(), 0);
+        QVERIFY(rs.eof());
+    }
+
     void addedRowIsAppendedAndCurrentRowStays() {
         SuppliedFiles files;
         QVERIFY(files.ok());

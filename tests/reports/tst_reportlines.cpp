@@ -270,6 +270,76 @@ private slots:
         Q_UNUSED(entries);
     }
 
+    // A chart is given the rows of the whole system: each listed key finds its own key row (the last of its key ID),
+    // units, assignments (key IDs matched without trailing blanks) and holders (the first user of an ID), whichever
+    // other keys are listed with it; K10 is not K1.
+    void keyIssueChartOfListedKeys_data() {
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("K1 alone") << QStringList{QStringLiteral("K1")};
+        QTest::newRow("K1 after K2 and K10")
+            << QStringList{QStringLiteral("K2"), QStringLiteral("K10"), QStringLiteral("K1")};
+        QTest::newRow("K10 alone") << QStringList{QStringLiteral("K10")};
+        QTest::newRow("K2 and a key without units") << QStringList{QStringLiteral("K9"), QStringLiteral("K2")};
+    }
+    void keyIssueChartOfListedKeys() {
+        QFETCH(QStringList, listed);
+        const auto holderLine = [](const QString& tmID, const QString& name, const QString& date) {
+            return TrimTrailingBlanks(QStringLiteral("     1") + Blanks(10) + PadCut(tmID, 8) + Blanks(3) +
+                                      PadCut(name, 20) + date);
+        };
+        struct Expected {
+            QString heading;
+            QStringList lines;
+        };
+        const QHash<QString, Expected> expected{
+            {QStringLiteral("K1"),
+             {QStringLiteral("Front office"),
+              {holderLine(QStringLiteral("U1"), QStringLiteral("FIRST ANN"), QStringLiteral(" - 03/15/2024")),
+               QStringLiteral(" 2")}}},
+            {QStringLiteral("K2"),
+             {QStringLiteral("Store"),
+              {holderLine(QStringLiteral("U2"), QStringLiteral("JONES AL"), QStringLiteral(" - 03/16/2024"))}}},
+            {QStringLiteral("K10"),
+             {QStringLiteral("Annex"), {holderLine(QStringLiteral("U1"), QStringLiteral("FIRST ANN"), QString())}}}};
+        KeyIssueChartInput in;
+        in.context = context();
+        for (const QString& id : listed)
+            in.entries << PadCut(id, 12);
+        in.keys = {key(QStringLiteral("K1"), QStringLiteral("11111 "), 0, false, QStringLiteral("Old office")),
+                   key(QStringLiteral("K2"), QStringLiteral("22222 "), 1, false, QStringLiteral("Store")),
+                   key(QStringLiteral("K10"), QStringLiteral("33333 "), 2, false, QStringLiteral("Annex")),
+                   key(QStringLiteral("K1"), QStringLiteral("11111 "), 0, false, QStringLiteral("Front office"),
+                       QStringLiteral("OPS"))};
+        in.units = {{PadCut(QStringLiteral("K1"), 12), QStringLiteral("2")},
+                    {PadCut(QStringLiteral("K2"), 12), QStringLiteral("1")},
+                    {QStringLiteral("K1"), QStringLiteral("1")},
+                    {PadCut(QStringLiteral("K10"), 12), QStringLiteral("1")}};
+        in.issued = {{PadCut(QStringLiteral("K2"), 12), QStringLiteral("1"), QStringLiteral("U2"), 20240316},
+                     {QStringLiteral("K1"), QStringLiteral("1"), QStringLiteral("U1"), 20240315},
+                     {PadCut(QStringLiteral("K10"), 12), QStringLiteral("1"), QStringLiteral("U1"), 0}};
+        in.keyUsers = {{QStringLiteral("U2"), QStringLiteral("JONES"), QStringLiteral("AL"), QString()},
+                       {QStringLiteral("U1"), QStringLiteral("FIRST"), QStringLiteral("ANN"), QString()},
+                       {QStringLiteral("U1"), QStringLiteral("SECOND"), QStringLiteral("BOB"), QString()}};
+        const QList<QStringList> sheets = print([&](PrintedPage& p) { PrintKeyIssueChart(p, in); });
+        QStringList printed = listed;
+        printed.removeAll(QStringLiteral("K9"));
+        QCOMPARE(sheets.size(), printed.size());
+        for (int i = 0; i < printed.size(); ++i) {
+            const QStringList& sheet = sheets[i];
+            const Expected& key = expected[printed[i]];
+            QVERIFY2(sheet.at(3).endsWith(QStringLiteral(" - Key ") + printed[i]), qPrintable(sheet.at(3)));
+            QVERIFY2(sheet.at(4).contains(key.heading), qPrintable(sheet.at(4)));
+            QCOMPARE(sheet.at(4).contains(QStringLiteral("OPS")), printed[i] == QStringLiteral("K1"));
+            int at = -1;
+            for (const QString& line : key.lines) {
+                const int found = int(sheet.indexOf(line));
+                QVERIFY2(found > at, qPrintable(line + QStringLiteral("\n") + sheet.join(QLatin1Char('\n'))));
+                at = found;
+            }
+            QVERIFY(sheet.filter(QStringLiteral("SECOND")).isEmpty());
+        }
+    }
+
     // 30 units never issued: 28 entries and the closing rule, then 2 entries and 26 fill lines; with or without
     // assignment rows in the system.
     void keyIssuePages_data() {

@@ -296,6 +296,8 @@ private slots:
         addUnit(QStringLiteral("K1"), QStringLiteral("10"), 1);
         addUnit(QStringLiteral("K1"), QStringLiteral("2"), 2, QStringLiteral("U7"), 20240315);
         addUnit(QStringLiteral("K1"), QStringLiteral("5***LOST!"), 3);
+        QVERIFY(
+            db().exec(QStringLiteral("UPDATE Patterns SET Department = 'SECURITY' WHERE SystemNumber = ?"), {System}));
         ReportPicker* picker = open(QStringLiteral("frmPrintKeyPages"));
         QTest::mouseClick(picker->cmdAddAll, Qt::LeftButton);
         const QString path = pdf(QStringLiteral("chart"));
@@ -306,6 +308,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(PagePrinter::DocumentPath(path, 4)));
         const QString text = pdfText(PagePrinter::DocumentPath(path, 2));
         QVERIFY2(lineWith(text, QStringLiteral("LEE AMY")).contains(QStringLiteral(" - 03/15/2024")), qPrintable(text));
+        QVERIFY2(lineWith(text, QStringLiteral("Front")).contains(QStringLiteral("SECURITY")), qPrintable(text));
         QVERIFY2(text.indexOf(QStringLiteral("5***LOST!")) <
                      text.indexOf(QRegularExpression(QStringLiteral("\\n *10\\s"))),
                  qPrintable(text));
