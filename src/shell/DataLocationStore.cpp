@@ -68,6 +68,17 @@ SaveResult Save(Database& settings, Recordset& rows, const Location& typed, QStr
         };
         if (!transaction.started())
             failure = settings.failureMessage(couldNotSave);
+        // A row is added only where the window showed none: rows another workstation stored meanwhile are not
+        // doubled.
+        if (failure.isEmpty()) {
+            const QVariant stored = settings.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(S::Table));
+            if (!stored.isValid()) {
+                failure = settings.failureMessage(couldNotSave);
+            } else if (stored.toInt() != rows.recordCount()) {
+                changedMeanwhile = true;
+                failure = ChangedMeanwhileMessage(QStringLiteral("The data location setting"));
+            }
+        }
         writeRow(0, [&] {
             rows.setValue(S::NetworkPath, typed.dataFile);
             rows.setValue(S::Networked, typed.networked ? Yes : 0);

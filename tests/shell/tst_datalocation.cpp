@@ -1,8 +1,11 @@
 #include "common/WriteChecks.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/Database.h"
 #include "platform/HelpAccess.h"
+#include "platform/Recordset.h"
 #include "shell/ChooserWindows.h"
 #include "shell/DataLocationChecks.h"
+#include "shell/DataLocationStore.h"
 #include "shell/frmDrive.h"
 #include "shell/frmNetwork.h"
 
@@ -366,6 +369,45 @@ private slots:
                  QString("The settings are saved. They take effect the next time Keyloom II starts."));
         QCOMPARE(storedSettings(installation.files.settingsPath()).size(), 2);
         QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, maps.path());
+    }
+
+    // Rows read where the file held fewer (no map folder row, or none at all), and another workstation stores its
+    // settings meanwhile: the save adds no second set of rows beside theirs, writes nothing and says so.
+    void rowsStoredWhereNoneWasShownAreNotDoubled_data() {
+        QTest::addColumn<int>("rowsShown");
+        QTest::newRow("no map folder row shown") << 1;
+        QTest::newRow("no rows shown") << 0;
+    }
+    void rowsStoredWhereNoneWasShownAreNotDoubled() {
+        QFETCH(int, rowsShown);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        auto mine = Database::open(installation.files.settingsPath());
+        auto other = Database::open(installation.files.settingsPath());
+        QVERIFY(mine && other);
+        const QVariant first = other->scalar("SELECT min(rowid) FROM SystemInfo");
+        const QVariant second = other->scalar("SELECT max(rowid) FROM SystemInfo");
+        QVERIFY(other->exec(rowsShown == 0 ? "DELETE FROM SystemInfo" : "DELETE FROM SystemInfo WHERE rowid = ?",
+                            rowsShown == 0 ? QVariantList{} : QVariantList{second}));
+        Recordset rows;
+        QVERIFY(rows.open(*mine, QStringLiteral("SystemInfo")));
+        QCOMPARE(rows.recordCount(), rowsShown);
+        if (rowsShown == 0)
+            QVERIFY(other->exec("INSERT INTO SystemInfo (rowid, NetworkPath) VALUES (?, '/srv/keys/KeySystem.cy2')",
+                                {first}));
+        QVERIFY(other->exec("INSERT INTO SystemInfo (rowid, NetworkPath) VALUES (?, '/srv/maps')", {second}));
+        const QList<SettingsRow> before = storedSettings(installation.files.settingsPath());
+
+        DataLocationStore::Location typed = DataLocationStore::Shown(rows);
+        typed.mapFolder = QStringLiteral("/home/maps");
+        QString message;
+        QCOMPARE(DataLocationStore::Save(*mine, rows, typed, &message),
+                 DataLocationStore::SaveResult::ChangedMeanwhile);
+
+        QCOMPARE(message, ChangedMeanwhileMessage("The data location setting"));
+        const QList<SettingsRow> after = storedSettings(installation.files.settingsPath());
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(after[1].networkPath, before[1].networkPath);
     }
 
     void aCancelledFileDialogKeepsTheText() {
