@@ -136,47 +136,50 @@ ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
     return read;
 }
 
-ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
-    // Read on the file's own connection: a picker opens on every key of the system. A select that cannot run there
-    // is read through Qt with every field, which also words a failure.
+namespace {
+
+// Some fields of every key of the system, in key order, read on the file's own connection: a picker or a chart reads
+// every key of the system. A select that cannot run there is read through Qt with every field, which also words a
+// failure.
+ReportRowsRead<PatternRow> readKeyFields(Database& db, int systemNumber, const QStringList& fields,
+                                         void (*fill)(PatternRow&, const QVector<QVariant>&)) {
     using P = PatternsTable;
     Database::Rows rows;
-    const QString select = QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE SystemNumber = ? ORDER BY %6, rowid")
-                               .arg(P::Label, P::Description, P::Position, P::Master, P::Table, P::Serial);
+    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE SystemNumber = ? ORDER BY %3, rowid")
+                               .arg(fields.join(QStringLiteral(", ")), P::Table, P::Serial);
     if (!db.selectRows(select, {systemNumber}, rows))
         return ReadReportKeys(db, systemNumber);
     ReportRowsRead<PatternRow> read;
     read.rows.reserve(size_t(rows.values.size()));
     for (const QVector<QVariant>& values : rows.values) {
         PatternRow row;
-        row.label = values[0].toString();
-        row.description = values[1].toString();
-        row.position = values[2].toInt();
-        row.master = values[3].toInt() != 0;
+        fill(row, values);
         read.rows.push_back(std::move(row));
     }
     return read;
 }
 
-ReportRowsRead<PatternRow> ReadChartKeys(Database& db, int systemNumber) {
-    // Read on the file's own connection, as the picker's keys are; a select that cannot run there is read through Qt
-    // with every field, which also words a failure.
+} // namespace
+
+ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
     using P = PatternsTable;
-    Database::Rows rows;
-    const QString select = QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE SystemNumber = ? ORDER BY %5, rowid")
-                               .arg(P::Label, P::Description, P::Department, P::Table, P::Serial);
-    if (!db.selectRows(select, {systemNumber}, rows))
-        return ReadReportKeys(db, systemNumber);
-    ReportRowsRead<PatternRow> read;
-    read.rows.reserve(size_t(rows.values.size()));
-    for (const QVector<QVariant>& values : rows.values) {
-        PatternRow row;
-        row.label = values[0].toString();
-        row.description = values[1].toString();
-        row.department = values[2].toString();
-        read.rows.push_back(std::move(row));
-    }
-    return read;
+    return readKeyFields(db, systemNumber, {P::Label, P::Description, P::Position, P::Master},
+                         [](PatternRow& row, const QVector<QVariant>& values) {
+                             row.label = values[0].toString();
+                             row.description = values[1].toString();
+                             row.position = values[2].toInt();
+                             row.master = values[3].toInt() != 0;
+                         });
+}
+
+ReportRowsRead<PatternRow> ReadChartKeys(Database& db, int systemNumber) {
+    using P = PatternsTable;
+    return readKeyFields(db, systemNumber, {P::Label, P::Description, P::Department},
+                         [](PatternRow& row, const QVector<QVariant>& values) {
+                             row.label = values[0].toString();
+                             row.description = values[1].toString();
+                             row.department = values[2].toString();
+                         });
 }
 
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber) {
