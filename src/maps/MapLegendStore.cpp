@@ -38,14 +38,14 @@ bool EnsureRow(Database& db, int system, Recordset& legend, QString* error) {
     {
         Transaction transaction(db);
         if (!transaction.started())
-            return fail(db.lastError());
+            return fail(db.failureMessage(QString()));
         if (!legend.requery()) // the rows as the file holds them under the write lock
-            return fail(legend.lastError());
+            return fail(legend.failureMessage(QString()));
         // No legend is made for a system deleted meanwhile.
         WriteChecks checks(db, system);
         if (!checks.systemExists()) {
             if (!checks.refusedAsChanged(error))
-                return fail(db.lastError());
+                return fail(db.failureMessage(QString()));
             legend.requery();
             return false;
         }
@@ -53,7 +53,7 @@ bool EnsureRow(Database& db, int system, Recordset& legend, QString* error) {
             legend.moveTo(1);
             while (!legend.eof()) {
                 if (!legend.remove())
-                    return fail(legend.lastError());
+                    return fail(legend.failureMessage(QString()));
             }
         }
         if (legend.recordCount() == 0) {
@@ -62,14 +62,14 @@ bool EnsureRow(Database& db, int system, Recordset& legend, QString* error) {
                 legend.setValue(field, QStringLiteral(" "));
             legend.setValue(A::SystemNumber, system);
             if (!legend.update()) {
-                const QString why = legend.lastError();
+                const QString why = legend.failureMessage(QString());
                 legend.cancelUpdate();
                 return fail(why);
             }
         }
         if (transaction.commit())
             return true;
-        fail(db.lastError());
+        fail(db.failureMessage(QString()));
     }
     legend.requery(); // the rows as the file holds them after the rollback
     return false;
@@ -93,7 +93,7 @@ SaveResult Save(Database& db, Recordset& legend, const Texts& texts, QString* me
     {
         Transaction transaction(db);
         if (!transaction.started())
-            return failed(message, db.lastError());
+            return failed(message, db.failureMessage(QString()));
         legend.moveFirst();
         legend.edit();
         for (int i = 0; i < Colours; ++i)
@@ -103,9 +103,9 @@ SaveResult Save(Database& db, Recordset& legend, const Texts& texts, QString* me
         if (legend.update()) {
             if (transaction.commit())
                 return SaveResult::Saved;
-            why = db.lastError();
+            why = db.failureMessage(QString());
         } else {
-            why = legend.lastError();
+            why = legend.failureMessage(QString());
             changedMeanwhile = legend.lastFault() == DataFault::ChangedMeanwhile;
             legend.cancelUpdate();
             if (!changedMeanwhile)
