@@ -15,6 +15,7 @@
 #include "reports/KeyIssueByDepartment.h"
 #include "reports/KeyIssueByUser.h"
 #include "reports/KeyIssueChart.h"
+#include "reports/KeyIssueChartRows.h"
 #include "reports/PickerLists.h"
 #include "reports/ReportPicker.h"
 #include "reports/ReportWindows.h"
@@ -227,11 +228,9 @@ Report keyIssueChart(const QStringList& keys) {
     return [keys](PrintedPage& page) {
         KeyIssueChartInput in;
         in.entries = keys;
-        in.keys = ReadChartKeys(db(), system()).rows;
-        in.issued = ReopenIssuedUnits(Shared(), QStringLiteral("UnitID, rowid")).rows;
-        in.units = ReopenKeyUnits(Shared()).rows;
-        in.keyUsers = ReopenKeyUsers(Shared()).rows;
         in.context = context();
+        QString error;
+        ReadKeyIssueChartRows(Shared(), in, &error);
         PrintKeyIssueChart(page, in);
     };
 }

@@ -27,6 +27,32 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     Database::Rows read;
     read.values = std::move(m_rows);
     read.rowIds = std::move(m_rowIds);
+    if (!prepare(db, table, where, values, orderBy))
+        return false;
+    if (!load(read)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool Recordset::openWhenUsed(Database& db, const QString& table, const QString& where, const QVariantList& values,
+                             const QString& orderBy) {
+    if (!prepare(db, table, where, values, orderBy))
+        return false;
+    m_unread = true;
+    return true;
+}
+
+void Recordset::readUnread() {
+    m_unread = false;
+    Database::Rows read;
+    if (!load(read))
+        close();
+}
+
+bool Recordset::prepare(Database& db, const QString& table, const QString& where, const QVariantList& values,
+                        const QString& orderBy) {
     close();
     const QString quoted = db.checkedTableName(table);
     if (quoted.isEmpty()) {
@@ -46,16 +72,14 @@ bool Recordset::open(Database& db, const QString& table, const QString& where, c
     if (!where.isEmpty())
         m_selectText += QStringLiteral(" WHERE ") + where;
     m_selectText += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
-    if (!load(read)) {
-        close();
-        return false;
-    }
     return true;
 }
 
 bool Recordset::readRowsAgain(const QString& field, const QVariant& value) {
     if (!m_db)
         return false;
+    if (m_unread)
+        return requery();
     const int column = fieldIndex(field);
     if (column < 0 || !m_orderBy.isEmpty())
         return requery();
@@ -105,6 +129,7 @@ bool Recordset::requery() {
 
 void Recordset::close() {
     m_db = nullptr;
+    m_unread = false;
     m_fields.clear();
     m_rows.clear();
     m_rowIds.clear();
@@ -114,6 +139,7 @@ void Recordset::close() {
 }
 
 bool Recordset::loaded() {
+    m_unread = false;
     m_current = 0;
     m_lastModified = -1;
     m_mode = Mode::None;
@@ -178,25 +204,30 @@ void Recordset::keepStoredBytes() {
 }
 
 void Recordset::moveNext() {
+    readIfUnread();
     if (m_current < m_rows.size())
         ++m_current;
 }
 
 void Recordset::movePrevious() {
+    readIfUnread();
     if (m_current >= 0)
         --m_current;
 }
 
 void Recordset::moveTo(int row) {
+    readIfUnread();
     m_current = qBound(-1, row, int(m_rows.size()));
 }
 
 void Recordset::moveToLastModified() {
+    readIfUnread();
     if (m_lastModified >= 0 && m_lastModified < m_rows.size())
         m_current = m_lastModified;
 }
 
 int Recordset::fieldIndex(const QString& field) const {
+    readIfUnread();
     for (int i = 0; i < m_fields.size(); ++i)
         if (m_fields[i].compare(field, Qt::CaseInsensitive) == 0)
             return i;
@@ -208,6 +239,7 @@ QVariant Recordset::value(const QString& field) const {
 }
 
 QVariant Recordset::valueAt(int column) const {
+    readIfUnread();
     if (column < 0 || column >= m_fields.size())
         return {};
     if (m_mode != Mode::None)
@@ -218,6 +250,7 @@ QVariant Recordset::valueAt(int column) const {
 }
 
 QString Recordset::textAt(int column) const {
+    readIfUnread();
     if (column < 0 || column >= m_fields.size() || eof() || bof())
         return QString();
     const QVariant& v = m_mode != Mode::None ? m_buffer[column] : m_rows[m_current][column];
@@ -230,6 +263,7 @@ QString Recordset::text(const QString& field) const {
 }
 
 void Recordset::addNew() {
+    readIfUnread();
     m_mode = Mode::Adding;
     m_buffer = QVector<QVariant>(m_fields.size());
     m_changed = QVector<bool>(m_fields.size(), false);
@@ -303,6 +337,7 @@ QVector<QVariant> Recordset::storedRow(qint64 rowId, const QVector<QVariant>& fa
 }
 
 bool Recordset::update(const QStringList& keyFields) {
+    readIfUnread();
     if (!m_db || m_mode == Mode::None)
         return false;
     QStringList names;
@@ -361,6 +396,7 @@ bool Recordset::update(const QStringList& keyFields) {
 }
 
 bool Recordset::remove(const QStringList& keyFields) {
+    readIfUnread();
     if (!m_db || eof() || bof())
         return false;
     QVariantList asRead;

@@ -27,6 +27,11 @@ public:
     // stored (table) order.
     bool open(Database& db, const QString& table, const QString& where = {}, const QVariantList& values = {},
               const QString& orderBy = {});
+    // Opens the set on the same select as open(), but reads its rows only when the set is first used: for a set
+    // opened for other windows that may never read it. An unknown table fails at once; a read that fails at first use
+    // leaves the set closed, with lastError() and lastFault().
+    bool openWhenUsed(Database& db, const QString& table, const QString& where = {}, const QVariantList& values = {},
+                      const QString& orderBy = {});
     // Reads the rows again with the same select.
     bool requery();
     // Reads again only the rows whose `field` is `value`, a field the write did not change (after a write of those
@@ -45,18 +50,39 @@ public:
     DataFault lastFault() const { return m_lastFault; }
     QString failureMessage(const QString& whatFailed) const;
 
-    int recordCount() const { return m_rows.size(); }
-    bool eof() const { return m_current >= m_rows.size() || m_rows.isEmpty(); }
-    bool bof() const { return m_current < 0 || m_rows.isEmpty(); }
-    int absolutePosition() const { return m_current; }
-    void moveFirst() { m_current = 0; }
+    int recordCount() const {
+        readIfUnread();
+        return m_rows.size();
+    }
+    bool eof() const {
+        readIfUnread();
+        return m_current >= m_rows.size() || m_rows.isEmpty();
+    }
+    bool bof() const {
+        readIfUnread();
+        return m_current < 0 || m_rows.isEmpty();
+    }
+    int absolutePosition() const {
+        readIfUnread();
+        return m_current;
+    }
+    void moveFirst() {
+        readIfUnread();
+        m_current = 0;
+    }
     void moveNext();
     void movePrevious();
-    void moveLast() { m_current = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
+    void moveLast() {
+        readIfUnread();
+        m_current = m_rows.isEmpty() ? 0 : m_rows.size() - 1;
+    }
     void moveTo(int row);
     void moveToLastModified();
 
-    QStringList fieldNames() const { return m_fields; }
+    QStringList fieldNames() const {
+        readIfUnread();
+        return m_fields;
+    }
     bool hasField(const QString& field) const { return fieldIndex(field) >= 0; }
     // Reads a field of the current row (of the row being added, during addNew()). Unknown field or no current row:
     // an invalid QVariant. A text whose stored bytes are not valid UTF-8 is a QByteArray of those bytes (StoredValue);
@@ -91,6 +117,16 @@ public:
 
 private:
     enum class Mode { None, Adding, Editing };
+    // Closes the set and sets up the select of open(); false when the table is unknown or the file cannot be read.
+    bool prepare(Database& db, const QString& table, const QString& where, const QVariantList& values,
+                 const QString& orderBy);
+    // Reads the rows of a set opened with openWhenUsed() that nothing has used yet. Reading does not change what the
+    // set holds as seen from outside, so the const accessors read too.
+    void readIfUnread() const {
+        if (m_unread)
+            const_cast<Recordset*>(this)->readUnread();
+    }
+    void readUnread();
     int fieldIndex(const QString& field) const;
     // Reads the rows of the select, into the storage of `read` where it can.
     bool load(Database::Rows& read);
@@ -113,6 +149,7 @@ private:
     QVariantList m_values;
     QString m_orderBy;
     QString m_selectText;
+    bool m_unread = false; // opened with openWhenUsed(), rows not read yet
     QString m_lastError;
     DataFault m_lastFault = DataFault::None;
     QString m_failedPath; // the file of the last failure

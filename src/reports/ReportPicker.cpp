@@ -13,6 +13,7 @@
 #include "reports/KeyIssueByDepartment.h"
 #include "reports/KeyIssueByUser.h"
 #include "reports/KeyIssueChart.h"
+#include "reports/KeyIssueChartRows.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
 #include "shell/SystemSwitch.h"
@@ -457,11 +458,8 @@ bool ReportPicker::readReport(PickerReport& report, QString& error) {
         break;
     case PickerKind::KeyIssueChart:
         report.chart.entries = entries;
-        report.chart.keys = rows(ReadChartKeys(db, system));
-        report.chart.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UnitID, rowid")));
-        report.chart.units = rows(ReopenKeyUnits(shared));
-        report.chart.keyUsers = rows(ReopenKeyUsers(shared));
         report.chart.context = context;
+        ReadKeyIssueChartRows(shared, report.chart, &error);
         break;
     default:
         shared.MasterCuts = context.topMasterTag;

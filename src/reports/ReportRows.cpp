@@ -31,14 +31,19 @@ template <class Row> ReportRowsRead<Row> failed(const QString& error) {
     return read;
 }
 
+enum ReadRows { Now, WhenUsed };
+
 // Reopens a shared slot on the system's rows of `table` and notes its select text.
 bool reopen(SharedState& shared, Recordset& slot, QString& selectText, QLatin1String table, const QString& orderBy,
-            QString* error) {
+            QString* error, ReadRows read = Now) {
     if (!shared.KeySystemDB) {
         *error = QStringLiteral("No key-system file is open.");
         return false;
     }
-    if (!slot.open(*shared.KeySystemDB, table, SystemFilter, {shared.CurrentSystemID}, orderBy)) {
+    Database& db = *shared.KeySystemDB;
+    const QVariantList system{shared.CurrentSystemID};
+    if (!(read == Now ? slot.open(db, table, SystemFilter, system, orderBy)
+                      : slot.openWhenUsed(db, table, SystemFilter, system, orderBy))) {
         *error = slot.lastError();
         return false;
     }
@@ -138,8 +143,8 @@ ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
 
 namespace {
 
-// Some fields of every key of the system, in key order, read on the file's own connection: a picker or a chart reads
-// every key of the system. A select that cannot run there is read through Qt with every field, which also words a
+// Some fields of every key of the system, in key order, read on the file's own connection: a picker reads every key of
+// the system. A select that cannot run there is read through Qt with every field, which also words a
 // failure.
 ReportRowsRead<PatternRow> readKeyFields(Database& db, int systemNumber, const QStringList& fields,
                                          void (*fill)(PatternRow&, const QVector<QVariant>&)) {
@@ -169,16 +174,6 @@ ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
                              row.description = values[1].toString();
                              row.position = values[2].toInt();
                              row.master = values[3].toInt() != 0;
-                         });
-}
-
-ReportRowsRead<PatternRow> ReadChartKeys(Database& db, int systemNumber) {
-    using P = PatternsTable;
-    return readKeyFields(db, systemNumber, {P::Label, P::Description, P::Department},
-                         [](PatternRow& row, const QVector<QVariant>& values) {
-                             row.label = values[0].toString();
-                             row.description = values[1].toString();
-                             row.department = values[2].toString();
                          });
 }
 
@@ -249,37 +244,12 @@ ReportRowsRead<ReportIssuedUnit> ReopenIssuedUnits(SharedState& shared, const QS
     return read;
 }
 
-ReportRowsRead<ReportKeyUnit> ReopenKeyUnits(SharedState& shared) {
-    using K = KeyUnitTable;
-    QString error;
-    if (!reopen(shared, shared.KeyUnitRS, shared.KeyUnitSQL, K::Table, QStringLiteral("%1, rowid").arg(K::UnitIDNumber),
-                &error))
-        return failed<ReportKeyUnit>(error);
-    ReportRowsRead<ReportKeyUnit> read;
-    Recordset& rs = shared.KeyUnitRS;
-    const int keyID = rs.columnOf(K::KeyID);
-    const int unitID = rs.columnOf(K::UnitID);
-    read.rows.reserve(size_t(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back({rs.textAt(keyID), rs.textAt(unitID)});
-    return read;
-}
-
-ReportRowsRead<ReportKeyUser> ReopenKeyUsers(SharedState& shared) {
-    QString error;
-    if (!reopen(shared, shared.KeyUsersRS, shared.KeyUsersSQL, KeyUsersTable::Table, QString(), &error))
-        return failed<ReportKeyUser>(error);
-    using U = KeyUsersTable;
-    ReportRowsRead<ReportKeyUser> read;
-    Recordset& rs = shared.KeyUsersRS;
-    const int idNumber = rs.columnOf(U::UserIDNumber);
-    const int lastname = rs.columnOf(U::Lastname);
-    const int firstname = rs.columnOf(U::Firstname);
-    const int department = rs.columnOf(U::Department);
-    read.rows.reserve(size_t(rs.recordCount()));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        read.rows.push_back({rs.textAt(idNumber), rs.textAt(lastname), rs.textAt(firstname), rs.textAt(department)});
-    return read;
+bool ReopenChartSlots(SharedState& shared, QString* error) {
+    return reopen(shared, shared.UsertoUnitRS, shared.UsertoUnitSQL, UsertoUnitTable::Table,
+                  QStringLiteral("%1, rowid").arg(UsertoUnitTable::UnitID), error, WhenUsed) &&
+           reopen(shared, shared.KeyUnitRS, shared.KeyUnitSQL, KeyUnitTable::Table,
+                  QStringLiteral("%1, rowid").arg(KeyUnitTable::UnitIDNumber), error, WhenUsed) &&
+           reopen(shared, shared.KeyUsersRS, shared.KeyUsersSQL, KeyUsersTable::Table, QString(), error, WhenUsed);
 }
 
 ReportContext ReadReportContext() {

@@ -60,9 +60,6 @@ template <class Row> struct ReportRowsRead {
 ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber);
 // Patterns rows in Serial order with only what a key picker lists: key ID, description, position and master mark.
 ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber);
-// Patterns rows in Serial order with only what the key issue chart prints of a key: key ID, description and
-// department.
-ReportRowsRead<PatternRow> ReadChartKeys(Database& db, int systemNumber);
 // AllKeys rows in stored order.
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber);
 // Key users by last name, then first name, case ignored.
@@ -80,10 +77,10 @@ ReportRowsRead<ReportDoor> ReopenDoors(SharedState& shared);
 bool ReopenIssuedUnitSlot(SharedState& shared, const QString& orderBy, QString* error);
 // UsertoUnitRS on the system's issued units in the order given ("UserID", "KeyID, UnitID", ...).
 ReportRowsRead<ReportIssuedUnit> ReopenIssuedUnits(SharedState& shared, const QString& orderBy);
-// KeyUnitRS on the system's key units in unit-number order.
-ReportRowsRead<ReportKeyUnit> ReopenKeyUnits(SharedState& shared);
-// KeyUsersRS on the system's key users (stored order).
-ReportRowsRead<ReportKeyUser> ReopenKeyUsers(SharedState& shared);
+// The slots the key issue chart leaves for the windows that read them after the print, each read when first used:
+// UsertoUnitRS on the system's issued units by unit text, KeyUnitRS on its key units by unit number and KeyUsersRS on
+// its key users in stored order. False with `error` when a slot cannot be opened.
+bool ReopenChartSlots(SharedState& shared, QString* error);
 
 // What a report takes from the main page and the shared state: the system's name and pin count, the cut string of
 // the top master cell (ChgKey 101 + pins), the application title and today's date.

@@ -227,6 +227,65 @@ private slots:
         QVERIFY(rs.eof());
     }
 
+    // A set opened to be read when used has its select at once and holds the rows the file holds at its first use,
+    // whatever reads first (a field, a move, a count, a write); it writes as any set. An unknown table fails at once;
+    // a select that fails at first use leaves the set closed with the failure.
+    void setReadAtFirstUse() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = openKeySystem(files);
+        QVERIFY(db);
+        const auto addUnit = [&](int system, int number) {
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES "
+                                            "(?, ?, ?, 'K1')"),
+                             {system, number, QString::number(number)}));
+        };
+        Recordset rs;
+        QVERIFY(!rs.openWhenUsed(*db, QStringLiteral("NoSuchTable")));
+        QVERIFY(!rs.isOpen());
+        const auto openUnits = [&](Recordset& set) {
+            return set.openWhenUsed(*db, QStringLiteral("KeyUnit"), QStringLiteral("SystemNumber = ?"), {7},
+                                    QStringLiteral("UnitIDNumber DESC"));
+        };
+        QVERIFY(openUnits(rs));
+        QVERIFY(rs.isOpen());
+        QVERIFY(rs.selectText().endsWith(QStringLiteral("WHERE SystemNumber = ? ORDER BY UnitIDNumber DESC")));
+        addUnit(7, 1);
+        addUnit(7, 2);
+        addUnit(8, 3);
+        QCOMPARE(rs.text(QStringLiteral("UnitID")), QStringLiteral("2"));
+        QCOMPARE(rs.recordCount(), 2);
+        rs.moveNext();
+        rs.edit();
+        QVERIFY(rs.setValue(QStringLiteral("KeyID"), QStringLiteral("K5")));
+        QVERIFY(rs.update());
+        QCOMPARE(db->scalar(QStringLiteral("SELECT KeyID FROM KeyUnit WHERE UnitIDNumber = 1")).toString(),
+                 QStringLiteral("K5"));
+
+        Recordset moved;
+        QVERIFY(openUnits(moved));
+        addUnit(7, 4);
+        moved.moveLast();
+        QCOMPARE(moved.text(QStringLiteral("KeyID")), QStringLiteral("K5"));
+        QCOMPARE(moved.absolutePosition(), 2);
+        Recordset removing;
+        QVERIFY(openUnits(removing));
+        QVERIFY(removing.remove()); // the first row as read at the remove: unit 4
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE UnitIDNumber = 4")).toInt(), 0);
+        Recordset counted;
+        QVERIFY(openUnits(counted));
+        QVERIFY(counted.open(*db, QStringLiteral("KeyUnit"), QStringLiteral("SystemNumber = ?"), {8}));
+        QCOMPARE(counted.recordCount(), 1); // opened again before any use: the later select holds
+
+        Recordset failing;
+        QVERIFY(failing.openWhenUsed(*db, QStringLiteral("Manufacturer"), QStringLiteral("NoSuchField = 1")));
+        QVERIFY(failing.eof());
+        QCOMPARE(failing.recordCount(), 0);
+        QVERIFY(!failing.isOpen());
+        QVERIFY(!failing.lastError().isEmpty());
+        QVERIFY(!failing.value(QStringLiteral("Name")).isValid());
+    }
+
     void addedRowIsAppendedAndCurrentRowStays() {
         SuppliedFiles files;
         QVERIFY(files.ok());
