@@ -15,6 +15,11 @@ namespace {
 
 constexpr int System = 7;
 constexpr int OtherSystem = 8;
+constexpr int FillerKeys = 40;
+
+QString fillerKey(int i) {
+    return QStringLiteral("F%1").arg(i);
+}
 
 Database& db() {
     return *Shared().KeySystemDB;
@@ -108,6 +113,10 @@ private slots:
         addKey(System, BrokenKey, QStringLiteral("Broken"), QString());
         addKey(System, QStringLiteral("K3"), QStringLiteral("No units"), QString());
         addKey(OtherSystem, QStringLiteral("K1"), QStringLiteral("Elsewhere"), QString());
+        // Keys without units, enough for the rows of a few listed keys to be looked up key by key; the rows of many
+        // listed keys are read with the whole system's.
+        for (int i = 1; i <= FillerKeys; ++i)
+            addKey(System, fillerKey(i), QString(), QString());
 
         addUnit(System, k1, 3, QStringLiteral("U1"), 20240315);
         addUnit(System, QStringLiteral("K1"), 1, QStringLiteral("U2"), 20240316);
@@ -149,6 +158,16 @@ private slots:
                                                  << k1 + QStringList{QStringLiteral("BROKEN ANN")} << elsewhere;
         QTest::newRow("key of no key row")
             << QStringList{QStringLiteral("K2")} << QStringList{QStringLiteral("JONES")} << elsewhere;
+        QStringList every{QStringLiteral("K1"), QStringLiteral("K10"), broken, QStringLiteral("K2"),
+                          QStringLiteral("K3")};
+        for (int i = 1; i <= FillerKeys; ++i)
+            every << fillerKey(i);
+        QTest::newRow("every key") << every << k1 + QStringList{QStringLiteral("Annex"), QStringLiteral("BROKEN ANN")}
+                                   << elsewhere;
+        QStringList many = every;
+        many.removeAll(broken);
+        QTest::newRow("every key but the broken one")
+            << many << k1 << elsewhere + QStringList{QStringLiteral("BROKEN")};
         QTest::newRow("nothing") << QStringList{} << QStringList{} << QStringList{QStringLiteral("Key Issue Chart")};
     }
     void printsAsFromTheWholeSystem() {

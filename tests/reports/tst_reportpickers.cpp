@@ -313,6 +313,21 @@ private slots:
                      text.indexOf(QRegularExpression(QStringLiteral("\\n *10\\s"))),
                  qPrintable(text));
         QCOMPARE(pageCount(path), 1);
+
+        // The issued units the chart leaves for the windows that read them next: the system's, by unit text, as the
+        // file holds them when a window reads them (here after another workstation issued one more).
+        QString error;
+        auto other = Database::open(db().path(), &error);
+        QVERIFY2(other, qPrintable(error));
+        QVERIFY(other->exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, "
+                                           "'K1', '10', 'U7')"),
+                            {System}));
+        QStringList issued;
+        Recordset& units = Shared().UsertoUnitRS;
+        for (units.moveFirst(); !units.eof(); units.moveNext())
+            issued << units.text(QStringLiteral("UnitID"));
+        QCOMPARE(issued, QStringList({QStringLiteral("10"), QStringLiteral("2")}));
+        QVERIFY(Shared().UsertoUnitSQL.endsWith(QStringLiteral("ORDER BY UnitID, rowid")));
     }
 
     // Cancel in the printer dialog of the charts that ask for copies prints nothing and shows nothing more; without a
