@@ -12,7 +12,6 @@
 #include "platform/WaitCursor.h"
 
 #include <QLabel>
-#include <QSqlQuery>
 #include <QWidget>
 
 namespace {
@@ -51,15 +50,24 @@ bool reopen(SharedState& shared, Recordset& slot, QString& selectText, QLatin1St
     return true;
 }
 
-// The named columns of the system's rows of a table (names and order text written by the program).
-QSqlQuery selectOf(Database& db, std::initializer_list<QLatin1String> columns, QLatin1String table, int systemNumber,
-                   const QString& orderBy) {
+// The named columns of the system's rows of a table (names and order text written by the program), read on the file's
+// own connection, each row made into a report row by `fill`.
+template <class Row, class Fill>
+ReportRowsRead<Row> readRows(Database& db, std::initializer_list<QLatin1String> columns, QLatin1String table,
+                             int systemNumber, const QString& orderBy, Fill fill) {
     QStringList names;
     for (QLatin1String column : columns)
         names << QString(column);
-    return db.select(QStringLiteral("SELECT %1 FROM %2 WHERE SystemNumber = ? ORDER BY %3")
-                         .arg(names.join(QStringLiteral(", ")), QString(table), orderBy),
-                     {systemNumber});
+    Database::Rows rows;
+    if (!db.selectRows(QStringLiteral("SELECT %1 FROM %2 WHERE SystemNumber = ? ORDER BY %3")
+                           .arg(names.join(QStringLiteral(", ")), QString(table), orderBy),
+                       {systemNumber}, rows))
+        return failed<Row>(db.lastError());
+    ReportRowsRead<Row> read;
+    read.rows.reserve(size_t(rows.values.size()));
+    for (const QVector<QVariant>& values : rows.values)
+        read.rows.push_back(fill(values));
+    return read;
 }
 
 QString doorOrder() {
@@ -96,122 +104,78 @@ ReportRowsRead<ReportDoor> doorsOf(Recordset& rs) {
 
 ReportRowsRead<ReportDoor> ReadReportDoors(Database& db, int systemNumber) {
     using D = DoorsTable;
-    QSqlQuery query = selectOf(
+    return readRows<ReportDoor>(
         db, {D::DoorLabel, D::DoorDescription, D::DoorLocation, D::Text1, D::CutsLabel, D::Crosskeyed, D::Sing2},
-        D::Table, systemNumber, doorOrder());
-    if (!query.isActive())
-        return failed<ReportDoor>(db.lastError());
-    ReportRowsRead<ReportDoor> read;
-    while (query.next()) {
-        ReportDoor door;
-        door.label = query.value(0).toString();
-        door.description = query.value(1).toString();
-        door.location = query.value(2).toString();
-        door.hardware = query.value(3).toString();
-        door.cutsLabel = query.value(4).toString();
-        door.crosskeyed = query.value(5).toInt() != 0;
-        door.keyed = query.value(6).toInt() != 0;
-        read.rows.push_back(door);
-    }
-    return read;
+        D::Table, systemNumber, doorOrder(), [](const QVector<QVariant>& values) {
+            ReportDoor door;
+            door.label = values[0].toString();
+            door.description = values[1].toString();
+            door.location = values[2].toString();
+            door.hardware = values[3].toString();
+            door.cutsLabel = values[4].toString();
+            door.crosskeyed = values[5].toInt() != 0;
+            door.keyed = values[6].toInt() != 0;
+            return door;
+        });
 }
 
 ReportRowsRead<PatternRow> ReadReportKeys(Database& db, int systemNumber) {
     using P = PatternsTable;
-    QSqlQuery query = selectOf(
+    return readRows<PatternRow>(
         db,
         {P::PageNumber, P::Position, P::Cuts, P::Label, P::KeyWay, P::Description, P::Department, P::Serial, P::Master},
-        P::Table, systemNumber, QStringLiteral("%1, rowid").arg(P::Serial));
-    if (!query.isActive())
-        return failed<PatternRow>(db.lastError());
-    ReportRowsRead<PatternRow> read;
-    while (query.next()) {
-        PatternRow row;
-        row.page = query.value(0).toInt();
-        row.position = query.value(1).toInt();
-        row.cuts = decodedCuts(query.value(2).toString());
-        row.label = query.value(3).toString();
-        row.keyWay = query.value(4).toString();
-        row.description = query.value(5).toString();
-        row.department = query.value(6).toString();
-        row.serial = query.value(7).toDouble();
-        row.master = query.value(8).toInt() != 0;
-        read.rows.push_back(row);
-    }
-    return read;
+        P::Table, systemNumber, QStringLiteral("%1, rowid").arg(P::Serial), [](const QVector<QVariant>& values) {
+            PatternRow row;
+            row.page = values[0].toInt();
+            row.position = values[1].toInt();
+            row.cuts = decodedCuts(values[2].toString());
+            row.label = values[3].toString();
+            row.keyWay = values[4].toString();
+            row.description = values[5].toString();
+            row.department = values[6].toString();
+            row.serial = values[7].toDouble();
+            row.master = values[8].toInt() != 0;
+            return row;
+        });
 }
-
-namespace {
-
-// Some fields of every key of the system, in key order, read on the file's own connection: a picker reads every key of
-// the system. A select that cannot run there is read through Qt with every field, which also words a
-// failure.
-ReportRowsRead<PatternRow> readKeyFields(Database& db, int systemNumber, const QStringList& fields,
-                                         void (*fill)(PatternRow&, const QVector<QVariant>&)) {
-    using P = PatternsTable;
-    Database::Rows rows;
-    const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE SystemNumber = ? ORDER BY %3, rowid")
-                               .arg(fields.join(QStringLiteral(", ")), P::Table, P::Serial);
-    if (!db.selectRows(select, {systemNumber}, rows))
-        return ReadReportKeys(db, systemNumber);
-    ReportRowsRead<PatternRow> read;
-    read.rows.reserve(size_t(rows.values.size()));
-    for (const QVector<QVariant>& values : rows.values) {
-        PatternRow row;
-        fill(row, values);
-        read.rows.push_back(std::move(row));
-    }
-    return read;
-}
-
-} // namespace
 
 ReportRowsRead<PatternRow> ReadPickerKeys(Database& db, int systemNumber) {
     using P = PatternsTable;
-    return readKeyFields(db, systemNumber, {P::Label, P::Description, P::Position, P::Master},
-                         [](PatternRow& row, const QVector<QVariant>& values) {
-                             row.label = values[0].toString();
-                             row.description = values[1].toString();
-                             row.position = values[2].toInt();
-                             row.master = values[3].toInt() != 0;
-                         });
+    return readRows<PatternRow>(db, {P::Label, P::Description, P::Position, P::Master}, P::Table, systemNumber,
+                                QStringLiteral("%1, rowid").arg(P::Serial), [](const QVector<QVariant>& values) {
+                                    PatternRow row;
+                                    row.label = values[0].toString();
+                                    row.description = values[1].toString();
+                                    row.position = values[2].toInt();
+                                    row.master = values[3].toInt() != 0;
+                                    return row;
+                                });
 }
 
 ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemNumber) {
     using A = AllKeysTable;
-    QSqlQuery query = selectOf(db, {A::KeyID, A::Cuts}, A::Table, systemNumber, QStringLiteral("rowid"));
-    if (!query.isActive())
-        return failed<ReportRegisteredKey>(db.lastError());
-    ReportRowsRead<ReportRegisteredKey> read;
-    while (query.next())
-        read.rows.push_back({query.value(0).toString(), decodedCuts(query.value(1).toString())});
-    return read;
+    return readRows<ReportRegisteredKey>(
+        db, {A::KeyID, A::Cuts}, A::Table, systemNumber, QStringLiteral("rowid"), [](const QVector<QVariant>& values) {
+            return ReportRegisteredKey{values[0].toString(), decodedCuts(values[1].toString())};
+        });
 }
 
 ReportRowsRead<ReportKeyUser> ReadReportKeyUsers(Database& db, int systemNumber) {
     using U = KeyUsersTable;
-    QSqlQuery query =
-        selectOf(db, {U::UserIDNumber, U::Lastname, U::Firstname, U::Department}, U::Table, systemNumber,
-                 QStringLiteral("%1 COLLATE NOCASE, %2 COLLATE NOCASE, rowid").arg(U::Lastname, U::Firstname));
-    if (!query.isActive())
-        return failed<ReportKeyUser>(db.lastError());
-    ReportRowsRead<ReportKeyUser> read;
-    while (query.next())
-        read.rows.push_back({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                             query.value(3).toString()});
-    return read;
+    return readRows<ReportKeyUser>(
+        db, {U::UserIDNumber, U::Lastname, U::Firstname, U::Department}, U::Table, systemNumber,
+        QStringLiteral("%1 COLLATE NOCASE, %2 COLLATE NOCASE, rowid").arg(U::Lastname, U::Firstname),
+        [](const QVector<QVariant>& values) {
+            return ReportKeyUser{values[0].toString(), values[1].toString(), values[2].toString(),
+                                 values[3].toString()};
+        });
 }
 
 ReportRowsRead<QString> ReadReportDepartments(Database& db, int systemNumber) {
     using D = DepartmentTable;
-    QSqlQuery query = selectOf(db, {D::DepartmentField}, D::Table, systemNumber,
-                               QStringLiteral("%1 COLLATE NOCASE, rowid").arg(D::DepartmentField));
-    if (!query.isActive())
-        return failed<QString>(db.lastError());
-    ReportRowsRead<QString> read;
-    while (query.next())
-        read.rows.push_back(query.value(0).toString());
-    return read;
+    return readRows<QString>(db, {D::DepartmentField}, D::Table, systemNumber,
+                             QStringLiteral("%1 COLLATE NOCASE, rowid").arg(D::DepartmentField),
+                             [](const QVector<QVariant>& values) { return values[0].toString(); });
 }
 
 ReportRowsRead<ReportDoor> ReopenDoors(SharedState& shared) {
