@@ -31,6 +31,10 @@ constexpr double RuleTwips = PagePrinter::TwipsPerInch / 96.0;
 // Positions are kept in fractions of a twip; a column counts as reached within this much.
 constexpr double ColumnTolerance = 1e-6;
 
+bool isBlanks(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char(' '); });
+}
+
 bool hasLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
@@ -405,7 +409,9 @@ bool PagePrinter::drawText(const QString& text) {
             }
             if (!fit.text.isEmpty()) {
                 const QPointF at(toDevice(m_x), toDevice(m_y) + metrics.ascent());
-                m_painter->drawText(at, fit.text);
+                // Blanks alone leave no ink: only the place they take is kept.
+                if (!isBlanks(fit.text))
+                    m_painter->drawText(at, fit.text);
                 // One line under the whole text, its blanks included (the signature lines of the charts).
                 if (m_font.underline())
                     drawUnderline(at.x(), at.y(), advance(fit.text) * fit.scale, fit.scale);

@@ -139,6 +139,24 @@ private slots:
         QVERIFY(text.indexOf(QLatin1String("NEXTLINE")) > text.indexOf(QLatin1String("DEPT")));
     }
 
+    // Blanks printed alone leave no ink but keep their place: the text after them stands where it would after blanks
+    // printed with it, in another weight too.
+    void blanksAloneKeepTheirPlace() {
+        {
+            PagePrinter printer(m_pdf);
+            printRuler(printer);
+            printer.printThen(QString(12, QLatin1Char(' ')));
+            printer.setFontBold(true);
+            QVERIFY(printer.print(QStringLiteral("AFTER")));
+            printer.setFontBold(false);
+            QVERIFY(printer.print(QStringLiteral("            WITH")));
+            QVERIFY(printer.EndDoc());
+        }
+        const QString text = pdfText(m_pdf);
+        QVERIFY2(columnOf(text, QStringLiteral("AFTER")) == 13, qPrintable(text));
+        QVERIFY2(columnOf(text, QStringLiteral("WITH")) == 13, qPrintable(text));
+    }
+
     // An underlined text is underlined from its first character to its last, trailing blanks included: the blanks
     // of a signature line are the line signed on. Its text stays where it would be without the underline.
     void underlineRunsUnderTheWholeText_data() {
