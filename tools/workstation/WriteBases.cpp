@@ -282,7 +282,13 @@ WriteBasis legend(Database& db, Recordset& legend) {
 
 WriteBasis dataLocation(Database& settings, Recordset& rows) {
     WriteBasis basis;
-    if (rows.recordCount() < 1)
+    // The rows the window read and no others: a row it did not find is added, never one stored meanwhile.
+    const QString table = rows.table();
+    const qint64 shown = rows.recordCount();
+    basis.rests(settings, QStringLiteral("the settings rows"), [table, shown](Database& file) {
+        return file.scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toLongLong() == shown;
+    });
+    if (shown < 1)
         return basis;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext())
         basis.restsOnRow(settings, QStringLiteral("a setting"), rows.table(), RowAsShown::fromRecordset(rows));
