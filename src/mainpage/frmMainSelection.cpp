@@ -7,6 +7,7 @@
 #include "common/SharedState.h"
 #include "mainpage/KeyDescriptionText.h"
 #include "platform/Messages.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 
 #include "mainpage/LineList.h"
@@ -33,7 +34,7 @@ void showDescription(QLabel* label, const QString& text) {
     const int width = label->width() - margins.left() - margins.right() - 2 * label->margin();
     const QString shown = CutToWidth(text, label->fontMetrics(), width);
     label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    label->setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 } // namespace
