@@ -63,7 +63,7 @@ private:
 struct ShownDialog {
     enum class Kind { Message, Input, OpenFile, Folder, Printer };
     Kind kind = Kind::Message;
-    QString text;  // the message text or the input box's prompt
+    QString text; // the message text or the input box's prompt
     // How the text is shown: as plain text, whatever it holds (a name such as "Wing <B> 2" reads as typed).
     Qt::TextFormat textFormat = Qt::PlainText;
     QString title; // as shown: the application title when the caller gave none

@@ -5,6 +5,7 @@
 #include "mainpage/frmMain.h"
 #include "platform/FieldNavigation.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
@@ -28,11 +29,16 @@ class TestMainPageText : public QObject {
     }
 
 private slots:
-    void initTestCase() { FieldNavigation::install(); }
+    void initTestCase() {
+        FieldNavigation::install();
+        // The unkeyed doors list is there, as in the program: its menu item, File > Print > UnKeyed Doors, is open
+        // and holds Ctrl+V.
+        WindowRegistry::instance().registerWindow(QStringLiteral("frmUKDoorsList"), [] { return new QWidget; });
+    }
 
-    // A key ID pasted with Paste of the key-ID box's own context menu (where Ctrl+V is the Edit menu's shortcut too,
-    // so the menu item shows no keys), longer than the box takes: the box and both key tables hold whole characters,
-    // in upper case.
+    // A key ID pasted with Paste of the key-ID box's own context menu (where Ctrl+V is a shortcut of the page's menu
+    // too, so the menu item shows no keys), longer than the box takes: the box and both key tables hold whole
+    // characters, in upper case.
     void aKeyIDPastedFromTheContextMenuIsWhole_data() {
         QTest::addColumn<QString>("copied");
         QTest::addColumn<QString>("keyID");
@@ -41,7 +47,8 @@ private slots:
         QTest::newRow("in lower case") << "abcdefghij" + flag + flag << "abcdefghij";
         QTest::newRow("an e and its combining accent at the 12th place")
             << QStringLiteral("ABCDEFGHIJKe\u0301") << "ABCDEFGHIJK";
-        QTest::newRow("a flag that fits") << "ABCDEFGH" + flag + "X" << "ABCDEFGH" + flag;
+        QTest::newRow("a flag that fits") << "ABCDEFGH" + flag + "X"
+                                          << "ABCDEFGH" + flag;
     }
     void aKeyIDPastedFromTheContextMenuIsWhole() {
         QFETCH(QString, copied);
@@ -50,6 +57,9 @@ private slots:
         QVERIFY(system.created());
         frmMain* page = showMainPage();
         QVERIFY(page);
+        auto* unkeyedDoors = page->findChild<QAction*>(QStringLiteral("mnuUnKeyed"));
+        QVERIFY(unkeyedDoors && unkeyedDoors->isEnabled());
+        QCOMPARE(unkeyedDoors->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
         WindowDriving::clickOn(page->ChgKey[0]);
         WindowDriving::clickOn(page->txtKeyID);
         QGuiApplication::clipboard()->setText(copied);
@@ -59,8 +69,9 @@ private slots:
 
         QCOMPARE(column(system, QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ?")),
                  QStringList{KeyIDText(keyID.toUpper())});
-        QCOMPARE(column(system, QStringLiteral("SELECT Label FROM Patterns WHERE SystemNumber = ? AND Label LIKE 'ABC%'")),
-                 QStringList{KeyIDText(keyID.toUpper())});
+        QCOMPARE(
+            column(system, QStringLiteral("SELECT Label FROM Patterns WHERE SystemNumber = ? AND Label LIKE 'ABC%'")),
+            QStringList{KeyIDText(keyID.toUpper())});
     }
 
     // A system whose name looks like markup shows the name as it is typed.

@@ -40,8 +40,8 @@ public:
         auto* menuPaste = new QAction(QStringLiteral("&Paste"), this);
         menuPaste->setShortcut(QKeySequence::Paste);
         addAction(menuPaste);
-        for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(cmbHardware),
-                               static_cast<QWidget*>(txtUnderMenu)})
+        for (QWidget* field :
+             {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(cmbHardware), static_cast<QWidget*>(txtUnderMenu)})
             layout->addWidget(field);
     }
 
@@ -120,9 +120,9 @@ private slots:
         QTest::addColumn<QString>("before"); // typed first
         QTest::addColumn<QString>("brought");
         QTest::addColumn<QString>("after");
-        const QStringList routes{QStringLiteral("typed"),         QStringLiteral("Ctrl+V"),
-                                 QStringLiteral("menu Paste"),    QStringLiteral("drop"),
-                                 QStringLiteral("input method"),  QStringLiteral("undo and redo")};
+        const QStringList routes{QStringLiteral("typed"),        QStringLiteral("Ctrl+V"),
+                                 QStringLiteral("menu Paste"),   QStringLiteral("drop"),
+                                 QStringLiteral("input method"), QStringLiteral("undo and redo")};
         const QStringList kinds{QStringLiteral("text box"), QStringLiteral("combo box"),
                                 QStringLiteral("text box under a menu's Ctrl+V")};
         struct Text {
@@ -134,7 +134,8 @@ private slots:
         const QList<Text> texts{
             {"the limit inside a flag", QStringLiteral("ABCDEFGHIJ"), Flags, QStringLiteral("ABCDEFGHIJ")},
             {"the limit inside a family", QStringLiteral("ABCDEFG"), Family, QStringLiteral("ABCDEFG")},
-            {"the limit inside a skin-tone emoji", QStringLiteral("ABCDEFGHIJ"), ThumbsUp, QStringLiteral("ABCDEFGHIJ")},
+            {"the limit inside a skin-tone emoji", QStringLiteral("ABCDEFGHIJ"), ThumbsUp,
+             QStringLiteral("ABCDEFGHIJ")},
             {"the limit inside an accented letter", QStringLiteral("ABCDEFGHIJK"), AccentedE,
              QStringLiteral("ABCDEFGHIJK")},
             {"a flag ending at the limit", QStringLiteral("ABCDEFGH"), Flag + QStringLiteral("XY"),
