@@ -9,6 +9,7 @@
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/Inactivity.h"
 #include "shell/ScreenPlacement.h"
@@ -45,7 +46,7 @@ void frmMain::Form_Load() {
     SharedState& shared = Shared();
     HelpAccess::setContext(this, 330);
     WaitCursor wait;
-    setWindowTitle(shared.AppTitle);
+    setWindowTitle(PlainTitle(shared.AppTitle));
     SwitchingSystem = false;
     gateMenu();
     for (QLabel* special : {lblControlKeyLabel, lblControlKey, lblAngleLabel, lblAngle})
@@ -84,7 +85,7 @@ void frmMain::Form_Load() {
     lblNumofPins->setText(QString::number(system.pins));
     lblIncrement->setText(system.incrementText);
     lblNotes->setText(system.notes);
-    lblNotes->setToolTip(system.notes);
+    lblNotes->setToolTip(PlainToolTip(system.notes));
     shared.NumPins = system.pins;
     m_pins = system.pins;
     m_safety = system.safetyText.toDouble();

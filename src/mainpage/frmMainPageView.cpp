@@ -5,6 +5,7 @@
 
 #include "common/CellStates.h"
 #include "common/SharedState.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 
 #include <QGroupBox>
@@ -106,7 +107,7 @@ void frmMain::showCell(int index) {
     image->setProperty("CellLabel", cell.label);
     image->setProperty("CellDescription", cell.description);
     image->setProperty("CellState", state);
-    image->setToolTip(cell.toolTip);
+    image->setToolTip(PlainToolTip(cell.toolTip));
 }
 
 void frmMain::showCells() {

@@ -8,6 +8,7 @@
 #include "mainpage/KeyDescriptionText.h"
 #include "mainpage/KeyPanelTexts.h"
 #include "platform/Messages.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 
 #include "mainpage/LineList.h"
@@ -34,7 +35,7 @@ void showDescription(QLabel* label, const QString& text) {
     const int width = label->width() - margins.left() - margins.right() - 2 * label->margin();
     const QString shown = CutToWidth(text, label->fontMetrics(), width);
     label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    label->setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/LogonPicture.h"
@@ -59,7 +60,7 @@ frmExit::frmExit()
 
 void frmExit::Form_Load() {
     HelpAccess::setContext(this, HelpContext);
-    setWindowTitle(Shared().AppTitle);
+    setWindowTitle(PlainTitle(Shared().AppTitle));
     PlaceOnFreeScreen(this, 4);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "shell/CompanyInfo.h"
 #include "shell/DataLocationChecks.h"
 #include "shell/DataLocationRights.h"
@@ -44,7 +45,7 @@ QString folderOf(const QString& path) {
 // path from its start, and holds the path in its tooltip for one longer still.
 void showWholePath(QLineEdit* box) {
     const QString text = box->text();
-    box->setToolTip(text);
+    box->setToolTip(PlainToolTip(text));
     const QScreen* screen = box->screen();
     // The window keeps about 420 pixels beside the box for its captions, buttons and frames.
     const int widest = std::max(screen ? screen->availableGeometry().width() - 420 : 900, 600);

@@ -6,6 +6,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/KeySystemCatalog.h"
@@ -149,7 +150,7 @@ bool frmOpenFile::FillSystemList(bool quiet) {
         QString tip = QStringLiteral("System %1").arg(system.systemID);
         if (!system.address.trimmed().isEmpty())
             tip += QStringLiteral(" - ") + system.address.trimmed();
-        item->setToolTip(tip);
+        item->setToolTip(PlainToolTip(tip));
     }
     if (systems.isEmpty())
         return false;

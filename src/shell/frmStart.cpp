@@ -4,6 +4,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
@@ -115,7 +116,7 @@ void frmStart::Form_Load() {
         return;
     }
 
-    setWindowTitle(Shared().AppTitle);
+    setWindowTitle(PlainTitle(Shared().AppTitle));
     WindowRegistry::instance().show(objectName());
     m_steps = SplashSteps();
     m_step = 0;
