@@ -244,19 +244,19 @@ private slots:
         QVERIFY2(MapRecords::Add(*s.MapDB, s.MapRS, *s.KeySystemDB, annex, &error) > 0, qPrintable(error));
         closeProgram();
 
-        const Files own = read(folder);
-        QCOMPARE(own.maps, QStringList{QStringLiteral("Annex")});
-        QCOMPARE(own.doorMap, 0);
         if (moved) {
             // Nothing was made where the folder was.
             QVERIFY(!QFileInfo::exists(original));
-            return;
+        } else {
+            // The original installation keeps its map, its door placed on it, and no map of the copy.
+            const Files originalAfter = read(original);
+            QCOMPARE(originalAfter.maps, originalBefore.maps);
+            QCOMPARE(originalAfter.hall, originalBefore.hall);
+            QCOMPARE(originalAfter.doorMap, originalBefore.hall);
         }
-        // The original installation keeps its map, its door placed on it, and no map of the copy.
-        const Files originalAfter = read(original);
-        QCOMPARE(originalAfter.maps, originalBefore.maps);
-        QCOMPARE(originalAfter.hall, originalBefore.hall);
-        QCOMPARE(originalAfter.doorMap, originalBefore.hall);
+        const Files own = read(folder);
+        QCOMPARE(own.maps, QStringList{QStringLiteral("Annex")});
+        QCOMPARE(own.doorMap, 0);
     }
 };
 
