@@ -63,7 +63,7 @@ QString SettingsNote(const QString& dataFile, bool networked, const QString& map
         if (ownFile)
             return note;
         if (!networked)
-            note += QStringLiteral(" The settings call it Local: this program folder may have been moved from the "
+            note += QStringLiteral("\nThe settings call it Local: this program folder may have been moved from the "
                                    "folder they name.");
         return note + QLatin1Char('\n') + useOwn;
     }

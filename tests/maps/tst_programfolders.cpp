@@ -204,6 +204,9 @@ private slots:
                      qPrintable(note));
         }
 
+        if (const QString look = qEnvironmentVariable("KEYLOOM_LOOK"); !look.isEmpty())
+            settings->grab().save(QDir(look).filePath(moved ? "frmNetwork-moved.png" : "frmNetwork-copied.png"));
+
         // Local is this folder's key-system file and map folder; Save stores both without asking for any folder.
         click(settings->optLocal);
         QCOMPARE(settings->txtNetPath->text(), ownFile);
