@@ -7,6 +7,7 @@
 #include "common/TextEncoder.h"
 #include "common/WriteChecks.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/StoredValue.h"
@@ -99,8 +100,9 @@ ShownTexts shownTexts(const KeyRecordShown& shown) {
             StoredValue::shownText(shown.description)};
 }
 
-// Which fields of the edit the user changed from the record as shown (compared as the panel shows them). Clearing the
-// key ID blanks every field: each counts as changed.
+// Which fields of the edit the user changed from the record as shown, compared as the panel's boxes show them: a
+// keyway or description longer than its box takes counts as unchanged while the box holds the start it showed.
+// Clearing the key ID blanks every field: each counts as changed.
 struct ChangedFields {
     bool keyID = false;
     bool keyWay = false;
@@ -112,11 +114,11 @@ ChangedFields changedFields(const KeyRecordEdit& edit, const ShownTexts& shown) 
     changed.keyID = !SameKeyIDAsSeen(edit.key.keyID, shown.keyID);
     if (IsNoKeyID(edit.key.keyID))
         return {changed.keyID, true, true, true};
-    changed.keyWay = KeyWayText(edit.key.keyWay.toUpper()) != KeyWayText(shown.keyWay.toUpper());
+    changed.keyWay = KeyWayText(edit.key.keyWay.toUpper()) != KeyWayText(PanelKeyWay(shown.keyWay).toUpper());
     changed.department =
         DepartmentText(edit.department.toUpper()) != DepartmentText(NameForm(shown.department).toUpper());
     changed.description = TrimTrailingBlanks(StoredDescription(edit.description)) !=
-                          TrimTrailingBlanks(StoredDescription(shown.description));
+                          TrimTrailingBlanks(StoredDescription(PanelDescription(shown.description)));
     return changed;
 }
 
@@ -178,10 +180,11 @@ KeySaveOutcome refused(Database& db, KeySaveResult result, const QString& messag
 
 // The edit with its one-line fields taken as one line, so that a key ID or department pasted with a line break or a
 // tab is checked, stored and listed as the one line it names; the department is a name, without blanks at its ends.
-// The key ID is the 12 (whole) characters it is stored as, as a reader sees them (NameForm), and keeps a leading blank
+// The key ID is the 12 (whole) characters it is stored as, as a reader sees them (NameForm), but keeps a leading blank
 // (it then names no key ID). The description keeps its line breaks; no field keeps half a character.
 KeyRecordEdit OneLineFields(KeyRecordEdit edit) {
-    edit.key.keyID = TrimTrailingBlanks(LeftWhole(NameForm(OneLineText(edit.key.keyID)), KeyIDWidth));
+    const QString keyID = OneLineText(edit.key.keyID);
+    edit.key.keyID = TrimTrailingBlanks(LeftWhole(IsNoKeyID(keyID) ? keyID : NameForm(keyID), KeyIDWidth));
     edit.key.keyWay = OneLineText(edit.key.keyWay);
     edit.department = OneLineName(edit.department);
     edit.description = WithoutHalfCharacters(edit.description);
