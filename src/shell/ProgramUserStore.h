@@ -45,7 +45,7 @@ public:
         Changed,          // an existing user's row was rewritten
         Added,            // a new row
         PasswordMismatch, // the password and its confirmation differ
-        PlaceholderName,  // a new user still named by the placeholder
+        PlaceholderName,  // a new user still named by the placeholder, or not named at all
         NameNotUnique,    // empty, or another user has the name (letter case aside)
         PasswordTooShort, // a password to set with fewer than MinimumPasswordLength characters
         // The user shown is no longer stored as the window read it: changed, deleted, or deleted with another user

@@ -9,6 +9,7 @@
 #include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/DataLocationChecks.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/MapFileLocation.h"
 #include "shell/ScreenPlacement.h"
@@ -238,7 +239,10 @@ void frmOpenFile::OpenKeySystem() {
     shared.MapRS.close();
     shared.MapDB.reset();
     QString why;
-    shared.MapDB = Database::open(shared.MapFilePath, &why);
+    // A folder where the map file belongs is said to be one, as a key-system file location is.
+    why = DataLocationChecks::folderGivenAsMapFile(shared.MapFilePath);
+    if (why.isEmpty())
+        shared.MapDB = Database::open(shared.MapFilePath, &why);
     if (!shared.MapDB) {
         WaitCursor::restoreNormal();
         // The place named is where this map file comes from: the system's own choice, or the map folder.

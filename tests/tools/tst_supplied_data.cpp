@@ -120,6 +120,33 @@ private slots:
         QCOMPARE(fileHash(files.keySystemPath()), before);
     }
 
+    // What the generator says of each file it makes or keeps: the data files as data, the blank map pictures as
+    // pictures, each line naming the folder.
+    void eachFileIsAnnouncedAsWhatItIs() {
+        QTemporaryDir folder;
+        const auto run = [&] {
+            QProcess generator;
+            generator.start(QStringLiteral(KEYLOOM_BUILD_DIR "/tools/make_supplied_data"), {folder.path()});
+            generator.waitForFinished(60000);
+            return QString::fromUtf8(generator.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        };
+        const QString in = QStringLiteral(" in ") + QDir::toNativeSeparators(folder.path());
+        for (const bool again : {false, true}) {
+            const QStringList lines = run();
+            QCOMPARE(lines.size(), 6);
+            const QString verb = again ? QStringLiteral("kept ") : QStringLiteral("made ");
+            for (const QString name : {"Sysinfo.cyx", "KeySystem.cy2", "MapSystem.mcy"})
+                QVERIFY2(
+                    lines.contains(verb + name + in +
+                                   (again ? " (it exists: its data is left as it is)" : " (a new, empty data file)")),
+                    qPrintable(lines.join('\n')));
+            for (const QString name : {"SmallBlankMap.bmp", "MediumBlankMap.bmp", "LargeBlankMap.bmp"})
+                QVERIFY2(lines.contains(verb + name + in +
+                                        (again ? " (it exists: it is left as it is)" : " (a blank map picture)")),
+                         qPrintable(lines.join('\n')));
+        }
+    }
+
     // The real install step, run twice into one program folder: the second run keeps the user's rows.
     void reinstallKeepsTheUsersKeySystems() {
         QTemporaryDir prefix;
