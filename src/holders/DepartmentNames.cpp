@@ -71,9 +71,9 @@ bool departmentStillListed(Database& db, int system, const RowAsShown& listed, Q
     return false;
 }
 
-// Inside the write's transaction: deletes the department's row as the list read it. A delete that found no row (the
-// row changed since the check, which cannot be under the write lock, or the check let a changed row pass) writes
-// nothing and says so, as a change at another workstation; false with `changed` empty on a failure of the file.
+// Inside the write's transaction: deletes the department's row as the list read it. A delete that finds no row
+// changed nothing: the transaction is rolled back and `changed` says so, as a change at another workstation; false
+// with `changed` empty on a failure of the file.
 bool listedRowRemoved(Database& db, int system, const RowAsShown& listed, QString* changed) {
     const int deleted = listed.deleteAsShown(db, QStringLiteral("Department"));
     if (deleted < 0)
