@@ -450,20 +450,41 @@ void CrossKeyedWindow::showFileAgain() {
     SharedState& shared = Shared();
     shared.DoorsRS.requery();
     const RowAsShown stored = DoorRowAsShown(shared.DoorsRS, txtDoorID->text().toDouble());
-    // A door deleted, or whose number another door took, stays as it was shown: its writes are refused.
-    const bool same = !stored.isEmpty() && stored.text(D::DoorLabel) == m_shownDoor.text(D::DoorLabel);
-    const RowAsShown door = same ? stored : m_shownDoor;
+    if (stored.isEmpty() || stored.text(D::DoorLabel) != m_shownDoor.text(D::DoorLabel)) {
+        showDoorGone();
+        return;
+    }
     m_rowRead = false;
     for (QLineEdit* box : txtKeyID) {
         if (!box->text().isEmpty())
             box->clear();
     }
     loadCrossKeyedRow();
-    m_shownDoor = door;
-    if (same) {
-        txtDoorDescription->setText(door.text(D::DoorDescription));
-        txtDoorLocation->setText(door.text(D::DoorLocation));
+    m_shownDoor = stored;
+    txtDoorDescription->setText(stored.text(D::DoorDescription));
+    txtDoorLocation->setText(stored.text(D::DoorLocation));
+}
+
+void CrossKeyedWindow::showDoorGone() {
+    // The door was deleted, or another door took its number: the window shows no door, as the file holds none, and
+    // has nothing to save or key. The change keys are read again, as the file holds them now.
+    {
+        const QSignalBlocker quiet(txtDoorID);
+        txtDoorID->clear();
     }
+    for (QLineEdit* field : {txtDoorLabel, txtDoorLocation, txtDoorDescription})
+        field->clear();
+    for (QLineEdit* box : txtKeyID) {
+        if (!box->text().isEmpty())
+            box->clear();
+    }
+    m_shownDoor = RowAsShown();
+    m_shownKeys = CrossKeyedKeys();
+    m_rowRead = true;
+    cmdSave->setEnabled(false);
+    clearResults();
+    const ReadAgain::Filling filling(m_reads);
+    readKeys(true);
 }
 
 void CrossKeyedWindow::AddKeyToDoor() {
@@ -492,13 +513,16 @@ void CrossKeyedWindow::AddKeyToDoor() {
                 readKeys(true); // changed without a notice, at another workstation
                 WaitCursor::restoreNormal();
                 Messages::show(error);
-                // The door as the file now holds it, while its number still names the door shown.
+                // The door as the file now holds it, while its number still names the door shown; otherwise the door
+                // is gone, and the window says so only this once.
                 const RowAsShown stored = DoorRowAsShown(shared.DoorsRS, doorID);
                 if (!stored.isEmpty() &&
                     stored.text(DoorsTable::DoorLabel) == m_shownDoor.text(DoorsTable::DoorLabel)) {
                     m_shownDoor = stored;
                     txtDoorDescription->setText(stored.text(DoorsTable::DoorDescription));
                     txtDoorLocation->setText(stored.text(DoorsTable::DoorLocation));
+                } else {
+                    showDoorGone();
                 }
             }
         }

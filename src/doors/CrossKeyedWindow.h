@@ -94,6 +94,8 @@ private:
     void loadCrossKeyedRow();
     // After a write refused because the door or its cross-keying changed meanwhile: both as the file holds them.
     void showFileAgain();
+    // After a write refused on a door deleted meanwhile (or whose number another door took): no door shown.
+    void showDoorGone();
     // The keys, and the door's cross-keying when it was not read yet, read again after a read the file refused.
     void readAgain();
     void clearResults();

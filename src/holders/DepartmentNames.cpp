@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/NameFormSql.h"
 #include "platform/OneLineText.h"
+#include "platform/StoredValue.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -21,6 +22,32 @@ const QString SameName = QStringLiteral("upper(trim(%1, ' ')) = ?").arg(NameForm
 
 QString comparable(const QString& name) {
     return TrimBlanks(NameForm(name)).toUpper();
+}
+
+// The rows that hold the department as the list read it. A name read as text is the same department in any stored
+// form (name form, blanks at its ends, case); one stored as bytes that are not valid UTF-8 is found by those bytes, as
+// no text compares with it (blanks at its ends and the case of its ASCII letters aside, as for a text).
+struct SameAsListed {
+    QString condition; // one '?'
+    QVariant value;
+};
+
+QByteArray trimmedBlanks(const QByteArray& bytes) {
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && bytes[from] == ' ')
+        ++from;
+    while (to > from && bytes[to - 1] == ' ')
+        --to;
+    return bytes.mid(from, to - from);
+}
+
+SameAsListed sameAsListed(const RowAsShown& listed) {
+    const QVariant asRead = listed.value(QStringLiteral("Department"));
+    if (asRead.typeId() == QMetaType::QByteArray)
+        return {QStringLiteral("CAST(upper(trim(Department, ' ')) AS BLOB) = ?"),
+                trimmedBlanks(asRead.toByteArray()).toUpper()};
+    return {SameName, comparable(StoredValue::shownText(asRead))};
 }
 
 // Inside the write's transaction: the key system is still there and the department's row still holds what was
@@ -40,6 +67,23 @@ bool departmentStillListed(Database& db, int system, const RowAsShown& listed, Q
         if (checks.stillHolds(found.toInt() == 1, ChangedRow::Departments, what))
             return true;
     }
+    checks.refusedAsChanged(changed);
+    return false;
+}
+
+// Inside the write's transaction: deletes the department's row as the list read it. A delete that finds no row
+// changed nothing: the transaction is rolled back and `changed` says so, as a change at another workstation; false
+// with `changed` empty on a failure of the file.
+bool listedRowRemoved(Database& db, int system, const RowAsShown& listed, QString* changed) {
+    const int deleted = listed.deleteAsShown(db, QStringLiteral("Department"));
+    if (deleted < 0)
+        return false;
+    if (deleted == 1)
+        return true;
+    WriteChecks checks(db, system);
+    checks.stillHolds(
+        false, ChangedRow::Departments,
+        QStringLiteral("The department %1").arg(TrimTrailingBlanks(listed.text(QStringLiteral("Department")))));
     checks.refusedAsChanged(changed);
     return false;
 }
@@ -120,18 +164,21 @@ bool SameDepartment(const QString& a, const QString& b) {
 
 bool rename(Database& db, int system, const RowAsShown& listed, const QString& newName, QString* changed) {
     const QString stored = StoredName(newName);
-    const QString oldKey = comparable(listed.text(QStringLiteral("Department")));
+    const SameAsListed old = sameAsListed(listed);
     Transaction transaction(db);
     if (!transaction.started() || !departmentStillListed(db, system, listed, changed))
         return false;
-    bool ok =
-        db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, oldKey});
+    // The row listed goes, and with it every other row of the same department.
+    bool ok = listedRowRemoved(db, system, listed, changed) &&
+              db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + old.condition,
+                      {system, old.value});
+    if (!ok)
+        return false;
     // Read only after a delete that worked, so that a failure keeps its reason in lastError().
     const QVariant existing =
-        ok ? db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + SameName,
-                       {system, comparable(stored)})
-           : QVariant();
-    ok = ok && existing.isValid();
+        db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + SameName,
+                  {system, comparable(stored)});
+    ok = existing.isValid();
     if (ok && existing.toInt() > 0)
         ok = db.exec(QStringLiteral("UPDATE Department SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
                      {stored, system, comparable(stored)});
@@ -142,8 +189,8 @@ bool rename(Database& db, int system, const RowAsShown& listed, const QString& n
         if (ok)
             ok = db.exec(
                 QStringLiteral("UPDATE %1 SET Department = ? WHERE SystemNumber = ? AND ").arg(QLatin1String(table)) +
-                    SameName,
-                {stored, system, oldKey});
+                    old.condition,
+                {stored, system, old.value});
     }
     if (!ok || !transaction.commit())
         return false;
@@ -152,15 +199,17 @@ bool rename(Database& db, int system, const RowAsShown& listed, const QString& n
 }
 
 bool remove(Database& db, int system, const RowAsShown& listed, QString* changed) {
-    const QString key = comparable(listed.text(QStringLiteral("Department")));
+    const SameAsListed old = sameAsListed(listed);
     Transaction transaction(db);
     const bool removed =
         transaction.started() && departmentStillListed(db, system, listed, changed) &&
-        db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + SameName,
-                {Blanks(DepartmentWidth), system, key}) &&
-        db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + SameName, {system, key}) &&
-        db.exec(QStringLiteral("UPDATE KeyUsers SET Department = '' WHERE SystemNumber = ? AND ") + SameName,
-                {system, key}) &&
+        db.exec(QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND ") + old.condition,
+                {Blanks(DepartmentWidth), system, old.value}) &&
+        listedRowRemoved(db, system, listed, changed) &&
+        db.exec(QStringLiteral("DELETE FROM Department WHERE SystemNumber = ? AND ") + old.condition,
+                {system, old.value}) &&
+        db.exec(QStringLiteral("UPDATE KeyUsers SET Department = '' WHERE SystemNumber = ? AND ") + old.condition,
+                {system, old.value}) &&
         transaction.commit();
     if (removed)
         DataChanges::changed(ChangedRow::Departments | ChangedRow::KeyRecords | ChangedRow::KeyUsers, system);

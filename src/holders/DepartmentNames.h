@@ -38,9 +38,11 @@ bool SameDepartment(const QString& a, const QString& b);
 
 // Renames the department `listed` (as the window listed it) to `newName` (stored as a name (OneLineName), upper case,
 // cut to 34 at whole characters) in one transaction; a name already listed under the new name takes the rename in
-// (the two merge). False on a database failure; nothing is then changed. False too, with the message in `changed`,
-// when the key system is gone or the department's row no longer holds what was listed, byte for byte (renamed,
-// deleted, or deleted and stored again at another workstation): nothing is written.
+// (the two merge). The keys and key users holding the department follow it: a name the list read as text is found in
+// any stored form of it, one stored as bytes that are not valid UTF-8 by those bytes. False on a database failure;
+// nothing is then changed. False too, with the message in `changed`, when the key system is gone or the department's
+// row no longer holds what was listed, byte for byte (renamed, deleted, or deleted and stored again at another
+// workstation): nothing is written.
 bool rename(Database& db, int system, const RowAsShown& listed, const QString& newName, QString* changed = nullptr);
 // Deletes the department `listed` from the list and clears it from keys (34 blanks) and key users (empty) in one
 // transaction; `changed` as for rename.

@@ -398,6 +398,45 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
     return true;
 }
 
+bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown& listed, QString* why) {
+    const auto failed = [&] {
+        if (why)
+            *why = db.failureMessage(QStringLiteral("The unit could not be deleted"));
+        return false;
+    };
+    Transaction transaction(db);
+    if (!transaction.started())
+        return failed();
+    WriteChecks checks(db, system);
+    const QVariant unit = listed.value(QStringLiteral("UnitID"));
+    if (checks.systemExists()) {
+        QVariantList values{system, stored(keyID)};
+        const QVariant found =
+            db.scalar(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND ") +
+                          listed.condition(values),
+                      values);
+        if (!found.isValid())
+            return failed();
+        checks.stillHolds(found.toInt() == 1, ChangedRow::KeyUnits,
+                          QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), TrimBlanks(keyID)));
+    }
+    if (!checks.passed())
+        return checks.refusedAsChanged(why) ? false : failed();
+    // The unit's assignment and every row of the unit, its stored bytes compared.
+    const QString sameUnit = StoredValue::sameAs(QStringLiteral("UnitID"), unit);
+    const QVariantList where{system, stored(keyID), unit};
+    int deleted = 0;
+    const bool removed =
+        db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND ") + sameUnit, where) &&
+        db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND ") + sameUnit, where,
+                &deleted) &&
+        deleted > 0 && transaction.commit();
+    if (!removed)
+        return failed();
+    DataChanges::changed(ChangedRow::KeyUnits, system);
+    return true;
+}
+
 QStringList removeBrokenAssignments(Database& db, int system) {
     // Two searches by user ID, so that the user-ID index finds the few broken rows.
     QSqlQuery q = db.select(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "

@@ -77,6 +77,9 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
 // Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted: `why`
 // then holds the message (the file's failure, or what was changed meanwhile).
 bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry, QString* why = nullptr);
+// The same for the unit row as the unit list read it (listedUnit()): found by its stored bytes, so that a unit stored
+// with bytes that are not valid UTF-8 is deleted as listed; a row no longer stored as listed is changed meanwhile.
+bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown& listed, QString* why = nullptr);
 
 // One holder of a unit of the key.
 struct Holding {

@@ -149,11 +149,12 @@ QString frmDepartments::oldName() const {
 }
 
 RowAsShown frmDepartments::listedRow() const {
+    // The list holds the departments in the order read, one line each: two rows whose bytes show as the same text
+    // are two lines, each its own row.
+    const int line = lstDepartment->currentRow();
     const QString name = oldName();
-    for (const DepartmentNames::Listed& entry : m_listed) {
-        if (entry.name == name)
-            return entry.asRead;
-    }
+    if (line >= 0 && line < m_listed.size() && m_listed[line].name == name)
+        return m_listed[line].asRead;
     return {};
 }
 

@@ -999,7 +999,14 @@ void frmKeyUsers::cmdDeleteUnit_Click() {
                                     QStringLiteral("?")) == Messages::Answer::No)
         return;
     QString why;
-    if (!KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry, &why))
+    // The unit as the list showed it, found by its stored bytes (none when the list shows another key's units).
+    KeyUnits::UnitLists listed;
+    if (m_shownUnitsKey == currentKeyID())
+        listed.rows = m_shownUnitRows;
+    const RowAsShown unit = KeyUnits::listedUnit(listed, entry);
+    const bool removed = unit.isEmpty() ? KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry, &why)
+                                        : KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), unit, &why);
+    if (!removed)
         Messages::show(why);
     showUnitListsAgain();
 }

@@ -22,6 +22,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int LogoWidth = 200;
@@ -32,6 +34,11 @@ QLineEdit* companyField(QWidget* parent, const char* name) {
     field->setObjectName(QLatin1String(name));
     SetBoxLimit(field, CompanyFieldLength);
     return field;
+}
+
+bool sameDetails(const CompanyDetails& a, const CompanyDetails& b) {
+    return a.name == b.name && a.address == b.address && a.slogan == b.slogan && a.memo == b.memo &&
+           a.keyPolicy == b.keyPolicy && a.logoPath == b.logoPath;
 }
 
 QLabel* label(QWidget* parent, const char* name, const QString& text) {
@@ -149,8 +156,30 @@ frmCompanyInfo::frmCompanyInfo() {
 void frmCompanyInfo::Form_Load() {
     PlaceOnFreeScreen(this, 4);
     HelpAccess::setContext(this, 500);
-    if (!Shared().FirstRun)
-        showStoredRow();
+    m_filled = typedDetails();
+    m_loadedNow = true;
+    // The window shows the file as it is now, not as the program read it when it started: another workstation may
+    // have saved the information since (in the first run too).
+    const ReadAgain::Filling filling(m_reads);
+    readStoredRow();
+}
+
+void frmCompanyInfo::readStoredRow() {
+    QString error;
+    if (!m_reads.ok(ReadCompanyIdentity(&error), error, this))
+        return;
+    showStoredRow();
+}
+
+CompanyDetails frmCompanyInfo::typedDetails() const {
+    CompanyDetails details;
+    details.name = txtCompanyName->text();
+    details.address = txtCompanyAddress->text();
+    details.slogan = txtCompanySlogan->text();
+    details.memo = txtCompanyMemo->text();
+    details.keyPolicy = txtKeyPolicy->toPlainText();
+    details.logoPath = txtPicPath->text();
+    return details;
 }
 
 void frmCompanyInfo::showStoredRow() {
@@ -168,12 +197,20 @@ void frmCompanyInfo::showStoredRow() {
     txtKeyPolicy->setPlainText(details.keyPolicy);
     txtPicPath->setText(details.logoPath);
     showLogo(details.logoPath);
+    m_filled = typedDetails();
 }
 
 void frmCompanyInfo::Form_Activate() {
     for (QWidget* field : std::initializer_list<QWidget*>{txtCompanyAddress, txtCompanyMemo, txtCompanyName,
                                                           txtCompanySlogan, txtKeyPolicy})
         HelpAccess::setContext(field, 570);
+    // Back in the window: while nothing was typed, it shows the file again, so that a save rests on what the file
+    // holds now. Typed text stays; a save of it over a change made meanwhile is refused and says so.
+    const bool first = std::exchange(m_loadedNow, false);
+    const ReadAgain::Filling filling(m_reads);
+    const bool due = m_reads.due();
+    if ((due || !first) && sameDetails(typedDetails(), m_filled))
+        readStoredRow();
 }
 
 void frmCompanyInfo::limitKeyPolicy() {
@@ -216,13 +253,7 @@ void frmCompanyInfo::cmdBrowse2_Click() {
 }
 
 void frmCompanyInfo::cmdSave_Click() {
-    CompanyDetails details;
-    details.name = txtCompanyName->text();
-    details.address = txtCompanyAddress->text();
-    details.slogan = txtCompanySlogan->text();
-    details.memo = txtCompanyMemo->text();
-    details.keyPolicy = txtKeyPolicy->toPlainText();
-    details.logoPath = txtPicPath->text();
+    const CompanyDetails details = typedDetails();
     QString error;
     bool changedMeanwhile = false;
     if (!SaveCompanyDetails(details, m_shown, &error, &changedMeanwhile)) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/ReadAgain.h"
 #include "common/RowAsShown.h"
 #include "platform/WindowRegistry.h"
+#include "shell/CompanyInfo.h"
 
 class QLabel;
 class QLineEdit;
@@ -52,8 +54,18 @@ private:
     // Fills the fields from the first row of the shared CompanyInfoRS and keeps that row as shown; with no row the
     // fields stay as they are and no row is shown.
     void showStoredRow();
+    // Reads the company row from the file and shows it (the program's title and policy follow it); a read the file
+    // refuses is said, and made again when the window is next activated.
+    void readStoredRow();
+    // The information as the fields hold it now.
+    CompanyDetails typedDetails() const;
 
     bool m_handedOver = false;
     // The company row as the window read it, on which a save rests (none in the first run).
     RowAsShown m_shown;
+    // What the fields showed when they were last filled: while they still hold it nothing was typed, and the window
+    // may show the file again.
+    CompanyDetails m_filled;
+    bool m_loadedNow = false;
+    ReadAgain m_reads;
 };

@@ -155,6 +155,11 @@ void frmNetwork::Form_Load() {
     for (QWidget* w : std::initializer_list<QWidget*>{this, cmdHelp, txtNetPath, optLocal, optNetwork, txtPersonelFile,
                                                       txtTable, optNetworkPer})
         HelpAccess::setContext(w, 410);
+    // The settings as the file holds them now, not as the program read them when it started: another program started
+    // from this folder may have saved them since. A read the file refuses is said; the window shows what was read.
+    Recordset& settings = Shared().SystemInfoRS;
+    if (settings.isOpen() && !settings.requery())
+        Messages::show(settings.failureMessage(QStringLiteral("The settings could not be read")));
     FillFromSettings();
     UpdateLocationControls();
 }

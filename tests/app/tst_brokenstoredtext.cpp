@@ -4,6 +4,7 @@
 #include "doors/frmDoors.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
+#include "holders/frmDepartments.h"
 #include "holders/frmKeyUsers.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
@@ -98,6 +99,7 @@ class TestBrokenStoredText : public QObject {
 
     std::unique_ptr<OpenedKeySystem> m_system;
     QList<Planted> m_untouched;
+    QList<Planted> m_following; // fields that follow the row typed over: expected to hold their `bytes` after it
     QString m_typed;
     Planted m_typedField;
 
@@ -275,6 +277,121 @@ class TestBrokenStoredText : public QObject {
             db().scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ?"), {system()}).toInt(), 1);
     }
 
+    // A department stored with a broken byte, on the department list, two keys and a key user, among another one
+    // stored with broken bytes: the rename or delete acts on the department's row as listed and on every row holding
+    // its bytes, and on nothing else.
+    const QByteArray m_maint = QByteArray("MAINT\xc3");
+    QByteArray m_departmentAfter; // what the keys and the key user hold after it
+    void departmentWithBrokenByte() {
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, 'M'), "
+                                         "(?, 'S')"),
+                          {system(), system()}));
+        for (int user : {1, 2})
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, UserIDDouble, "
+                                             "Firstname, Lastname, Title, Status, WorkPhone, Extention, HomePhone, "
+                                             "Department, Employee) VALUES (?, ?, ?, ?, 'Ann', 'Lee', '', '', '', '', "
+                                             "'', '', -1)"),
+                              {system(), user, QStringLiteral("E%1").arg(user), user}));
+        const auto rowOf = [this](const char* name) {
+            return db().scalar(QStringLiteral("SELECT rowid FROM Department WHERE SystemNumber = ? AND Department = ?"),
+                               {system(), QLatin1String(name)});
+        };
+        const QString list = QStringLiteral("rowid = ?");
+        const QVariant maintRow = rowOf("M");
+        plant(db(), QStringLiteral("Department"), QStringLiteral("Department"), list, {rowOf("S")},
+              broken("SAL", "ES"));
+        plant(db(), QStringLiteral("Patterns"), QStringLiteral("Department"),
+              QStringLiteral("SystemNumber = ? AND PageNumber = 1 AND Position = 7"), {system()}, broken("SAL", "ES"));
+        plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("Department"),
+              QStringLiteral("SystemNumber = ? AND UserID = 2"), {system()}, broken("SAL", "ES"));
+        // The department's own fields follow it: planted, but not among those left untouched.
+        plant(db(), QStringLiteral("Department"), QStringLiteral("Department"), list, {maintRow}, m_maint);
+        m_untouched.takeLast();
+        for (const char* position : {"5", "6"}) {
+            plant(db(), QStringLiteral("Patterns"), QStringLiteral("Department"),
+                  QStringLiteral("SystemNumber = ? AND PageNumber = 1 AND Position = %1").arg(QLatin1String(position)),
+                  {system()}, m_maint);
+            m_following << m_untouched.takeLast();
+        }
+        plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("Department"),
+              QStringLiteral("SystemNumber = ? AND UserID = 1"), {system()}, m_maint);
+        m_following << m_untouched.takeLast();
+    }
+    // The departments window with the broken department picked, as the operator picks it.
+    frmDepartments* departmentPicked() {
+        auto* window = qobject_cast<frmDepartments*>(WindowDriving::showActive(QStringLiteral("frmDepartments")));
+        if (!window)
+            return nullptr;
+        const QString shown = QString::fromUtf8(m_maint);
+        for (int i = 0; i < window->lstDepartment->count(); ++i) {
+            QListWidgetItem* item = window->lstDepartment->item(i);
+            if (item->text() == shown)
+                QTest::mouseClick(window->lstDepartment->viewport(), Qt::LeftButton, {},
+                                  window->lstDepartment->visualItemRect(item).center());
+        }
+        return window->lstDepartment->currentItem() && window->lstDepartment->currentItem()->text() == shown ? window
+                                                                                                             : nullptr;
+    }
+    QStringList storedDepartments() {
+        QStringList names;
+        Database::Rows rows;
+        if (!db().selectRows(QStringLiteral("SELECT hex(Department) FROM Department WHERE SystemNumber = ? "
+                                            "ORDER BY 1"),
+                             {system()}, rows))
+            return {QStringLiteral("unread")};
+        for (const QVector<QVariant>& row : std::as_const(rows.values))
+            names << QString::fromLatin1(QByteArray::fromHex(row[0].toString().toLatin1()).toHex());
+        return names;
+    }
+    void departmentRenamed() {
+        departmentWithBrokenByte();
+        frmDepartments* window = departmentPicked();
+        QVERIFY(window);
+        QTest::mouseClick(window->cmdRename, Qt::LeftButton);
+        typeOver(window->txtRename, QStringLiteral("MAINT2"));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY(!window->renaming());
+        QCOMPARE(storedDepartments(), QStringList({QByteArray("MAINT2").toHex(), broken("SAL", "ES").toHex()}));
+        m_departmentAfter = "MAINT2";
+    }
+    void departmentDeleted() {
+        departmentWithBrokenByte();
+        frmDepartments* window = departmentPicked();
+        QVERIFY(window);
+        m_system->messages.answer(Messages::Answer::Yes);
+        QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+        QCOMPARE(m_system->messages.texts(),
+                 QStringList{QStringLiteral("Are you sure you want to delete %1?").arg(QString::fromUtf8(m_maint))});
+        QCOMPARE(storedDepartments(), QStringList{broken("SAL", "ES").toHex()});
+        // Keys take 34 blanks, key users an empty department.
+        for (Planted& field : m_following)
+            field.bytes = field.select.contains(QLatin1String("Patterns")) ? QByteArray(34, ' ') : QByteArray();
+    }
+
+    // A unit whose unit ID holds a broken byte is deleted as the unit list shows it; another one stays as it is.
+    void unitDeleted() {
+        const QString key = QStringLiteral("K1          ");
+        for (int unit : {1, 2})
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES "
+                                             "(?, ?, ?, ?)"),
+                              {system(), system() * 100000 + unit, QString::number(unit), key}));
+        const QString unitRow = QStringLiteral("SystemNumber = ? AND UnitIDNumber = ?");
+        plant(db(), QStringLiteral("KeyUnit"), QStringLiteral("UnitID"), unitRow, {system(), system() * 100000 + 2},
+              broken("8", ""));
+        plant(db(), QStringLiteral("KeyUnit"), QStringLiteral("UnitID"), unitRow, {system(), system() * 100000 + 1},
+              brokenWord("7", ""));
+        m_untouched.takeLast();
+        auto* window = qobject_cast<frmKeyUsers*>(WindowDriving::showActive(QStringLiteral("frmKeyUsers")));
+        QVERIFY(window);
+        clickLineHolding(window->lstKeyIDs, QStringLiteral("K1"));
+        clickLineHolding(window->lstUnitID, QString::fromUtf8(brokenWord("7", "")));
+        m_system->messages.answer(Messages::Answer::Yes);
+        QTest::mouseClick(window->cmdDeleteUnit, Qt::LeftButton);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = ?"), {system()}).toInt(),
+                 1);
+        QVERIFY(window->lstUnitID->findItems(QString::fromUtf8(brokenWord("7", "")), Qt::MatchExactly).isEmpty());
+    }
+
 private slots:
     void initTestCase() {
         FieldNavigation::install();
@@ -284,6 +401,8 @@ private slots:
         m_system = std::make_unique<OpenedKeySystem>(QStringLiteral("5"), QStringLiteral("24682"));
         QVERIFY2(m_system->created(), qPrintable(m_system->error()));
         m_untouched.clear();
+        m_following.clear();
+        m_departmentAfter.clear();
         m_typedField = {};
         m_typed.clear();
         // A key with a key ID, for the doors to be keyed to.
@@ -295,8 +414,9 @@ private slots:
 
     void savedAsTypedKeepingStoredBytes_data() {
         QTest::addColumn<QString>("row");
-        for (const char* row : {"company information", "door label", "map legend", "data-location settings",
-                                "program user", "key record", "key user"})
+        for (const char* row :
+             {"company information", "door label", "map legend", "data-location settings", "program user", "key record",
+              "key user", "department renamed", "department deleted", "unit deleted"})
             QTest::newRow(row) << QString::fromLatin1(row);
     }
     void savedAsTypedKeepingStoredBytes() {
@@ -315,6 +435,12 @@ private slots:
             keyRecord();
         else if (row == QLatin1String("key user"))
             keyUser();
+        else if (row == QLatin1String("department renamed"))
+            departmentRenamed();
+        else if (row == QLatin1String("department deleted"))
+            departmentDeleted();
+        else if (row == QLatin1String("unit deleted"))
+            unitDeleted();
         if (QTest::currentTestFailed())
             return;
         // No refusal, no failure: at most the question whether to save.
@@ -325,6 +451,9 @@ private slots:
                      qPrintable(text));
         if (m_typedField.db)
             QCOMPARE(QString::fromUtf8(storedBytes(m_typedField)), m_typed);
+        for (const Planted& field : std::as_const(m_following))
+            QCOMPARE(storedBytes(field).toHex(),
+                     (m_departmentAfter.isNull() ? field.bytes : m_departmentAfter).toHex());
         for (const Planted& field : std::as_const(m_untouched)) {
             QCOMPARE(storedBytes(field).toHex(), field.bytes.toHex());
             QCOMPARE(storedType(field), QStringLiteral("text"));

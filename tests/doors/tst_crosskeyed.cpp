@@ -283,6 +283,49 @@ private slots:
             QCOMPARE(w->txtDoorDescription->text(), QStringLiteral("Store"));
     }
 
+    // The other workstation deletes D1 (and renames a key) while the window shows it. The first Add To or Save
+    // writes nothing and says so; the window then shows the file: no door, the keys as now stored. Further Add To and
+    // Save have no door to write to and say nothing more.
+    void aDoorDeletedMeanwhileIsSaidOnceAndTheWindowShowsTheFile_data() {
+        QTest::addColumn<bool>("bySave");
+        QTest::newRow("Add To") << false;
+        QTest::newRow("Save") << true;
+    }
+    void aDoorDeletedMeanwhileIsSaidOnceAndTheWindowShowsTheFile() {
+        QFETCH(bool, bySave);
+        CrossKeyedWindow* w = openCrossKey();
+        QVERIFY(w);
+        addKey(w, QStringLiteral("AA2"));
+        {
+            auto other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors")));
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM CrossKeyed")));
+            QVERIFY(other->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Label = ?"),
+                                {KeyIDText(QStringLiteral("AA8")), m_system, KeyIDText(QStringLiteral("AA1"))}));
+        }
+        m_install->messages.clearShown();
+        if (bySave)
+            click(w->cmdSave);
+        else
+            addKey(w, QStringLiteral("AA2"));
+        QCOMPARE(m_install->messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D1"))});
+        QCOMPARE(w->txtDoorLabel->text(), QString());
+        QCOMPARE(w->txtDoorDescription->text(), QString());
+        QCOMPARE(boxes(w), QStringList(6, QString()));
+        QVERIFY(!w->lstKeyIDs->findItems(QStringLiteral("AA8"), Qt::MatchStartsWith).isEmpty());
+        QVERIFY(w->lstKeyIDs->findItems(QStringLiteral("AA1"), Qt::MatchStartsWith).isEmpty());
+
+        addKey(w, QStringLiteral("AA2"));
+        addKey(w, QStringLiteral("AA8"));
+        click(w->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D1"))});
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 0);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), 0);
+        // The keys chosen still give the cylinder's pinning.
+        QCOMPARE(boxes(w), padded({"AA2", "AA8", "", "", "", ""}));
+    }
+
     // AA2 renamed meanwhile: by another workstation (no notice reaches this one) Add To keys nothing and says so; by
     // the main page of this one (its save tells the open windows) the list shows the new key ID at once.
     void addToKeysOnlyAKeyIDTheFileHolds() {

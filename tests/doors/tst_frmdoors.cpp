@@ -156,6 +156,34 @@ private slots:
         QCOMPARE(doors->cmbHardware->currentText().size(), 50);
     }
 
+    // The window lists D-101 and D-104, the last door stored. Another workstation deletes D-104; a new door D-200
+    // saved here takes the row number it left. The window shows the doors as the file holds them: D-200, not D-104.
+    void aNewDoorInTheRowOfADoorDeletedElsewhereIsListed() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D-101"), QStringLiteral("Office")));
+        QVERIFY(addDoor(db(), m_system, 5, QStringLiteral("D-104"), QStringLiteral("Store")));
+        const qint64 freed =
+            db().scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'D-104'")).toLongLong();
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        QCOMPARE(doors->lstAllDoors->count(), 2);
+        {
+            auto other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorLabel = 'D-104'")));
+        }
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D-200"));
+        typeInto(doors->txtDoorDescription, QStringLiteral("Lab"));
+        click(doors->cmdSave);
+        QVERIFY(m_install->messages.shown().isEmpty());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = 'D-200'")).toLongLong(), freed);
+        QCOMPARE(lines(doors->lstAllDoors),
+                 (QStringList{QStringLiteral("D-101             Office"), QStringLiteral("D-200             Lab")}));
+        QStringList labels;
+        for (int i = 0; i < doors->cmbDoorLabel->count(); ++i)
+            labels << doors->cmbDoorLabel->itemText(i);
+        QCOMPARE(labels, (QStringList{QStringLiteral("D-101"), QStringLiteral("D-200")}));
+    }
+
     void searchBoxesFilterTheLists() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("Boiler"), QStringLiteral("Basement")));
         QVERIFY(addDoor(db(), m_system, 2, QStringLiteral("Office"), QStringLiteral("First")));

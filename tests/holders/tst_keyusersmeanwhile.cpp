@@ -178,6 +178,12 @@ private slots:
         QTest::addColumn<QString>("deleted");
         QTest::addColumn<QString>("named");
         QTest::addColumn<QStringList>("listed");
+        QTest::newRow("deleted, the unit") << "7"
+                                           << "" << false << "7"
+                                           << "The unit list of AA1 (unit 7 changed)" << QStringList{"3"};
+        QTest::newRow("deleted, the range's first unit") << "7"
+                                                         << "9" << false << "7"
+                                                         << "The unit list of AA1 (unit 7 changed)" << QStringList{"3"};
         QTest::newRow("deleted, inside the range") << "6"
                                                    << "8" << false << "7"
                                                    << "The unit list of AA1 (unit 7 changed)" << QStringList{"3"};

@@ -1,4 +1,5 @@
 #include "common/RowAsShown.h"
+#include "common/WriteChecks.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/BoxLimit.h"
@@ -351,6 +352,112 @@ private slots:
         QCOMPARE(row.companyFields,
                  QStringList({changed.name, changed.address, QStringLiteral("Open all hours"), QString()}));
         QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
+    }
+
+    // The program read the company row when it started; another workstation then saved another name and address.
+    // The window, opened after that, or shown again after it while nothing was typed in it, shows the file, and a
+    // slogan typed and saved joins what the other workstation stored, without a word of a change.
+    void theWindowShowsTheFileWhenItOpensAndIsActivated_data() {
+        QTest::addColumn<bool>("openBefore");
+        QTest::newRow("opened after the change") << false;
+        QTest::newRow("activated after the change") << true;
+    }
+    void theWindowShowsTheFileWhenItOpensAndIsActivated() {
+        QFETCH(bool, openBefore);
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        const CompanyDetails stored{
+            QStringLiteral("Harbour Locks"), QStringLiteral("1 Quay Road"), QString(), QString(), QString(), QString()};
+        QVERIFY(SaveCompanyDetails(stored, RowAsShown()));
+        QVERIFY(ReadCompanyIdentity()); // at start
+        Shared().FirstRun = false;
+        Shared().ReturnToMain = true;
+        registry().show(QStringLiteral("frmMain"));
+        if (openBefore) {
+            QVERIFY(registry().show(CompanyWindow));
+            QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), stored.name);
+            registry().show(QStringLiteral("frmMain"));
+        }
+
+        std::unique_ptr<Database> other = Database::open(installation.files.keySystemPath());
+        QVERIFY(other);
+        Recordset theirs;
+        QVERIFY(theirs.open(*other, QStringLiteral("CompanyInfo")));
+        CompanyDetails changed = stored;
+        changed.name = QStringLiteral("Quayside Security");
+        changed.address = QStringLiteral("9 Dock Street");
+        QString error;
+        QVERIFY2(WriteCompanyRow(*other, changed, RowAsShown::fromRecordset(theirs), &error), qPrintable(error));
+
+        QVERIFY(registry().show(CompanyWindow));
+        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), changed.name);
+        QCOMPARE(field<QLineEdit>("txtCompanyAddress")->text(), changed.address);
+        QTest::mouseClick(field<QLineEdit>("txtCompanySlogan"), Qt::LeftButton);
+        QTest::keyClick(field<QLineEdit>("txtCompanySlogan"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field<QLineEdit>("txtCompanySlogan"), QStringLiteral("Open all hours"));
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(), QStringList());
+        const CompanyRow row = storedRow();
+        QCOMPARE(row.rows, 1);
+        QCOMPARE(row.companyFields,
+                 QStringList({changed.name, changed.address, QStringLiteral("Open all hours"), QString()}));
+        QCOMPARE(Shared().AppTitle, QStringLiteral("Keyloom II for Quayside Security"));
+        QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
+    }
+
+    // Text typed in the window stays when it is shown again: a save of it over a change made at another workstation
+    // while it was open writes nothing and says so.
+    void typedTextStaysWhenTheWindowIsShownAgain() {
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        const CompanyDetails stored{
+            QStringLiteral("Harbour Locks"), QStringLiteral("1 Quay Road"), QString(), QString(), QString(), QString()};
+        QVERIFY(openFromMainPage(stored));
+        QTest::mouseClick(field<QLineEdit>("txtCompanyMemo"), Qt::LeftButton);
+        QTest::keyClicks(field<QLineEdit>("txtCompanyMemo"), QStringLiteral("Since 1950"));
+        std::unique_ptr<Database> other = Database::open(installation.files.keySystemPath());
+        QVERIFY(other);
+        Recordset theirs;
+        QVERIFY(theirs.open(*other, QStringLiteral("CompanyInfo")));
+        CompanyDetails changed = stored;
+        changed.name = QStringLiteral("Quayside Security");
+        QVERIFY(WriteCompanyRow(*other, changed, RowAsShown::fromRecordset(theirs)));
+        registry().show(QStringLiteral("frmMain"));
+        registry().show(CompanyWindow);
+        QCOMPARE(field<QLineEdit>("txtCompanyMemo")->text(), QStringLiteral("Since 1950"));
+        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), stored.name);
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The company information"))});
+        QCOMPARE(storedRow().companyFields, QStringList({changed.name, stored.address, QString(), QString()}));
+    }
+
+    // In the first run both workstations show the window without a row; the other one saves first. The save here adds
+    // no second row (which would never be read): it writes nothing, says so, and the window shows the row stored.
+    void aFirstRunSaveAfterAnotherWorkstationsAddsNoSecondRow() {
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        QVERIFY(openFirstRun());
+        std::unique_ptr<Database> other = Database::open(installation.files.keySystemPath());
+        QVERIFY(other);
+        const CompanyDetails theirs{QStringLiteral("Quayside Security"),
+                                    QStringLiteral("9 Dock Street"),
+                                    QString(),
+                                    QString(),
+                                    QString(),
+                                    QString()};
+        QVERIFY(WriteCompanyRow(*other, theirs, RowAsShown()));
+        QTest::mouseClick(field<QLineEdit>("txtCompanyName"), Qt::LeftButton);
+        QTest::keyClick(field<QLineEdit>("txtCompanyName"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field<QLineEdit>("txtCompanyName"), QStringLiteral("Harbour Locks"));
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The company information"))});
+        const CompanyRow row = storedRow();
+        QCOMPARE(row.rows, 1);
+        QCOMPARE(row.companyFields.first(), theirs.name);
+        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), theirs.name);
+        QVERIFY(!registry().isLoaded(QStringLiteral("frmLogon")));
     }
 
     void failedSaveKeepsTheWindowAndTheTitle() {

@@ -371,6 +371,29 @@ private slots:
         QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, maps.path());
     }
 
+    // The program read its settings when it started; another program started from this folder then stored another
+    // map folder. The window, opened after that, shows the file, and a save from it is no save over a change.
+    void theWindowShowsTheSettingsAsTheFileHoldsThemWhenItOpens() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir theirMaps;
+        QTemporaryDir myMaps;
+        auto other = Database::open(installation.files.settingsPath());
+        QVERIFY(other);
+        QVERIFY(other->exec("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = (SELECT max(rowid) FROM SystemInfo)",
+                            {theirMaps.path()}));
+        frmNetwork* window = showSettings();
+        QVERIFY(window);
+        QCOMPARE(window->txtMapPath->text(), theirMaps.path());
+        QTest::mouseClick(window->txtMapPath, Qt::LeftButton);
+        window->txtMapPath->selectAll();
+        QTest::keyClicks(window->txtMapPath, myMaps.path());
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(installation.messages.texts(),
+                 QStringList{"The settings are saved. They take effect the next time Keyloom II starts."});
+        QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, myMaps.path());
+    }
+
     // Rows read where the file held fewer (no map folder row, or none at all), and another workstation stores its
     // settings meanwhile: the save adds no second set of rows beside theirs, writes nothing and says so.
     void rowsStoredWhereNoneWasShownAreNotDoubled_data() {
