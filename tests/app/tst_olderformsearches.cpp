@@ -204,7 +204,7 @@ private slots:
                                                  << BlankDoorStored << DoorStored;
         QTest::newRow("key with its accent") << "txtSearchKey" << "CAFÉ" << "lstKeyIDs" << CafeStored << "ZW-1";
         QTest::newRow("key without the zero-width space")
-            << "txtSearchKey" << "ZW-1" << "lstKeyIDs" << ZeroWidthStored << CafeStored;
+            << "txtSearchKey" << "ZW-1 " << "lstKeyIDs" << ZeroWidthStored << CafeStored;
     }
     void doorsWindowSearches() { verifySearch(showFromMainPage(QStringLiteral("frmDoors"))); }
 
@@ -226,7 +226,7 @@ private slots:
             QTest::addRow("%s, key with its accent", picker)
                 << "txtSearch" << "CAFÉ-O" << "lstAllKeys" << CafeStored << "ZW-1";
             QTest::addRow("%s, key without the zero-width space", picker)
-                << "txtSearch" << "zw-1" << "lstAllKeys" << ZeroWidthStored << CafeStored;
+                << "txtSearch" << "zw-1 " << "lstAllKeys" << ZeroWidthStored << CafeStored;
         }
     }
     void pickerSearches() {
