@@ -23,12 +23,15 @@ public:
 
     // Nothing typed (or nothing a reader sees): every name is listed.
     bool isEmpty() const { return m_empty; }
-    // Whether the stored text is listed.
-    bool matches(const QString& stored) const { return matchesSearchable(SearchableName(stored)); }
+    // Whether the stored text is listed. A text of plain ASCII is compared in place, without a copy.
+    bool matches(const QString& stored) const;
     // The same for a text already taken by SearchableName.
     bool matchesSearchable(const QString& searchable) const;
 
 private:
+    // The name (in its form, upper case unless the letter case is ignored) begins with what was typed.
+    bool matchesName(QStringView name, Qt::CaseSensitivity letterCase) const;
+
     bool m_empty = true;
     bool m_findsNothing = false; // typed with a blank first
     QString m_start;       // the typed text as SearchableName takes it
