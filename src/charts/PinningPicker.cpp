@@ -1,6 +1,7 @@
 #include "charts/PinningPicker.h"
 
 #include "common/FixedWidthText.h"
+#include "common/NameSearch.h"
 #include "common/PrintedPage.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
@@ -90,12 +91,13 @@ void PinningPicker::setKeys(std::vector<PickableKey> keys, int pins) {
     });
 }
 
-std::vector<int> PinningPicker::available(const QString& search) const {
+std::vector<int> PinningPicker::available(const QString& typed) const {
+    const NameSearch search(typed);
     std::vector<int> shown;
     shown.reserve(m_byEntry.size());
     for (int index : m_byEntry) {
         const QString& label = m_keys[size_t(index)].label;
-        if (!search.isEmpty() && !label.startsWith(search, Qt::CaseInsensitive))
+        if (!search.isEmpty() && !search.matches(label))
             continue;
         if (label.startsWith(HiddenPrefix))
             continue;

@@ -25,12 +25,12 @@ bool IsListedDoorLabel(const QString& label) {
     return !label.isEmpty() && !label.startsWith(QLatin1String("  "));
 }
 
-bool DoorLabelMatchesSearch(const QString& label, const QString& search) {
-    return label.left(search.size()).compare(search, Qt::CaseInsensitive) == 0;
+bool DoorLabelMatchesSearch(const QString& label, const NameSearch& search) {
+    return search.matches(label);
 }
 
-bool KeyLabelMatchesSearch(const QString& label, const QString& search) {
-    return DoorLabelMatchesSearch(label, search);
+bool KeyLabelMatchesSearch(const QString& label, const NameSearch& search) {
+    return search.matches(label);
 }
 
 QString KeyedCaption(qint64 keyedDate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ListOrder.h"
+#include "common/NameSearch.h"
 
 #include <QString>
 #include <QStringList>
@@ -31,10 +32,12 @@ int AllDoorsListShare(int room, int whole, int kept);
 // A door is listed (label box, all-doors list) unless its label is empty or begins with two blanks.
 bool IsListedDoorLabel(const QString& label);
 
-// The door search: the label begins with the search text, letter case ignored; an empty search lists every door.
-bool DoorLabelMatchesSearch(const QString& label, const QString& search);
+// The door search: the label begins with the search text, letter case ignored, as a reader sees both (NameSearch: a
+// label stored with a combining accent or with blanks around it is found as it shows); an empty search lists every
+// door.
+bool DoorLabelMatchesSearch(const QString& label, const NameSearch& search);
 // The key search: the same rule on the key ID.
-bool KeyLabelMatchesSearch(const QString& label, const QString& search);
+bool KeyLabelMatchesSearch(const QString& label, const NameSearch& search);
 
 // The caption of the Keyed box for a stored keyed date (yyyymmdd): "Keyed - mm/dd/yyyy", or "Keyed" for 0.
 QString KeyedCaption(qint64 keyedDate);

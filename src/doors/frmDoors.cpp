@@ -579,6 +579,7 @@ void frmDoors::FillDoorFormLists() {
 
     QStringList labels;
     std::vector<ListEntry> doors;
+    const NameSearch search(txtSearchDoor->text());
     Recordset& rs = shared.DoorsRS;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString label = rs.text(D::DoorLabel);
@@ -586,7 +587,7 @@ void frmDoors::FillDoorFormLists() {
             continue;
         const double doorID = rs.number(D::DoorID);
         labels << label;
-        if (DoorLabelMatchesSearch(label, txtSearchDoor->text()))
+        if (DoorLabelMatchesSearch(label, search))
             doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), doorID});
         raiseDoorSequence(doorID);
     }
@@ -601,7 +602,8 @@ void frmDoors::FillDoorFormLists() {
     FillHardwareCombo();
 }
 
-void frmDoors::fillKeyList(const QString& search, bool fullList) {
+void frmDoors::fillKeyList(const QString& typed, bool fullList) {
+    const NameSearch search(typed);
     QStringList lines;
     for (const KeyRow& key : m_keyRows) {
         if (IsKeyableLabel(key.label, key.master) && KeyLabelMatchesSearch(key.label, search))
@@ -617,7 +619,8 @@ void frmDoors::fillKeyList(const QString& search, bool fullList) {
     lstKeyIDs->setUpdatesEnabled(true);
 }
 
-void frmDoors::fillDoorList(const QString& search) {
+void frmDoors::fillDoorList(const QString& typed) {
+    const NameSearch search(typed);
     std::vector<ListEntry> doors;
     Recordset& rs = Shared().DoorsRS;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

@@ -112,8 +112,8 @@ private:
     void FillHardwareCombo();
     void CountHardware();
     void FillKeyedDoorsList();
-    void fillKeyList(const QString& search, bool fullList);
-    void fillDoorList(const QString& search);
+    void fillKeyList(const QString& typed, bool fullList);
+    void fillDoorList(const QString& typed);
     bool LoadDoor();
     void loadDoorRow();
     bool loadDoorByID(double doorID);

@@ -2,6 +2,7 @@
 
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
+#include "common/NameSearch.h"
 
 #include <algorithm>
 
@@ -106,16 +107,17 @@ void KeyUserListing::build(const QList<KeyUserRecord>& users, UserSearchMode mod
                      [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
     for (const auto& [line, field] : sorted) {
         m_lines << line;
-        m_fields << field;
+        m_fields << SearchableName(field);
     }
 }
 
 QStringList KeyUserListing::linesFor(const QString& search) const {
-    if (search.isEmpty())
+    const NameSearch wanted(search);
+    if (wanted.isEmpty())
         return m_lines;
     QStringList lines;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (m_fields[i].startsWith(search, Qt::CaseInsensitive))
+        if (wanted.matchesSearchable(m_fields[i]))
             lines << m_lines[i];
     }
     return lines;

@@ -38,8 +38,8 @@ struct KeyUserRecord {
 
 // The user's line in the layout of the mode; every layout begins with the user ID and a blank.
 QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode);
-// The lines of the users listed under the search text (the mode's field begins with it, ignoring case), in the list's
-// sorted order.
+// The lines of the users listed under the search text (the mode's field begins with it as a reader sees both, ignoring
+// case: NameSearch), in the list's sorted order.
 QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search);
 
 // The user list of one mode, sorted once and then filtered at each keystroke.
@@ -52,7 +52,7 @@ public:
 private:
     UserSearchMode m_mode = UserSearchMode::Unknown;
     QStringList m_lines;
-    QStringList m_fields; // each line's search field
+    QStringList m_fields; // each line's search field as searches compare it (SearchableName)
 };
 
 // The user ID at the start of a user line: the text before its first blank (all of it without a blank).

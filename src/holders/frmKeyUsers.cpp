@@ -1,6 +1,7 @@
 #include "holders/frmKeyUsers.h"
 
 #include "common/FixedWidthText.h"
+#include "common/NameSearch.h"
 #include "common/PrintedPage.h"
 #include "common/SharedState.h"
 #include "common/TextEncoder.h"
@@ -436,7 +437,7 @@ void frmKeyUsers::FillIssuableKeyList() {
     QStringList lines;
     lines.reserve(keys.size());
     for (const KeyUnits::IssuableKey& key : keys) {
-        m_keys << KeyRow{key.label, key.description};
+        m_keys << KeyRow{key.label, key.description, SearchableName(key.label)};
         lines << KeyIDLine(key.label, key.description, true);
     }
     SortListLines(lines);
@@ -454,10 +455,10 @@ void frmKeyUsers::txtKeySearch_Change() {
     }
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
-    const QString search = txtKeySearch->text();
+    const NameSearch search(txtKeySearch->text());
     QStringList lines;
     for (const KeyRow& key : m_keys) {
-        if (key.label.startsWith(search, Qt::CaseInsensitive))
+        if (search.matchesSearchable(key.searchableLabel))
             lines << KeyIDLine(key.label, key.description, false);
     }
     SortListLines(lines);
@@ -710,9 +711,9 @@ void frmKeyUsers::OtherWindowChanged(ChangedRows rows, int system) {
         FillIssuableKeyList();
         if (!txtKeySearch->text().isEmpty()) {
             const QSignalBlocker block(txtKeySearch);
-            const QString search = txtKeySearch->text();
+            const NameSearch search(txtKeySearch->text());
             for (int row = lstKeyIDs->count() - 1; row >= 0; --row)
-                if (!KeyIDOfLine(lstKeyIDs->item(row)->text()).startsWith(search, Qt::CaseInsensitive))
+                if (!search.matches(KeyIDOfLine(lstKeyIDs->item(row)->text())))
                     delete lstKeyIDs->takeItem(row);
         }
         if (!selectedKey.isEmpty())

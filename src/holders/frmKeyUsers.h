@@ -110,6 +110,7 @@ private:
     struct KeyRow {
         QString label;
         QString description;
+        QString searchableLabel; // as the key search compares it (SearchableName)
     };
 
     QString currentKeyID() const;

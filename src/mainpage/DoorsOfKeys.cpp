@@ -1,6 +1,7 @@
 #include "mainpage/DoorsOfKeys.h"
 
 #include "common/FixedWidthText.h"
+#include "common/NameSearch.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "mainpage/KeyLists.h"
@@ -61,7 +62,7 @@ QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const
             lastOfFirst[*first] = row;
         }
     }
-    const QString wanted = search.toUpper();
+    const NameSearch wanted(search);
     QVector<bool> listed(doors.recordCount(), false);
     for (const QString& keyID : keyIDs) {
         const auto found = firstDoorOf.constFind(KeyIDMatchKey(keyID));
@@ -72,7 +73,7 @@ QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const
                 continue;
             doors.moveTo(row);
             const QString label = doors.textAt(doorLabelColumn);
-            if (!wanted.isEmpty() && !label.toUpper().startsWith(wanted))
+            if (!wanted.matches(label))
                 continue;
             listed[row] = true;
             lines << DoorLine(label, doors.textAt(doorDescriptionColumn));

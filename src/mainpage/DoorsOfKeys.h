@@ -13,7 +13,7 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask);
 
 // The door lines (DoorLine()) of the doors keyed to the key IDs, key ID by key ID in the order given and the doors of
 // each in the recordset's order; a door is listed once, and only when its door ID begins with the search text (letter
-// case ignored). Key IDs match as SameKeyID() matches them.
+// case ignored, as a reader sees both: NameSearch). Key IDs match as SameKeyID() matches them.
 QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search);
 
 // Whether the file holds a door of the system with the label (trailing blanks ignored); `read` is false when the file

@@ -19,11 +19,15 @@ QString KeyIDLine(const QString& label, const QString& department, const QString
     return KeyIDLineHead(label, department, width) + QStringLiteral("  ") + OneLineDescription(description);
 }
 
-bool ListsKeyID(const QString& label, int position, const QString& search) {
+bool ListsKeyID(const QString& label, int position, const NameSearch& search) {
     const QString head = label.left(2);
     if (head.isEmpty() || head == QLatin1String("  ") || position >= FirstUnplacedPosition)
         return false;
-    return search.isEmpty() || label.left(search.size()).toUpper() == search.toUpper();
+    return search.matches(label);
+}
+
+bool ListsKeyID(const QString& label, int position, const QString& search) {
+    return ListsKeyID(label, position, NameSearch(search));
 }
 
 bool IsBlankKeyID(const QString& keyID) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/NameSearch.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,8 @@ QString KeyIDLine(const QString& label, const QString& department, const QString
 // The part of a key-ID line that finds its row again: key ID and department columns (width + 7 characters).
 QString KeyIDLineHead(const QString& label, const QString& department, int width);
 // Whether a Patterns row is listed: it has a key ID (its first two characters are not blanks), it lies in a page
-// cell, and its key ID begins with the search text (letter case ignored).
+// cell, and its key ID begins with the search text (letter case ignored, as a reader sees both: NameSearch).
+bool ListsKeyID(const QString& label, int position, const NameSearch& search);
 bool ListsKeyID(const QString& label, int position, const QString& search);
 
 // A key ID with no key in it: empty, or two blanks at its start.

@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "common/ListOrder.h"
+#include "common/NameSearch.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
@@ -58,9 +59,17 @@ std::vector<PatternRow> ReadSearchRows(Database& keySystemDB, int systemNumber) 
 }
 
 KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typed, int numPins) {
-    const QString wanted = typed.toUpper() + QLatin1Char(' ');
+    if (SearchableName(typed).isEmpty()) {
+        // Nothing a reader sees typed: the keys without a key ID, whose label begins with a blank.
+        const QString wanted = typed + QLatin1Char(' ');
+        return firstMatch(rows, numPins, [&](const PatternRow& row) {
+            return (row.label + QLatin1Char(' ')).left(wanted.size()) == wanted;
+        });
+    }
+    // The key ID itself or its first word, as a reader sees both; a label that begins with a blank is no key ID.
+    const NameSearch search(typed + QLatin1Char(' '));
     return firstMatch(rows, numPins, [&](const PatternRow& row) {
-        return (row.label + QLatin1Char(' ')).left(wanted.size()).toUpper() == wanted;
+        return !row.label.startsWith(QLatin1Char(' ')) && search.matches(row.label);
     });
 }
 

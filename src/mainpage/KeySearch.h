@@ -32,8 +32,9 @@ struct KeySearchHit {
 // not decode are left out.
 std::vector<PatternRow> ReadSearchRows(Database& keySystemDB, int systemNumber);
 
-// Key ID: the typed text matches a label that is the text itself or whose first word is the text, in any letter case
-// ("abc" finds ABC and ABC 2, not ABCD). An empty text finds the first key without a key ID.
+// Key ID: the typed text matches a label that is the text itself or whose first word is the text, in any letter case,
+// as a reader sees both (NameSearch: "abc" finds ABC and ABC 2, not ABCD; a label stored by an older version with a
+// combining accent or a zero-width space is found as it shows). An empty text finds the first key without a key ID.
 KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typed, int numPins);
 // Cuts: the first NumPins characters typed equal the key's first NumPins cuts exactly (fewer typed: no match).
 KeySearchHit FindByCuts(const std::vector<PatternRow>& rows, const QString& typed, int numPins);

@@ -2,8 +2,11 @@
 
 #include "common/FixedWidthText.h"
 #include "common/ListOrder.h"
+#include "common/ListedDepartment.h"
+#include "common/NameSearch.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 
 #include <QHash>
@@ -219,7 +222,7 @@ QString DepartmentDoorLine(const DoorRecord& door) {
 }
 
 void FilteredLines::add(const QString& line, const QString& field) {
-    m_entries.push_back({line, field.toUpper()});
+    m_entries.push_back({line, SearchableName(field)});
 }
 
 void FilteredLines::sort() {
@@ -228,10 +231,10 @@ void FilteredLines::sort() {
 }
 
 QStringList FilteredLines::matching(const QString& typed) const {
-    const QString wanted = typed.toUpper();
+    const NameSearch search(typed);
     QStringList lines;
     for (const Entry& entry : m_entries) {
-        if (entry.upperField.startsWith(wanted))
+        if (search.matchesSearchable(entry.searchableField))
             lines << entry.line;
     }
     return lines;
@@ -266,7 +269,7 @@ QStringList DepartmentListLines(const QStringList& departments) {
 QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID) {
     QStringList lines;
     for (const IssuedUnitRecord& unit : units) {
-        if (unit.userID == userID)
+        if (SameName(unit.userID, userID))
             lines << unit.keyID + QStringLiteral("  ") + unit.unitID;
     }
     SortListLines(lines);
@@ -277,15 +280,15 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
                              const QString& department) {
     QHash<QString, std::vector<const IssuedUnitRecord*>> unitsOfUser;
     for (const IssuedUnitRecord& unit : units)
-        unitsOfUser[unit.userID].push_back(&unit);
-    const QString wanted = TrimTrailingBlanks(department);
+        unitsOfUser[OneLineName(unit.userID)].push_back(&unit);
+    const QString wanted = ComparableDepartment(department);
     QStringList lines;
     for (const KeyUserRecord& user : users) {
-        if (TrimTrailingBlanks(user.department) != wanted)
+        if (ComparableDepartment(user.department) != wanted)
             continue;
         const QString holder =
             joined({user.userIDNumber, QStringLiteral(" "), user.lastname, QStringLiteral(" "), user.firstname});
-        const auto held = unitsOfUser.constFind(user.userIDNumber);
+        const auto held = unitsOfUser.constFind(OneLineName(user.userIDNumber));
         if (held == unitsOfUser.constEnd())
             continue;
         for (const IssuedUnitRecord* unit : *held)
@@ -305,24 +308,36 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
                                 const std::vector<DoorRecord>& doors) {
     QHash<QString, std::vector<int>> doorsOfKey;
     for (int i = 0; i < int(doors.size()); ++i)
-        doorsOfKey[TrimTrailingBlanks(doors[size_t(i)].cutsLabel)].push_back(i);
+        doorsOfKey[OneLineName(doors[size_t(i)].cutsLabel)].push_back(i);
 
+    // The keys of every department in one pass, in page and position order: a department stored on a key in another
+    // form than the list holds it (by an older version) is the listed department all the same.
     using P = PatternsTable;
-    const QString keysOfDepartment =
-        QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ? AND rtrim(\"%4\") = ? ORDER BY \"%5\", \"%6\"")
-            .arg(P::Label, P::Table, P::SystemNumber, P::Department, P::PageNumber, P::Position);
+    QSqlQuery keys = keySystemDB.select(
+        QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%4\" = ? ORDER BY \"%5\", \"%6\"")
+            .arg(P::Label, P::Department, P::Table, P::SystemNumber, P::PageNumber, P::Position),
+        {systemNumber});
+    QHash<QString, QString> departmentOf; // as stored on a key -> as departments are compared
+    QHash<QString, QStringList> keysOfDepartment;
+    while (keys.next()) {
+        const QString label = keys.value(0).toString();
+        if (label.isEmpty() || label.startsWith(QLatin1Char(' ')))
+            continue; // no key ID
+        const QString stored = keys.value(1).toString();
+        auto department = departmentOf.constFind(stored);
+        if (department == departmentOf.constEnd())
+            department = departmentOf.insert(stored, ComparableDepartment(stored));
+        keysOfDepartment[*department] << label;
+    }
+
     QStringList lines;
     for (const QString& department : departments) {
         if (department.isEmpty() || department.startsWith(QLatin1String("  ")))
             continue;
         lines << TrimTrailingBlanks(department);
-        QSqlQuery keys = keySystemDB.select(keysOfDepartment, {systemNumber, TrimTrailingBlanks(department)});
         QSet<QString> listedKeys;
-        while (keys.next()) {
-            const QString label = keys.value(0).toString();
-            if (label.isEmpty() || label.startsWith(QLatin1Char(' ')))
-                continue; // no key ID
-            const QString key = TrimTrailingBlanks(label);
+        for (const QString& label : keysOfDepartment.value(ComparableDepartment(department))) {
+            const QString key = OneLineName(label);
             if (listedKeys.contains(key))
                 continue; // the same key on another row
             listedKeys.insert(key);

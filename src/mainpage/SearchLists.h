@@ -67,7 +67,8 @@ QString DoorFilterField(const DoorRecord& door, DoorListMode mode);
 QString DepartmentDoorLine(const DoorRecord& door);
 
 // Lines kept in list order with the text their filter compares, so that each keystroke of a search box only filters:
-// the lines whose field begins with the typed text in any letter case (every line for an empty text).
+// the lines whose field begins with the typed text as a reader sees both, in any letter case (NameSearch; every line
+// for an empty text).
 class FilteredLines {
 public:
     void add(const QString& line, const QString& field);
@@ -79,7 +80,7 @@ public:
 private:
     struct Entry {
         QString line;
-        QString upperField;
+        QString searchableField; // SearchableName of the field
     };
     std::vector<Entry> m_entries;
 };
@@ -90,10 +91,12 @@ FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode)
 // The department list: every name neither empty nor beginning with a blank, sorted.
 QStringList DepartmentListLines(const QStringList& departments);
 
-// The keys a user holds: key ID, two blanks, unit ID, for each unit issued to exactly that user ID; sorted.
+// The keys a user holds: key ID, two blanks, unit ID, for each unit issued to that user ID (the same name as a reader
+// sees it, SameName); sorted.
 QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID);
-// The keys the users of a department hold, each line naming its holder; sorted. Department names are compared
-// without their trailing blanks, so a stored padded name and a typed one are the same department.
+// The keys the users of a department hold, each line naming its holder; sorted. Department names are compared as
+// departments are (ComparableDepartment), so a stored padded name, one stored by an older version in another form
+// and the listed one are the same department; user IDs as names (SameName).
 QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
                              const QString& department);
 // The key a key line names, as the key-users window's key search takes it: the key ID followed by one blank, or the
@@ -101,8 +104,9 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
 QString KeyOfKeyLine(const QString& line);
 
 // The door list in the department mode: each department listed (neither empty nor beginning with two blanks), then
-// a line for each door keyed to a key ID of that department, keys in page and position order. The keys of a
-// department are read with the department name as a bound value. Keys without a key ID key no door.
+// a line for each door keyed to a key ID of that department, keys in page and position order. Departments are compared
+// as departments are (ComparableDepartment) and key IDs as names (OneLineName), so keys and doors stored in an older
+// form are listed under their department. Keys without a key ID key no door.
 QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
                                 const std::vector<DoorRecord>& doors);
 

@@ -149,7 +149,7 @@ void frmMain::FillKeyIDList() {
     Recordset& patterns = shared.PatternsRS;
     if (patterns.isOpen() && patterns.recordCount() > 0) {
         const int width = KeyIDColumnWidth(labelsOf(patterns));
-        const QString search = txtSearchAll->text();
+        const NameSearch search(txtSearchAll->text());
         const int labelColumn = patterns.columnOf(PatternsTable::Label);
         const int positionColumn = patterns.columnOf(PatternsTable::Position);
         const int departmentColumn = patterns.columnOf(PatternsTable::Department);
@@ -214,7 +214,7 @@ void frmMain::FillKeyHoldersList() {
         for (users.moveFirst(); !users.eof(); users.moveNext())
             names.insert(users.text(KeyUsersTable::UserIDNumber),
                          users.text(KeyUsersTable::Lastname) + QLatin1Char(' ') + users.text(KeyUsersTable::Firstname));
-    const QString search = txtSearchUser->text().toUpper();
+    const NameSearch search(txtSearchUser->text());
     QStringList holderLines;
     Recordset& units = shared.UsertoUnitRS;
     if (units.isOpen())
@@ -223,7 +223,7 @@ void frmMain::FillKeyHoldersList() {
                 continue;
             const QString userID = units.text(UsertoUnitTable::UserID);
             const QString name = names.value(userID);
-            if (!search.isEmpty() && !name.toUpper().startsWith(search))
+            if (!search.matches(name))
                 continue;
             const int blank = name.indexOf(QLatin1Char(' '));
             holderLines << HoldersListLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank),

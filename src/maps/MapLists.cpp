@@ -91,7 +91,8 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
 
 } // namespace
 
-QVector<Line> MapLines(Recordset& maps, const QString& search) {
+QVector<Line> MapLines(Recordset& maps, const QString& typed) {
+    const NameSearch search(typed);
     QVector<Line> lines;
     forEachRow(maps, [&] {
         const QString name = MapText::ShownName(maps.text(M::MapName));
@@ -102,7 +103,8 @@ QVector<Line> MapLines(Recordset& maps, const QString& search) {
     return lines;
 }
 
-QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QString& search) {
+QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QString& typed) {
+    const NameSearch search(typed);
     QVector<Line> lines;
     const QString key = KeyIDText(keyID);
     if (key.trimmed().isEmpty())
@@ -116,7 +118,8 @@ QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QStr
     return lines;
 }
 
-QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& search, QVector<DoorDot>* dots) {
+QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& typed, QVector<DoorDot>* dots) {
+    const NameSearch search(typed);
     QVector<Line> lines;
     if (dots)
         dots->clear();

@@ -25,10 +25,10 @@ struct Line {
 
 // One line per map that passes the search: the first 45 characters of its name (shown without the blanks that
 // fill it), in the recordset's order.
-QVector<Line> MapLines(Recordset& maps, const QString& search);
+QVector<Line> MapLines(Recordset& maps, const QString& typed);
 // The doors keyed to `keyID` (compared in the stored 12-character form) whose labels pass the search, on any map.
 // A blank key ID lists none.
-QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QString& search);
+QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QString& typed);
 
 struct DoorDot {
     qint32 color = 0;
@@ -37,7 +37,7 @@ struct DoorDot {
     double y = 0;
 };
 // The doors placed on the map whose labels pass the search, with their dots in the same order.
-QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& search, QVector<DoorDot>* dots);
+QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& typed, QVector<DoorDot>* dots);
 
 // A door as the map window shows it.
 struct Door {

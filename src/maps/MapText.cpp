@@ -40,8 +40,12 @@ QString TemplateCopyName(int number) {
     return QStringLiteral("cy2map%1.bmp").arg(number, 5, 10, QLatin1Char('0'));
 }
 
+bool PassesSearch(const QString& name, const NameSearch& search) {
+    return search.matches(name);
+}
+
 bool PassesSearch(const QString& name, const QString& search) {
-    return search.isEmpty() || name.left(search.size()).compare(search, Qt::CaseInsensitive) == 0;
+    return PassesSearch(name, NameSearch(search));
 }
 
 QString DoorDotText(const QString& label, const QString& description, const QString& keyID, const QString& hardware,

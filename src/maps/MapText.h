@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/NameSearch.h"
+
 #include <QString>
 
 // The text rules of the maps: stored names, default names, the list search, door-dot texts and map folders. A stored
@@ -24,7 +26,9 @@ QString DefaultName(const QString& picturePath);
 // The file name of the template copy numbered n: "cy2map" and five digits, ".bmp".
 QString TemplateCopyName(int number);
 
-// A list's search: the name passes when the search is empty or the name begins with it, case ignored.
+// A list's search: the name passes when the search is empty or the name begins with it, case ignored, as a reader sees
+// both (NameSearch: a map name or door label stored by an older version in another form is found as it shows).
+bool PassesSearch(const QString& name, const NameSearch& search);
 bool PassesSearch(const QString& name, const QString& search);
 
 // The tooltip of a door dot: label, description, key ID and hardware without their trailing blanks, joined by " - ",

@@ -1,6 +1,7 @@
 #include "reports/PickerLists.h"
 
 #include "common/FixedWidthText.h"
+#include "common/NameSearch.h"
 #include "common/PrintedPage.h"
 #include "reports/DoorsByKeyReport.h"
 #include "reports/ReportText.h"
@@ -95,13 +96,14 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
     return sorted(lines);
 }
 
-QList<PickerLine> SearchedLines(PickerKind kind, const QList<PickerLine>& lines, const QString& search) {
+QList<PickerLine> SearchedLines(PickerKind kind, const QList<PickerLine>& lines, const QString& typed) {
+    const NameSearch search(typed);
     if (search.isEmpty())
         return lines;
     QList<PickerLine> shown;
     for (const PickerLine& line : lines) {
         const bool fixed = kind == PickerKind::UnkeyedDoors && line.identity == UnassignedEntry;
-        if (fixed || line.base.startsWith(search, Qt::CaseInsensitive))
+        if (fixed || search.matches(line.base))
             shown << line;
     }
     return shown;

@@ -26,9 +26,10 @@ struct PickerSource {
 };
 
 // Every line of the left list, in the list's order (case ignored); a search keeps the lines whose base text (hardware
-// type, last and first name, department, key ID) begins with it, case ignored.
+// type, last and first name, department, key ID) begins with it, case ignored, as a reader sees both (NameSearch: a
+// key ID or department stored by an older version in another form is found as it shows).
 QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source);
-QList<PickerLine> SearchedLines(PickerKind kind, const QList<PickerLine>& lines, const QString& search);
+QList<PickerLine> SearchedLines(PickerKind kind, const QList<PickerLine>& lines, const QString& typed);
 
 // The print entry for a left-list line, or none when the line's key is not one the picker prints.
 std::optional<PickerLine> PrintEntryFor(PickerKind kind, const PickerLine& line);

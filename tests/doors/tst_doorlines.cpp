@@ -25,9 +25,9 @@ private slots:
         QVERIFY(IsKeyableLabel(QStringLiteral("AA1"), false));
         QVERIFY(!IsKeyableLabel(QStringLiteral("AA1"), true));
         QVERIFY(!IsKeyableLabel(QStringLiteral(" AA1"), false));
-        QVERIFY(DoorLabelMatchesSearch(QStringLiteral("Boiler"), QStringLiteral("bo")));
-        QVERIFY(DoorLabelMatchesSearch(QStringLiteral("Boiler"), QString()));
-        QVERIFY(!DoorLabelMatchesSearch(QStringLiteral("Bo"), QStringLiteral("boi")));
+        QVERIFY(DoorLabelMatchesSearch(QStringLiteral("Boiler"), NameSearch(QStringLiteral("bo"))));
+        QVERIFY(DoorLabelMatchesSearch(QStringLiteral("Boiler"), NameSearch(QString())));
+        QVERIFY(!DoorLabelMatchesSearch(QStringLiteral("Bo"), NameSearch(QStringLiteral("boi"))));
     }
 
     void keyedCaption_data() {
