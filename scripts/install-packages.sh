@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-    libsodium-dev
+    libsodium-dev libicu-dev
     fonts-liberation fonts-dejavu-core fontconfig
     poppler-utils
     libbenchmark-dev libsqlite3-dev

@@ -74,13 +74,13 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
             doc.line(UserRule);
             ++count;
             doc.color(PrintColor::Red);
-            doc.text(QStringLiteral("    ") + line.mid(0, 12));
-            doc.text(PadCut(line.mid(12, 36), 35)); // the name field but its last place
+            doc.text(QStringLiteral("    ") + LeftField(line.mid(0, 12), 12));
+            doc.text(LeftField(line.mid(12, 36), 35)); // the name field but its last place
         }
         previousUser = user;
         doc.bold(true);
         doc.color(colorOf.value(TrimTrailingBlanks(line.mid(49, 14)), PrintColor::Cyan));
-        doc.line(PadCut(line.mid(49, 14), 21) + line.mid(64));
+        doc.line(LeftField(line.mid(49, 14), 21) + line.mid(64));
         doc.bold(false);
         if (++count > PageLimit) {
             doc.newPage();
