@@ -458,7 +458,11 @@ void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scal
         drawRun(c.start);
         const double room = place * c.places;
         if (c.places > 0 && !character.trimmed().isEmpty()) {
-            const QString drawn = character.toString();
+            // A letter with its accents written as separate codes is drawn as the one letter where there is one:
+            // a font without the means to place the accents would set them beside the letter.
+            QString drawn = character.toString();
+            if (drawn.size() > 1)
+                drawn = drawn.normalized(QString::NormalizationForm_C);
             const double width = metrics().horizontalAdvance(drawn) * scale;
             if (width > room + ColumnTolerance) {
                 // Drawn wider than its places by the font that has it: narrowed to them.
