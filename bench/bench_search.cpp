@@ -6,6 +6,8 @@
 #include "common/SharedState.h"
 #include "mainpage/MainPageWindows.h"
 #include "mainpage/frmFindKey.h"
+#include "platform/NameForm.h"
+#include "platform/NameFormSql.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -116,6 +118,55 @@ BENCHMARK_CAPTURE(UserFloor, EveryUser, "%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserFloor, OneCharacter, "e1%")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(UserFloor, ThreeCharacters, "e12%")->Unit(benchmark::kMillisecond);
 
+// Every row's name form, as a search that compares names in their form reads them: the same rows by plain SQLite,
+// each text taken through name_form().
+void NameFormScan(benchmark::State& state, const char* sql, const char* pattern) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(installation().keySystemPath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    RegisterNameForm(db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
+    for (auto _ : state) {
+        sqlite3_bind_int(select, 1, installation().systemID());
+        sqlite3_bind_text(select, 2, pattern, -1, SQLITE_STATIC);
+        std::vector<std::string> rows;
+        while (sqlite3_step(select) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+        sqlite3_reset(select);
+        benchmark::DoNotOptimize(rows.data());
+        state.counters["lines"] = double(rows.size());
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+BENCHMARK_CAPTURE(NameFormScan, EveryDescription,
+                  "SELECT name_form(Description) FROM Patterns WHERE SystemNumber = ? AND "
+                  "name_form(Description) LIKE ?",
+                  "%o%")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(NameFormScan, EveryUser,
+                  "SELECT name_form(UserIDNumber) || ' ' || name_form(Department) FROM KeyUsers WHERE "
+                  "SystemNumber = ? AND name_form(UserIDNumber) LIKE ?",
+                  "%e1%")
+    ->Unit(benchmark::kMillisecond);
+
+// The name form of 20,000 names beyond plain ASCII (an accent typed as one character, an accent pasted as a combining
+// mark, a zero-width space, a no-break space at the end): the work a search of a file full of such names does.
+void BM_NameFormOfNamesBeyondAscii(benchmark::State& state) {
+    QStringList names;
+    const QString forms[] = {QStringLiteral("Caf\u00E9 Annex %1"), QStringLiteral("Cafe\u0301 Annex %1"),
+                             QStringLiteral("Campus\u200B North %1"), QStringLiteral("D-%1\u00A0")};
+    for (int i = 0; i < 20000; ++i)
+        names << forms[i % 4].arg(i);
+    for (auto _ : state) {
+        qsizetype total = 0;
+        for (const QString& name : names)
+            total += NameForm(name).size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_NameFormOfNamesBeyondAscii)->Unit(benchmark::kMillisecond);
+
 // A key search: the system's rows read afresh in page and position order and scanned, for the last key ID.
 void BM_FindByLabel(benchmark::State& state) {
     openSystem();
@@ -185,6 +236,11 @@ int main(int argc, char** argv) {
     };
     for (const auto& k : keystrokes)
         report.printUnderWithFloor(k.label, k.name, k.floor, 16);
+    report.printUnderWithFloor("Every description in its name form, \"o\"", "NameFormScan/EveryDescription",
+                               "DescriptionFloor/OneLetter", 16);
+    report.printUnderWithFloor("Every key user ID and department in its name form, \"e1\"", "NameFormScan/EveryUser",
+                               "UserFloor/OneCharacter", 16);
+    report.printUnder("20,000 names beyond plain ASCII in their name form", "BM_NameFormOfNamesBeyondAscii", 16);
     report.printUnder("Key search by key ID, rows read afresh", "BM_FindByLabel", 50);
     report.printUnder("Search window load", "BM_SearchWindowLoad", 1000);
     report.printUnder("Search window shown again", "BM_SearchWindowShownAgain", 1000);

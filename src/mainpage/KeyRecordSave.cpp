@@ -178,10 +178,11 @@ KeySaveOutcome refused(Database& db, KeySaveResult result, const QString& messag
 
 // The edit with its one-line fields taken as one line, so that a key ID or department pasted with a line break or a
 // tab is checked, stored and listed as the one line it names; the department is a name, without blanks at its ends.
-// The key ID is the 12 (whole) characters it is stored as, as a reader sees them (NameForm), and keeps a leading blank
+// The key ID is the 12 (whole) characters it is stored as, as a reader sees them (NameForm), but keeps a leading blank
 // (it then names no key ID). The description keeps its line breaks; no field keeps half a character.
 KeyRecordEdit OneLineFields(KeyRecordEdit edit) {
-    edit.key.keyID = TrimTrailingBlanks(LeftWhole(NameForm(OneLineText(edit.key.keyID)), KeyIDWidth));
+    const QString keyID = OneLineText(edit.key.keyID);
+    edit.key.keyID = TrimTrailingBlanks(LeftWhole(IsNoKeyID(keyID) ? keyID : NameForm(keyID), KeyIDWidth));
     edit.key.keyWay = OneLineText(edit.key.keyWay);
     edit.department = OneLineName(edit.department);
     edit.description = WithoutHalfCharacters(edit.description);

@@ -1,10 +1,34 @@
 #include "platform/NameFormSql.h"
 
-#include "platform/OneLineText.h"
+#include "platform/NameForm.h"
 
 #include <sqlite3.h>
 
 namespace {
+
+// Whether the UTF-8 text holds only characters below U+0300 (plain ASCII, the Latin-1 and Latin Extended letters)
+// and no soft hyphen: its name form is then the text without the white space at its ends.
+bool belowCombiningMarks(const unsigned char* bytes, int size) {
+    for (int i = 0; i < size; ++i) {
+        const unsigned char lead = bytes[i];
+        if (lead < 0x80)
+            continue;
+        if (lead < 0xC2 || lead > 0xCB || i + 1 >= size || (bytes[i + 1] & 0xC0) != 0x80 ||
+            (lead == 0xC2 && bytes[i + 1] == 0xAD))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+bool asciiWhiteSpace(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The no-break space and the next-line character, the white space of Latin-1, as UTF-8: 0xC2 and this byte.
+bool latinWhiteSpace(unsigned char second) {
+    return second == 0xA0 || second == 0x85;
+}
 
 void nameForm(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_value* value = values[0];
@@ -14,11 +38,31 @@ void nameForm(sqlite3_context* context, int, sqlite3_value** values) {
     }
     const auto* bytes = sqlite3_value_text(value);
     const int size = sqlite3_value_bytes(value);
-    bool plain = true;
-    for (int i = 0; i < size && plain; ++i)
-        plain = bytes[i] < 0x80;
-    if (plain) {
-        sqlite3_result_value(context, value);
+    if (belowCombiningMarks(bytes, size)) {
+        // Plain ASCII and the Latin letters are their own name form but for the white space at their ends; a text
+        // without it is returned as it is without work.
+        int start = 0;
+        int end = size;
+        while (start < end) {
+            if (asciiWhiteSpace(bytes[start]))
+                ++start;
+            else if (start + 1 < end && bytes[start] == 0xC2 && latinWhiteSpace(bytes[start + 1]))
+                start += 2;
+            else
+                break;
+        }
+        while (end > start) {
+            if (asciiWhiteSpace(bytes[end - 1]))
+                --end;
+            else if (end - 2 >= start && bytes[end - 2] == 0xC2 && latinWhiteSpace(bytes[end - 1]))
+                end -= 2;
+            else
+                break;
+        }
+        if (start == 0 && end == size)
+            sqlite3_result_value(context, value);
+        else
+            sqlite3_result_text(context, reinterpret_cast<const char*>(bytes) + start, end - start, SQLITE_TRANSIENT);
         return;
     }
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), size);

@@ -4,10 +4,10 @@
 
 struct sqlite3;
 
-// The name form of a text (NameForm, OneLineText.h) inside SQL. Every data file's connection knows the function
-// name_form(text), so that a select finds a name stored in another form (written by an older version or another
-// program: an accent stored as a combining character, a zero-width space at its end) whichever form is typed. A value
-// that is no text, or a text of plain ASCII, is returned as it is without leaving SQLite.
+// The name form of a text (NameForm.h) inside SQL. Every data file's connection knows the function name_form(text),
+// so that a select finds a name stored in another form (written by an older version or another program: an accent
+// stored as a combining character, a zero-width space or a blank at its end) whichever form is typed. A value that is
+// no text, or a text of plain ASCII without white space at its ends, is returned as it is without work.
 //
 // Names the program writes are in their name form already, so a look-up compares with "=" first (on the column's
 // index) and asks name_form() only for the rows that "=" did not find.

@@ -59,62 +59,8 @@ QString OneLineText(const QString& given) {
     return line;
 }
 
-namespace {
-
-// Characters no reader sees, whatever stands around them.
-bool isInvisible(char16_t c) {
-    switch (c) {
-    case 0x00AD: // soft hyphen
-    case 0x200B: // zero-width space
-    case 0x2060: // word joiner
-    case 0xFEFF: // byte-order mark (zero-width no-break space)
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isJoiner(char16_t c) {
-    return c == 0x200C || c == 0x200D; // zero-width non-joiner, zero-width joiner
-}
-
-// A character a joiner may join to something: anything beyond plain ASCII but a blank or another joiner.
-bool mayJoin(QChar c) {
-    return c.unicode() >= 0x80 && !c.isSpace() && !isJoiner(c.unicode()) && !isInvisible(c.unicode());
-}
-
-// Whether the text may need its name form: plain ASCII and the Latin-1 letters are in it already.
-bool mayNeedNameForm(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(),
-                       [](QChar c) { return c.unicode() >= 0x0300 || c.unicode() == 0xAD; });
-}
-
-} // namespace
-
-QString NameForm(const QString& given) {
-    if (!mayNeedNameForm(given))
-        return given;
-    QString text = given;
-    text.removeIf([](QChar c) { return isInvisible(c.unicode()); });
-    for (qsizetype i = 0; i < text.size();) {
-        if (isJoiner(text.at(i).unicode()) &&
-            !(i > 0 && i + 1 < text.size() && mayJoin(text.at(i - 1)) && mayJoin(text.at(i + 1))))
-            text.remove(i, 1);
-        else
-            ++i;
-    }
-    return text.normalized(QString::NormalizationForm_C);
-}
-
 QString OneLineName(const QString& text) {
-    const QString line = NameForm(OneLineText(text));
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && line.at(start) == QLatin1Char(' '))
-        ++start;
-    while (end > start && line.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return line.mid(start, end - start);
+    return NameForm(OneLineText(text));
 }
 
 QValidator::State OneLineValidator::validate(QString& input, int& pos) const {

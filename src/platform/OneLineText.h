@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NameForm.h"
+
 #include <QString>
 #include <QValidator>
 
@@ -13,21 +15,9 @@
 QString OneLineText(const QString& text);
 
 // A name as it is stored and compared (a key ID, a door label, a department, a hardware type, a key user ID, a
-// program user's name, a map's name): the one-line text in its name form (NameForm) without the blanks at its ends.
-// "\tD-102 " reads "D-102"; "D-102" with a zero-width space before it reads "D-102".
+// program user's name, a map's name, a system's name): the one-line text in its name form (NameForm), without white
+// space at its ends. "\tD-102 " reads "D-102"; "D-102" with a zero-width space before it reads "D-102".
 QString OneLineName(const QString& text);
-
-// A text as a reader sees it, the form every name is stored and compared in: two texts that show the same characters
-// are one text. Its characters are taken in one Unicode normal form (NFC: an E with an acute accent typed as one
-// character and "E" pasted with its combining accent are the same text), and the invisible characters that change
-// nothing a reader sees are left out: the zero-width space, the word joiner, the byte-order mark and the soft hyphen,
-// wherever they stand. A zero-width joiner or non-joiner between two characters beyond plain ASCII (the parts of an
-// emoji it joins into one, the letters of a script it joins or keeps apart) changes what is shown and stays; at the
-// ends of the text, next to a blank, another joiner or a plain ASCII character it joins nothing and is left out. Blanks
-// and every other character are kept as they are; a text that needs none of this is returned as it is. Only names
-// are taken so, before they are stored or compared: a password is checked as typed, and cut strings (digits and a
-// mark, stored encoded) never pass through it.
-QString NameForm(const QString& text);
 
 // Holds a text box to the rule as its text changes, before the box reports the change: a text pasted, dropped or
 // set into the box is taken as one line. The part before the cursor and the part after it are each taken by the rule,

@@ -282,9 +282,9 @@ private slots:
         QTest::newRow("a zero-width joiner beside plain letters") << "D-\u200D102\u200D"
                                                                   << "D-102";
         QTest::newRow("a zero-width joiner at the start") << "\u200D" + family << family;
-        QTest::newRow("a zero-width non-joiner inside a Persian word stays")
+        QTest::newRow("a zero-width non-joiner inside a Persian word is invisible in a name")
             << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"
-            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645";
+            << "\u0645\u06CC\u062E\u0648\u0627\u0647\u0645";
         QTest::newRow("a zero-width non-joiner beside a blank") << "SALES \u200COFFICE"
                                                                 << "SALES OFFICE";
     }

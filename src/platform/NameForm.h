@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// A name as a reader sees it, the form every name (a key ID, a door label, a hardware type, a department, a key user
+// ID, a program user's name, a map's name, a system's name) is stored and compared in: two names that show the same
+// characters are one name.
+// - Its characters are taken in one Unicode normal form (NFC): an E with an acute accent typed as one character and
+//   an E pasted with its combining accent are the same name.
+// - The characters Unicode marks as ignorable by default (they show nothing: the zero-width space, the direction
+//   marks, the word joiner and the invisible separators, the soft hyphen, the variation selectors, the combining
+//   grapheme joiner, the Hangul fillers, the byte-order mark and the rest) are left out wherever they stand. Only
+//   inside an emoji they are kept, because there they change what is shown: a zero-width joiner between two emoji
+//   (a family, a rainbow flag), the variation selector after an emoji or in a keycap, the tags of a flag.
+// - Unicode white space at its ends (blanks, the no-break space, the ideographic space and the rest) is left out;
+//   white space inside is kept.
+// The character facts are Unicode's (ICU). A name already in its form is returned as it is, and a name of plain
+// ASCII without white space at its ends is known to be in its form without further work.
+// Only names are taken so: a password is checked as typed, and cut strings (digits and a mark, stored encoded) never
+// pass through it.
+QString NameForm(const QString& text);
+
+// Whether the text may not be in its name form: false for a text that NameForm returns as it is without work.
+bool MayNeedNameForm(const QString& text);
