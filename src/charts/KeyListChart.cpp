@@ -10,8 +10,8 @@
 #include "mainpage/MainPageAccess.h"
 #include "platform/Database.h"
 #include "platform/PagePrinter.h"
-#include "platform/WaitCursor.h"
 #include "platform/TextPlaces.h"
+#include "platform/WaitCursor.h"
 
 #include <QSqlQuery>
 

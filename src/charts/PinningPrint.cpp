@@ -9,8 +9,8 @@
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
 #include "platform/PagePrinter.h"
-#include "platform/WaitCursor.h"
 #include "platform/TextPlaces.h"
+#include "platform/WaitCursor.h"
 
 #include <array>
 

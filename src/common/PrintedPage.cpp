@@ -116,7 +116,8 @@ int FirstLineBreak(const QString& text) {
 }
 
 QString PrintedLine::text() const {
-    const bool plain = std::all_of(runs.begin(), runs.end(), [](const PrintedRun& run) { return IsPlainNarrow(run.text); });
+    const bool plain =
+        std::all_of(runs.begin(), runs.end(), [](const PrintedRun& run) { return IsPlainNarrow(run.text); });
     if (plain) {
         QString result;
         for (const PrintedRun& run : runs) {

@@ -50,8 +50,8 @@ QString SignedNumberText(qint64 number);
 QString DateItem(const QDate& date);
 // `count` underscores: the rules under headers.
 QString RuleText(int count);
-// The lines of a text wrapped at `columns` places: its own line breaks kept, a longer line broken after the last blank that
-// lets it fit (a word longer than the line is cut, between whole characters).
+// The lines of a text wrapped at `columns` places: its own line breaks kept, a longer line broken after the last blank
+// that lets it fit (a word longer than the line is cut, between whole characters).
 QStringList WrapLines(const QString& text, int columns);
 // The text on one line: every line break (a carriage return with its line feed, or either one alone) becomes two
 // blanks.

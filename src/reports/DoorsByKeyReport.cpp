@@ -290,11 +290,11 @@ private:
                 seen.insert(door.label);
                 entries << QStringLiteral("  ") +
                                LeftField(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
-                                                                             : QString(16, QLatin1Char('.'))),
-                                      16) +
+                                                                                : QString(16, QLatin1Char('.'))),
+                                         16) +
                                QLatin1Char(' ') +
                                LeftField(OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.')),
-                                      40) +
+                                         40) +
                                QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
             }
         }

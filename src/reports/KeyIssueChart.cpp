@@ -82,8 +82,8 @@ private:
         doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
                  QStringLiteral(" - Key ") + LeftField(entry, KeyIDWidth));
         doc.nextZone();
-        doc.line(Blanks(13) + LeftField(description, 30) + QLatin1Char(' ') + LeftField(department, 17) + QLatin1Char(' ') +
-                 in.context.date);
+        doc.line(Blanks(13) + LeftField(description, 30) + QLatin1Char(' ') + LeftField(department, 17) +
+                 QLatin1Char(' ') + in.context.date);
         doc.size(10);
         doc.bold(false);
         doc.nextZone();

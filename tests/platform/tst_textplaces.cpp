@@ -30,7 +30,9 @@ private slots:
         QTest::newRow("a flag") << flag() + "X" << 3;
         QTest::newRow("a symbol shown as an emoji") << heart() << 2;
         QTest::newRow("a symbol shown as text") << QString::fromUtf8("\xE2\x9D\xA4") << 1;
-        QTest::newRow("a zero-width space") << QString::fromUtf8("A\xE2\x80\x8B" "B") << 2;
+        QTest::newRow("a zero-width space") << QString::fromUtf8("A\xE2\x80\x8B"
+                                                                 "B")
+                                            << 2;
         QTest::newRow("half a character") << "A" + QString(QChar(0xD83D)) + "B" << 3;
         QTest::newRow("a tab") << "A\tB" << 3;
         QTest::newRow("empty") << "" << 0;
@@ -55,18 +57,24 @@ private slots:
         QTest::addColumn<int>("places");
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
-        QTest::newRow("plain text") << "ABCDEFGH" << 5 << "ABCDE" << "DEFGH";
-        QTest::newRow("a text that fits") << "AB" << 5 << "AB" << "AB";
-        QTest::newRow("emoji that fit in their places") << "KEY" + thumbsUp() + thumbsUp() << 7
-                                                         << "KEY" + thumbsUp() + thumbsUp()
-                                                         << "KEY" + thumbsUp() + thumbsUp();
-        QTest::newRow("an emoji across the cut") << "KEY" + thumbsUp() + "Z" << 4 << "KEY" << "Y" + thumbsUp() + "Z";
+        QTest::newRow("plain text") << "ABCDEFGH" << 5 << "ABCDE"
+                                    << "DEFGH";
+        QTest::newRow("a text that fits") << "AB" << 5 << "AB"
+                                          << "AB";
+        QTest::newRow("emoji that fit in their places")
+            << "KEY" + thumbsUp() + thumbsUp() << 7 << "KEY" + thumbsUp() + thumbsUp()
+            << "KEY" + thumbsUp() + thumbsUp();
+        QTest::newRow("an emoji across the cut") << "KEY" + thumbsUp() + "Z" << 4 << "KEY"
+                                                 << "Y" + thumbsUp() + "Z";
         QTest::newRow("an ideograph across the cut") << "AB" + han() << 3 << "AB" << QString(han().back());
-        QTest::newRow("a flag across the cut") << "ABC" + flag() << 4 << "ABC" << "BC" + flag();
-        QTest::newRow("an accent stays with its letter") << "CAFE" + acute() + "-1" << 4 << "CAFE" + acute()
-                                                          << "FE" + acute() + "-1";
-        QTest::newRow("joined emoji") << "A" + family() + "B" << 2 << "A" << "B";
-        QTest::newRow("no room") << "AB" << 0 << "" << "";
+        QTest::newRow("a flag across the cut") << "ABC" + flag() << 4 << "ABC"
+                                               << "BC" + flag();
+        QTest::newRow("an accent stays with its letter")
+            << "CAFE" + acute() + "-1" << 4 << "CAFE" + acute() << "FE" + acute() + "-1";
+        QTest::newRow("joined emoji") << "A" + family() + "B" << 2 << "A"
+                                      << "B";
+        QTest::newRow("no room") << "AB" << 0 << ""
+                                 << "";
     }
     void cutsByPlaces() {
         QFETCH(QString, text);

@@ -239,7 +239,8 @@ const QHash<QString, ColumnPrint>& prints() {
 // The texts tried in a field, each between two rows of plain text.
 const QList<std::pair<const char*, QString>>& samples() {
     static const QList<std::pair<const char*, QString>> all = {
-        {"emoji with skin tones", QString::fromUtf8("KEY\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD")},
+        {"emoji with skin tones",
+         QString::fromUtf8("KEY\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD")},
         {"accent written as two codes", QString::fromUtf8("CAFE\xCC\x81-1")},
         {"flag", QString::fromUtf8("FLAG\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA")},
         {"East Asian name", QString::fromUtf8("K\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E")},
@@ -299,7 +300,8 @@ private slots:
         for (int i = 1; i < markers.size(); ++i) {
             if (qAbs(starts.value(markers[i]) - plain) >= 0.5)
                 moved << QStringLiteral("after %1: %2 at %3 pt, not %4 pt")
-                             .arg(i + 1 < markers.size() ? QString::fromLatin1(samples()[i - 1].first) : QStringLiteral("plain text"))
+                             .arg(i + 1 < markers.size() ? QString::fromLatin1(samples()[i - 1].first)
+                                                         : QStringLiteral("plain text"))
                              .arg(markers[i])
                              .arg(starts.value(markers[i]))
                              .arg(plain);
