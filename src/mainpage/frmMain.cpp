@@ -1,6 +1,7 @@
 #include "mainpage/frmMain.h"
 
 #include "mainpage/CellIcons.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
 #include "shell/Inactivity.h"
@@ -175,7 +176,7 @@ void frmMain::buildKeyPanel(QWidget* client) {
     place(txtKeyID, 1080, 40, 2295, 345);
     place(label(client, "lblKeywayCaption", QStringLiteral("KeyWay")), 120, 480, 900, 250);
     txtKeyway = named(new QLineEdit(client), "txtKeyway");
-    txtKeyway->setMaxLength(6);
+    txtKeyway->setMaxLength(KeyWayBoxLimit);
     place(txtKeyway, 1080, 430, 1100, 345);
     place(label(client, "lblDepartmentCaption", QStringLiteral("Department")), 120, 870, 950, 250);
     cmbDepartment = named(new QComboBox(client), "cmbDepartment");

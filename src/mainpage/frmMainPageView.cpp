@@ -57,7 +57,7 @@ void frmMain::scrlPage_Change() {
     shared.ListExpanded = false;
     WaitCursor::show();
     shared.KeyIDAccepted = true;
-    if (txtKeyID->text().size() > 1 && RecordChanged && !SaveKeyRecord()) {
+    if (!SaveKeyBeingLeft()) {
         // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
         shared.CurrentPage = m_shownPage;
         lblCurrentPage->setText(QString::number(m_shownPage));

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,6 +70,16 @@ void frmExit::Form_Unload(bool& cancel) {
 
 void frmExit::cmdExit_Click() {
     WaitCursor::restoreNormal();
+    // A key typed on the main page while this window showed is saved first, as the page saves a key it leaves. A save
+    // refused has said why: the page comes back with the typed key, and nothing ends.
+    if (QWidget* page = WindowRegistry::instance().window(QStringLiteral("frmMain"))) {
+        bool saved = true;
+        QMetaObject::invokeMethod(page, "SaveBeforeClosing", Qt::DirectConnection, Q_RETURN_ARG(bool, saved));
+        if (!saved) {
+            cmdCancel_Click();
+            return;
+        }
+    }
     CloseDown::run();
 }
 

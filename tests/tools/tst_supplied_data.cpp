@@ -43,6 +43,32 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // The key-system file the build supplies (made by its generator, as the installation copies it) holds the
+    // administrator's password hashed at the strength the program uses, not at the light strength of test runs.
+    void suppliedFileHashesAtStandardStrength() {
+        auto db = Database::open(QStringLiteral(KEYLOOM_BUILD_DIR "/bin/KeySystem.cy2"));
+        QVERIFY(db);
+        const QString stored =
+            db->scalar(QStringLiteral("SELECT Password FROM ProgramUsers WHERE UserName = 'Administrator'")).toString();
+        QVERIFY(PasswordHash::verify(QStringLiteral(KEYLOOM_ADMIN_PASSWORD), stored));
+        QVERIFY(PasswordHash::isStandardStrength(stored));
+    }
+
+    // The program hashes at Standard strength unless told otherwise; test programs lower it (as this one does), and
+    // the strength a hash was made with travels with it.
+    void passwordHashStrength() {
+        QCOMPARE(PasswordHash::strength(), PasswordHash::Strength::Light);
+        const QString light = PasswordHash::hash(QStringLiteral("lanterns"));
+        PasswordHash::setStrength(PasswordHash::Strength::Standard);
+        const QString standard = PasswordHash::hash(QStringLiteral("lanterns"));
+        PasswordHash::setStrength(PasswordHash::Strength::Light);
+        QVERIFY(!PasswordHash::isStandardStrength(light));
+        QVERIFY(PasswordHash::isStandardStrength(standard));
+        QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), light));
+        QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), standard));
+        QVERIFY(!PasswordHash::isStandardStrength(QStringLiteral("lanterns")));
+    }
+
     void newInstallationHasTheLockBrands() {
         SuppliedFiles files;
         QVERIFY(files.ok());
