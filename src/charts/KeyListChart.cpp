@@ -10,8 +10,8 @@
 #include "mainpage/MainPageAccess.h"
 #include "platform/Database.h"
 #include "platform/PagePrinter.h"
+#include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
-#include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
 
@@ -75,8 +75,8 @@ UnitsMade CountUnitsMade(Database& keySystemDB, int systemID) {
 
 QString KeyListDescription(const QString& description) {
     const int lineBreak = FirstLineBreak(description);
-    if (lineBreak < 1 || lineBreak > DescriptionWidth)
-        return LeftWhole(OneLine(LeftWhole(description, DescriptionWidth)), DescriptionWidth);
+    if (lineBreak < 1 || TextPlaces(description.left(lineBreak)) > DescriptionWidth)
+        return LeftPlaces(OneLine(LeftPlaces(description, DescriptionWidth)), DescriptionWidth);
     return description.left(lineBreak);
 }
 

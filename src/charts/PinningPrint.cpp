@@ -9,8 +9,8 @@
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
 #include "platform/PagePrinter.h"
+#include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
-#include "platform/WholeCharacters.h"
 
 #include <array>
 
@@ -48,7 +48,7 @@ void bandRow(PrintedPage& out, quint32 color, const QString& caption, const std:
         if (i < KeysPerBand - 1 || padLast)
             text += LeftField(columns[size_t(i)], ColumnWidth) + TwoBlanks;
         else
-            text += LeftWhole(columns[size_t(i)], ColumnWidth);
+            text += LeftPlaces(columns[size_t(i)], ColumnWidth);
     }
     out.color(color).line(text);
 }
@@ -56,12 +56,12 @@ void bandRow(PrintedPage& out, quint32 color, const QString& caption, const std:
 } // namespace
 
 QString PinningCutsEntry(const QString& label, const QString& decodedCuts, int pins) {
-    return KeyIDText(label) + QStringLiteral("- ") + decodedCuts.left(pins);
+    return LeftField(label, KeyIDWidth) + QStringLiteral("- ") + decodedCuts.left(pins);
 }
 
 QString PinSizeCell(const QString& size) {
-    const QString kept = LeftWhole(size + QStringLiteral("________"), PinSizeWidth);
-    return kept + QString(PinSizeWidth - kept.size(), QLatin1Char('_'));
+    const QString kept = LeftPlaces(size + QStringLiteral("________"), PinSizeWidth);
+    return kept + QString(PinSizeWidth - TextPlaces(kept), QLatin1Char('_'));
 }
 
 void PrintPinningCharts(PrintedPage& out, const PinningPrintSetup& setup, const std::vector<PinningKey>& keys) {

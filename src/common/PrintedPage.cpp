@@ -5,8 +5,8 @@
 #include "common/SharedState.h"
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
+#include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
-#include "platform/WholeCharacters.h"
 
 #include <QFileInfo>
 #include <QPrinter>
@@ -32,7 +32,10 @@ int NextZoneColumn(int column) {
 }
 
 QString LeftField(const QString& text, int width) {
-    return PadCut(text, width);
+    if (width < 1)
+        return QString();
+    const QString kept = LeftPlaces(text, width);
+    return kept + Blanks(width - TextPlaces(kept));
 }
 
 QString RightField(const QString& text, int width) {
@@ -44,7 +47,8 @@ QString RightField(const QString& text, int width) {
     while (!inner.isEmpty() && inner.back() == QLatin1Char(' '))
         inner.chop(1);
     // A character that does not fit whole is left out and its places filled with blanks, as in a left field.
-    return RightWhole(inner, width).rightJustified(width, QLatin1Char(' '));
+    const QString kept = RightPlaces(inner, width);
+    return Blanks(width - TextPlaces(kept)) + kept;
 }
 
 QString SignedNumberText(qint64 number) {
@@ -85,13 +89,14 @@ QStringList WrapLines(const QString& text, int columns) {
     QStringList wrapped;
     columns = std::max(columns, 1);
     for (QString line : text.split(lineBreak())) {
-        while (line.size() > columns) {
-            int cut = int(line.lastIndexOf(QLatin1Char(' '), columns));
+        while (TextPlaces(line) > columns) {
+            // The last blank that lets the line fit: one standing in the place after the line's last.
+            int cut = int(LeftPlaces(line, columns + 1).lastIndexOf(QLatin1Char(' ')));
             if (cut <= 0)
-                cut = int(LeftWhole(line, columns).size());
+                cut = int(LeftPlaces(line, columns).size());
             // A character wider than the whole line goes on it whole rather than in halves.
-            for (int more = columns + 1; cut <= 0 && more <= line.size(); ++more)
-                cut = int(LeftWhole(line, more).size());
+            if (cut <= 0)
+                cut = int(PlacedCharacters(line).constFirst().length);
             wrapped << line.left(cut);
             line = line.mid(cut);
             if (line.startsWith(QLatin1Char(' ')))
@@ -111,19 +116,46 @@ int FirstLineBreak(const QString& text) {
 }
 
 QString PrintedLine::text() const {
-    QString result;
-    for (const PrintedRun& run : runs) {
-        const int at = run.column - 1;
-        if (result.size() < at)
-            result += QString(at - result.size(), QLatin1Char(' '));
-        result = result.left(at) + run.text + result.mid(at + run.text.size());
+    const bool plain =
+        std::all_of(runs.begin(), runs.end(), [](const PrintedRun& run) { return IsPlainNarrow(run.text); });
+    if (plain) {
+        QString result;
+        for (const PrintedRun& run : runs) {
+            const int at = run.column - 1;
+            if (result.size() < at)
+                result += QString(at - result.size(), QLatin1Char(' '));
+            result = result.left(at) + run.text + result.mid(at + run.text.size());
+        }
+        return result;
     }
+    // Place by place: each holds the character that starts there (the second place of a wide one holds nothing).
+    std::vector<QString> places;
+    for (const PrintedRun& run : runs) {
+        size_t at = size_t(std::max(run.column - 1, 0));
+        for (const PlacedCharacter& c : PlacedCharacters(run.text)) {
+            const QString character = run.text.mid(c.start, c.length);
+            if (c.places == 0) {
+                if (at > 0 && at <= places.size())
+                    places[at - 1] += character;
+                continue;
+            }
+            if (places.size() < at + size_t(c.places))
+                places.resize(at + size_t(c.places), QStringLiteral(" "));
+            places[at] = character;
+            for (int k = 1; k < c.places; ++k)
+                places[at + size_t(k)].clear();
+            at += size_t(c.places);
+        }
+    }
+    QString result;
+    for (const QString& place : places)
+        result += place;
     return result;
 }
 
 const PrintedRun* PrintedLine::runAt(int column) const {
     for (const PrintedRun& run : runs) {
-        if (column >= run.column && column < run.column + run.text.size())
+        if (column >= run.column && column < run.column + TextPlaces(run.text))
             return &run;
     }
     return nullptr;
@@ -200,7 +232,7 @@ void PrintedPage::startText(const QString& piece) {
         m_ok = false;
     if (m_record)
         m_open.runs.push_back(PrintedRun{m_column, piece, m_style});
-    m_column += int(piece.size());
+    m_column += TextPlaces(piece);
 }
 
 void PrintedPage::closeLine() {

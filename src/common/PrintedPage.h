@@ -32,9 +32,11 @@ inline const QString ReportFont = QStringLiteral("Courier New");
 constexpr int PrintZoneWidth = 14;
 int NextZoneColumn(int column);
 
-// Fields count the places of a text as the stored fixed-width fields do (PadCut), and cut only between whole
-// characters: a character (an emoji with its skin tone, joined emoji, a flag, a letter with its accents) that does not
-// fit whole is left out and its places are filled with blanks, so the field keeps its width.
+// Columns and fields count the places a text takes on the line (TextPlaces.h: a wide East Asian character two, an
+// emoji one symbol of two, a letter with its accents one), so the columns after a field stand where they do in every
+// row. Fields cut only between whole characters: a character (an emoji with its skin tone, joined emoji, a flag, a
+// letter with its accents) that does not fit whole is left out and its places are filled with blanks, so the field
+// keeps its width.
 // A left field: the text followed by blanks, cut to its first `width` characters.
 QString LeftField(const QString& text, int width);
 // A right field: blanks followed by the text without its outer blanks, cut to its last `width` characters, so a
@@ -48,8 +50,8 @@ QString SignedNumberText(qint64 number);
 QString DateItem(const QDate& date);
 // `count` underscores: the rules under headers.
 QString RuleText(int count);
-// The lines of a text wrapped at `columns`: its own line breaks kept, a longer line broken after the last blank that
-// lets it fit (a word longer than the line is cut, between whole characters).
+// The lines of a text wrapped at `columns` places: its own line breaks kept, a longer line broken after the last blank
+// that lets it fit (a word longer than the line is cut, between whole characters).
 QStringList WrapLines(const QString& text, int columns);
 // The text on one line: every line break (a carriage return with its line feed, or either one alone) becomes two
 // blanks.

@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
+#include "platform/TextPlaces.h"
 
 #include <cmath>
 
@@ -21,17 +22,17 @@ int ReceiptLastRow(const QString& keyPolicy) {
 }
 
 QStringList ReceiptPolicyLines(const QString& keyPolicy, int columns) {
-    if (FirstLineBreak(keyPolicy) < 0 && keyPolicy.size() <= columns)
+    if (FirstLineBreak(keyPolicy) < 0 && TextPlaces(keyPolicy) <= columns)
         return {keyPolicy};
     return WrapLines(keyPolicy, columns);
 }
 
 QString UnitReceiptRow(const QString& keyID, const QString& unit) {
-    return LeftField(KeyIDText(keyID) + Blanks(4) + unit, RowWidth);
+    return LeftField(LeftField(keyID, KeyIDWidth) + Blanks(4) + unit, RowWidth);
 }
 
 QString KeyReceiptRow(const QString& keyID, const QString& unit) {
-    return KeyIDText(keyID) + Blanks(2) + LeftField(unit, 16);
+    return LeftField(keyID, KeyIDWidth) + Blanks(2) + LeftField(unit, 16);
 }
 
 namespace {

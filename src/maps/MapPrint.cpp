@@ -3,7 +3,7 @@
 #include "maps/MapDrawing.h"
 #include "maps/MapGeometry.h"
 #include "platform/PagePrinter.h"
-#include "platform/WholeCharacters.h"
+#include "platform/TextPlaces.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ QString fittedBeforeZone(const QString& text, const QString& nextZoneText, int z
     auto nextZone = [zoneStart](int length) {
         return ((zoneStart + length) / PagePrinter::ZoneColumns + 1) * PagePrinter::ZoneColumns;
     };
-    while (!fitted.isEmpty() && nextZone(int(fitted.size())) + nextZoneText.size() > columns)
-        fitted = LeftWhole(fitted, fitted.size() - 1);
+    while (!fitted.isEmpty() && nextZone(TextPlaces(fitted)) + TextPlaces(nextZoneText) > columns)
+        fitted = LeftPlaces(fitted, TextPlaces(fitted) - 1);
     return fitted;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/PagePrinter.h"
 
 #include "platform/Messages.h"
+#include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 
@@ -230,11 +231,10 @@ double PagePrinter::ScaleHeight() const {
 
 double PagePrinter::simpleAdvance(const QString& text) const {
     const FontMeasure& font = measure();
-    // A fixed-pitch font gives every character of the Latin scripts the same advance: no need to lay the text out.
+    // In a fixed-pitch font every whole character is drawn in its places (drawPlaced()): no need to lay the text out.
     if (font.fixedAdvance <= 0)
         return -1;
-    const bool simple = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
-    return simple ? font.fixedAdvance * double(text.size()) : -1;
+    return font.fixedAdvance * double(TextPlaces(text));
 }
 
 double PagePrinter::advance(const QString& text) const {
@@ -411,7 +411,7 @@ bool PagePrinter::drawText(const QString& text) {
                 const QPointF at(toDevice(m_x), toDevice(m_y) + metrics.ascent());
                 // Blanks alone leave no ink: only the place they take is kept.
                 if (!isBlanks(fit.text))
-                    m_painter->drawText(at, fit.text);
+                    drawPlaced(at, fit.text, fit.scale);
                 // One line under the whole text, its blanks included (the signature lines of the charts).
                 if (m_font.underline())
                     drawUnderline(at.x(), at.y(), advance(fit.text) * fit.scale, fit.scale);
@@ -428,6 +428,56 @@ bool PagePrinter::drawText(const QString& text) {
         rest = fit.rest;
         wrapped = true;
     }
+}
+
+void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scale) {
+    const double place = measure().fixedAdvance * scale;
+    if (place <= 0 || IsPlainNarrow(text)) {
+        m_painter->drawText(at, text);
+        return;
+    }
+    // Plain narrow characters side by side are drawn together: the font gives each of them one place.
+    double x = at.x();
+    qsizetype runStart = -1;
+    double runX = 0;
+    const auto drawRun = [&](qsizetype end) {
+        if (runStart >= 0)
+            m_painter->drawText(QPointF(runX, at.y()), text.mid(runStart, end - runStart));
+        runStart = -1;
+    };
+    for (const PlacedCharacter& c : PlacedCharacters(text)) {
+        const QStringView character = QStringView(text).mid(c.start, c.length);
+        if (c.places == 1 && c.length == 1 && IsPlainNarrow(character)) {
+            if (runStart < 0) {
+                runStart = c.start;
+                runX = x;
+            }
+            x += place;
+            continue;
+        }
+        drawRun(c.start);
+        const double room = place * c.places;
+        if (c.places > 0 && !character.trimmed().isEmpty()) {
+            // A letter with its accents written as separate codes is drawn as the one letter where there is one:
+            // a font without the means to place the accents would set them beside the letter.
+            QString drawn = character.toString();
+            if (drawn.size() > 1)
+                drawn = drawn.normalized(QString::NormalizationForm_C);
+            const double width = metrics().horizontalAdvance(drawn) * scale;
+            if (width > room + ColumnTolerance) {
+                // Drawn wider than its places by the font that has it: narrowed to them.
+                m_painter->save();
+                m_painter->translate(x, at.y());
+                m_painter->scale(room / width, 1.0);
+                m_painter->drawText(QPointF(0, 0), drawn);
+                m_painter->restore();
+            } else {
+                m_painter->drawText(QPointF(x, at.y()), drawn);
+            }
+        }
+        x += room;
+    }
+    drawRun(text.size());
 }
 
 bool PagePrinter::startFullSheet() {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPen>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -178,6 +179,11 @@ private:
     // Prints one line's text, on a new sheet when the line would not fit on this one.
     bool printLine(const QString& line);
     bool drawText(const QString& text);
+    // Draws the text with its baseline starting at `at` (device units), at `scale` times the font's size. In a
+    // monospaced font every whole character is drawn in its own places (TextPlaces.h), so what follows it stands where
+    // its places end even where another font draws the character (an emoji, an East Asian character); a character
+    // drawn wider than its places is narrowed to them.
+    void drawPlaced(const QPointF& at, const QString& text, double scale);
     bool newLine();
     // What is measured of one font on the device: its metrics, the advance of a character column ("0") and, for a
     // fixed-pitch font, the advance every character of the Latin scripts has (else 0).

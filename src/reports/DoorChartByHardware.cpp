@@ -2,6 +2,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/TextPlaces.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void header(PrintedPage& doc, const ReportContext& context, int page) {
     doc.nextZone();
     doc.line(QStringLiteral("              Door Chart - ") + context.systemName + QStringLiteral(" - Hardware "));
     doc.nextZone().nextZone().nextZone();
-    doc.line(PadCut(QStringLiteral("Page # ") + SignedNumberText(page), 20) + context.date);
+    doc.line(LeftField(QStringLiteral("Page # ") + SignedNumberText(page), 20) + context.date);
     doc.nextZone().nextZone();
     doc.size(10);
     doc.bold(false);
@@ -54,8 +55,8 @@ std::vector<DoorChartLine> DoorChartLines(const ReportDoor& door, int columns) {
     for (const QString& piece : wrapped(OneLine(door.label), LabelColumn))
         lines.push_back({{LabelColumn, piece, PrintColor::Black}});
     const QString description = DoorChartDescription(door.description);
-    int column = NextZoneColumn(LabelColumn + int(lines.back().front().text.size()));
-    bool onLabelLine = column - 1 + description.size() <= columns;
+    int column = NextZoneColumn(LabelColumn + TextPlaces(lines.back().front().text));
+    bool onLabelLine = column - 1 + TextPlaces(description) <= columns;
     if (!onLabelLine && columns - column + 1 >= MinimumDescriptionRoom)
         onLabelLine = true;
     else if (!onLabelLine)

@@ -1,7 +1,7 @@
 #include "reports/DoorsByKeyReport.h"
 
 #include "common/FixedWidthText.h"
-#include "platform/WholeCharacters.h"
+#include "platform/TextPlaces.h"
 #include "reports/ReportText.h"
 
 #include <QHash>
@@ -160,7 +160,7 @@ private:
         page.text((in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - ")) +
                   key.shownID);
         page.nextZone();
-        page.text(PadCut(key.description, 40));
+        page.text(LeftField(key.description, 40));
         page.nextZone();
         page.line(OneLine(key.department) + (continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()));
         page.bold(false);
@@ -231,9 +231,9 @@ private:
         page.color(grandMaster ? PrintColor::Green : PrintColor::Cyan);
         page.text(QStringLiteral("    ") + key.shownID);
         page.nextZone();
-        page.text(PadCut(key.description, 50));
+        page.text(LeftField(key.description, 50));
         page.nextZone();
-        page.line(LeftWhole(OneLine(key.department), 20) +
+        page.line(LeftPlaces(OneLine(key.department), 20) +
                   (continued ? QStringLiteral("  Continued . . . ") : QString()));
         page.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
                               : QStringLiteral("       is a Master Level Key and opens the following doors"));
@@ -289,12 +289,12 @@ private:
                     continue;
                 seen.insert(door.label);
                 entries << QStringLiteral("  ") +
-                               PadCut(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
-                                                                             : QString(16, QLatin1Char('.'))),
-                                      16) +
+                               LeftField(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
+                                                                                : QString(16, QLatin1Char('.'))),
+                                         16) +
                                QLatin1Char(' ') +
-                               PadCut(OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.')),
-                                      40) +
+                               LeftField(OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.')),
+                                         40) +
                                QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
             }
         }

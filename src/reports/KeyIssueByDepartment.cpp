@@ -71,7 +71,7 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
         }
     };
     auto holderText = [](const ReportKeyUser& user, bool continued) {
-        return QStringLiteral("        ") + PadCut(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
+        return QStringLiteral("        ") + LeftField(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
                OneLine(user.name()) + (continued ? QStringLiteral(" . . . Continued") : QString());
     };
     auto holderLine = [&](const ReportKeyUser& user, bool continued) {

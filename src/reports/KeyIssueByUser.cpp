@@ -2,6 +2,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/WholeCharacters.h"
 #include "reports/ReportText.h"
 
 #include <QHash>
@@ -31,19 +32,22 @@ void header(PrintedPage& doc, const ReportContext& context) {
 
 } // namespace
 
-QStringList KeyIssueByUserLines(const KeyIssueByUserInput& input) {
+std::vector<KeyIssueByUserLine> KeyIssueByUserLines(const KeyIssueByUserInput& input) {
     QHash<QString, std::vector<const ReportIssuedUnit*>> unitsOf;
     for (const ReportIssuedUnit& unit : input.issued)
         unitsOf[unit.userID].push_back(&unit);
-    QStringList lines;
+    std::vector<KeyIssueByUserLine> lines;
     for (const ChosenKeyUser& user : input.users) {
         for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
-            lines << PadCut(OneLine(user.idNumber), 12) + PadCut(OneLine(user.name), 36) + QLatin1Char(' ') +
-                         PadCut(OneLine(unit->keyID), 14) + QLatin1Char(' ') + OneLine(unit->unitID);
+            KeyIssueByUserLine line{QString(), OneLine(user.idNumber), OneLine(user.name), OneLine(unit->keyID),
+                                    OneLine(unit->unitID)};
+            line.text = PadCut(line.idNumber, 12) + PadCut(line.name, 36) + QLatin1Char(' ') + PadCut(line.keyID, 14) +
+                        QLatin1Char(' ') + line.unitID;
+            lines.push_back(std::move(line));
         }
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    std::stable_sort(lines.begin(), lines.end(), [](const KeyIssueByUserLine& a, const KeyIssueByUserLine& b) {
+        return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
     });
     return lines;
 }
@@ -65,22 +69,22 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
         count = HeaderLines;
     });
     QString previousUser;
-    for (const QString& line : KeyIssueByUserLines(input)) {
+    for (const KeyIssueByUserLine& line : KeyIssueByUserLines(input)) {
         doc.color(PrintColor::Black);
-        const QString user = line.left(48); // TM ID and name
+        const QString user = line.text.left(48); // TM ID and name
         if (user == previousUser) {
             doc.text(Blanks(51));
         } else {
             doc.line(UserRule);
             ++count;
             doc.color(PrintColor::Red);
-            doc.text(QStringLiteral("    ") + line.mid(0, 12));
-            doc.text(PadCut(line.mid(12, 36), 35)); // the name field but its last place
+            doc.text(QStringLiteral("    ") + LeftField(line.idNumber, 12));
+            doc.text(LeftField(line.name, 35)); // the name field but its last place
         }
         previousUser = user;
         doc.bold(true);
-        doc.color(colorOf.value(TrimTrailingBlanks(line.mid(49, 14)), PrintColor::Cyan));
-        doc.line(PadCut(line.mid(49, 14), 21) + line.mid(64));
+        doc.color(colorOf.value(TrimTrailingBlanks(LeftWhole(line.keyID, 14)), PrintColor::Cyan));
+        doc.line(LeftField(line.keyID, 14) + Blanks(7) + line.unitID);
         doc.bold(false);
         if (++count > PageLimit) {
             doc.newPage();

@@ -17,8 +17,17 @@ struct KeyIssueByUserInput {
     ReportContext context;
 };
 
-// The sorted work lines: TM ID fitted to 12, name fitted to 36, " ", key ID fitted to 14, " ", the unit text.
-QStringList KeyIssueByUserLines(const KeyIssueByUserInput& input);
+// A work line of the chart: its text (TM ID fitted to 12, name fitted to 36, " ", key ID fitted to 14, " ", the unit
+// text), by which the lines are sorted and a holder's lines told apart, and its fields as they are printed.
+struct KeyIssueByUserLine {
+    QString text;
+    QString idNumber;
+    QString name;
+    QString keyID;
+    QString unitID;
+};
+// The sorted work lines.
+std::vector<KeyIssueByUserLine> KeyIssueByUserLines(const KeyIssueByUserInput& input);
 
 // Prints the chart (without ending the document); nothing when the print list is empty.
 void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input);

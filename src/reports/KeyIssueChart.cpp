@@ -80,10 +80,10 @@ private:
         PrintReportTitle(doc, in.context.appTitle);
         doc.nextZone();
         doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
-                 QStringLiteral(" - Key ") + PadCut(entry, KeyIDWidth));
+                 QStringLiteral(" - Key ") + LeftField(entry, KeyIDWidth));
         doc.nextZone();
-        doc.line(Blanks(13) + PadCut(description, 30) + QLatin1Char(' ') + PadCut(department, 17) + QLatin1Char(' ') +
-                 in.context.date);
+        doc.line(Blanks(13) + LeftField(description, 30) + QLatin1Char(' ') + LeftField(department, 17) +
+                 QLatin1Char(' ') + in.context.date);
         doc.size(10);
         doc.bold(false);
         doc.nextZone();
@@ -167,8 +167,8 @@ private:
             name = OneLine(user->name());
         }
         doc.underline(true);
-        doc.line(QStringLiteral("     ") + PadCut(OneLine(assignment.unitID), 8) + QStringLiteral("   ") +
-                 PadCut(tmID, 8) + QStringLiteral("   ") + PadCut(name, 20) + IssueDateText(assignment.issued) +
+        doc.line(QStringLiteral("     ") + LeftField(OneLine(assignment.unitID), 8) + QStringLiteral("   ") +
+                 LeftField(tmID, 8) + QStringLiteral("   ") + LeftField(name, 20) + IssueDateText(assignment.issued) +
                  Blanks(64));
         ++entries;
     }

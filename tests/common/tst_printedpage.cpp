@@ -82,7 +82,8 @@ private slots:
         QTest::newRow("left field pads") << LeftField(QStringLiteral("AB"), 5) << QStringLiteral("AB   ");
         QTest::newRow("left field cuts") << LeftField(QStringLiteral("ABCDEFGHIJKL"), 10)
                                          << QStringLiteral("ABCDEFGHIJ");
-        // A character that does not fit whole is left out and its places are blanks; the field keeps its width.
+        // A character that does not fit whole is left out and its places are blanks; the field keeps its width, counted
+        // in the places its characters are printed in (a flag two, a letter with its accent one).
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
         const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
         const QString accented = QString::fromUtf8("E\xCC\x81");
@@ -90,25 +91,29 @@ private slots:
             << LeftField(QStringLiteral("KEY") + emoji + emoji + emoji + emoji, 10)
             << QStringLiteral("KEY") + emoji + emoji + emoji + QChar(' ');
         QTest::newRow("left field: a flag across the cut")
-            << LeftField(QStringLiteral("ABCDEFG") + flag, 10) << QStringLiteral("ABCDEFG   ");
+            << LeftField(QStringLiteral("ABCDEFGHI") + flag, 10) << QStringLiteral("ABCDEFGHI ");
         QTest::newRow("left field: a flag ending at the cut")
-            << LeftField(QStringLiteral("ABCDEF") + flag + QStringLiteral("X"), 10) << QStringLiteral("ABCDEF") + flag;
+            << LeftField(QStringLiteral("ABCDEFGH") + flag + QStringLiteral("X"), 10)
+            << QStringLiteral("ABCDEFGH") + flag;
         QTest::newRow("left field: an accent across the cut")
-            << LeftField(QStringLiteral("ABCDEFGHI") + accented, 10) << QStringLiteral("ABCDEFGHI ");
+            << LeftField(QStringLiteral("ABCDEFGHIJ") + accented, 10) << QStringLiteral("ABCDEFGHIJ");
+        QTest::newRow("left field: an accented letter ending at the cut")
+            << LeftField(QStringLiteral("ABCDEFGHI") + accented + QStringLiteral("X"), 10)
+            << QStringLiteral("ABCDEFGHI") + accented;
         QTest::newRow("right field: an emoji across the cut")
             << RightField(emoji + QStringLiteral("ABCDEFG"), 8) << QStringLiteral(" ABCDEFG");
         QTest::newRow("right field: an emoji starting at the cut")
             << RightField(QStringLiteral("X") + emoji + QStringLiteral("ABCDEF"), 8)
             << emoji + QStringLiteral("ABCDEF");
         QTest::newRow("right field: a flag across the cut")
-            << RightField(flag + QStringLiteral("ABCDE"), 8) << QStringLiteral("   ABCDE");
+            << RightField(flag + QStringLiteral("ABCDEFG"), 8) << QStringLiteral(" ABCDEFG");
         QTest::newRow("right field: an accent across the cut")
-            << RightField(accented + QStringLiteral("ABCDEFG"), 8) << QStringLiteral(" ABCDEFG");
+            << RightField(accented + QStringLiteral("ABCDEFGH"), 8) << QStringLiteral("ABCDEFGH");
         QTest::newRow("wrapped word: an emoji across the end of the line")
             << WrapLines(QStringLiteral("ABCD") + emoji + QStringLiteral("EF"), 5).join(QLatin1Char('|'))
             << QStringLiteral("ABCD|") + emoji + QStringLiteral("EF");
         QTest::newRow("wrapped word: a flag wider than the line")
-            << WrapLines(flag + QStringLiteral("AB"), 3).join(QLatin1Char('|')) << flag + QStringLiteral("|AB");
+            << WrapLines(flag + QStringLiteral("AB"), 1).join(QLatin1Char('|')) << flag + QStringLiteral("|A|B");
         QTest::newRow("number") << NumberItem(7) << QStringLiteral(" 7 ");
         QTest::newRow("negative number") << NumberItem(-7) << QStringLiteral("-7 ");
         QTest::newRow("signed number text") << SignedNumberText(1234) << QStringLiteral(" 1234");

@@ -525,6 +525,53 @@ private slots:
         QVERIFY(headings >= 24);
     }
 
+    // A door whose description goes on under itself keeps all its lines on one sheet: where they would not all fit
+    // above the foot of the sheet, the door starts the next one, under the type's "continued." heading. The doors
+    // before it bring its first line to each of the sheet's last lines.
+    void hardwareDoorWrappedLinesKeptTogether_data() {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("doors");
+        for (const auto& [name, paper] : {std::pair{"Letter", QPageSize::Letter}, std::pair{"A4", QPageSize::A4}}) {
+            for (int doors = 17; doors <= 27; ++doors)
+                QTest::addRow("%s, %d doors before", name, doors) << int(paper) << doors;
+        }
+    }
+    void hardwareDoorWrappedLinesKeptTogether() {
+        QFETCH(int, paper);
+        QFETCH(int, doors);
+        constexpr int Words = 40;
+        DoorChartInput in;
+        in.context = context();
+        in.hardwareTypes = {QStringLiteral("Closer")};
+        for (int d = 1; d <= doors + 3; ++d) {
+            ReportDoor one = door(d, keyID(1));
+            one.label = QStringLiteral("D") + number(d);
+            one.description = QStringLiteral("Office");
+            one.location = QStringLiteral("Hall");
+            one.hardware = QStringLiteral("Closer");
+            in.doors.push_back(one);
+            if (d == doors) {
+                one.label = QStringLiteral("LONGDOOR");
+                QStringList words;
+                for (int w = 1; w <= Words; ++w)
+                    words << QStringLiteral("WRAPWORD%1").arg(w, 2, 10, QLatin1Char('0'));
+                one.description = words.join(QLatin1Char(' '));
+                one.location = QStringLiteral("LONGLOCATION");
+                in.doors.push_back(one);
+            }
+        }
+        const QStringList sheets = printSheets([&](PrintedPage& out) { PrintDoorChart(out, in); },
+                                               QPageSize::PageSizeId(paper), QStringLiteral("hardware-wrapped.pdf"));
+        int sheet = 0;
+        while (sheet < sheets.size() && !sheets[sheet].contains(QLatin1String("LONGDOOR")))
+            ++sheet;
+        QVERIFY2(sheet < sheets.size(), qPrintable(sheets.join(QLatin1Char('\f'))));
+        const QString& held = sheets[sheet];
+        QVERIFY2(held.count(QLatin1String("WRAPWORD")) == Words && held.contains(QLatin1String("LONGLOCATION")),
+                 qPrintable(where(sheets, sheet) + (sheet + 1 < sheets.size() ? where(sheets, sheet + 1) : QString())));
+        QCOMPARE(sheets.join(QLatin1Char('\f')).count(QLatin1String("WRAPWORD")), Words);
+    }
+
     // Door lines that go on under themselves count every line they take: the line limit, not the foot of the sheet,
     // ends each sheet of a key's long door list, so a sheet holds no more counted lines than the limit allows (61,
     // and the door that passes it). Every door line, or one in five, takes three lines; the others take one.

@@ -18,6 +18,7 @@
 #include "holders/KeyReceipt.h"
 #include "maps/MapPrint.h"
 #include "platform/PagePrinter.h"
+#include "platform/TextPlaces.h"
 #include "reports/DoorChartByHardware.h"
 #include "reports/DoorsByKeyReport.h"
 #include "reports/KeyIssueByDepartment.h"
@@ -406,7 +407,7 @@ struct Placement {
 };
 Placement placements(Cut cut, int width, const QString& character) {
     Placement p;
-    const int length = int(character.size());
+    const int length = TextPlaces(character); // the places the character is printed in
     const auto letters = [](int count) {
         QString text;
         for (int i = 0; i < count; ++i)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The places a text takes on a printed line of a monospaced font, counted by whole characters as a reader sees them
+// (see WholeCharacters.h): most characters take one place; a wide East Asian character (ideographs, kana, Hangul,
+// full-width forms) takes two; an emoji is one symbol of two places, whatever code points make it (a skin tone, joined
+// emoji, a flag); a letter with its accents takes one; a format character standing alone (a zero-width space, a soft
+// hyphen) takes none. The page printer draws every character in its places, so the columns after a text stay where
+// its places end, whatever fonts draw it.
+
+// Whether every character of the text is a plain one of the Latin scripts that takes one place of its own (a blank, a
+// letter, a digit or a sign below U+0300): such a text takes as many places as it has characters.
+bool IsPlainNarrow(QStringView text);
+
+// The places of one whole character.
+int CharacterPlaces(QStringView character);
+// The places of a text.
+int TextPlaces(const QString& text);
+
+// A whole character of a text: where it stands in the text and the places it takes.
+struct PlacedCharacter {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    int places = 0;
+};
+QList<PlacedCharacter> PlacedCharacters(const QString& text);
+
+// The text cut to at most `places` places, at the end of a whole character. A text that fits is returned as it is; a
+// count below 1 gives an empty text.
+QString LeftPlaces(const QString& text, int places);
+// The text cut to at most its last `places` places, at the start of a whole character.
+QString RightPlaces(const QString& text, int places);
