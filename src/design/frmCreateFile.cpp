@@ -8,6 +8,7 @@
 #include "design/LockBrands.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/OneLineText.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
@@ -563,7 +564,7 @@ void frmCreateFile::cmdCreate_Click() {
         }
         return;
     }
-    handOverToChooser(definition.systemName);
+    handOverToChooser(OneLineName(definition.systemName));
 }
 
 void frmCreateFile::handOverToChooser(const QString& systemName) {

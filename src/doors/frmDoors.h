@@ -129,7 +129,7 @@ private:
     quint64 m_keyRowsRead = 0;     // the generation of key rows they were read at
     int m_ownWrites = 0;           // writes of this window under way: their notices need no refill
     bool m_doorsStale = false;     // doors changed while the window was hidden: refilled when it is shown
-    QHash<QString, int> m_hardwareCounts;
+    QHash<QString, int> m_hardwareCounts; // doors of the system per hardware type, by its name form
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;
     RowAsShown m_shownRow; // the shown door's row as the window read it: what a save of the door rests on

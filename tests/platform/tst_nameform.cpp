@@ -1,3 +1,4 @@
+#include "platform/ConfusableNames.h"
 #include "platform/NameForm.h"
 #include "platform/NameFormSql.h"
 
@@ -228,6 +229,36 @@ private slots:
         QCOMPARE(NameForm(text), name);
         QCOMPARE(sqlNameForm(text), name);
         QCOMPARE(NameForm(name), name);
+    }
+
+    // Names a reader may take for one another, and names a reader tells apart.
+    void confusableNames_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("confusable");
+        const QString administrator = QStringLiteral("Administrator");
+        QTest::newRow("the same name") << administrator << administrator << true;
+        QTest::newRow("a Cyrillic capital A") << administrator << QStringLiteral("\u0410dministrator") << true;
+        QTest::newRow("a Cyrillic small a, in capitals")
+            << QStringLiteral("ADMINISTRATOR") << QStringLiteral("\u0430dministrator") << true;
+        QTest::newRow("a Greek capital omicron for an O") << QStringLiteral("OPS") << QStringLiteral("\u039FPS") << true;
+        QTest::newRow("a capital I for a small l") << QStringLiteral("Carol") << QStringLiteral("CaroI") << true;
+        QTest::newRow("a zero for a capital O, in small letters")
+            << QStringLiteral("bob") << QStringLiteral("B0B") << true;
+        QTest::newRow("an invisible character inside") << administrator << QStringLiteral("Admini\u2063strator")
+                                                       << true;
+        QTest::newRow("letter case aside") << administrator << QStringLiteral("administrator") << true;
+        QTest::newRow("another name") << administrator << QStringLiteral("Administrator 2") << false;
+        QTest::newRow("an accent makes another name") << QStringLiteral("Jose") << QStringLiteral("Jos\u00E9")
+                                                      << false;
+        QTest::newRow("two names") << QStringLiteral("Carol") << QStringLiteral("Caroline") << false;
+    }
+    void confusableNames() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, confusable);
+        QCOMPARE(ConfusableNames(a, b), confusable);
+        QCOMPARE(ConfusableNames(b, a), confusable);
     }
 
     // Plain names are returned as they are, in SQL without leaving SQLite's own text; no text is no text.
