@@ -147,7 +147,7 @@ class TestNamesThatReadTheSame : public QObject {
             NewSystemDefinition definition = StandardSystem(QStringLiteral("5"), QStringLiteral("35246"));
             definition.systemName = text;
             const CreateOutcome created = CreateKeySystem(*m_db, definition);
-            return created.created                              ? QStringLiteral("saved")
+            return created.created                               ? QStringLiteral("saved")
                    : created.message.contains(u"exists already") ? QStringLiteral("taken")
                                                                  : QStringLiteral("failed: ") + created.message;
         }
@@ -170,7 +170,8 @@ class TestNamesThatReadTheSame : public QObject {
         else if (kind == QLatin1String("user ID"))
             select = QStringLiteral("SELECT UserIDNumber FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid");
         else if (kind == QLatin1String("program user"))
-            select = QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID <> ? ORDER BY ProgramUserID");
+            select =
+                QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID <> ? ORDER BY ProgramUserID");
         else if (kind == QLatin1String("system name"))
             select = QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID <> ? ORDER BY rowid");
         else if (kind == QLatin1String("map name")) {
@@ -215,61 +216,80 @@ private slots:
         QTest::addColumn<QString>("stored"); // by plain SQL, as an older version may have stored it
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("key ID pasted with a leading no-break space") << "key ID" << "AB-100"
+        QTest::newRow("key ID pasted with a leading no-break space") << "key ID"
+                                                                     << "AB-100"
                                                                      << "\u00A0AB-100"
                                                                      << "taken";
-        QTest::newRow("key ID stored with a direction mark") << "key ID" << "AB-100\u200E"
+        QTest::newRow("key ID stored with a direction mark") << "key ID"
+                                                             << "AB-100\u200E"
                                                              << "AB-100"
                                                              << "taken";
-        QTest::newRow("door label typed with a direction mark") << "door label" << "D-102"
+        QTest::newRow("door label typed with a direction mark") << "door label"
+                                                                << "D-102"
                                                                 << "D-102\u200E"
                                                                 << "taken";
-        QTest::newRow("door label typed with an invisible separator") << "door label" << "D-102"
+        QTest::newRow("door label typed with an invisible separator") << "door label"
+                                                                      << "D-102"
                                                                       << "D-1\u206302"
                                                                       << "taken";
-        QTest::newRow("door label typed with a no-break space") << "door label" << "D-102"
+        QTest::newRow("door label typed with a no-break space") << "door label"
+                                                                << "D-102"
                                                                 << "D-102\u00A0"
                                                                 << "taken";
-        QTest::newRow("door label stored with a blank at the end") << "door label" << "D-102 "
+        QTest::newRow("door label stored with a blank at the end") << "door label"
+                                                                   << "D-102 "
                                                                    << "D-102"
                                                                    << "taken";
-        QTest::newRow("hardware stored with a blank at the end") << "hardware" << "Lever "
+        QTest::newRow("hardware stored with a blank at the end") << "hardware"
+                                                                 << "Lever "
                                                                  << "Lever"
                                                                  << "saved";
-        QTest::newRow("hardware typed with a no-break space") << "hardware" << "Lever"
+        QTest::newRow("hardware typed with a no-break space") << "hardware"
+                                                              << "Lever"
                                                               << "Lever\u00A0"
                                                               << "saved";
-        QTest::newRow("department stored with a no-break space") << "department" << "SALES\u00A0"
+        QTest::newRow("department stored with a no-break space") << "department"
+                                                                 << "SALES\u00A0"
                                                                  << "SALES"
                                                                  << "saved";
-        QTest::newRow("department typed with a word joiner inside") << "department" << "SALES"
+        QTest::newRow("department typed with a word joiner inside") << "department"
+                                                                    << "SALES"
                                                                     << "SAL\u2060ES"
                                                                     << "saved";
-        QTest::newRow("user ID stored with a blank at the end") << "user ID" << "E101 "
+        QTest::newRow("user ID stored with a blank at the end") << "user ID"
+                                                                << "E101 "
                                                                 << "E101"
                                                                 << "taken";
-        QTest::newRow("user ID stored with a direction mark") << "user ID" << "E100\u200F"
+        QTest::newRow("user ID stored with a direction mark") << "user ID"
+                                                              << "E100\u200F"
                                                               << "E100"
                                                               << "taken";
-        QTest::newRow("program user stored with a right-to-left mark") << "program user" << "Dispatch\u200F"
+        QTest::newRow("program user stored with a right-to-left mark") << "program user"
+                                                                       << "Dispatch\u200F"
                                                                        << "Dispatch"
                                                                        << "taken";
-        QTest::newRow("program user with a Cyrillic A") << "program user" << "Alarm Desk"
+        QTest::newRow("program user with a Cyrillic A") << "program user"
+                                                        << "Alarm Desk"
                                                         << "\u0410larm Desk"
                                                         << "taken";
-        QTest::newRow("map name stored with a no-break space") << "map name" << "Campus North\u00A0"
+        QTest::newRow("map name stored with a no-break space") << "map name"
+                                                               << "Campus North\u00A0"
                                                                << "Campus North"
                                                                << "taken";
-        QTest::newRow("map name typed with a left-to-right mark") << "map name" << "Campus North"
+        QTest::newRow("map name typed with a left-to-right mark") << "map name"
+                                                                  << "Campus North"
                                                                   << "Campus\u200E North"
                                                                   << "taken";
-        QTest::newRow("system name stored with a zero-width space") << "system name" << "Campus North\u200B"
+        QTest::newRow("system name stored with a zero-width space") << "system name"
+                                                                    << "Campus North\u200B"
                                                                     << "Campus North"
                                                                     << "taken";
-        QTest::newRow("system name stored decomposed") << "system name" << "Cafe\u0301 Annex"
+        QTest::newRow("system name stored decomposed") << "system name"
+                                                       << "Cafe\u0301 Annex"
                                                        << "Caf\u00E9 Annex"
                                                        << "taken";
-        QTest::newRow("system name typed decomposed") << "system name" << "Caf\u00E9 Annex"
+        QTest::newRow("system name typed decomposed") << "system name"
+                                                      << "Caf\u00E9 Annex"
                                                       << "Cafe\u0301 Annex"
                                                       << "taken";
     }
@@ -289,19 +309,26 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("key ID") << "key ID" << "AB-1\u206300\u00A0"
+        QTest::newRow("key ID") << "key ID"
+                                << "AB-1\u206300\u00A0"
                                 << "AB-100";
-        QTest::newRow("door label") << "door label" << "\u200ED-102\u3000"
+        QTest::newRow("door label") << "door label"
+                                    << "\u200ED-102\u3000"
                                     << "D-102";
-        QTest::newRow("hardware") << "hardware" << "Leve\u0301r\u00A0"
+        QTest::newRow("hardware") << "hardware"
+                                  << "Leve\u0301r\u00A0"
                                   << "Lev\u00E9r";
-        QTest::newRow("user ID") << "user ID" << "E1\u200F00"
+        QTest::newRow("user ID") << "user ID"
+                                 << "E1\u200F00"
                                  << "E100";
-        QTest::newRow("program user") << "program user" << "\u00A0Night\u2063 Guard"
+        QTest::newRow("program user") << "program user"
+                                      << "\u00A0Night\u2063 Guard"
                                       << "Night Guard";
-        QTest::newRow("system name") << "system name" << "Cafe\u0301 Annex\u200B"
+        QTest::newRow("system name") << "system name"
+                                     << "Cafe\u0301 Annex\u200B"
                                      << "Caf\u00E9 Annex";
-        QTest::newRow("map name") << "map name" << "Campus\u180E North"
+        QTest::newRow("map name") << "map name"
+                                  << "Campus\u180E North"
                                   << "Campus North";
     }
     void aNewNameIsStoredInItsForm() {

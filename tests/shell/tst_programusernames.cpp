@@ -194,8 +194,9 @@ private slots:
         click("cmdSave");
         QCOMPARE(m_inst->messages.texts(), QStringList{});
         QCOMPARE(Shared()
-                     .KeySystemDB->scalar(QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID = 3 "
-                                                         "AND IssueKeys <> 0"))
+                     .KeySystemDB
+                     ->scalar(QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID = 3 "
+                                             "AND IssueKeys <> 0"))
                      .toString(),
                  StoredNightGuard);
     }
