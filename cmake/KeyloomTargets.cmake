@@ -13,8 +13,8 @@ endfunction()
 function(keyloom_test source)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     get_filename_component(name ${source} NAME_WE)
-    add_executable(${name} ${source})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fixtures/LightPasswordHashes.cpp)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS} platform)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${name} COMMAND ${name})
@@ -42,5 +42,23 @@ function(keyloom_screen_tests test)
         endif()
         set_tests_properties(${screen_test} PROPERTIES ENVIRONMENT
                                                        "QT_QPA_PLATFORM=offscreen:configfile=${screen_file}" TIMEOUT 300)
+    endforeach()
+endfunction()
+
+# Runs a test program as `count` CTest entries that `ctest -j` runs side by side: each entry takes its share of the
+# rows of the test's long tables (tests/fixtures/TestShard.h). The first entry keeps the test's own name; the others
+# add their number to it.
+function(keyloom_test_shards test count)
+    math(EXPR last "${count} - 1")
+    foreach(shard RANGE ${last})
+        if(shard EQUAL 0)
+            set(entry ${test})
+        else()
+            set(entry ${test}_${shard})
+            add_test(NAME ${entry} COMMAND ${test})
+        endif()
+        set_tests_properties(${entry} PROPERTIES ENVIRONMENT
+                                                 "QT_QPA_PLATFORM=offscreen;KEYLOOM_TEST_SHARD=${shard}/${count}"
+                                                 TIMEOUT 300)
     endforeach()
 endfunction()

@@ -24,10 +24,15 @@ int main(int argc, char* argv[]) {
     // Each line names the folder: the build makes the files next to the built program, installing makes them in
     // the program folder, and a reader must know which folder's data was made or left alone.
     const QString folder = QDir::toNativeSeparators(QDir(args.at(1)).absolutePath());
+    // The blank map pictures are pictures new maps start from, not data files.
+    const QStringList pictures = SuppliedData::templateNames();
     for (const QString& name : outcome.created)
-        out << "made " << name << " in " << folder << " (a new, empty data file)\n";
+        out << "made " << name << " in " << folder
+            << (pictures.contains(name) ? " (a blank map picture)\n" : " (a new, empty data file)\n");
     for (const QString& name : outcome.kept)
-        out << "kept " << name << " in " << folder << " (it exists: its data is left as it is)\n";
+        out << "kept " << name << " in " << folder
+            << (pictures.contains(name) ? " (it exists: it is left as it is)\n"
+                                        : " (it exists: its data is left as it is)\n");
     if (!outcome.error.isEmpty()) {
         err << outcome.error << "\n";
         return 1;

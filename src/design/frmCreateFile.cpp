@@ -6,6 +6,7 @@
 #include "design/CreateKeySystem.h"
 #include "design/FieldValue.h"
 #include "design/LockBrands.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/OneLineText.h"
@@ -68,10 +69,10 @@ frmCreateFile::frmCreateFile() {
 
 void frmCreateFile::buildForm() {
     txtSystemName = named<QLineEdit>(this, QStringLiteral("txtSystemName"));
-    txtSystemName->setMaxLength(NameLength);
+    SetBoxLimit(txtSystemName, NameLength);
     txtSystemName->setToolTip(QStringLiteral("Required!"));
     txtSystemAddress = named<QLineEdit>(this, QStringLiteral("txtSystemAddress"));
-    txtSystemAddress->setMaxLength(AddressLength);
+    SetBoxLimit(txtSystemAddress, AddressLength);
     txtSystemAddress->setToolTip(QStringLiteral("Optional"));
     txtLockBrand = named<QComboBox>(this, QStringLiteral("txtLockBrand"));
     txtLockBrand->setEditable(true);
@@ -127,7 +128,7 @@ void frmCreateFile::buildForm() {
     }
 
     txtMasterKey = named<QLineEdit>(this, QStringLiteral("txtMasterKey"));
-    txtMasterKey->setMaxLength(MasterKeyLength);
+    SetBoxLimit(txtMasterKey, MasterKeyLength);
     txtMasterKey->setToolTip(QStringLiteral("Enter The Theoretical Master here."));
     QFont cutsFont(QStringLiteral("Courier New"));
     cutsFont.setStyleHint(QFont::Monospace);

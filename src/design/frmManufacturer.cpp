@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "design/LockBrands.h"
 #include "design/PinSizeTable.h"
+#include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
@@ -44,7 +45,7 @@ QPushButton* newButton(QWidget* parent, const QString& name, const QString& capt
 QLineEdit* newSizeBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(PinSizeTableService::SizeWidth);
+    SetBoxLimit(box, PinSizeTableService::SizeWidth);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0.0000")) + 16);
     box->setAlignment(Qt::AlignRight);
     FieldNavigation::keepEnter(box); // Enter follows the window's own order of the boxes

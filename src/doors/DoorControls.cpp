@@ -1,5 +1,7 @@
 #include "doors/DoorControls.h"
 
+#include "platform/BoxLimit.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,7 +10,7 @@ QLineEdit* newBox(QWidget* parent, const QString& name, int maxLength, const QSt
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     if (maxLength > 0)
-        box->setMaxLength(maxLength);
+        SetBoxLimit(box, maxLength);
     box->setToolTip(tip);
     return box;
 }

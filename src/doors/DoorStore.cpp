@@ -431,6 +431,12 @@ QString UnknownKeyIDMessage(const QString& keyID) {
         .arg(TrimBlanks(keyID));
 }
 
+QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door) {
+    QString message;
+    bool gone = false;
+    return refusalOfShownDoor(db, systemID, door, message, gone) ? message : QString();
+}
+
 QString GoneDoorMessage(const QString& doorLabel) {
     const QString door = TrimBlanks(doorLabel).isEmpty() ? QStringLiteral("The door")
                                                          : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel));

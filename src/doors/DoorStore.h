@@ -95,6 +95,10 @@ bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& 
 QString UnknownKeyIDMessage(const QString& keyID);
 // The door (by its label; empty: unnamed) is no longer stored, and nothing was written.
 QString GoneDoorMessage(const QString& doorLabel);
+// The message of a write over the door's row as a window showed it (`door`) that found the row no longer so, asked of
+// the file in the write's own transaction: GoneDoorMessage when the door's number names no door of the system any
+// more, else the changed message for the door. Empty when the file could not be read (the Database holds why).
+QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door);
 // A door typed as new that another workstation stored meanwhile: the window shows the stored door.
 QString StoredMeanwhileDoorMessage(const QString& doorLabel);
 // The same for a save of the door's fields, which a second Save stores as a new door.

@@ -8,6 +8,7 @@
 #include "doors/CrossKeyedWindow.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/OneLineText.h"
@@ -164,7 +165,7 @@ void frmDoors::buildLayout() {
                              QStringLiteral("Type a description of how to find the door."));
     cmbHardware = newCombo(this, QStringLiteral("cmbHardware"),
                            QStringLiteral("Click the down arrow to select a hardware type."));
-    cmbHardware->lineEdit()->setMaxLength(50);
+    SetBoxLimit(cmbHardware, 50);
     txtNumberofHardware = newBox(this, QStringLiteral("txtNumberofHardware"), 0,
                                  QStringLiteral("This is how many of the current Hardware Type are recorded."));
     txtNumberofHardware->setReadOnly(true);

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
@@ -37,7 +38,7 @@ frmEditHardware::frmEditHardware() {
     lblHardware->setTextFormat(Qt::PlainText);
     txtChangeTo = new QLineEdit(this);
     txtChangeTo->setObjectName(QStringLiteral("txtChangeTo"));
-    txtChangeTo->setMaxLength(DescriptionWidth);
+    SetBoxLimit(txtChangeTo, DescriptionWidth);
     txtChangeTo->setToolTip(QStringLiteral("Type the Description you wish to Replace the above with."));
     opAll = new QRadioButton(QStringLiteral("All systems in Keyloom II"), this);
     opAll->setObjectName(QStringLiteral("opAll"));

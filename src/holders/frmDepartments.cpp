@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "holders/DepartmentNames.h"
 #include "mainpage/MainPageAccess.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
@@ -63,7 +64,7 @@ frmDepartments::frmDepartments() {
     lstDepartment->setMinimumSize(300, 260);
     txtRename = new QLineEdit(this);
     txtRename->setObjectName(QStringLiteral("txtRename"));
-    txtRename->setMaxLength(DepartmentWidth);
+    SetBoxLimit(txtRename, DepartmentWidth);
     cmdRename = newButton(this, QStringLiteral("cmdRename"), QStringLiteral("&Rename"),
                           QStringLiteral("This will allow you to rename the selected department"));
     cmdSave = newButton(this, QStringLiteral("cmdSave"), QStringLiteral("&Save"),

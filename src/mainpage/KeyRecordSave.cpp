@@ -7,6 +7,7 @@
 #include "common/TextEncoder.h"
 #include "common/WriteChecks.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/StoredValue.h"
@@ -99,8 +100,9 @@ ShownTexts shownTexts(const KeyRecordShown& shown) {
             StoredValue::shownText(shown.description)};
 }
 
-// Which fields of the edit the user changed from the record as shown (compared as the panel shows them). Clearing the
-// key ID blanks every field: each counts as changed.
+// Which fields of the edit the user changed from the record as shown, compared as the panel's boxes show them: a
+// keyway or description longer than its box takes counts as unchanged while the box holds the start it showed.
+// Clearing the key ID blanks every field: each counts as changed.
 struct ChangedFields {
     bool keyID = false;
     bool keyWay = false;
@@ -112,11 +114,11 @@ ChangedFields changedFields(const KeyRecordEdit& edit, const ShownTexts& shown) 
     changed.keyID = !SameKeyIDAsSeen(edit.key.keyID, shown.keyID);
     if (IsNoKeyID(edit.key.keyID))
         return {changed.keyID, true, true, true};
-    changed.keyWay = KeyWayText(edit.key.keyWay.toUpper()) != KeyWayText(shown.keyWay.toUpper());
+    changed.keyWay = KeyWayText(edit.key.keyWay.toUpper()) != KeyWayText(PanelKeyWay(shown.keyWay).toUpper());
     changed.department =
         DepartmentText(edit.department.toUpper()) != DepartmentText(NameForm(shown.department).toUpper());
     changed.description = TrimTrailingBlanks(StoredDescription(edit.description)) !=
-                          TrimTrailingBlanks(StoredDescription(shown.description));
+                          TrimTrailingBlanks(StoredDescription(PanelDescription(shown.description)));
     return changed;
 }
 

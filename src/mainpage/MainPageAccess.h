@@ -7,7 +7,7 @@ class QWidget;
 // The main page, or nullptr when it is not loaded.
 QWidget* MainPage();
 
-// Saves the key being edited on the main page when it has pending changes and a key ID of at least two characters,
-// as the main page does before it prints or hands over to another window. Nothing happens when the main page is not
-// loaded or nothing is pending.
+// Saves the key being edited on the main page as the page saves a key it leaves (a click on another cell), as it does
+// before it prints or hands over to another window. Nothing happens when the main page is not loaded or nothing is
+// pending.
 void SavePendingMainPageKey();

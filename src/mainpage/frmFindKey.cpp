@@ -6,6 +6,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "mainpage/MasterKeyLocation.h"
+#include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
@@ -76,13 +77,13 @@ frmFindKey::frmFindKey() {
     // Upper half: the key searches and the description list.
     Label1 = named(new QLabel(QStringLiteral("Key Label"), this), "Label1");
     txtLabel = named(new QLineEdit(this), "txtLabel");
-    txtLabel->setMaxLength(20);
+    SetBoxLimit(txtLabel, 20);
     txtLabel->setToolTip(QStringLiteral("Enter a Label you believe is in this system."));
     cmdFindLable = named(new QPushButton(QStringLiteral("Go"), this), "cmdFindLable");
     cmdFindLable->setToolTip(QStringLiteral("Load Main Page with this Key."));
     Label6 = named(new QLabel(QStringLiteral("Key Cuts"), this), "Label6");
     txtCuts = named(new QLineEdit(this), "txtCuts");
-    txtCuts->setMaxLength(7);
+    SetBoxLimit(txtCuts, 7);
     txtCuts->setToolTip(QStringLiteral("Enter the cuts from a key to determine it's location in this system."));
     cmdFindCuts = named(new QPushButton(QStringLiteral("Go"), this), "cmdFindCuts");
     cmdFindCuts->setToolTip(QStringLiteral("Load Main Page with these cuts if existant."));

@@ -1,8 +1,10 @@
 #include "mainpage/frmMain.h"
 
 #include "mainpage/CellIcons.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
+#include "platform/BoxLimit.h"
 #include "shell/Inactivity.h"
 
 #include <QComboBox>
@@ -170,12 +172,12 @@ void frmMain::buildSystemArea(QWidget* client) {
 void frmMain::buildKeyPanel(QWidget* client) {
     place(label(client, "lblKeyIDCaption", QStringLiteral("Key ID")), 120, 90, 900, 250);
     txtKeyID = named(new QLineEdit(client), "txtKeyID");
-    txtKeyID->setMaxLength(KeyIDWidth);
+    SetBoxLimit(txtKeyID, KeyIDWidth);
     txtKeyID->setFont(courier(10));
     place(txtKeyID, 1080, 40, 2295, 345);
     place(label(client, "lblKeywayCaption", QStringLiteral("KeyWay")), 120, 480, 900, 250);
     txtKeyway = named(new QLineEdit(client), "txtKeyway");
-    txtKeyway->setMaxLength(6);
+    SetBoxLimit(txtKeyway, KeyWayBoxLimit);
     place(txtKeyway, 1080, 430, 1100, 345);
     place(label(client, "lblDepartmentCaption", QStringLiteral("Department")), 120, 870, 950, 250);
     cmbDepartment = named(new QComboBox(client), "cmbDepartment");

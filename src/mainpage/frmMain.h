@@ -54,9 +54,17 @@ public:
     // edit stays pending in the panel and the selection must stay on its key, so that trying again saves it.
     bool SaveKeyRecord();
     void FillDepartmentCombo();
-    // The save guard of commands that leave the key: saves when an edit is pending and the key ID has at least two
-    // characters.
+    // The save of the key being left, the one rule of every way of leaving it (another cell, another page, a line of
+    // the key-ID list, a menu command, a print, the page's close): a pending edit is saved when the key-ID box holds a
+    // key ID of any length, or when the key had one and the box was emptied (the save clears it). The save may ask,
+    // or refuse and say why. False only when the file refused the save: the key stays chosen with its typed edit.
+    bool SaveKeyBeingLeft();
+    // The save guard of commands that leave the key, and of the prints of other windows: the key being left is saved.
     Q_INVOKABLE void SaveBeforeLeaving();
+    // The save of the page's own leaving (its close box, Exit, File - New and Open, and the exit window's OK): the key
+    // being left is saved. False when the save was refused and said why: the page stays, with the typed key, for the
+    // user to put right.
+    Q_INVOKABLE bool SaveBeforeClosing();
     // The save of the inactivity log-off, when nobody is there to answer: the pending key is saved with the usual
     // checks but without the question; a key the checks refuse stays unsaved, and no message waits for an answer.
     Q_INVOKABLE void SaveBeforeLogoff();
@@ -76,6 +84,7 @@ public:
     void cmdPinning_Click();
     void cmdPrintPage_Click();
     void cmdExit_Click();
+    void mnuFileExit_Click();
     void cmdHelp_Click();
     // The window's close box, as the Exit button: the key being edited is saved first and the exit window shows,
     // the page staying loaded behind it. A save refused (its message said) keeps the page on screen with the typed key.

@@ -8,6 +8,7 @@
 #include "common/PageRows.h"
 #include "common/SharedState.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
@@ -89,25 +90,25 @@ void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay,
     if (txtKeyID->text() == m_shownKeyID && txtKeyID->text() != keyID) {
         const QSignalBlocker block(txtKeyID);
         txtKeyID->setText(keyID);
-        KeyIDLength = TrimBlanks(keyID).size();
-        shared.SelectedItemText = keyID;
-        shared.ShownKeyID = keyID;
-        m_shownKeyID = keyID;
+        KeyIDLength = TrimBlanks(txtKeyID->text()).size();
+        shared.SelectedItemText = txtKeyID->text();
+        shared.ShownKeyID = txtKeyID->text();
+        m_shownKeyID = txtKeyID->text();
     }
     if (txtKeyway->text() == m_shownKeyWay && txtKeyway->text() != keyWay) {
         const QSignalBlocker block(txtKeyway);
         txtKeyway->setText(keyWay);
-        m_shownKeyWay = keyWay;
+        m_shownKeyWay = txtKeyway->text();
     }
     if (cmbDepartment->currentText() == m_shownDepartment && cmbDepartment->currentText() != department) {
         const QSignalBlocker block(cmbDepartment);
         cmbDepartment->setEditText(department);
-        m_shownDepartment = department;
+        m_shownDepartment = cmbDepartment->currentText();
     }
     if (txtDescription->toPlainText() == m_shownDescription && txtDescription->toPlainText() != description) {
         const QSignalBlocker block(txtDescription);
         txtDescription->setPlainText(description);
-        m_shownDescription = description;
+        m_shownDescription = txtDescription->toPlainText();
     }
     RecordChanged = pending;
 }
@@ -171,9 +172,9 @@ void frmMain::ReloadFromFile(ChangedRows rows) {
     FillDepartmentCombo();
     const PageCell& cell = m_cells[SelectedCell];
     if (!cell.isEmpty()) {
-        reloadUnchangedFields(TrimTrailingBlanks(cell.label), TrimTrailingBlanks(cell.keyWay),
-                              TrimTrailingBlanks(cell.department.toUpper()),
-                              ShownDescription(TrimTrailingBlanks(cell.description)), cell.asRead);
+        reloadUnchangedFields(TrimTrailingBlanks(cell.label), PanelKeyWay(cell.keyWay),
+                              TrimTrailingBlanks(cell.department.toUpper()), PanelDescription(cell.description),
+                              cell.asRead);
         lblDate->setText(QStringLiteral("Date Created: ") + cell.date);
     }
     RecordChanged = pending;

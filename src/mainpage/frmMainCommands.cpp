@@ -145,7 +145,7 @@ void frmMain::buildMenu() {
     });
     file->addSeparator()->setObjectName(QStringLiteral("mnuHyphen3"));
     item(file, "mnuFileExit", QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X),
-         routeTo("frmExit", Guard::Save, MainWindow::Stays, always));
+         [this] { mnuFileExit_Click(); });
 
     QMenu* edit = menu("mnuUsers", QStringLiteral("&Edit"));
     item(edit, "mnuCompanyInfo", QStringLiteral("&Company Info"), QKeySequence(Qt::CTRL | Qt::Key_F1), [this, &s] {
@@ -261,7 +261,8 @@ void frmMain::SwitchSystem(bool newSystem) {
     const SharedState& s = Shared();
     if (newSystem && !s.PermCreateSystem)
         return;
-    SaveBeforeLeaving();
+    if (!SaveBeforeClosing())
+        return;
     WindowRegistry& registry = WindowRegistry::instance();
     if (!registry.show(newSystem ? QStringLiteral("frmCreateFile") : QStringLiteral("frmOpenFile")))
         return;
@@ -284,21 +285,24 @@ void frmMain::Form_Unload(bool& cancel) {
 }
 
 void frmMain::cmdExit_Click() {
-    // As File - Exit: the pending key is saved first, so Cancel in the exit window comes back to it saved.
-    SaveBeforeLeaving();
+    // The pending key is saved first, as a click on another cell saves it, so Cancel in the exit window comes back to
+    // it saved and OK ends with it in the file. A refused save has said why; the page stays, with the typed key.
+    if (!SaveBeforeClosing())
+        return;
     if (!WindowRegistry::instance().show(QStringLiteral("frmExit")))
         return;
     hide();
 }
 
+void frmMain::mnuFileExit_Click() {
+    // As the Exit button, the page staying on screen behind the exit window.
+    if (!SaveBeforeClosing())
+        return;
+    WindowRegistry::instance().show(QStringLiteral("frmExit"));
+}
+
 void frmMain::CloseBox_Click() {
-    SaveBeforeLeaving();
-    // A refused save has said why; the page stays, with the typed key, for the user to put right.
-    if (m_saveRefused)
-        return;
-    if (!WindowRegistry::instance().show(QStringLiteral("frmExit")))
-        return;
-    hide();
+    cmdExit_Click();
 }
 
 void frmMain::SaveBeforeLogoff() {

@@ -6,6 +6,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "mainpage/KeyRecordSave.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
@@ -16,12 +17,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-
-namespace {
-
-constexpr int DescriptionLimit = 250;
-
-} // namespace
 
 void frmMain::connectKeyPanel() {
     connect(txtKeyID, &QLineEdit::textChanged, this, &frmMain::txtKeyID_Change);
@@ -58,9 +53,9 @@ void frmMain::cmbDepartment_Change() {
 
 void frmMain::txtDescription_Change() {
     const QString text = txtDescription->toPlainText();
-    if (text.size() > DescriptionLimit) {
+    if (text.size() > DescriptionBoxLimit) {
         const QSignalBlocker block(txtDescription);
-        txtDescription->setPlainText(LeftWhole(text, DescriptionLimit));
+        txtDescription->setPlainText(LeftWhole(text, DescriptionBoxLimit));
         QTextCursor end = txtDescription->textCursor();
         end.movePosition(QTextCursor::End);
         txtDescription->setTextCursor(end);
@@ -69,11 +64,21 @@ void frmMain::txtDescription_Change() {
     Shared().InactivityTicks = 0;
 }
 
+bool frmMain::SaveKeyBeingLeft() {
+    if (!RecordChanged || (txtKeyID->text().isEmpty() && Shared().SelectedItemText.isEmpty()))
+        return true;
+    return SaveKeyRecord();
+}
+
 void frmMain::SaveBeforeLeaving() {
     m_saveRefused = false;
-    if (txtKeyID->text().size() > 1 && RecordChanged)
-        SaveKeyRecord();
+    SaveKeyBeingLeft();
     RefreshSharedRows();
+}
+
+bool frmMain::SaveBeforeClosing() {
+    SaveBeforeLeaving();
+    return !m_saveRefused;
 }
 
 void frmMain::RefreshSharedRows() {
@@ -243,8 +248,8 @@ bool frmMain::SaveKeyRecord() {
     }
     // The fields the save kept from the file show what it holds.
     if (!outcome.cleared)
-        reloadUnchangedFields(outcome.keyID, outcome.keyWay, outcome.department,
-                              ShownDescription(TrimTrailingBlanks(outcome.description)), outcome.stored);
+        reloadUnchangedFields(outcome.keyID, PanelKeyWay(outcome.keyWay), outcome.department,
+                              PanelDescription(outcome.description), outcome.stored);
     rememberShownRecord();
     m_shownAsRead = outcome.stored;
     RecordChanged = false;

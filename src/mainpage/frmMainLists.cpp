@@ -263,7 +263,7 @@ void frmMain::lstAllIDs_Click(const QString& clicked) {
     // The key being left is saved while the page and cell still name it; only then does the page move.
     WaitCursor::show();
     shared.KeyIDAccepted = true;
-    if (txtKeyID->text().size() > 1 && RecordChanged && !SaveKeyRecord()) {
+    if (!SaveKeyBeingLeft()) {
         WaitCursor::restoreNormal(); // the key with its typed edit stays chosen, for the user to try again
         return;
     }

@@ -9,6 +9,7 @@
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/Inactivity.h"
 #include "shell/ScreenPlacement.h"
@@ -45,7 +46,7 @@ void frmMain::Form_Load() {
     SharedState& shared = Shared();
     HelpAccess::setContext(this, 330);
     WaitCursor wait;
-    setWindowTitle(shared.AppTitle);
+    setWindowTitle(PlainTitle(shared.AppTitle));
     SwitchingSystem = false;
     gateMenu();
     for (QLabel* special : {lblControlKeyLabel, lblControlKey, lblAngleLabel, lblAngle})
@@ -84,7 +85,7 @@ void frmMain::Form_Load() {
     lblNumofPins->setText(QString::number(system.pins));
     lblIncrement->setText(system.incrementText);
     lblNotes->setText(system.notes);
-    lblNotes->setToolTip(system.notes);
+    lblNotes->setToolTip(PlainToolTip(system.notes));
     shared.NumPins = system.pins;
     m_pins = system.pins;
     m_safety = system.safetyText.toDouble();
@@ -197,7 +198,7 @@ void frmMain::Form_Activate() {
         typed = typedKey();
     const bool anotherPage = shared.CurrentPage > 0 && shared.CurrentPage != m_shownPage;
     if (typed && (anotherPage || qBound(0, shared.CurrentPosition, CellCount - 1) != SelectedCell)) {
-        if ((!txtKeyID->text().isEmpty() || !shared.SelectedItemText.isEmpty()) && !SaveKeyRecord()) {
+        if (!SaveKeyBeingLeft()) {
             // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
             shared.CurrentPage = m_shownPage;
             shared.CurrentPosition = SelectedCell;

@@ -5,6 +5,7 @@
 
 #include "common/CellStates.h"
 #include "common/SharedState.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 
 #include <QGroupBox>
@@ -57,7 +58,7 @@ void frmMain::scrlPage_Change() {
     shared.ListExpanded = false;
     WaitCursor::show();
     shared.KeyIDAccepted = true;
-    if (txtKeyID->text().size() > 1 && RecordChanged && !SaveKeyRecord()) {
+    if (!SaveKeyBeingLeft()) {
         // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
         shared.CurrentPage = m_shownPage;
         lblCurrentPage->setText(QString::number(m_shownPage));
@@ -106,7 +107,7 @@ void frmMain::showCell(int index) {
     image->setProperty("CellLabel", cell.label);
     image->setProperty("CellDescription", cell.description);
     image->setProperty("CellState", state);
-    image->setToolTip(cell.toolTip);
+    image->setToolTip(PlainToolTip(cell.toolTip));
 }
 
 void frmMain::showCells() {

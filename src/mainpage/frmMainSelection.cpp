@@ -6,7 +6,9 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "platform/Messages.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 
 #include "mainpage/LineList.h"
@@ -33,7 +35,7 @@ void showDescription(QLabel* label, const QString& text) {
     const int width = label->width() - margins.left() - margins.right() - 2 * label->margin();
     const QString shown = CutToWidth(text, label->fontMetrics(), width);
     label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    label->setToolTip(shown == text ? QString() : PlainToolTip(text));
 }
 
 } // namespace
@@ -45,9 +47,8 @@ void frmMain::ChgKey_Click(int index) {
     if (!shared.PermAlterKeyInformation)
         RecordChanged = false;
     WaitCursor::show();
-    // An emptied key-ID box of a key that had a key ID is saved too: it clears the key ID. A save the file refused
-    // keeps the key chosen with its typed edit, for the user to try again.
-    if (RecordChanged && (!txtKeyID->text().isEmpty() || !shared.SelectedItemText.isEmpty()) && !SaveKeyRecord()) {
+    // A save the file refused keeps the key chosen with its typed edit, for the user to try again.
+    if (!SaveKeyBeingLeft()) {
         WaitCursor::restoreNormal();
         return;
     }
@@ -57,7 +58,7 @@ void frmMain::ChgKey_Click(int index) {
     PageCell& cell = m_cells[index];
 
     m_fillingPanel = true;
-    txtDescription->setPlainText(ShownDescription(TrimTrailingBlanks(cell.description)));
+    txtDescription->setPlainText(PanelDescription(cell.description));
     cell.department = cell.department.toUpper();
     shared.CellDepartment[static_cast<size_t>(index)] = cell.department;
     cmbDepartment->setEditText(TrimTrailingBlanks(cell.department));
@@ -70,7 +71,7 @@ void frmMain::ChgKey_Click(int index) {
         shared.PageJustLoaded = false;
     }
     lblSerial->setText(QString::number(cell.serial, 'g', 9));
-    txtKeyway->setText(TrimTrailingBlanks(cell.keyWay));
+    txtKeyway->setText(PanelKeyWay(cell.keyWay));
     lblDate->setText(QStringLiteral("Date Created: ") + cell.date);
     if (!txtKeyID->text().isEmpty())
         shared.FirstRun = false;

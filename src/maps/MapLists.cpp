@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
+#include "doors/DoorStore.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -73,8 +74,13 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
             DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
             return true;
         }
-        if (error)
-            *error = checks.changedMeanwhile() ? checks.message() : db.lastError();
+        if (error && checks.changedMeanwhile()) {
+            // A door deleted meanwhile is said to be no door any more, in the doors windows' wording.
+            const QString refusal = door.isEmpty() ? QString() : ShownDoorRefusal(db, system, door);
+            *error = refusal.isEmpty() ? checks.message() : refusal;
+        } else if (error) {
+            *error = db.lastError();
+        }
     }
     if (changedMeanwhile)
         *changedMeanwhile = checks.changedMeanwhile();

@@ -90,14 +90,9 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
     if (keySystems)
         systemChecks.emplace(*keySystems, system);
     {
-        Transaction transaction(db);
-        if (!transaction.started()) {
-            if (error)
-                *error = db.lastError();
-            return false;
-        }
-        // The map file is held first, as a map's deletion holds it; then the key-system file, so that the system
-        // cannot be deleted between the check and the commit.
+        // The key-system file is held first, so that the system cannot be deleted between the check and the commit;
+        // then the map file. Every write that holds both files takes them in this order (a key system's deletion
+        // among them), so that two workstations never wait on each other until their time runs out.
         std::optional<Transaction> systemHeld;
         if (keySystems) {
             systemHeld.emplace(*keySystems);
@@ -106,6 +101,12 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
                     *error = keySystems->lastError();
                 return false;
             }
+        }
+        Transaction transaction(db);
+        if (!transaction.started()) {
+            if (error)
+                *error = db.lastError();
+            return false;
         }
         // The rows are read again under the write lock, so that the links the change clears or moves are those the
         // file holds; what the change rests on is compared with what the window showed by the change itself.
@@ -375,10 +376,15 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
     WriteChecks checks(mapDB, Shared().CurrentSystemID); // of the rows written through the recordsets of both files
     {
         // The map file and the key-system file each change in a transaction of their own, both held open until every
-        // row is written: a failure of either leaves both files as they were.
-        Transaction mapChange(mapDB);
+        // row is written: a failure of either leaves both files as they were. The key-system file is taken first, in
+        // the order of every write that holds both files.
         std::optional<Transaction> doorChange;
-        if (!mapChange.started())
+        if (withDoors)
+            doorChange.emplace(*doorDB);
+        Transaction mapChange(mapDB);
+        if (withDoors && !doorChange->started())
+            why = doorDB->lastError();
+        else if (!mapChange.started())
             why = mapDB.lastError();
         else if (!maps.requery()) // the links to clear, read under the write lock as the file holds them now
             why = maps.lastError();
@@ -387,13 +393,8 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
         else if (!Find(maps, mapID))
             why = QStringLiteral("The map is no longer in the map file.");
         else if (removeMapRows(maps, mapID, checks, &why)) {
-            if (withDoors) {
-                doorChange.emplace(*doorDB);
-                if (!doorChange->started())
-                    why = doorDB->lastError();
-                else if (!doors.requery())
-                    why = doors.lastError();
-            }
+            if (withDoors && !doors.requery())
+                why = doors.lastError();
             if (why.isEmpty() && (!withDoors || unlinkDoors(doors, mapID, checks, &why))) {
                 mapsCommitted = mapChange.commit();
                 if (!mapsCommitted)

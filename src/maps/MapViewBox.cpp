@@ -1,5 +1,7 @@
 #include "maps/MapViewBox.h"
 
+#include "platform/PlainText.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -15,7 +17,8 @@ void MapViewBox::setPicture(const QImage& picture) {
     update();
 }
 
-void MapViewBox::showTip(const QString& text) {
+void MapViewBox::showTip(const QString& shown) {
+    const QString text = PlainToolTip(shown);
     if (text == toolTip())
         return;
     setToolTip(text);

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/SystemSwitch.h"
@@ -80,7 +81,7 @@ frmMap::frmMap() {
     });
     connect(txtMapPath, &QLineEdit::textChanged, this, [this](const QString& text) {
         cmdCommit->setEnabled(false);
-        txtMapPath->setToolTip(text);
+        txtMapPath->setToolTip(PlainToolTip(text));
     });
     connect(txtSearch, &QLineEdit::textChanged, this, &frmMap::RefreshMapLists);
     connect(cmdToggle, &QPushButton::clicked, this, &frmMap::cmdToggle_Click);

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "maps/MapDrawing.h"
 #include "maps/MapLegendStore.h"
+#include "platform/BoxLimit.h"
 #include "platform/Messages.h"
 #include "shell/SystemSwitch.h"
 
@@ -29,7 +30,7 @@ frmMapLegend::frmMapLegend() {
         picColor[i]->setPalette(palette);
         txtLegend[i] = new QLineEdit(this);
         txtLegend[i]->setObjectName(QStringLiteral("txtLegend_%1").arg(i));
-        txtLegend[i]->setMaxLength(TextWidth);
+        SetBoxLimit(txtLegend[i], TextWidth);
         txtLegend[i]->setMinimumWidth(txtLegend[i]->fontMetrics().horizontalAdvance(QString(40, QLatin1Char('n'))));
         rows->addWidget(picColor[i], i, 0);
         rows->addWidget(txtLegend[i], i, 1);

@@ -358,12 +358,29 @@ QString Database::insertStatement(const QString& quotedTable, const QStringList&
         .arg(quotedTable, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
+namespace {
+Database::TransactionWatcher s_watcher = nullptr;
+void* s_watcherContext = nullptr;
+} // namespace
+
+void Database::setTransactionWatcher(TransactionWatcher watcher, void* context) {
+    s_watcher = watcher;
+    s_watcherContext = context;
+}
+
 bool Database::beginImmediate() {
     if (m_inTransaction)
         return false;
     if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;
     m_inTransaction = true;
+    if (s_watcher) {
+        const QString error = m_lastError;
+        const DataFault fault = m_lastFault;
+        s_watcher(*this, s_watcherContext);
+        m_lastError = error;
+        m_lastFault = fault;
+    }
     return true;
 }
 

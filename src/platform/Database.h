@@ -111,6 +111,12 @@ public:
     bool rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // A tool that watches the writes (the soak run) is called on every file at the start of each transaction, under
+    // its write lock and before the transaction's first statement, to read the rows the write rests on. It may only
+    // read; the file's last error stays as it was. None is set in the program.
+    using TransactionWatcher = void (*)(Database& db, void* context);
+    static void setTransactionWatcher(TransactionWatcher watcher, void* context);
+
 private:
     Database(QString path, QString connectionName);
     bool setError(const QSqlQuery& query) const;

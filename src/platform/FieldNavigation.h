@@ -11,10 +11,9 @@ class QWidget;
 // its whole text when it gets the focus: from the keyboard, from the program, or from a mouse click (once the click is
 // over, so that typing replaces the text; a click into a box that has the focus already places the cursor, and text
 // dragged over with the mouse stays selected as dragged). Every text box (and the text of an editable combo box) keeps
-// its text to one line by OneLineText: a text pasted from a spreadsheet cell loses the line break it ends with. A text
-// pasted into such a box (Ctrl+V, or Paste of the box's own context menu) or dropped on it from elsewhere is cut to
-// the box's limit at the end of a whole character (LeftWhole), never into another character (a flag into one regional
-// letter, a family into fewer people).
+// its text to one line by OneLineText: a text pasted from a spreadsheet cell loses the line break it ends with. A box
+// with a limit has the one-line rule of its own, with the limit (BoxLimit.h); the others share one. Every label of
+// the program's windows shows its text as plain text (KeepLabelPlain).
 // Multi-line text is left alone.
 class FieldNavigation : public QObject {
     Q_OBJECT

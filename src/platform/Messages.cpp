@@ -1,10 +1,12 @@
 #include "platform/Messages.h"
 
 #include "platform/PagePrinter.h"
+#include "platform/PlainText.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -63,6 +65,19 @@ QMessageBox::Icon boxIcon(Messages::Icon icon) {
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The input box: the prompt shown as plain text, the proposed answer in its box.
+QString askInDialog(const ShownDialog& shown, bool& ok) {
+    QInputDialog dialog(dialogParent());
+    dialog.setWindowTitle(PlainTitle(shown.title));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setLabelText(shown.text);
+    for (QLabel* prompt : dialog.findChildren<QLabel*>())
+        prompt->setTextFormat(shown.textFormat);
+    dialog.setTextValue(shown.proposed);
+    ok = dialog.exec() == QDialog::Accepted;
+    return ok ? dialog.textValue() : QString();
 }
 
 // One dialog filter entry: the description without any pattern list of its own, then the patterns in parentheses.
@@ -134,7 +149,9 @@ Messages::Answer Messages::showMessage(const QString& text, const QString& title
     if (headless(shown))
         return shown.defaultAnswer;
 
-    QMessageBox box(boxIcon(icon), shown.title, text, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(boxIcon(icon), PlainTitle(shown.title), QString(), QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(shown.textFormat);
+    box.setText(text);
     QMessageBox::StandardButton first = QMessageBox::Ok;
     QMessageBox::StandardButton escape = QMessageBox::Ok;
     switch (buttons) {
@@ -188,7 +205,7 @@ QString Messages::input(const QString& prompt, const QString& title, const QStri
     } else if (headless(shown)) {
         answer = proposed;
     } else {
-        answer = QInputDialog::getText(dialogParent(), shown.title, prompt, QLineEdit::Normal, proposed, &ok);
+        answer = askInDialog(shown, ok);
     }
     if (!ok)
         answer.clear();

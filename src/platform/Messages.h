@@ -7,7 +7,9 @@ class QPrinter;
 class MessageResponder;
 
 // Every message box, input box, file dialog and printer dialog of the program goes through these functions. While a
-// responder is installed (tests, see ScriptedMessages) no dialog opens: the responder answers and records.
+// responder is installed (tests, see ScriptedMessages) no dialog opens: the responder answers and records. A message
+// box and an input box show their text and title as plain text: a message that quotes a stored or typed name shows
+// the name as it is, markup and all.
 class Messages {
 public:
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -61,7 +63,9 @@ private:
 struct ShownDialog {
     enum class Kind { Message, Input, OpenFile, Folder, Printer };
     Kind kind = Kind::Message;
-    QString text;  // the message text or the input box's prompt
+    QString text; // the message text or the input box's prompt
+    // How the text is shown: as plain text, whatever it holds (a name such as "Wing <B> 2" reads as typed).
+    Qt::TextFormat textFormat = Qt::PlainText;
     QString title; // as shown: the application title when the caller gave none
     Messages::Buttons buttons = Messages::Buttons::Ok;
     Messages::Icon icon = Messages::Icon::None;

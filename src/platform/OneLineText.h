@@ -21,9 +21,9 @@ QString OneLineName(const QString& text);
 
 // Holds a text box to the rule as its text changes, before the box reports the change: a text pasted, dropped or
 // set into the box is taken as one line. The part before the cursor and the part after it are each taken by the rule,
-// so that a text pasted into the middle of the box loses the line break it ends with. A box's length limit that cut
-// a character in two (a pasted text longer than the box takes) leaves the half out. One validator serves any number
-// of boxes.
+// so that a text pasted into the middle of the box loses the line break it ends with. Half a character
+// (WholeCharacters.h) is left out. One validator serves any number of boxes; a box with a limit has its own
+// (BoxLimit.h).
 class OneLineValidator : public QValidator {
     Q_OBJECT
 public:

@@ -11,17 +11,41 @@ bool sodiumReady() {
 }
 
 // Interactive limits: about a tenth of a second and 64 MiB per logon on a workstation.
-constexpr unsigned long long OpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t MemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+constexpr unsigned long long StandardOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t StandardMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+
+PasswordHash::Strength currentStrength = PasswordHash::Strength::Standard;
+
+// The stored hash as the NUL-terminated text libsodium reads; false when it cannot be one.
+bool hashTextOf(const QString& storedHash, char (&hashText)[crypto_pwhash_STRBYTES]) {
+    if (!sodiumReady() || storedHash.isEmpty())
+        return false;
+    const QByteArray stored = storedHash.toLatin1();
+    if (stored.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    memset(hashText, 0, sizeof hashText);
+    memcpy(hashText, stored.constData(), static_cast<size_t>(stored.size()));
+    return true;
+}
 } // namespace
+
+void PasswordHash::setStrength(Strength strength) {
+    currentStrength = strength;
+}
+
+PasswordHash::Strength PasswordHash::strength() {
+    return currentStrength;
+}
 
 QString PasswordHash::hash(const QString& password) {
     if (!sodiumReady())
         return {};
     QByteArray plain = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc =
-        crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()), OpsLimit, MemLimit);
+    const bool light = currentStrength == Strength::Light;
+    const int rc = crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()),
+                                     light ? crypto_pwhash_OPSLIMIT_MIN : StandardOpsLimit,
+                                     light ? crypto_pwhash_MEMLIMIT_MIN : StandardMemLimit);
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     if (rc != 0)
         return {};
@@ -29,15 +53,18 @@ QString PasswordHash::hash(const QString& password) {
 }
 
 bool PasswordHash::verify(const QString& password, const QString& storedHash) {
-    if (!sodiumReady() || storedHash.isEmpty())
+    char hashText[crypto_pwhash_STRBYTES];
+    if (!hashTextOf(storedHash, hashText))
         return false;
-    const QByteArray stored = storedHash.toLatin1();
-    if (stored.size() >= crypto_pwhash_STRBYTES)
-        return false;
-    char hashText[crypto_pwhash_STRBYTES] = {};
-    memcpy(hashText, stored.constData(), static_cast<size_t>(stored.size()));
     QByteArray plain = password.toUtf8();
     const int rc = crypto_pwhash_str_verify(hashText, plain.constData(), static_cast<unsigned long long>(plain.size()));
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     return rc == 0;
+}
+
+bool PasswordHash::isStandardStrength(const QString& storedHash) {
+    char hashText[crypto_pwhash_STRBYTES];
+    // 0: made with exactly the standard limits; 1: other limits; -1: not a hash of this kind.
+    return hashTextOf(storedHash, hashText) &&
+           crypto_pwhash_str_needs_rehash(hashText, StandardOpsLimit, StandardMemLimit) == 0;
 }

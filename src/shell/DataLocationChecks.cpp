@@ -3,6 +3,7 @@
 #include "common/TableNames.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "shell/MapFileLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,15 +32,28 @@ QString DataLocationChecks::keySystemFile(const QString& path) {
     return {};
 }
 
-QString DataLocationChecks::folderGivenAsKeySystemFile(const QString& path) {
+namespace {
+
+// A data file location that names a folder: "is a folder", and the file of that name the folder holds, if any.
+QString folderGivenAsFile(const QString& path, const QString& what, const QString& fileName) {
     if (path.trimmed().isEmpty() || !QFileInfo(path).isDir())
         return {};
     const QString shown = QDir::toNativeSeparators(path);
-    const QString inFolder = Paths::dataFile(path, QStringLiteral("KeySystem.cy2"));
+    const QString inFolder = Paths::dataFile(path, fileName);
     if (QFileInfo(inFolder).isFile())
-        return QStringLiteral("%1 is a folder. Choose the key-system file itself: the folder holds %2.")
-            .arg(shown, QDir::toNativeSeparators(inFolder));
-    return QStringLiteral("%1 is a folder. Choose the key-system file itself (KeySystem.cy2).").arg(shown);
+        return QStringLiteral("%1 is a folder. Choose the %2 itself: the folder holds %3.")
+            .arg(shown, what, QDir::toNativeSeparators(inFolder));
+    return QStringLiteral("%1 is a folder. Choose the %2 itself (%3).").arg(shown, what, fileName);
+}
+
+} // namespace
+
+QString DataLocationChecks::folderGivenAsKeySystemFile(const QString& path) {
+    return folderGivenAsFile(path, QStringLiteral("key-system file"), QStringLiteral("KeySystem.cy2"));
+}
+
+QString DataLocationChecks::folderGivenAsMapFile(const QString& path) {
+    return folderGivenAsFile(path, QStringLiteral("map file"), QString::fromLatin1(MapFileLocation::FileName));
 }
 
 QString DataLocationChecks::personnelFile(const QString& path, const QString& table) {

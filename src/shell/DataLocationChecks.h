@@ -11,6 +11,8 @@ public:
     // A key-system file location that names a folder: what to choose instead (empty when `path` is no folder). Start-up
     // says the same of such a stored location.
     static QString folderGivenAsKeySystemFile(const QString& path);
+    // The same for a map file location that names a folder; start-up's opening of a key system says it.
+    static QString folderGivenAsMapFile(const QString& path);
     // The file opens as a database and holds the named table.
     static QString personnelFile(const QString& path, const QString& table);
     // A name for a new folder: one path component, no separator, not "." or "..".

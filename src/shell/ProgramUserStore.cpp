@@ -92,7 +92,8 @@ std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(cons
                                                                             Recordset& users) {
     const bool keepPassword = change.password.isEmpty();
     const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
-    if (existingId == 0 && name == newUserPlaceholder())
+    // A new user is named before anything else is asked of it: a password message names the user.
+    if (existingId == 0 && (name == newUserPlaceholder() || name.trimmed().isEmpty()))
         return SaveResult::PlaceholderName;
     if (existingId == 0 && passwordTooShort)
         return SaveResult::PasswordTooShort;

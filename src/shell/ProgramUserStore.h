@@ -45,7 +45,7 @@ public:
         Changed,          // an existing user's row was rewritten
         Added,            // a new row
         PasswordMismatch, // the password and its confirmation differ
-        PlaceholderName,  // a new user still named by the placeholder
+        PlaceholderName,  // a new user still named by the placeholder, or not named at all
         // Empty, or another user has the name (letter case aside, as names: OneLineName), or a new or renamed user's
         // name is confusable with another's (ConfusableNames).
         NameNotUnique,

@@ -1,6 +1,7 @@
 #include "shell/frmCompanyInfo.h"
 
 #include "common/SharedState.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WholeCharacters.h"
@@ -29,7 +30,7 @@ constexpr int LogoHeight = 120;
 QLineEdit* companyField(QWidget* parent, const char* name) {
     auto* field = new QLineEdit(QStringLiteral(" "), parent);
     field->setObjectName(QLatin1String(name));
-    field->setMaxLength(CompanyFieldLength);
+    SetBoxLimit(field, CompanyFieldLength);
     return field;
 }
 

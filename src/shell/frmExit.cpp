@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/LogonPicture.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -58,7 +60,7 @@ frmExit::frmExit()
 
 void frmExit::Form_Load() {
     HelpAccess::setContext(this, HelpContext);
-    setWindowTitle(Shared().AppTitle);
+    setWindowTitle(PlainTitle(Shared().AppTitle));
     PlaceOnFreeScreen(this, 4);
 }
 
@@ -69,6 +71,16 @@ void frmExit::Form_Unload(bool& cancel) {
 
 void frmExit::cmdExit_Click() {
     WaitCursor::restoreNormal();
+    // A key typed on the main page while this window showed is saved first, as the page saves a key it leaves. A save
+    // refused has said why: the page comes back with the typed key, and nothing ends.
+    if (QWidget* page = WindowRegistry::instance().window(QStringLiteral("frmMain"))) {
+        bool saved = true;
+        QMetaObject::invokeMethod(page, "SaveBeforeClosing", Qt::DirectConnection, Q_RETURN_ARG(bool, saved));
+        if (!saved) {
+            cmdCancel_Click();
+            return;
+        }
+    }
     CloseDown::run();
 }
 

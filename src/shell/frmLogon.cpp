@@ -2,6 +2,7 @@
 
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
@@ -38,8 +39,8 @@ frmLogon::frmLogon()
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     Picture1->setObjectName(QStringLiteral("Picture1"));
 
-    txtUserName->setMaxLength(MaxFieldLength);
-    txtPassword->setMaxLength(MaxFieldLength);
+    SetBoxLimit(txtUserName, MaxFieldLength);
+    SetBoxLimit(txtPassword, MaxFieldLength);
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QLatin1String(StarPassword));
     txtUserName->setMinimumWidth(200);

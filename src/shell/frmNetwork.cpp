@@ -5,10 +5,12 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "shell/CompanyInfo.h"
 #include "shell/DataLocationChecks.h"
 #include "shell/DataLocationRights.h"
 #include "shell/DataLocationStore.h"
+#include "shell/ProgramFolderFiles.h"
 #include "shell/ReturnToWindow.h"
 
 #include <QDir>
@@ -44,7 +46,7 @@ QString folderOf(const QString& path) {
 // path from its start, and holds the path in its tooltip for one longer still.
 void showWholePath(QLineEdit* box) {
     const QString text = box->text();
-    box->setToolTip(text);
+    box->setToolTip(PlainToolTip(text));
     const QScreen* screen = box->screen();
     // The window keeps about 420 pixels beside the box for its captions, buttons and frames.
     const int widest = std::max(screen ? screen->availableGeometry().width() - 420 : 900, 600);
@@ -138,7 +140,8 @@ frmNetwork::frmNetwork() {
 
     for (QLineEdit* box : {txtNetPath, txtMapPath, txtPersonelFile})
         connect(box, &QLineEdit::textChanged, box, [box] { showWholePath(box); });
-    for (QRadioButton* option : {optLocal, optNetwork, optLocalPer, optNetworkPer})
+    connect(optLocal, &QRadioButton::clicked, this, &frmNetwork::optLocal_Click);
+    for (QRadioButton* option : {optNetwork, optLocalPer, optNetworkPer})
         connect(option, &QRadioButton::clicked, this, &frmNetwork::UpdateLocationControls);
     connect(cmdBrowse[0], &QPushButton::clicked, this, [this] { cmdBrowse_Click(0); });
     connect(cmdBrowse[1], &QPushButton::clicked, this, [this] { cmdBrowse_Click(1); });
@@ -169,7 +172,6 @@ void frmNetwork::FillFromSettings() {
         txtPersonelFile->setText(rs.text(S::PersonelFile));
         txtTable->setText(rs.text(S::PersonelTable));
         (rs.boolean(S::Networked) ? optNetwork : optLocal)->setChecked(true);
-        ShowDataInUse(rs.boolean(S::Networked));
         (rs.boolean(S::personel) ? optNetworkPer : optLocalPer)->setChecked(true);
     }
     if (rs.recordCount() == 1) {
@@ -190,28 +192,28 @@ void frmNetwork::FillFromSettings() {
         }
     }
     rs.moveFirst();
+    if (rs.recordCount() > 0)
+        ShowSettingsNote(rs.boolean(S::Networked));
 }
 
-// Start-up opens the file row 1 names, whether it is called Local or Network. A program folder copied with its
-// settings (a backup of the installed one) still names the data file of the folder it came from: the window then
-// shows that file, under Network, and says so, instead of showing this folder's own file as if it were in use.
-void frmNetwork::ShowDataInUse(bool networked) {
-    const QString inUse = txtNetPath->text().trimmed();
-    const QString ownFile = Paths::programFile(QStringLiteral("KeySystem.cy2"));
-    const bool elsewhere =
-        !networked && !inUse.isEmpty() &&
-        QFileInfo(Paths::join(inUse, {})).absoluteFilePath() != QFileInfo(ownFile).absoluteFilePath();
-    lblDataInUse->setVisible(elsewhere);
-    if (!elsewhere) {
-        lblDataInUse->clear();
-        return;
-    }
-    optNetwork->setChecked(true);
-    lblDataInUse->setText(
-        QStringLiteral("Keyloom II is using the key-system file %1.\nThe settings of this program folder call it "
-                       "Local: they were copied from another program folder.\nTo use this folder's own %2, choose "
-                       "Local and Save.")
-            .arg(QDir::toNativeSeparators(Paths::join(inUse, {})), QDir::toNativeSeparators(ownFile)));
+// Start-up opens the file row 1 names, whether it is called Local or Network, and the maps of the folder row 2 names.
+// Settings copied with a program folder still name the files of the folder they came from, and those of a moved one
+// name files no longer there: the window then shows them under Network and says whose files they are, or that they
+// are missing, instead of showing this folder's own files as if they were in use. Local points the folder at its own.
+void frmNetwork::ShowSettingsNote(bool networked) {
+    const QString note = ProgramFolderFiles::SettingsNote(txtNetPath->text(), networked, txtMapPath->text());
+    lblDataInUse->setText(note);
+    lblDataInUse->setVisible(!note.isEmpty());
+    if (!note.isEmpty())
+        optNetwork->setChecked(true);
+}
+
+// Local is the key-system file and the map folder of the program folder: a map folder elsewhere (the folder a copy
+// came from, or the shared one of the network data) goes with the data file. A folder inside the program folder stays.
+void frmNetwork::optLocal_Click() {
+    if (!ProgramFolderFiles::isOwnMapFolder(txtMapPath->text()))
+        txtMapPath->setText(QDir::toNativeSeparators(ProgramFolderFiles::ownMapFolder()));
+    UpdateLocationControls();
 }
 
 void frmNetwork::UpdateLocationControls() {

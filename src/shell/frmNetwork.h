@@ -25,6 +25,7 @@ public:
     void ReturnTo(const QString& window) { m_returnTo = window; }
 
     void UpdateLocationControls();
+    void optLocal_Click();
     void cmdBrowse_Click(int index);
     void cmdBrowsePer_Click();
     void cmdHelp_Click();
@@ -40,8 +41,8 @@ public:
     QLabel* Label3;
     QLineEdit* txtMapPath;
     QLabel* Label2;
-    // Shown when the settings call Local a data file that is not this program folder's own (a copied program folder):
-    // it says which data file is in use.
+    // Shown when the settings call Local files that are not this program folder's own (a copied program folder), or
+    // name a key-system file that is missing (a moved one): it says whose files are in use, or which is missing.
     QLabel* lblDataInUse;
     QGroupBox* Frame2;
     QRadioButton* optLocalPer;
@@ -57,7 +58,7 @@ public:
 
 private:
     void FillFromSettings();
-    void ShowDataInUse(bool networked);
+    void ShowSettingsNote(bool networked);
     // The map folder exists, or is made on the operator's word; false (after saying why) otherwise.
     bool EnsureMapFolder(const QString& folder);
     bool StoreSettings(const QString& dataFile, const QString& mapFolder);

@@ -6,8 +6,10 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
+#include "shell/DataLocationChecks.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/MapFileLocation.h"
 #include "shell/ScreenPlacement.h"
@@ -149,7 +151,7 @@ bool frmOpenFile::FillSystemList(bool quiet) {
         QString tip = QStringLiteral("System %1").arg(system.systemID);
         if (!system.address.trimmed().isEmpty())
             tip += QStringLiteral(" - ") + system.address.trimmed();
-        item->setToolTip(tip);
+        item->setToolTip(PlainToolTip(tip));
     }
     if (systems.isEmpty())
         return false;
@@ -237,7 +239,10 @@ void frmOpenFile::OpenKeySystem() {
     shared.MapRS.close();
     shared.MapDB.reset();
     QString why;
-    shared.MapDB = Database::open(shared.MapFilePath, &why);
+    // A folder where the map file belongs is said to be one, as a key-system file location is.
+    why = DataLocationChecks::folderGivenAsMapFile(shared.MapFilePath);
+    if (why.isEmpty())
+        shared.MapDB = Database::open(shared.MapFilePath, &why);
     if (!shared.MapDB) {
         WaitCursor::restoreNormal();
         // The place named is where this map file comes from: the system's own choice, or the map folder.

@@ -1,6 +1,7 @@
 #include "shell/frmPermissions.h"
 
 #include "common/SharedState.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
@@ -35,7 +36,7 @@ QCheckBox* rightBox(const char* name, const QString& caption) {
 QLineEdit* passwordBox(const char* name) {
     auto* box = new QLineEdit;
     box->setObjectName(QLatin1String(name));
-    box->setMaxLength(MaxFieldLength);
+    SetBoxLimit(box, MaxFieldLength);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QLatin1String(StarPassword));
     return box;
@@ -76,7 +77,7 @@ frmPermissions::frmPermissions()
 
     cmbUser->setEditable(true);
     cmbUser->setInsertPolicy(QComboBox::NoInsert);
-    cmbUser->lineEdit()->setMaxLength(MaxFieldLength);
+    SetBoxLimit(cmbUser, MaxFieldLength);
     cmbUser->setMinimumWidth(220);
     txtUserID->hide();
     Label3->setBuddy(cmbUser);

@@ -1,16 +1,20 @@
 #include "shell/frmStart.h"
 
 #include "common/SharedState.h"
+#include "common/TableNames.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
 #include "shell/DataFiles.h"
+#include "shell/ProgramFolderFiles.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -33,6 +37,15 @@ bool inProgramFolder(const QString& path) {
     return QFileInfo(path).absolutePath() == QFileInfo(Paths::programFolder()).absoluteFilePath();
 }
 
+// The settings' row 1 marks the key-system file as one on the network.
+bool settingsSayNetwork() {
+    Recordset& rows = Shared().SystemInfoRS;
+    if (!rows.isOpen() || rows.recordCount() == 0)
+        return false;
+    rows.moveFirst();
+    return rows.boolean(SystemInfoTable::Networked);
+}
+
 // What the operator can do about a data file that failed, by what is wrong with it. The key-system file can be chosen
 // in the data-location window that follows (unless it is only busy for a moment); the settings file cannot.
 QString adviceFor(const DataFileFailure& failure, bool dataLocationFollows) {
@@ -40,18 +53,30 @@ QString adviceFor(const DataFileFailure& failure, bool dataLocationFollows) {
     const QString choose = QStringLiteral("or choose where the key-system file is in the next window (the choice "
                                           "takes effect when Keyloom II starts again).");
     const QString tail = dataLocationFollows ? choose : again;
+    const bool keySystem = failure.file == DataFileFailure::File::KeySystem;
     switch (failure.fault) {
     case DataFault::InUse:
         return QStringLiteral("Start Keyloom II again in a moment.");
     case DataFault::Missing:
-        if (failure.file == DataFileFailure::File::KeySystem && QFileInfo(failure.path).isDir())
-            return dataLocationFollows ? QStringLiteral("Choose the key-system file in the next window (the choice "
-                                                        "takes effect when Keyloom II starts again).")
-                                       : QStringLiteral("Name the key-system file itself, ") + again;
-        if (failure.file == DataFileFailure::File::KeySystem && !inProgramFolder(failure.path))
+        // The failure itself says to choose the file rather than its folder.
+        if (keySystem && QFileInfo(failure.path).isDir())
+            return dataLocationFollows ? QStringLiteral("The next window is where to choose it; the choice takes "
+                                                        "effect when Keyloom II starts again.")
+                                       : QStringLiteral("Start Keyloom II again once the settings name it.");
+        if (keySystem && !inProgramFolder(failure.path)) {
+            // A program folder moved with its settings: they still call Local the file of the folder it was in, and
+            // its own file is here.
+            const QString own = ProgramFolderFiles::ownKeySystemFile();
+            if (dataLocationFollows && !settingsSayNetwork() && QFileInfo(own).isFile())
+                return QStringLiteral("The settings call it Local: this program folder may have been moved. It holds "
+                                      "a key-system file of its own, %1: to use it and the maps of this folder, choose "
+                                      "Local and Save in the next window (the choice takes effect when Keyloom II "
+                                      "starts again).")
+                    .arg(QDir::toNativeSeparators(own));
             return QStringLiteral("Check that the path is right and that the network share holding the file is "
                                   "available, ") +
                    tail;
+        }
         return QStringLiteral("Put the supplied data file back in place, ") + tail;
     case DataFault::Damaged:
         return QStringLiteral("Put the supplied data file (or your copy of it) back in place, ") + tail;
@@ -62,6 +87,16 @@ QString adviceFor(const DataFileFailure& failure, bool dataLocationFollows) {
         break;
     }
     return QStringLiteral("Make sure that you may read and write the file, ") + tail;
+}
+
+// The start-up's message: what is wrong, then what to do, each said once. A busy file's own text asks to try again;
+// here that is starting again.
+QString startupMessage(const QString& error, const DataFileFailure& failure, bool dataLocationFollows) {
+    const QString what = failure.fault == DataFault::InUse
+                             ? QStringLiteral("The data file %1 is in use at another workstation.")
+                                   .arg(QDir::toNativeSeparators(failure.path))
+                             : error;
+    return what + QStringLiteral("\n\n") + adviceFor(failure, dataLocationFollows);
 }
 
 } // namespace
@@ -115,7 +150,7 @@ void frmStart::Form_Load() {
         return;
     }
 
-    setWindowTitle(Shared().AppTitle);
+    setWindowTitle(PlainTitle(Shared().AppTitle));
     WindowRegistry::instance().show(objectName());
     m_steps = SplashSteps();
     m_step = 0;
@@ -131,7 +166,7 @@ bool frmStart::openTheDatabase() {
         // and without the settings file there is nowhere to keep a new location.
         m_showDataLocation = failure.file == DataFileFailure::File::KeySystem && failure.fault != DataFault::InUse &&
                              WindowRegistry::instance().isRegistered(DataLocationWindow);
-        showDataFileProblem(error + QStringLiteral("\n\n") + adviceFor(failure, m_showDataLocation));
+        showDataFileProblem(startupMessage(error, failure, m_showDataLocation));
         return false;
     }
     if (!OpenPersonnelRecords(&error)) {
@@ -172,10 +207,9 @@ void frmStart::handOver() {
     WindowRegistry& registry = WindowRegistry::instance();
     QString error;
     if (!ReadCompanyIdentity(&error)) {
-        showDataFileProblem(
-            error + QStringLiteral("\n\n") +
-            adviceFor({DataFileFailure::File::KeySystem, Shared().CompanyInfoRS.lastFault(), Shared().KeySystemPath},
-                      false));
+        showDataFileProblem(startupMessage(
+            error, {DataFileFailure::File::KeySystem, Shared().CompanyInfoRS.lastFault(), Shared().KeySystemPath},
+            false));
         CloseDown::run();
         QCoreApplication::exit(1);
         return;

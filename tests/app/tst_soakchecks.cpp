@@ -1,7 +1,10 @@
+#include "WriteBasis.h"
+#include "common/RowAsShown.h"
 #include "design/CreateKeySystem.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/SuppliedFiles.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +15,9 @@
 // The final check of the soak run (keyloom_workstation check): a data folder whose rows all refer to rows that exist,
 // and whose company information, program users, map legend and data-location settings hold what the workstations'
 // last done writes gave them, passes; each reference to a row that is gone and each row not as written, planted by
-// hand, is named with its count.
+// hand, is named with its count. A workstation killed before it wrote its done writes is said to be, and the file's
+// own rules still decide. Each write of the run is judged by the rows it rests on as its store found them when it
+// took the write lock.
 class TestSoakChecks : public QObject {
     Q_OBJECT
 
@@ -124,18 +129,22 @@ class TestSoakChecks : public QObject {
                             {s, s});
     }
 
-    // The check's exit code and the rules it names broken, given the folder's done writes.
-    static int check(const Folder& f, QStringList* broken) {
+    // The check's exit code and the rules it names broken, given the folder's done writes and those of `others`
+    // (`said`: every line it printed).
+    static int check(const Folder& f, QStringList* broken, const QStringList& others = {},
+                     QStringList* said = nullptr) {
         QFile writes(f.doneWritesPath());
         if (!writes.open(QIODevice::WriteOnly) || writes.write(QJsonDocument(f.doneWrites).toJson()) < 0)
             return -1;
         writes.close();
         QProcess tool;
         tool.start(QStringLiteral(KEYLOOM_WORKSTATION),
-                   {QStringLiteral("check"), f.files.keySystemPath(), f.doneWritesPath()});
+                   QStringList{QStringLiteral("check"), f.files.keySystemPath(), f.doneWritesPath()} + others);
         if (!tool.waitForFinished(60000))
             return -1;
         for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            if (said)
+                *said << line;
             if (line.startsWith(QStringLiteral("broken: ")))
                 *broken << line.mid(8);
         }
@@ -248,6 +257,119 @@ private slots:
         QStringList broken;
         QCOMPARE(check(f, &broken), 1);
         QVERIFY2(broken.contains(named), qPrintable(broken.join(QLatin1Char('\n'))));
+    }
+
+    // The other workstation was killed before it wrote its done writes: what it wrote is not known, so the rows only
+    // the soak writes are not compared with the done writes at all (a row it wrote last is no fault), while every
+    // rule of the files still decides.
+    void killedWorkstation_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("company information written after the known done writes")
+            << QStringLiteral("UPDATE CompanyInfo SET CompanyName = 'Other Locks'") << 0 << QStringList();
+        QTest::newRow("cross-keying naming a key no key carries")
+            << QStringLiteral("UPDATE Patterns SET Label = 'AB-711      ' WHERE rtrim(Label) = 'AB-1'") << 1
+            << QStringList{QStringLiteral("cross-keying naming key IDs no key carries: 1")};
+    }
+    void killedWorkstation() {
+        QFETCH(QString, change);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, named);
+        Folder f;
+        QVERIFY(makeFolder(f));
+        if (!change.isEmpty())
+            QVERIFY2(f.keys->exec(change), qPrintable(f.keys->lastError()));
+        const QString missing = QDir(f.files.folder()).filePath(QStringLiteral("DoneWrites2.json"));
+        QStringList broken;
+        QStringList said;
+        QCOMPARE(check(f, &broken, {missing}, &said), exitCode);
+        for (const QString& rule : named)
+            QVERIFY2(broken.contains(rule), qPrintable(broken.join(QLatin1Char('\n'))));
+        QVERIFY(!broken.join(QLatin1Char('\n')).contains(QStringLiteral("done write")));
+        QVERIFY2(said.filter(QStringLiteral("DoneWrites2.json is missing: its workstation was killed")).size() == 1,
+                 qPrintable(said.join(QLatin1Char('\n'))));
+    }
+
+    // A write resting on key user 100 and program user 1 as read, made by a store that either refuses (a transaction
+    // rolled back), writes (its own change of the user, committed) or decides without a transaction; meanwhile
+    // another workstation may have changed a row. A refusal with every row as shown and no rule against it is false;
+    // a write done over a row no longer as shown (a password hash included) wrote over a change.
+    void writeJudgedByTheFile_data() {
+        QTest::addColumn<QString>("meanwhile"); // another workstation's change before the write
+        QTest::addColumn<QString>("store");     // refuses, writes, or decides alone
+        QTest::addColumn<bool>("ruleHolds");    // the rule the write may be refused for holds in the file
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<bool>("explained");
+        QTest::addColumn<bool>("overwritten"); // of a write done
+        const QString phone = QStringLiteral("UPDATE KeyUsers SET WorkPhone = '555' WHERE UserIDNumber = '100'");
+        const QString password = QStringLiteral("UPDATE ProgramUsers SET Password = Password || 'x' WHERE "
+                                                "ProgramUserID = 1");
+        QTest::newRow("refused, all as shown") << QString() << "refuses" << false << true << false << false;
+        QTest::newRow("refused, the user changed") << phone << "refuses" << false << true << true << false;
+        QTest::newRow("refused, the password changed") << password << "refuses" << false << true << true << false;
+        QTest::newRow("refused, the system deleted")
+            << QStringLiteral("DELETE FROM KeySystem") << "refuses" << false << true << true << false;
+        QTest::newRow("refused for a rule that holds") << QString() << "refuses" << true << true << true << false;
+        QTest::newRow("written over the rows as shown") << QString() << "writes" << false << true << false << false;
+        QTest::newRow("written over a changed user") << phone << "writes" << false << true << true << true;
+        QTest::newRow("written over a changed password") << password << "writes" << false << true << true << true;
+        QTest::newRow("decided without a transaction")
+            << QString() << "decides alone" << false << false << false << false;
+    }
+    void writeJudgedByTheFile() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, store);
+        QFETCH(bool, ruleHolds);
+        QFETCH(bool, checked);
+        QFETCH(bool, explained);
+        QFETCH(bool, overwritten);
+        // A key system row and its key user 100, beside the supplied administrator.
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        const std::unique_ptr<Database> keys = Database::open(files.keySystemPath());
+        QVERIFY(keys);
+        Database& db = *keys;
+        const int system = 7;
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (?, 'Site')"), {system}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Department) VALUES "
+                                       "(?, 1, '100', 'SALES')"),
+                        {system}));
+        const auto rowOf = [&](const QString& table, const QString& where) {
+            Recordset rows;
+            return rows.open(db, table, where) && rows.recordCount() == 1 ? RowAsShown::fromRecordset(rows)
+                                                                          : RowAsShown();
+        };
+        const RowAsShown user = rowOf(QStringLiteral("KeyUsers"), QStringLiteral("UserIDNumber = '100'"));
+        const RowAsShown programUser = rowOf(QStringLiteral("ProgramUsers"), QStringLiteral("ProgramUserID = 1"));
+        QVERIFY(!user.isEmpty() && !programUser.isEmpty());
+        WriteBasis basis;
+        basis.restsOnRow(db, QStringLiteral("the key user"), QStringLiteral("KeyUsers"), user);
+        basis.restsOnRow(db, QStringLiteral("the program user"), QStringLiteral("ProgramUsers"), programUser);
+        basis.mayRefuseOn(db, QStringLiteral("the key system"), [&](Database& file) {
+            return file.scalar(QStringLiteral("SELECT count(*) FROM KeySystem WHERE SystemID = ?"), {system}).toInt() ==
+                   1;
+        });
+        basis.refusedWhen(db, QStringLiteral("the rule"), [ruleHolds](Database&) { return ruleHolds; });
+        if (!meanwhile.isEmpty())
+            QVERIFY2(db.exec(meanwhile), qPrintable(db.lastError()));
+        const WriteBasis::Verdict verdict = basis.watch([&] {
+            if (store == QLatin1String("decides alone"))
+                return;
+            QVERIFY(db.beginImmediate());
+            if (store == QLatin1String("writes")) {
+                // The store's own change, after the rows were read: not a change the write was made over.
+                QVERIFY(db.exec(QStringLiteral("UPDATE KeyUsers SET WorkPhone = '777' WHERE UserIDNumber = '100'")));
+                QVERIFY(db.commit());
+            } else {
+                QVERIFY(db.rollback());
+            }
+        });
+        QCOMPARE(store == QLatin1String("writes") ? verdict.doneChecked : verdict.refusalChecked, checked);
+        QCOMPARE(verdict.explained, explained);
+        if (store == QLatin1String("writes"))
+            QCOMPARE(verdict.overwritten, overwritten);
+        QVERIFY(!verdict.changed.join(QLatin1Char(' ')).contains(QStringLiteral("555")));
     }
 };
 

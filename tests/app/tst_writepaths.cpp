@@ -7,6 +7,7 @@
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "fixtures/OpenedKeySystem.h"
+#include "fixtures/TestShard.h"
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
@@ -1502,6 +1503,9 @@ class TestWritePaths : public QObject {
     }
 
 private slots:
+    // The cases run as several test entries side by side.
+    void init() { SKIP_CASES_OF_OTHER_SHARDS(); }
+
     void failedLastStepLeavesTheFilesAndSaysWhy_data() { addPathRows(); }
     void failedLastStepLeavesTheFilesAndSaysWhy() {
         QFETCH(int, path);

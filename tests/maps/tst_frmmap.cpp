@@ -1,6 +1,7 @@
 #include "MapFixture.h"
 #include "common/WriteChecks.h"
 #include "design/WindowImagePrint.h"
+#include "doors/DoorStore.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
 
@@ -1021,6 +1022,41 @@ private slots:
         QCOMPARE(window->txtMapID->text(), QString());
         QVERIFY(!line(window->lstAllMaps, QStringLiteral("Hall")));
         QVERIFY(line(window->lstAllMaps, QStringLiteral("Annex")));
+    }
+
+    // The door shown deleted at another workstation, or changed there: Save to Door writes nothing and says so in the
+    // wording of the doors and cross-key windows.
+    void targetSavedOnADoorGoneOrChangedElsewhere_data() {
+        QTest::addColumn<bool>("deleted"); // else its description changed
+        QTest::newRow("door deleted") << true;
+        QTest::newRow("door changed") << false;
+    }
+    void targetSavedOnADoorGoneOrChangedElsewhere() {
+        QFETCH(bool, deleted);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        f.addDoor(30001, QStringLiteral("101"), QStringLiteral("AA1"), hall, 120, 80);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        s.TargetColor = 0xFFFF00;
+        frmMap* window = showMapWindow();
+        QVERIFY(window);
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(300, 200));
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other);
+        QVERIFY(other->exec(deleted
+                                ? QStringLiteral("DELETE FROM Doors WHERE DoorID = 30001")
+                                : QStringLiteral("UPDATE Doors SET DoorDescription = 'Plant' WHERE DoorID = 30001")));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{deleted ? GoneDoorMessage(QStringLiteral("101"))
+                                     : ChangedMeanwhileMessage(QStringLiteral("The door 101"))});
+        if (!deleted)
+            QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 120.0);
     }
 
     // A map renamed, or deleted and stored again under its number with another picture, at another workstation while

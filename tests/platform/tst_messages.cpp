@@ -45,6 +45,19 @@ private slots:
 
     // The application title changes while the program runs (the company name is entered on the first run), so
     // it is asked for every box, not kept from the first.
+    // A message or an input box that quotes a stored name shows the name as it is, not as markup.
+    void boxesShowTheirTextAsPlainText() {
+        ScriptedMessages script;
+        script.answer(Messages::Answer::No).text(QStringLiteral("East"));
+        Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete Wing <B> 2?"));
+        Messages::input(QStringLiteral("New name for <h1>Campus</h1>"));
+        QCOMPARE(script.shown().size(), 2);
+        for (const ShownDialog& shown : script.shown())
+            QCOMPARE(shown.textFormat, Qt::PlainText);
+        QCOMPARE(script.texts(), (QStringList{QStringLiteral("Are you sure you want to delete Wing <B> 2?"),
+                                              QStringLiteral("New name for <h1>Campus</h1>")}));
+    }
+
     void emptyTitleIsTheApplicationTitleOfTheMoment() {
         QString company = QStringLiteral("Keyloom II for ");
         Messages::setTitleProvider([&company] { return company; });

@@ -1,4 +1,5 @@
 #include "fixtures/WindowDriving.h"
+#include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/OneLineText.h"
 
@@ -329,7 +330,7 @@ private slots:
         QFETCH(QString, copied);
         QFETCH(QString, after);
         QLineEdit* box = combo ? m_form->cmbDepartment->lineEdit() : m_form->txtKeyID;
-        box->setMaxLength(12);
+        SetBoxLimit(box, 12);
         if (!pasted) {
             box->setText(copied);
         } else {
@@ -370,7 +371,7 @@ private slots:
         QFETCH(QString, copied);
         QFETCH(QString, after);
         QLineEdit* box = m_form->txtKeyID;
-        box->setMaxLength(12);
+        SetBoxLimit(box, 12);
         WindowDriving::clickOn(box);
         QTest::keyClicks(box, before);
         QCOMPARE(box->text(), before);
@@ -386,7 +387,7 @@ private slots:
     // An emoji typed (one key press bringing both halves) is kept; at a full box it is not half taken.
     void aTypedEmojiIsWhole() {
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-        m_form->txtKeyID->setMaxLength(12);
+        SetBoxLimit(m_form->txtKeyID, 12);
         WindowDriving::clickOn(m_form->txtKeyID);
         QTest::keyClicks(m_form->txtKeyID, QStringLiteral("ABCDEFGHIJ"));
         QTest::sendKeyEvent(QTest::Click, m_form->txtKeyID, Qt::Key_unknown, emoji, Qt::NoModifier);

@@ -3,6 +3,7 @@
 #include "platform/HelpAccess.h"
 #include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
+#include "shell/DataLocationChecks.h"
 #include "shell/MapFileLocation.h"
 #include "shell/frmOpenFile.h"
 
@@ -241,6 +242,37 @@ private slots:
         QCOMPARE(Shared().MapFilePath, expectedFile);
         QVERIFY(!QFileInfo::exists(expectedFile));
         QCOMPARE(Shared().CurrentSystemID, 1);
+        QVERIFY(registry().isLoaded("frmMain"));
+    }
+
+    // A map file location that is a folder (in the map folder, or chosen for the system) is said to be a folder, as a
+    // key-system file location is, never "not found"; the system opens without maps.
+    void aMapFileThatIsAFolderIsSaidToBeOne_data() {
+        QTest::addColumn<bool>("chosen"); // chosen for the system in Map Files, else the map folder's
+        QTest::newRow("map folder's map file") << false;
+        QTest::newRow("chosen map file") << true;
+    }
+    void aMapFileThatIsAFolderIsSaidToBeOne() {
+        QFETCH(bool, chosen);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir elsewhere;
+        const QString folder = QDir(elsewhere.path()).filePath(chosen ? "Campus maps.mcy" : "MapSystem.mcy");
+        QVERIFY(QDir().mkpath(folder));
+        addSystems(*Shared().KeySystemDB, {{1, "Plant", 0}});
+        if (chosen)
+            Shared().KeySystemDB->exec("UPDATE KeySystem SET MapFile = ? WHERE SystemID = 1", {folder});
+        else
+            Shared().MapFolder = elsewhere.path();
+
+        showChooser()->OpenKeySystem();
+        const QString expected = DataLocationChecks::folderGivenAsMapFile(folder);
+        QCOMPARE(expected, QString("%1 is a folder. Choose the map file itself (MapSystem.mcy).").arg(folder));
+        QCOMPARE(installation.messages.texts().size(), 1);
+        const QString text = installation.messages.texts().first();
+        QVERIFY2(text.startsWith(expected + "\nThe key system opens without its maps.") && !text.contains("not found"),
+                 qPrintable(text));
+        QVERIFY(!Shared().MapDB);
         QVERIFY(registry().isLoaded("frmMain"));
     }
 

@@ -1,6 +1,7 @@
 #include "common/RowAsShown.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
+#include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Recordset.h"
 #include "shell/CloseDown.h"
@@ -106,7 +107,7 @@ private slots:
         OpenedInstallation installation;
         QVERIFY2(installation.ok(), qPrintable(installation.error()));
         QVERIFY(openFirstRun());
-        QCOMPARE(field<QLineEdit>("txtCompanyName")->maxLength(), 50);
+        QCOMPARE(BoxLimit(field<QLineEdit>("txtCompanyName")), 50);
         click("cmdSave");
 
         const CompanyRow row = storedRow();

@@ -275,7 +275,7 @@ private slots:
         click("cmdSave");
         const StoredUser before = storedUser(2);
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{LongerPassword});
+        QCOMPARE(m_inst->messages.texts(), QStringList{UniqueName});
         const StoredUser after = storedUser(2);
         QCOMPARE(after.name, before.name);
         QCOMPARE(after.hash, before.hash);

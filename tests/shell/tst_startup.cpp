@@ -181,7 +181,8 @@ private slots:
         QTest::addColumn<bool>("dataLocation"); // the data-location window follows; otherwise the program ends
         const QString notFound = QStringLiteral("was not found.");
         const QString damaged = QStringLiteral("is damaged or is not a data file of Keyloom II.");
-        const QString inUse = QStringLiteral("is in use at another workstation. Please try again in a moment.");
+        // Said once: the advice to start again is the only "again".
+        const QString inUse = QStringLiteral("is in use at another workstation.");
         QTest::newRow("settings missing")
             << "Sysinfo.cyx"
             << "missing" << notFound << "Put the supplied data file back in place, then start Keyloom II again."
@@ -270,6 +271,7 @@ private slots:
             text.startsWith(QStringLiteral("The data file %1 %2\n\n").arg(QDir::toNativeSeparators(path), message)),
             qPrintable(text));
         QVERIFY2(text.contains(advice), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("try again")), qPrintable(text));
         QCOMPARE(messages.last().icon, Messages::Icon::Critical);
         if (dataLocation) {
             QCOMPARE(CloseDown::count(), closeDowns);
@@ -306,6 +308,8 @@ private slots:
         QVERIFY2(expected.contains(QStringLiteral("is a folder")), qPrintable(expected));
         QVERIFY2(text.startsWith(expected + QStringLiteral("\n\n")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("was not found")), qPrintable(text));
+        // Where to choose the file is said once, after what to choose.
+        QCOMPARE(text.count(QStringLiteral("Choose")), 1);
         QCOMPARE(registry().loadedInOrder(), QStringList({DataLocationWindow}));
     }
 

@@ -43,6 +43,32 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    // The key-system file the build supplies (made by its generator, as the installation copies it) holds the
+    // administrator's password hashed at the strength the program uses, not at the light strength of test runs.
+    void suppliedFileHashesAtStandardStrength() {
+        auto db = Database::open(QStringLiteral(KEYLOOM_BUILD_DIR "/bin/KeySystem.cy2"));
+        QVERIFY(db);
+        const QString stored =
+            db->scalar(QStringLiteral("SELECT Password FROM ProgramUsers WHERE UserName = 'Administrator'")).toString();
+        QVERIFY(PasswordHash::verify(QStringLiteral(KEYLOOM_ADMIN_PASSWORD), stored));
+        QVERIFY(PasswordHash::isStandardStrength(stored));
+    }
+
+    // The program hashes at Standard strength unless told otherwise; test programs lower it (as this one does), and
+    // the strength a hash was made with travels with it.
+    void passwordHashStrength() {
+        QCOMPARE(PasswordHash::strength(), PasswordHash::Strength::Light);
+        const QString light = PasswordHash::hash(QStringLiteral("lanterns"));
+        PasswordHash::setStrength(PasswordHash::Strength::Standard);
+        const QString standard = PasswordHash::hash(QStringLiteral("lanterns"));
+        PasswordHash::setStrength(PasswordHash::Strength::Light);
+        QVERIFY(!PasswordHash::isStandardStrength(light));
+        QVERIFY(PasswordHash::isStandardStrength(standard));
+        QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), light));
+        QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), standard));
+        QVERIFY(!PasswordHash::isStandardStrength(QStringLiteral("lanterns")));
+    }
+
     void newInstallationHasTheLockBrands() {
         SuppliedFiles files;
         QVERIFY(files.ok());
@@ -92,6 +118,33 @@ private slots:
         QString error;
         QVERIFY(!SuppliedData::createFile(QStringLiteral("KeySystem.cy2"), files.keySystemPath(), QString(), &error));
         QCOMPARE(fileHash(files.keySystemPath()), before);
+    }
+
+    // What the generator says of each file it makes or keeps: the data files as data, the blank map pictures as
+    // pictures, each line naming the folder.
+    void eachFileIsAnnouncedAsWhatItIs() {
+        QTemporaryDir folder;
+        const auto run = [&] {
+            QProcess generator;
+            generator.start(QStringLiteral(KEYLOOM_BUILD_DIR "/tools/make_supplied_data"), {folder.path()});
+            generator.waitForFinished(60000);
+            return QString::fromUtf8(generator.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        };
+        const QString in = QStringLiteral(" in ") + QDir::toNativeSeparators(folder.path());
+        for (const bool again : {false, true}) {
+            const QStringList lines = run();
+            QCOMPARE(lines.size(), 6);
+            const QString verb = again ? QStringLiteral("kept ") : QStringLiteral("made ");
+            for (const QString name : {"Sysinfo.cyx", "KeySystem.cy2", "MapSystem.mcy"})
+                QVERIFY2(
+                    lines.contains(verb + name + in +
+                                   (again ? " (it exists: its data is left as it is)" : " (a new, empty data file)")),
+                    qPrintable(lines.join('\n')));
+            for (const QString name : {"SmallBlankMap.bmp", "MediumBlankMap.bmp", "LargeBlankMap.bmp"})
+                QVERIFY2(lines.contains(verb + name + in +
+                                        (again ? " (it exists: it is left as it is)" : " (a blank map picture)")),
+                         qPrintable(lines.join('\n')));
+        }
     }
 
     // The real install step, run twice into one program folder: the second run keeps the user's rows.

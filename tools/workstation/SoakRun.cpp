@@ -2,7 +2,11 @@
 
 #include "FileInvariants.h"
 #include "WorkstationWrites.h"
+#include "WriteBases.h"
 #include "common/FixedWidthText.h"
+#include "doors/DoorLines.h"
+#include "doors/DoorStore.h"
+#include "holders/DepartmentNames.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyIDRegister.h"
 #include "platform/Database.h"
@@ -15,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTextStream>
 #include <deque>
+#include <functional>
 #include <memory>
 
 WriteCounts& WriteCounts::operator+=(const WriteCounts& other) {
@@ -24,6 +29,9 @@ WriteCounts& WriteCounts::operator+=(const WriteCounts& other) {
     skipped += other.skipped;
     failed += other.failed;
     misplaced += other.misplaced;
+    overwritten += other.overwritten;
+    falselyRefused += other.falselyRefused;
+    unchecked += other.unchecked;
     return *this;
 }
 
@@ -38,21 +46,26 @@ QStringList SoakCounts::lines() const {
     QStringList lines;
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
         const WriteCounts& c = it.value();
-        lines << QStringLiteral("%1: done %2 refused %3 silent %4 skipped %5 failed %6 misplaced %7")
+        lines << QStringLiteral("%1: done %2 refused %3 silent %4 skipped %5 failed %6 misplaced %7 overwritten %8 "
+                                "falsely refused %9 unchecked %10")
                      .arg(it.key())
                      .arg(c.done)
                      .arg(c.refused)
                      .arg(c.silent)
                      .arg(c.skipped)
                      .arg(c.failed)
-                     .arg(c.misplaced);
+                     .arg(c.misplaced)
+                     .arg(c.overwritten)
+                     .arg(c.falselyRefused)
+                     .arg(c.unchecked);
     }
     return lines;
 }
 
 bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
     static const QRegularExpression line(QStringLiteral("^(.+): done (\\d+) refused (\\d+) silent (\\d+) skipped "
-                                                        "(\\d+) failed (\\d+) misplaced (\\d+)$"),
+                                                        "(\\d+) failed (\\d+) misplaced (\\d+) overwritten (\\d+) "
+                                                        "falsely refused (\\d+) unchecked (\\d+)$"),
                                          QRegularExpression::MultilineOption);
     bool any = false;
     for (auto it = line.globalMatch(text); it.hasNext();) {
@@ -64,6 +77,9 @@ bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
         c.skipped = m.captured(5).toLongLong();
         c.failed = m.captured(6).toLongLong();
         c.misplaced = m.captured(7).toLongLong();
+        c.overwritten = m.captured(8).toLongLong();
+        c.falselyRefused = m.captured(9).toLongLong();
+        c.unchecked = m.captured(10).toLongLong();
         into.byKind[m.captured(1)] += c;
         any = true;
     }
@@ -86,6 +102,8 @@ struct Reading {
     QList<ShownMap> maps;
     QList<KeyUserRecord> users;
     QStringList departments;
+    QList<DepartmentNames::Listed> listedDepartments; // as the departments window lists them
+    std::vector<HardwareType> hardware;               // as the hardware window lists the types
     QList<ShownUnit> units;
     QMap<QString, QList<RowAsShown>> unitsByKey; // each key's unit rows in any state, as the unit lists read them
     QList<ShownProgramUser> programUsers;
@@ -115,10 +133,9 @@ public:
             readSystems();
             if (m_systems.size() < 2 || pick(2000) == 0) {
                 int system = 0;
-                count(QStringLiteral("key system created"),
-                      createSystem(m_db,
-                                   QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000),
-                                   &system));
+                const QString name = QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000);
+                attempt(QStringLiteral("key system created"), WriteBasis(),
+                        [&] { return createSystem(m_db, name, &system); });
                 continue;
             }
             if (pick(1500) == 0) {
@@ -180,6 +197,8 @@ private:
         r->users = KeyUserRecords::usersOf(m_db, system);
         r->departments =
             column(m_db, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), system);
+        r->listedDepartments = DepartmentNames::listedOf(m_db, system);
+        r->hardware = HardwareTypes(m_db, system);
         r->units = ShownUnits(m_db, system);
         r->unitsByKey = ShownUnitsByKey(m_db, system);
         r->programUsers = ShownProgramUsers(m_db);
@@ -215,6 +234,51 @@ private:
             QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": " << outcome.message << '\n';
             break;
         }
+    }
+
+    // Makes a write with the file watched (WriteBasis) and judges it by what its store found under the write lock: done
+    // over a row no longer as its window showed it, it is overwritten; refused or not made while all it rests on was
+    // as shown and no rule of the file stood against it, it is falsely refused. Counted apart (see attempt()).
+    Outcome watched(const QString& kind, const WriteBasis& basis, const std::function<Outcome()>& write) {
+        Outcome outcome;
+        const WriteBasis::Verdict verdict = basis.watch([&] { outcome = write(); });
+        WriteCounts& c = counts(kind);
+        const auto say = [&](const QString& what) {
+            QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": " << what << '\n';
+        };
+        if (outcome.result == Result::Written) {
+            if (!verdict.doneChecked)
+                ++c.unchecked;
+            else if (verdict.overwritten) {
+                ++c.overwritten;
+                say(QStringLiteral("written over a change its window had not shown (%1)")
+                        .arg(verdict.changed.join(QStringLiteral(", "))));
+            }
+        } else if ((outcome.result == Result::Refused || outcome.result == Result::Silent) && !outcome.byRule) {
+            if (!verdict.refusalChecked)
+                ++c.unchecked;
+            else if (!verdict.explained) {
+                ++c.falselyRefused;
+                say(QStringLiteral("refused while all it rests on was as its window showed: %1")
+                        .arg(outcome.message.isEmpty() ? QStringLiteral("(no reason given)") : outcome.message));
+            }
+        }
+        return outcome;
+    }
+    Outcome attempt(const QString& kind, const WriteBasis& basis, const std::function<Outcome()>& write) {
+        const Outcome outcome = watched(kind, basis, write);
+        count(kind, outcome);
+        return outcome;
+    }
+    void skip(const QString& kind) { count(kind, Outcome{Result::Skipped, {}}); }
+
+    // The key panel's save of a key as shown, with a key ID typed.
+    void keyIDSaved(const QString& kind, const KeyRecordEdit* shown, const QString& keyID) {
+        if (!shown)
+            return skip(kind);
+        KeyRecordEdit typed = *shown;
+        typed.key.keyID = keyID;
+        attempt(kind, WriteBases::keySave(m_db, *shown, typed), [&] { return saveKeyID(m_db, *shown, keyID); });
     }
 
     // After a write reported done: the row meant must hold what the write gave it (a text or a point no other write
@@ -274,126 +338,222 @@ private:
         const int s = r.system;
         switch (pick(40)) {
         case 0:
-            return count(QStringLiteral("key ID given"),
-                         r.keys.isEmpty() ? Outcome{Result::Skipped, {}} : saveKeyID(m_db, any(r.keys), keyName()));
+            return keyIDSaved(QStringLiteral("key ID given"), r.keys.isEmpty() ? nullptr : &any(r.keys), keyName());
         case 1:
-        case 2: {
-            const KeyRecordEdit* key = keyWithID(r, busyKey(r));
-            return count(QStringLiteral("key renamed"),
-                         key ? saveKeyID(m_db, *key, keyName()) : Outcome{Result::Skipped, {}});
-        }
-        case 3: {
-            const KeyRecordEdit* key = keyWithID(r, busyKey(r));
-            return count(QStringLiteral("key ID cleared"),
-                         key ? saveKeyID(m_db, *key, QString()) : Outcome{Result::Skipped, {}});
-        }
+        case 2:
+            return keyIDSaved(QStringLiteral("key renamed"), keyWithID(r, busyKey(r)), keyName());
+        case 3:
+            return keyIDSaved(QStringLiteral("key ID cleared"), keyWithID(r, busyKey(r)), QString());
         case 4: {
+            const QString kind = QStringLiteral("key described");
             const KeyRecordEdit* key = r.keyIDs.isEmpty() ? nullptr : keyWithID(r, any(r.keyIDs));
+            if (!key)
+                return skip(kind);
             const QString dept = r.departments.isEmpty() || pick(3) == 0 ? department() : any(r.departments);
-            return count(QStringLiteral("key described"),
-                         key ? describeKey(m_db, *key, token(QStringLiteral("Room")), dept)
-                             : Outcome{Result::Skipped, {}});
+            KeyRecordEdit typed = *key;
+            typed.description = token(QStringLiteral("Room"));
+            typed.department = dept.toUpper();
+            attempt(kind, WriteBases::keySave(m_db, *key, typed),
+                    [&] { return describeKey(m_db, *key, typed.description, dept); });
+            return;
         }
         case 5: {
+            const QString kind = QStringLiteral("unit issued");
             if (r.keyIDs.isEmpty())
-                return count(QStringLiteral("unit issued"), Outcome{Result::Skipped, {}});
+                return skip(kind);
             const QString key = busyKey(r);
-            return count(QStringLiteral("unit issued"), issueUnit(m_db, s, key, QString::number(1 + pick(20)),
-                                                                  r.unitsByKey.value(TrimTrailingBlanks(key))));
+            const QString unit = QString::number(1 + pick(20));
+            const QList<RowAsShown> shown = r.unitsByKey.value(TrimTrailingBlanks(key));
+            attempt(kind, WriteBases::unitIssue(m_db, s, key, unit, shown),
+                    [&] { return issueUnit(m_db, s, key, unit, shown); });
+            return;
         }
         case 6: {
+            const QString kind = QStringLiteral("unit assigned");
             const QList<ShownUnit> free = unitsWhere(r, false);
             if (free.isEmpty() || r.users.isEmpty())
-                return count(QStringLiteral("unit assigned"), Outcome{Result::Skipped, {}});
+                return skip(kind);
             const ShownUnit& unit = any(free);
-            return count(QStringLiteral("unit assigned"),
-                         assignUnit(m_db, s, unit.keyID, unit.asRead, any(r.users).userIDNumber));
+            const QString user = any(r.users).userIDNumber;
+            attempt(kind, WriteBases::unitAssign(m_db, s, unit, user),
+                    [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user); });
+            return;
         }
         case 7: {
+            const QString kind = QStringLiteral("unit returned or lost");
             const QList<ShownUnit> held = unitsWhere(r, true);
-            return count(QStringLiteral("unit returned or lost"),
-                         held.isEmpty() ? Outcome{Result::Skipped, {}} : returnUnit(m_db, s, any(held), pick(2) == 0));
+            if (held.isEmpty())
+                return skip(kind);
+            const ShownUnit& unit = any(held);
+            const bool lost = pick(2) == 0;
+            attempt(kind, WriteBases::unitReturn(m_db, s, unit), [&] { return returnUnit(m_db, s, unit, lost); });
+            return;
         }
-        case 8:
-            return count(QStringLiteral("unit deleted"),
-                         r.units.isEmpty() ? Outcome{Result::Skipped, {}} : deleteUnit(m_db, s, any(r.units)));
-        case 9:
-            return count(QStringLiteral("key user added"),
-                         saveKeyUser(m_db, s, QString::number(1 + pick(30)), QStringLiteral("Holder"), department()));
+        case 8: {
+            const QString kind = QStringLiteral("unit deleted");
+            if (r.units.isEmpty())
+                return skip(kind);
+            const ShownUnit& unit = any(r.units);
+            attempt(kind, WriteBases::unitDelete(m_db, s, unit), [&] { return deleteUnit(m_db, s, unit); });
+            return;
+        }
+        case 9: {
+            // A user ID the key users window did not list: the window adds the user.
+            const QString kind = QStringLiteral("key user added");
+            QStringList unknown;
+            for (int id = 1; id <= 30; ++id)
+                unknown << QString::number(id);
+            for (const KeyUserRecord& user : std::as_const(r.users))
+                unknown.removeAll(user.userIDNumber);
+            if (unknown.isEmpty())
+                return skip(kind);
+            const QString id = any(unknown);
+            const QString dept = department();
+            attempt(kind, WriteBases::keyUserAdd(m_db, s, id),
+                    [&] { return saveKeyUser(m_db, s, id, QStringLiteral("Holder"), dept); });
+            return;
+        }
         case 10:
         case 11: {
+            const QString kind = QStringLiteral("key user edited");
             if (r.users.isEmpty())
-                return count(QStringLiteral("key user edited"), Outcome{Result::Skipped, {}});
+                return skip(kind);
             const KeyUserRecord& user = any(r.users);
             // The department box offers the departments the window read; half the time the user leaves it as shown.
             const QString dept = r.departments.isEmpty() || pick(2) == 0 ? user.department : any(r.departments);
-            return count(QStringLiteral("key user edited"),
-                         editKeyUser(m_db, s, user, token(QStringLiteral("Phone")), dept));
+            const QString phone = token(QStringLiteral("Phone"));
+            attempt(kind, WriteBases::keyUserSave(m_db, s, user),
+                    [&] { return editKeyUser(m_db, s, user, phone, dept); });
+            return;
         }
-        case 12:
-            return count(QStringLiteral("key user deleted"),
-                         r.users.isEmpty() ? Outcome{Result::Skipped, {}} : deleteKeyUser(m_db, s, any(r.users)));
-        case 13:
-            return count(QStringLiteral("department renamed"),
-                         r.departments.isEmpty() ? Outcome{Result::Skipped, {}}
-                                                 : renameDepartment(m_db, s, any(r.departments), department()));
-        case 14:
+        case 12: {
+            const QString kind = QStringLiteral("key user deleted");
+            if (r.users.isEmpty())
+                return skip(kind);
+            const KeyUserRecord& user = any(r.users);
+            attempt(kind, WriteBases::keyUserDelete(m_db, s, user), [&] { return deleteKeyUser(m_db, s, user); });
+            return;
+        }
+        case 13: {
+            const QString kind = QStringLiteral("department renamed");
+            if (r.listedDepartments.isEmpty())
+                return skip(kind);
+            const RowAsShown& listed = any(r.listedDepartments).asRead;
+            const QString to = department();
+            attempt(kind, WriteBases::department(m_db, s, listed),
+                    [&] { return renameDepartment(m_db, s, listed, to); });
+            return;
+        }
+        case 14: {
             if (pick(2) != 0)
                 return step(r); // half as often as the other writes
-            return count(QStringLiteral("department deleted"), r.departments.isEmpty()
-                                                                   ? Outcome{Result::Skipped, {}}
-                                                                   : deleteDepartment(m_db, s, any(r.departments)));
+            const QString kind = QStringLiteral("department deleted");
+            if (r.listedDepartments.isEmpty())
+                return skip(kind);
+            const RowAsShown& listed = any(r.listedDepartments).asRead;
+            attempt(kind, WriteBases::department(m_db, s, listed), [&] { return deleteDepartment(m_db, s, listed); });
+            return;
+        }
         case 15:
         case 32:
-        case 33:
-            return count(QStringLiteral("door added"),
-                         addDoor(m_db, s, QStringLiteral("D-%1").arg(1 + pick(30)), hardware()));
+        case 33: {
+            // A label the doors window did not list: the window saves a new door.
+            const QString kind = QStringLiteral("door added");
+            QStringList unknown;
+            for (int n = 1; n <= 30; ++n)
+                unknown << QStringLiteral("D-%1").arg(n);
+            for (const ShownDoor& door : std::as_const(r.doors))
+                unknown.removeAll(door.label);
+            if (unknown.isEmpty())
+                return skip(kind);
+            const QString label = any(unknown);
+            const QString type = hardware();
+            attempt(kind, WriteBases::doorAdd(m_db, s, label), [&] { return addDoor(m_db, s, label, type); });
+            return;
+        }
         case 16:
             return doorTexts(r);
         case 17: {
+            const QString kind = QStringLiteral("door keyed");
             if (r.doors.isEmpty())
-                return count(QStringLiteral("door keyed"), Outcome{Result::Skipped, {}});
+                return skip(kind);
             const QString key = pick(5) == 0 || r.keyIDs.isEmpty() ? QString() : any(r.keyIDs);
-            return count(QStringLiteral("door keyed"), keyDoor(m_db, s, *r.doorRows, any(r.doors).doorID, key));
+            const double doorID = any(r.doors).doorID;
+            attempt(kind, WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID), key),
+                    [&] { return keyDoor(m_db, s, *r.doorRows, doorID, key); });
+            return;
         }
         case 19:
         case 20:
             return doorCrossKeyed(r);
-        case 21:
+        case 21: {
             if (pick(2) != 0)
                 return step(r);
-            return count(QStringLiteral("door deleted"), r.doors.isEmpty()
-                                                             ? Outcome{Result::Skipped, {}}
-                                                             : deleteDoor(m_db, s, *r.doorRows, any(r.doors).doorID));
-        case 22:
-            return count(QStringLiteral("hardware renamed"), renameHardware(m_db, s, hardware(), hardware()));
-        case 23:
-            return count(QStringLiteral("map made"), makeMap(m_files.maps, *r.mapRows, m_db, s,
-                                                             token(QStringLiteral("Floor")), mapPath(), 0, 0, 0));
+            const QString kind = QStringLiteral("door deleted");
+            if (r.doors.isEmpty())
+                return skip(kind);
+            const double doorID = any(r.doors).doorID;
+            attempt(kind, WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID)),
+                    [&] { return deleteDoor(m_db, s, *r.doorRows, doorID); });
+            return;
+        }
+        case 22: {
+            const QString kind = QStringLiteral("hardware renamed");
+            if (r.hardware.empty())
+                return skip(kind);
+            const HardwareType& shown = r.hardware.at(size_t(pick(int(r.hardware.size()))));
+            const QString to = hardware();
+            attempt(kind, WriteBases::hardwareRename(m_db, s, shown),
+                    [&] { return renameHardware(m_db, s, shown, to); });
+            return;
+        }
+        case 23: {
+            const QString name = token(QStringLiteral("Floor"));
+            const QString path = mapPath();
+            attempt(QStringLiteral("map made"), WriteBases::mapMade(m_files.maps, m_db, s, 0),
+                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, 0, 0, 0); });
+            return;
+        }
         case 24: {
             // Create Link to Child Map: a new map, the child of the map shown.
+            const QString kind = QStringLiteral("child map made");
             if (r.maps.isEmpty())
-                return count(QStringLiteral("child map made"), Outcome{Result::Skipped, {}});
-            return count(QStringLiteral("child map made"),
-                         makeMap(m_files.maps, *r.mapRows, m_db, s, token(QStringLiteral("Wing")), mapPath(),
-                                 any(r.maps).mapID, point(500), point(400)));
+                return skip(kind);
+            const int parent = any(r.maps).mapID;
+            const QString name = token(QStringLiteral("Wing"));
+            const QString path = mapPath();
+            const double x = point(500);
+            const double y = point(400);
+            attempt(kind, WriteBases::mapMade(m_files.maps, m_db, s, parent),
+                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y); });
+            return;
         }
         case 25: {
             // An existing map chosen as the child of the map shown.
+            const QString kind = QStringLiteral("child link");
             if (r.maps.size() < 2)
-                return count(QStringLiteral("child link"), Outcome{Result::Skipped, {}});
+                return skip(kind);
             const int child = any(r.maps).mapID;
             const int parent = any(r.maps).mapID;
-            return count(QStringLiteral("child link"), child == parent ? Outcome{Result::Skipped, {}}
-                                                                       : linkChildMap(m_files.maps, *r.mapRows, child,
-                                                                                      parent, point(500), point(400)));
+            if (child == parent)
+                return skip(kind);
+            const double x = point(500);
+            const double y = point(400);
+            attempt(kind, WriteBases::childLink(m_files.maps, child, parent),
+                    [&] { return linkChildMap(m_files.maps, *r.mapRows, child, parent, x, y); });
+            return;
         }
         case 18:
-        case 26:
+        case 26: {
             // As often as maps are made, so that a system holds a few maps and the maps a window read are often gone.
-            return count(QStringLiteral("map deleted"),
-                         r.maps.isEmpty() ? Outcome{Result::Skipped, {}}
-                                          : deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, any(r.maps).mapID));
+            const QString kind = QStringLiteral("map deleted");
+            if (r.maps.isEmpty())
+                return skip(kind);
+            const int map = any(r.maps).mapID;
+            attempt(kind, WriteBases::mapDeleted(m_files.maps, m_db, s, map),
+                    [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map); });
+            return;
+        }
         case 27:
         case 28:
             return doorTarget(r);
@@ -417,9 +577,13 @@ private:
             }
             if (pick(2) != 0)
                 return step(r);
-            return count(QStringLiteral("door cross-key mark cleared"),
-                         marked.isEmpty() ? Outcome{Result::Skipped, {}}
-                                          : markDoorCrossKeyed(m_db, s, *r.doorRows, any(marked), false));
+            const QString kind = QStringLiteral("door cross-key mark cleared");
+            if (marked.isEmpty())
+                return skip(kind);
+            const ShownDoor& door = any(marked);
+            attempt(kind, WriteBases::door(m_db, s, door.row),
+                    [&] { return markDoorCrossKeyed(m_db, s, *r.doorRows, door, false); });
+            return;
         }
         case 30:
             // Rarely: its password is hashed under the write lock, which holds the other workstation back.
@@ -447,8 +611,9 @@ private:
             return count(kind, Outcome{Result::Skipped, {}});
         const ShownDoor& door = any(r.doors);
         const QString description = token(QStringLiteral("Office"));
-        const Outcome outcome = editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location);
-        count(kind, outcome);
+        const Outcome outcome = attempt(kind, WriteBases::door(m_db, r.system, door.row), [&] {
+            return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location);
+        });
         if (outcome.result == Result::Written)
             checkLanded(kind, QStringLiteral("DoorDescription = ?"), {description},
                         QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
@@ -461,8 +626,10 @@ private:
         const ShownDoor& door = any(r.doors);
         const double x = point(500);
         const double y = point(400);
-        const Outcome outcome = saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, any(r.maps), x, y, 0xFFFF00);
-        count(kind, outcome);
+        const ShownMap& map = any(r.maps);
+        const Outcome outcome =
+            attempt(kind, WriteBases::doorTarget(m_db, m_files.maps, r.system, door.row, map.mapID),
+                    [&] { return saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, map, x, y, 0xFFFF00); });
         if (outcome.result == Result::Written)
             checkLanded(kind, QStringLiteral("Coordx = ? AND CoordY = ?"), {x, y},
                         QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
@@ -502,8 +669,8 @@ private:
             *flag = !*flag;
         }
         const qint64 began = now();
-        const Outcome outcome = saveProgramUser(m_db, user, name, rights);
-        count(kind, outcome);
+        const Outcome outcome = attempt(kind, WriteBases::programUser(m_db, user.asRead),
+                                        [&] { return saveProgramUser(m_db, user, name, rights); });
         // The store writes the rights with those they bring; the administrator's are not written.
         const ProgramUserRights stored = user.id == AdministratorUserID ? user.rights : rights.withImpliedRights();
         remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
@@ -515,8 +682,8 @@ private:
         const QString name = token(QStringLiteral("Clerk"));
         int id = 0;
         const qint64 began = now();
-        const Outcome outcome = addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id);
-        count(QStringLiteral("program user added"), outcome);
+        const Outcome outcome = attempt(QStringLiteral("program user added"), WriteBasis(),
+                                        [&] { return addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id); });
         ProgramUserRights rights;
         rights.RunReports = true;
         remember(outcome, DoneWrites::ProgramUser(), QString::number(id), {},
@@ -529,8 +696,8 @@ private:
             return count(kind, Outcome{Result::Skipped, {}});
         const ShownProgramUser& user = any(deletable);
         const qint64 began = now();
-        const Outcome outcome = deleteProgramUser(m_db, user);
-        count(kind, outcome);
+        const Outcome outcome =
+            attempt(kind, WriteBases::programUser(m_db, user.asRead), [&] { return deleteProgramUser(m_db, user); });
         remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
                  DoneWrites::programUserValues(user.userName, user.rights), {}, began);
     }
@@ -550,8 +717,9 @@ private:
             break;
         }
         const qint64 began = now();
-        const Outcome outcome = saveCompany(m_db, r.company, typed);
-        count(QStringLiteral("company information saved"), outcome);
+        const Outcome outcome =
+            attempt(QStringLiteral("company information saved"), WriteBases::company(m_db, r.company.asRead),
+                    [&] { return saveCompany(m_db, r.company, typed); });
         remember(outcome, DoneWrites::CompanyInformation(), QString(),
                  r.company.details ? DoneWrites::companyValues(*r.company.details) : QStringList(),
                  DoneWrites::companyValues(typed), began);
@@ -565,9 +733,11 @@ private:
             return count(kind, Outcome{Result::Skipped, {}});
         if (legend.recordCount() < 1) {
             // The window opened on a system without a legend row makes it first.
-            const Outcome opened = openLegendRow(m_db, r.system, legend);
+            const QString opening = QStringLiteral("map legend opened");
+            const Outcome opened = watched(opening, WriteBases::legendOpened(m_db, r.system),
+                                           [&] { return openLegendRow(m_db, r.system, legend); });
             if (opened.result != Result::Written)
-                return count(QStringLiteral("map legend opened"), opened);
+                return count(opening, opened);
         }
         const QStringList shown = LegendTexts(legend);
         if (shown.size() != 8)
@@ -577,8 +747,8 @@ private:
             texts[i] = shown[qsizetype(i)];
         texts[size_t(pick(8))] = token(QStringLiteral("Legend"));
         const qint64 began = now();
-        const Outcome outcome = saveLegend(m_db, legend, texts);
-        count(kind, outcome);
+        const Outcome outcome =
+            attempt(kind, WriteBases::legend(m_db, legend), [&] { return saveLegend(m_db, legend, texts); });
         remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown,
                  QStringList(texts.cbegin(), texts.cend()), began);
     }
@@ -596,8 +766,9 @@ private:
             typed.dataFile = QStringLiteral("/soak/%1/KeySystem.cy2").arg(token(QStringLiteral("data")));
         typed.networked = true;
         const qint64 began = now();
-        const Outcome outcome = saveDataLocation(m_files.settings, rows, typed);
-        count(QStringLiteral("data location saved"), outcome);
+        const Outcome outcome =
+            attempt(QStringLiteral("data location saved"), WriteBases::dataLocation(m_files.settings, rows),
+                    [&] { return saveDataLocation(m_files.settings, rows, typed); });
         remember(outcome, DoneWrites::DataLocation(), QString(), shown,
                  {typed.dataFile, QString::number(int(typed.networked)), typed.personnelFile, typed.personnelTable,
                   QString::number(int(typed.personnel)), typed.mapFolder},
@@ -611,14 +782,18 @@ private:
         if (r.doors.isEmpty() || r.keyIDs.isEmpty())
             return count(kind, Outcome{Result::Skipped, {}});
         const ShownDoor& door = any(r.doors);
-        const Outcome marked = markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true);
+        const Outcome marked = watched(kind, WriteBases::door(m_db, r.system, door.row),
+                                       [&] { return markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true); });
         if (marked.result != Result::Written)
             return count(kind, marked);
-        // The door saved is the door the cross-key window is opened on, as the doors now hold it.
+        // The door saved is the door the cross-key window is opened on, as the doors now hold it; the window reads
+        // the door's cross-keying as it opens.
         ShownDoor opened = door;
         opened.row = DoorRowAsShown(*r.doorRows, door.doorID);
-        count(kind, crossKeyDoor(m_db, r.system, opened,
-                                 {any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()}));
+        const std::array<QString, 6> keys{any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()};
+        const CrossKeyedKeys shownKeys = ReadCrossKeyedKeys(m_db, r.system, DoorIDText(door.doorID));
+        attempt(kind, WriteBases::crossKeying(m_db, r.system, opened.row, shownKeys, keys),
+                [&] { return crossKeyDoor(m_db, r.system, opened, keys); });
     }
 
     // The key-system chooser's Delete: the maps of the map folder's file go with the system, and those of the
@@ -631,7 +806,8 @@ private:
                                 .trimmed();
         if (!own.isEmpty())
             mapFiles << own;
-        count(QStringLiteral("key system deleted"), WorkstationWrites::deleteSystem(m_db, system, mapFiles));
+        attempt(QStringLiteral("key system deleted"), WriteBases::systemDeleted(m_db, system),
+                [&] { return WorkstationWrites::deleteSystem(m_db, system, mapFiles); });
     }
 
     SoakFiles m_files;

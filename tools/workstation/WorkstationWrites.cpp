@@ -42,6 +42,9 @@ Outcome written() {
 Outcome refused(const QString& why) {
     return {Result::Refused, why};
 }
+Outcome byRule(const QString& why) {
+    return {Result::Refused, why, true};
+}
 Outcome failed(const QString& why) {
     return {Result::Failed, why};
 }
@@ -338,16 +341,15 @@ Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown) {
     return changed.isEmpty() ? Outcome{Result::Silent, {}} : refused(changed);
 }
 
-Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to) {
+Outcome renameDepartment(Database& db, int system, const RowAsShown& listed, const QString& to) {
     QString changed;
-    // The department as the departments window lists it.
-    const bool ok = DepartmentNames::rename(db, system, DepartmentNames::listedRow(db, system, from), to, &changed);
+    const bool ok = DepartmentNames::rename(db, system, listed, to, &changed);
     return fromStore(ok, db, changed);
 }
 
-Outcome deleteDepartment(Database& db, int system, const QString& name) {
+Outcome deleteDepartment(Database& db, int system, const RowAsShown& listed) {
     QString changed;
-    const bool ok = DepartmentNames::remove(db, system, DepartmentNames::listedRow(db, system, name), &changed);
+    const bool ok = DepartmentNames::remove(db, system, listed, &changed);
     return fromStore(ok, db, changed);
 }
 
@@ -436,15 +438,8 @@ Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID) {
     return fromStore(ok, db, error);
 }
 
-Outcome renameHardware(Database& db, int system, const QString& from, const QString& to) {
+Outcome renameHardware(Database& db, int system, const HardwareType& shown, const QString& to) {
     QString error;
-    // The hardware window lists the types as it opens, and the type is picked from that list.
-    HardwareType shown;
-    shown.text = from;
-    for (const HardwareType& type : HardwareTypes(db, system)) {
-        if (type.text == from)
-            shown = type;
-    }
     const int renamed = RenameHardware(db, shown, to, false, system, &error);
     return fromStore(renamed >= 0, db, error);
 }
@@ -512,11 +507,11 @@ Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResul
     case S::ChangedMeanwhile:
         return refused(ProgramUserStore::changedMessage(shown));
     case S::NameNotUnique:
-        return refused(QStringLiteral("the name is taken"));
+        return byRule(QStringLiteral("the name is taken"));
     case S::PasswordMismatch:
     case S::PlaceholderName:
     case S::PasswordTooShort:
-        return refused(QStringLiteral("the fields were not accepted"));
+        return byRule(QStringLiteral("the fields were not accepted"));
     case S::Failed:
         break;
     }
@@ -550,7 +545,7 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     case ProgramUserStore::DeleteResult::Deleted:
         return written();
     case ProgramUserStore::DeleteResult::Protected:
-        return refused(QStringLiteral("the administrator is kept"));
+        return byRule(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
         // The user was deleted or changed at the other workstation: the window says so with this message.
         return refused(ProgramUserStore::changedMessage(shown));
@@ -658,7 +653,7 @@ Outcome createSystem(Database& db, const QString& name, int* system) {
         *system = outcome.systemID;
     if (outcome.created)
         return written();
-    return db.lastFault() == DataFault::None ? refused(outcome.message) : failed(outcome.message);
+    return db.lastFault() == DataFault::None ? byRule(outcome.message) : failed(outcome.message);
 }
 
 // Read at once.

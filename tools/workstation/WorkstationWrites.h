@@ -32,6 +32,9 @@ enum class Result { Written, Refused, Silent, Failed, Skipped };
 struct Outcome {
     Result result = Result::Failed;
     QString message; // why nothing was written
+    // Refused for a rule that the soak run does not check against the file (a program user's name like another's, a
+    // key system's name, a field the window would not accept): the refusal does not rest on a row as shown.
+    bool byRule = false;
 };
 
 // What the windows showed, read from the file.
@@ -109,8 +112,9 @@ Outcome saveKeyUser(Database& db, int system, const QString& userID, const QStri
 Outcome editKeyUser(Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
                     const QString& department);
 Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown);
-Outcome renameDepartment(Database& db, int system, const QString& from, const QString& to);
-Outcome deleteDepartment(Database& db, int system, const QString& name);
+// A department as the departments window listed it (DepartmentNames::listedOf).
+Outcome renameDepartment(Database& db, int system, const RowAsShown& listed, const QString& to);
+Outcome deleteDepartment(Database& db, int system, const RowAsShown& listed);
 
 Outcome addDoor(Database& db, int system, const QString& label, const QString& hardware);
 // The door's description and location as typed in the doors window, saved through the window's doors recordset.
@@ -123,7 +127,8 @@ Outcome markDoorCrossKeyed(Database& db, int system, Recordset& doors, const Sho
 // The door as the cross-key window shows it: its number and label.
 Outcome crossKeyDoor(Database& db, int system, const ShownDoor& door, const std::array<QString, 6>& keyIDs);
 Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID);
-Outcome renameHardware(Database& db, int system, const QString& from, const QString& to);
+// A hardware type as the hardware window listed it (HardwareTypes).
+Outcome renameHardware(Database& db, int system, const HardwareType& shown, const QString& to);
 
 // The map window's writes, through the recordsets it was opened with.
 // A new map of the system: made only while the system is still in the key-system file `db`.

@@ -4,8 +4,9 @@
 //       makes one write as another workstation would; exit code 0 written, 3 refused (the message on stdout), 1 failed
 //   keyloom_workstation soak-run <minutes>|<seconds>s [folder]
 //       two workstations (two processes) write at random on one fresh data folder, then its files are checked; the
-//       writes done, refused, not made without a reason, skipped, failed and misplaced are reported for each kind
-//       (exit code 0 when no invariant is broken and no write failed or was misplaced)
+//       writes done, refused, not made without a reason, skipped, failed, misplaced, overwritten and falsely refused
+//       are reported for each kind (exit code 0 when no invariant is broken and no write failed, was misplaced,
+//       overwritten or falsely refused; a workstation killed meanwhile is reported, and the other checks decide)
 //   keyloom_workstation soak <KeySystem.cy2> <workstation> <seconds> <seed>
 //       one workstation of a soak run
 //   keyloom_workstation check <KeySystem.cy2> [done writes...]
@@ -24,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -96,8 +98,11 @@ int step(const QStringList& a) {
 }
 
 // The invariants of the files, and with the workstations' done writes (files of DoneWrites::save) those of the rows
-// only the soak run writes; `details` receives a line for each such row found.
-QStringList brokenInvariants(const QString& path, const QStringList& doneWriteFiles, QStringList* details) {
+// only the soak run writes; `details` receives a line for each such row found. A workstation killed before it wrote
+// its done writes leaves no file: the rows are then not compared with the done writes of the others, which do not
+// tell what they were written over, and `notes` says so.
+QStringList brokenInvariants(const QString& path, const QStringList& doneWriteFiles, QStringList* details,
+                             QStringList* notes) {
     const std::unique_ptr<Database> db = openFile(path);
     if (!db)
         return {QStringLiteral("file not opened")};
@@ -108,10 +113,18 @@ QStringList brokenInvariants(const QString& path, const QStringList& doneWriteFi
     if (doneWriteFiles.isEmpty())
         return broken;
     QList<DoneWrite> writes;
+    bool allKnown = true;
     for (const QString& file : doneWriteFiles) {
-        if (!DoneWrites::load(file, writes))
+        if (!QFileInfo::exists(file)) {
+            allKnown = false;
+            *notes << QStringLiteral("%1 is missing: its workstation was killed before writing its done writes, so "
+                                     "the rows only the soak writes are not compared with the done writes")
+                          .arg(QFileInfo(file).fileName());
+        } else if (!DoneWrites::load(file, writes))
             broken << QStringLiteral("done writes of %1: cannot be read").arg(file);
     }
+    if (!allKnown)
+        return broken;
     std::unique_ptr<Database> settings;
     if (QFileInfo::exists(besideFile(path, SettingsFileName)))
         settings = openFile(besideFile(path, SettingsFileName));
@@ -120,7 +133,10 @@ QStringList brokenInvariants(const QString& path, const QStringList& doneWriteFi
 
 int check(const QStringList& a) {
     QStringList details;
-    const QStringList broken = brokenInvariants(a[0], a.mid(1), &details);
+    QStringList notes;
+    const QStringList broken = brokenInvariants(a[0], a.mid(1), &details, &notes);
+    for (const QString& line : notes)
+        out() << line << Qt::endl;
     for (const QString& line : broken)
         out() << "broken: " << line << Qt::endl;
     for (const QString& line : details)
@@ -171,6 +187,9 @@ int soakRun(const QStringList& a) {
         return 1;
     }
     const QString file = QDir(folder).filePath(QStringLiteral("KeySystem.cy2"));
+    // Done writes left in the folder by an earlier run are not this run's.
+    for (int w = 1; w <= 2; ++w)
+        QFile::remove(doneWritesFile(file, w));
     out() << "Two workstations write on " << file << " for " << seconds << " s" << Qt::endl;
     QList<QProcess*> workstations;
     for (int w = 1; w <= 2; ++w) {
@@ -211,25 +230,35 @@ int soakRun(const QStringList& a) {
     }
     SoakCounts counts;
     qint64 lost = 0;
-    for (QProcess* p : std::as_const(workstations)) {
+    for (qsizetype w = 0; w < workstations.size(); ++w) {
+        QProcess* p = workstations[w];
         p->waitForFinished(-1);
         const QString said = QString::fromUtf8(p->readAllStandardOutput());
-        if (!SoakCounts::readCounts(said, counts)) {
-            out() << "a workstation ended without its counts: " << said << Qt::endl;
+        if (p->exitStatus() == QProcess::CrashExit) {
+            // Killed (by hand, or by the machine): its writes are not known, and the files must still hold.
+            out() << "workstation " << w + 1 << " was killed: its writes are not counted" << Qt::endl;
+        } else if (!SoakCounts::readCounts(said, counts) || p->exitCode() != 0) {
+            out() << "workstation " << w + 1 << " ended without its counts: " << said << Qt::endl;
             ++lost;
         }
         delete p;
     }
     out() << "Writes of both workstations (refused: a store wrote nothing and said why; silent: a store wrote nothing "
              "and said nothing; skipped: nothing to write in what the workstation had read; misplaced: reported done, "
-             "but the row meant does not hold it):"
+             "but the row meant does not hold it; overwritten: done over a row that was no longer as its window "
+             "showed it when the store took the write lock; falsely refused: refused or not made while all it rests "
+             "on was as shown; unchecked: the store began no transaction the tool could look into):"
           << Qt::endl;
     for (const QString& line : counts.lines())
         out() << "  " << line << Qt::endl;
     for (auto it = brokenDuringRun.cbegin(); it != brokenDuringRun.cend(); ++it)
         out() << "broken during the run: " << it.key() << ": up to " << it.value() << Qt::endl;
     QStringList details;
-    const QStringList broken = brokenInvariants(file, {doneWritesFile(file, 1), doneWritesFile(file, 2)}, &details);
+    QStringList notes;
+    const QStringList broken =
+        brokenInvariants(file, {doneWritesFile(file, 1), doneWritesFile(file, 2)}, &details, &notes);
+    for (const QString& line : notes)
+        out() << line << Qt::endl;
     for (const QString& line : broken)
         out() << "broken at the end: " << line << Qt::endl;
     for (const QString& line : std::as_const(details).mid(0, 20))
@@ -239,10 +268,10 @@ int soakRun(const QStringList& a) {
     const WriteCounts total = counts.total();
     out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
           << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
-          << ", invariants broken during the run " << brokenDuringRun.size() << " (" << checksDuringRun
-          << " checks), at the end " << broken.size() << Qt::endl;
-    const qint64 failed = total.failed + lost + total.misplaced;
-    return broken.isEmpty() && brokenDuringRun.isEmpty() && failed == 0 ? 0 : 1;
+          << ", overwritten " << total.overwritten << ", falsely refused " << total.falselyRefused << ", unchecked "
+          << total.unchecked << ", invariants broken during the run " << brokenDuringRun.size() << " ("
+          << checksDuringRun << " checks), at the end " << broken.size() << Qt::endl;
+    return broken.isEmpty() && brokenDuringRun.isEmpty() && total.faults() + lost == 0 ? 0 : 1;
 }
 
 } // namespace

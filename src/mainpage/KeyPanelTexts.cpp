@@ -1,0 +1,14 @@
+#include "mainpage/KeyPanelTexts.h"
+
+#include "common/FixedWidthText.h"
+#include "mainpage/KeyDescriptionText.h"
+#include "platform/WholeCharacters.h"
+
+QString PanelKeyWay(const QString& stored) {
+    return LeftWhole(TrimTrailingBlanks(stored), KeyWayBoxLimit);
+}
+
+QString PanelDescription(const QString& stored) {
+    return LeftWhole(ShownDescription(TrimTrailingBlanks(LeftWhole(stored, CellDescriptionWidth))),
+                     DescriptionBoxLimit);
+}

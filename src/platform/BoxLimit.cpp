@@ -1,0 +1,79 @@
+#include "platform/BoxLimit.h"
+
+#include "platform/WholeCharacters.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+// A box's own limit when none is set: as many places as a box ever holds.
+constexpr int Unlimited = 32767;
+
+} // namespace
+
+BoxLimitValidator::BoxLimitValidator(QLineEdit* box, int limit)
+    : OneLineValidator(box), m_box(box), m_limit(qMax(0, limit)), m_held(box->text()) {}
+
+QValidator::State BoxLimitValidator::validate(QString& input, int& pos) const {
+    OneLineValidator::validate(input, pos);
+    if (input.size() <= m_limit) {
+        m_held = input;
+        return Acceptable;
+    }
+    // What the change brought ends at the cursor (a typed key, a paste, a drop and an input method leave the cursor
+    // after it) and starts where the text stops being the held text; after the cursor the held text goes on. A text
+    // set by the program is all brought.
+    qsizetype cursor = qBound(qsizetype(0), qsizetype(pos), input.size());
+    qsizetype start = 0;
+    const qsizetype tail = input.size() - cursor;
+    if (tail <= m_held.size() && QStringView(input).mid(cursor) == QStringView(m_held).right(tail)) {
+        const qsizetype most = qMin(cursor, m_held.size() - tail);
+        while (start < most && input.at(start) == m_held.at(start))
+            ++start;
+    } else {
+        cursor = input.size();
+    }
+    // Of what was brought, the whole characters that fit in the room the rest leaves. Where the characters end is
+    // read with what stands before them: a regional letter brought after a lone one makes a flag with it.
+    const qsizetype room = m_limit - (input.size() - (cursor - start));
+    qsizetype end = start;
+    if (room > 0)
+        end = qMax(start, LeftWhole(input.left(cursor), start + room).size());
+    QString kept = input.left(end) + input.mid(cursor);
+    if (kept.size() > m_limit) { // the held text was longer than the limit already
+        kept = LeftWhole(kept, m_limit);
+        end = qMin(end, kept.size());
+    }
+    // A change by the operator that brought nothing that fits is refused: the box undoes it and keeps its undo steps.
+    // (A text set by the program leaves no undo step; it is replaced by what fits.)
+    if (kept == m_held && m_box->isUndoAvailable())
+        return Invalid;
+    input = kept;
+    pos = int(end);
+    m_held = input;
+    return Acceptable;
+}
+
+void SetBoxLimit(QLineEdit* box, int limit) {
+    if (!box)
+        return;
+    const QValidator* previous = box->validator();
+    box->setMaxLength(Unlimited);
+    box->setValidator(new BoxLimitValidator(box, limit));
+    if (previous && previous->parent() == box && qobject_cast<const BoxLimitValidator*>(previous))
+        delete previous;
+    if (box->text().size() > limit)
+        box->setText(LeftWhole(box->text(), limit));
+}
+
+void SetBoxLimit(QComboBox* box, int limit) {
+    if (box)
+        SetBoxLimit(box->lineEdit(), limit);
+}
+
+int BoxLimit(const QLineEdit* box) {
+    if (const auto* limited = qobject_cast<const BoxLimitValidator*>(box->validator()))
+        return limited->limit();
+    return box->maxLength();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/OneLineText.h"
+
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+
+// The most places a one-line box takes (a key ID's 12, a hardware type's 50), counted in the places of a QString as
+// every field width of the program is.
+//
+// The limit is held by the box's one-line rule (its validator), which the box consults on every change of its text,
+// whatever brought it: a typed key, Ctrl+V, the Paste of the box's context menu, a drop, an input method, undo and
+// redo, a text the program sets. A change that brings more than the room the box has left keeps what fits of it, cut
+// at the end of a whole character (LeftWhole): never a flag's first regional letter, part of a family, an emoji
+// without its skin tone or a letter without its accent. A change that brings nothing that fits (a key typed into a
+// full box) is refused, and the box keeps its text and its undo steps. The box's own maxLength is left unset: it
+// would cut through a character before the rule saw the text.
+void SetBoxLimit(QLineEdit* box, int limit);
+// The same for the text of an editable combo box.
+void SetBoxLimit(QComboBox* box, int limit);
+
+// The limit SetBoxLimit gave the box, or the box's maxLength when it has none.
+int BoxLimit(const QLineEdit* box);
+
+// The one-line rule of one box with its limit (see above). It remembers the text the box holds, so that it can tell
+// what a change brought.
+class BoxLimitValidator : public OneLineValidator {
+    Q_OBJECT
+public:
+    BoxLimitValidator(QLineEdit* box, int limit);
+    int limit() const { return m_limit; }
+    State validate(QString& input, int& pos) const override;
+
+private:
+    QLineEdit* m_box;
+    int m_limit;
+    mutable QString m_held; // the text the box holds before the change being checked
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "WorkstationWrites.h"
+#include "WriteBasis.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+
+class Database;
+class Recordset;
+class RowAsShown;
+struct CrossKeyedKeys;
+struct HardwareType;
+struct KeyRecordEdit;
+struct KeyUserRecord;
+
+// What each write of a workstation rests on, from what its window showed (see WriteBasis). Every write in a key system
+// may be refused for the system deleted meanwhile.
+namespace WriteBases {
+
+// The key panel's save of `typed` over the key as it showed it (`shown`).
+WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit& typed);
+
+// A unit issued to the key, which showed `shownUnits` (its unit rows in any state).
+WriteBasis unitIssue(Database& db, int system, const QString& keyID, const QString& unit,
+                     const QList<RowAsShown>& shownUnits);
+// A unit the unit list showed free, assigned to a key user the window listed.
+WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QString& userID);
+WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held);
+WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUnit& unit);
+
+// A key user of an ID the window did not list.
+WriteBasis keyUserAdd(Database& db, int system, const QString& userID);
+// A key user as the window listed it, saved over or deleted.
+WriteBasis keyUserSave(Database& db, int system, const KeyUserRecord& shown);
+WriteBasis keyUserDelete(Database& db, int system, const KeyUserRecord& shown);
+// A department as the departments window listed it, renamed or deleted.
+WriteBasis department(Database& db, int system, const RowAsShown& listed);
+
+// A door of a label the doors window did not list.
+WriteBasis doorAdd(Database& db, int system, const QString& label);
+// A door as the doors window showed it, saved over or deleted; keyed with `keyID` (none: not keyed).
+WriteBasis door(Database& db, int system, const RowAsShown& door, const QString& keyID = QString());
+// The cross-key window's Save over the door and its cross-keying as it read them.
+WriteBasis crossKeying(Database& db, int system, const RowAsShown& door, const CrossKeyedKeys& shown,
+                       const std::array<QString, 6>& keyIDs);
+// A hardware type as the hardware list read it.
+WriteBasis hardwareRename(Database& db, int system, const HardwareType& shown);
+
+// The map window's writes: a new map (the child of `parentID`, 0: none), a map linked under another, a map deleted, a
+// door's target saved on a map.
+WriteBasis mapMade(Database& mapDB, Database& db, int system, int parentID);
+WriteBasis childLink(Database& mapDB, int child, int parent);
+WriteBasis mapDeleted(Database& mapDB, Database& db, int system, int mapID);
+WriteBasis doorTarget(Database& db, Database& mapDB, int system, const RowAsShown& door, int mapID);
+
+// The rows only the soak writes, each as its window read it (the whole row; a program user's with its password).
+WriteBasis programUser(Database& db, const RowAsShown& asRead);
+WriteBasis company(Database& db, const RowAsShown& asRead);
+// The legend window opening on a system (its row made when missing), and its Save over the first row as read.
+WriteBasis legendOpened(Database& db, int system);
+WriteBasis legend(Database& db, Recordset& legend);
+WriteBasis dataLocation(Database& settings, Recordset& rows);
+
+WriteBasis systemDeleted(Database& db, int system);
+
+} // namespace WriteBases
