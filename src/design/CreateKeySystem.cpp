@@ -7,6 +7,7 @@
 #include "common/WriteChecks.h"
 #include "platform/BulkInsert.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -32,7 +33,7 @@ QString encoded(QString text, bool* ok) {
 } // namespace
 
 bool SameSystemName(const QString& a, const QString& b) {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    return OneLineName(a).compare(OneLineName(b), Qt::CaseInsensitive) == 0;
 }
 
 CreateOutcome CreateKeySystem(Database& keySystemDB, const NewSystemDefinition& definition) {
@@ -64,8 +65,8 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
     if (!transaction.started())
         return fileFailed();
 
-    // The chooser lists systems by name: two names that differ only in letter case or in blanks around them would
-    // look the same there.
+    // The chooser lists systems by name: two names that differ only in letter case, in their form or in the white
+    // space around them would look the same there.
     QSqlQuery names = db.select(QStringLiteral("SELECT %1 FROM %2").arg(K::SystemName, K::Table));
     if (!names.isActive())
         return fileFailed();

@@ -21,7 +21,8 @@ struct CreateOutcome {
 // another system has already (SameSystemName) is refused.
 CreateOutcome CreateKeySystem(Database& keySystemDB, const NewSystemDefinition& definition);
 
-// Two key-system names that the chooser would show alike: equal apart from letter case and blanks around them.
+// Two key-system names that the chooser would show alike: equal as names (OneLineName: in one normal form, without
+// invisible characters and the white space at their ends), letter case aside.
 bool SameSystemName(const QString& a, const QString& b);
 
 // The writing half of the above, for rows already laid out and accepted.

@@ -4,6 +4,7 @@
 #include "common/TextEncoder.h"
 #include "design/ChangeKeyPreview.h"
 #include "design/FieldValue.h"
+#include "platform/OneLineText.h"
 
 #include <QSet>
 #include <bitset>
@@ -40,10 +41,10 @@ static NewSystemVerdict CheckEntries(const NewSystemDefinition& d) {
     if (!d.permCreateSystem) {
         return Refusal(QString(), QString());
     }
-    if (d.systemName.trimmed().isEmpty()) {
+    if (OneLineName(d.systemName).isEmpty()) {
         return Refusal(QStringLiteral("The Name of Key System is required"), QStringLiteral("txtSystemName"));
     }
-    if (d.systemName.size() > 50) {
+    if (OneLineName(d.systemName).size() > 50) {
         return Refusal(QStringLiteral("The Name of Key System may hold at most 50 characters"),
                        QStringLiteral("txtSystemName"));
     }
@@ -252,7 +253,7 @@ NewSystemRows BuildNewSystemRows(const NewSystemDefinition& d) {
     result.rows = std::move(rows);
 
     NewKeySystemRow& system = result.system;
-    system.systemName = d.systemName;
+    system.systemName = OneLineName(d.systemName);
     system.address = d.systemAddress;
     system.lockBrand = d.lockBrand;
     system.numberOfPins = pins;

@@ -9,6 +9,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/OneLineText.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
@@ -564,7 +565,7 @@ void frmCreateFile::cmdCreate_Click() {
         }
         return;
     }
-    handOverToChooser(definition.systemName);
+    handOverToChooser(OneLineName(definition.systemName));
 }
 
 void frmCreateFile::handOverToChooser(const QString& systemName) {

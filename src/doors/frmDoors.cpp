@@ -649,7 +649,7 @@ void frmDoors::FillHardwareCombo() {
         m_hardwareCounts.clear();
         for (const HardwareType& type : read) {
             if (type.doorsOfSystem > 0)
-                m_hardwareCounts.insert(type.text, type.doorsOfSystem);
+                m_hardwareCounts[OneLineName(type.text)] += type.doorsOfSystem;
             if (type.text.size() >= 2)
                 types << type.text;
         }
@@ -666,7 +666,7 @@ void frmDoors::FillHardwareCombo() {
 }
 
 void frmDoors::CountHardware() {
-    const int count = m_hardwareCounts.value(cmbHardware->currentText(), 0);
+    const int count = m_hardwareCounts.value(OneLineName(cmbHardware->currentText()), 0);
     txtNumberofHardware->setText(count > 0 ? QString::number(count) : QString());
 }
 

@@ -125,11 +125,11 @@ private:
     void raiseDoorSequence(double doorID);
     void writeDoorKey(double doorID, const QString& cutsLabel);
 
-    std::vector<KeyRow> m_keyRows; // the system's key rows in page and position order
-    quint64 m_keyRowsRead = 0;     // the generation of key rows they were read at
-    int m_ownWrites = 0;           // writes of this window under way: their notices need no refill
-    bool m_doorsStale = false;     // doors changed while the window was hidden: refilled when it is shown
-    QHash<QString, int> m_hardwareCounts;
+    std::vector<KeyRow> m_keyRows;        // the system's key rows in page and position order
+    quint64 m_keyRowsRead = 0;            // the generation of key rows they were read at
+    int m_ownWrites = 0;                  // writes of this window under way: their notices need no refill
+    bool m_doorsStale = false;            // doors changed while the window was hidden: refilled when it is shown
+    QHash<QString, int> m_hardwareCounts; // doors of the system per hardware type, by its name form
     double m_loadedDoorID = 0;
     QString m_loadedDoorLabel;
     RowAsShown m_shownRow; // the shown door's row as the window read it: what a save of the door rests on

@@ -40,8 +40,8 @@ bool isKeycapBase(char32_t c) {
 // What an emoji that a joiner, a variation selector or a tag may follow ends with: a picture, its skin tone, its
 // variation selector, its keycap or a tag.
 bool endsEmoji(char32_t c) {
-    return isPictograph(c) || u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI_MODIFIER) || c == EmojiStyle ||
-           c == Keycap || isTag(c);
+    return isPictograph(c) || u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI_MODIFIER) || c == EmojiStyle || c == Keycap ||
+           isTag(c);
 }
 
 // The ignorable characters an emoji keeps: its joiners, its variation selectors and its tags.
@@ -117,8 +117,8 @@ QString normalized(const QString& text) {
         return text;
     QString result(text.size() + 16, Qt::Uninitialized);
     status = U_ZERO_ERROR;
-    int32_t size = unorm2_normalize(nfc, source, length, reinterpret_cast<UChar*>(result.data()),
-                                    int32_t(result.size()), &status);
+    int32_t size =
+        unorm2_normalize(nfc, source, length, reinterpret_cast<UChar*>(result.data()), int32_t(result.size()), &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         result.resize(size);
         status = U_ZERO_ERROR;

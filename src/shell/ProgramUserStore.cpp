@@ -3,6 +3,7 @@
 #include "common/DataChanges.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
+#include "platform/ConfusableNames.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/PasswordHash.h"
@@ -15,9 +16,13 @@
 namespace {
 using T = ProgramUsersTable;
 
-bool nameTakenByOther(Recordset& users, const QString& name, int userId) {
+// Whether another user than `userId` has the name, or (`confusable`) a name a reader may take for it.
+bool nameTakenByOther(Recordset& users, const QString& name, int userId, bool confusable) {
     for (users.moveFirst(); !users.eof(); users.moveNext()) {
-        if (users.integer(T::ProgramUserID) != userId && SameUserName(users.text(T::UserName), name))
+        if (users.integer(T::ProgramUserID) == userId)
+            continue;
+        const QString stored = users.text(T::UserName);
+        if (SameUserName(stored, name) || (confusable && ConfusableNames(stored, name)))
             return true;
     }
     return false;
@@ -69,15 +74,22 @@ std::optional<ProgramUserStore::Entry> ProgramUserStore::byId(int userId) {
 }
 
 std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& userName) {
-    for (const Entry& entry : users()) {
+    const QList<Entry> all = users();
+    for (const Entry& entry : all) {
         if (entry.userName == userName)
+            return entry;
+    }
+    const QString name = OneLineName(userName);
+    for (const Entry& entry : all) {
+        if (OneLineName(entry.userName) == name)
             return entry;
     }
     return std::nullopt;
 }
 
 std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(const Change& change, const QString& name,
-                                                                            int existingId, Recordset& users) {
+                                                                            int existingId, const QString& storedName,
+                                                                            Recordset& users) {
     const bool keepPassword = change.password.isEmpty();
     const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
     // A new user is named before anything else is asked of it: a password message names the user.
@@ -85,7 +97,10 @@ std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(cons
         return SaveResult::PlaceholderName;
     if (existingId == 0 && passwordTooShort)
         return SaveResult::PasswordTooShort;
-    if (name.trimmed().isEmpty() || nameTakenByOther(users, name, existingId == 0 ? -1 : existingId))
+    // A new or renamed user's name may not read as another's either: a name that grants rights must not pass for
+    // another user's. A user saved under the name it has keeps it.
+    const bool renamed = existingId == 0 || !SameUserName(name, storedName);
+    if (name.isEmpty() || nameTakenByOther(users, name, existingId == 0 ? -1 : existingId, renamed))
         return SaveResult::NameNotUnique;
     if (existingId != 0 && !keepPassword && passwordTooShort)
         return SaveResult::PasswordTooShort;
@@ -115,7 +130,7 @@ ProgramUserStore::SaveResult ProgramUserStore::add(const Change& change, int* sa
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
-    if (const std::optional<SaveResult> refused = refusedFields(change, name, 0, users))
+    if (const std::optional<SaveResult> refused = refusedFields(change, name, 0, QString(), users))
         return *refused;
     const QString hash = PasswordHash::hash(change.password);
     if (hash.isEmpty()) {
@@ -148,7 +163,9 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
         failedOn(DataFault::Other, QStringLiteral("The program user was not read from the file."));
         return SaveResult::Failed;
     }
-    const QString name = LeftWhole(OneLineName(change.userName), MaximumNameLength);
+    // A name left as the window showed it is kept as the file holds it, whatever form an older version stored it in.
+    const QString typed = LeftWhole(OneLineName(change.userName), MaximumNameLength);
+    const QString name = typed == LeftWhole(OneLineName(shown.userName), MaximumNameLength) ? shown.userName : typed;
     const bool keepPassword = change.password.isEmpty();
 
     Transaction transaction(m_db);
@@ -175,7 +192,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
-    if (const std::optional<SaveResult> refused = refusedFields(change, name, shown.id, users))
+    if (const std::optional<SaveResult> refused = refusedFields(change, typed, shown.id, shown.userName, users))
         return *refused;
 
     QStringList fields{T::UserName};

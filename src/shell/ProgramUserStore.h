@@ -46,7 +46,9 @@ public:
         Added,            // a new row
         PasswordMismatch, // the password and its confirmation differ
         PlaceholderName,  // a new user still named by the placeholder, or not named at all
-        NameNotUnique,    // empty, or another user has the name (letter case aside)
+        // Empty, or another user has the name (letter case aside, as names: OneLineName), or a new or renamed user's
+        // name is confusable with another's (ConfusableNames).
+        NameNotUnique,
         PasswordTooShort, // a password to set with fewer than MinimumPasswordLength characters
         // The user shown is no longer stored as the window read it: changed, deleted, or deleted with another user
         // taking its number, here or at another workstation (changedMessage). Nothing was written.
@@ -61,7 +63,8 @@ public:
 
     // Every user in table order; empty (with lastError, and `ok` false) when the table cannot be read.
     QList<Entry> users(bool* ok = nullptr);
-    // The first user in table order whose name is exactly `userName` (letter case counts).
+    // The first user in table order whose name is exactly `userName`, else the first whose name is the same as a name
+    // (OneLineName; letter case counts).
     std::optional<Entry> byName(const QString& userName);
     // The user with the number `userId`.
     std::optional<Entry> byId(int userId);
@@ -84,8 +87,9 @@ public:
 private:
     void failedOn(DataFault fault, const QString& detail);
     // The checks of a change's name and password before it is written; `existingId` is the user changed (0: none).
+    // `storedName` is the changed user's name as the file holds it.
     std::optional<SaveResult> refusedFields(const Change& change, const QString& name, int existingId,
-                                            Recordset& users);
+                                            const QString& storedName, Recordset& users);
     SaveResult changedMeanwhile();
 
     Database& m_db;

@@ -1,3 +1,4 @@
+#include "platform/ConfusableNames.h"
 #include "platform/NameForm.h"
 #include "platform/NameFormSql.h"
 
@@ -31,7 +32,8 @@ struct Emoji {
 
 QList<Emoji> emoji() {
     return {
-        {"a family joined by zero-width joiners", fromUcs4({0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0x200D, 0x1F466})},
+        {"a family joined by zero-width joiners",
+         fromUcs4({0x1F468, 0x200D, 0x1F469, 0x200D, 0x1F467, 0x200D, 0x1F466})},
         {"a rainbow flag (variation selector and joiner)", fromUcs4({0x1F3F3, 0xFE0F, 0x200D, 0x1F308})},
         {"a thumbs up with a skin tone", fromUcs4({0x1F44D, 0x1F3FD})},
         {"a technologist with a skin tone, joined", fromUcs4({0x1F469, 0x1F3FD, 0x200D, 0x1F4BB})},
@@ -73,9 +75,7 @@ private slots:
         QCOMPARE(sqlite3_open(":memory:", &m_db), SQLITE_OK);
         QVERIFY(RegisterNameForm(m_db));
     }
-    void cleanupTestCase() {
-        sqlite3_close(m_db);
-    }
+    void cleanupTestCase() { sqlite3_close(m_db); }
 
     // Every character that shows nothing is left out, at the end of a name and inside it.
     void anInvisibleCharacterIsLeftOut_data() {
@@ -140,9 +140,15 @@ private slots:
             char32_t c;
             const char* name;
         } spaces[] = {
-            {0x0009, "tab"},      {0x0020, "blank"},           {0x0085, "next line"},
-            {0x00A0, "no-break space"}, {0x1680, "ogham space mark"}, {0x2003, "em space"},
-            {0x2009, "thin space"}, {0x202F, "narrow no-break space"}, {0x205F, "medium mathematical space"},
+            {0x0009, "tab"},
+            {0x0020, "blank"},
+            {0x0085, "next line"},
+            {0x00A0, "no-break space"},
+            {0x1680, "ogham space mark"},
+            {0x2003, "em space"},
+            {0x2009, "thin space"},
+            {0x202F, "narrow no-break space"},
+            {0x205F, "medium mathematical space"},
             {0x3000, "ideographic space"},
         };
         for (const auto& c : spaces)
@@ -168,7 +174,8 @@ private slots:
         QTest::newRow("an accent") << QStringLiteral("Cafe\u0301 Annex") << QStringLiteral("Caf\u00E9 Annex");
         QTest::newRow("an accent typed as one character")
             << QStringLiteral("Caf\u00E9 Annex") << QStringLiteral("Caf\u00E9 Annex");
-        QTest::newRow("two marks in another order") << QStringLiteral("q\u0307\u0323") << QStringLiteral("q\u0323\u0307");
+        QTest::newRow("two marks in another order")
+            << QStringLiteral("q\u0307\u0323") << QStringLiteral("q\u0323\u0307");
         QTest::newRow("a ring above, at the start") << QStringLiteral("A\u030Ahus") << QStringLiteral("\u00C5hus");
         QTest::newRow("Hangul letters") << QStringLiteral("\u1100\u1161") << QStringLiteral("\uAC00");
         QTest::newRow("a combining grapheme joiner between a letter and its accent")
@@ -214,9 +221,8 @@ private slots:
         QTest::newRow("joiner between an emoji and a letter") << grin + "\u200DA" << grin + "A";
         QTest::newRow("joiner between a letter and an emoji") << "A\u200D" + grin << "A" + grin;
         QTest::newRow("joiner before an emoji at the start") << "\u200D" + grin << grin;
-        QTest::newRow("joiner between two letters of a joining script")
-            << "\u0644\u200D\u0627"
-            << "\u0644\u0627";
+        QTest::newRow("joiner between two letters of a joining script") << "\u0644\u200D\u0627"
+                                                                        << "\u0644\u0627";
         QTest::newRow("tags after a letter") << fromUcs4({'A', 0xE0067, 0xE0062, 0xE007F}) << "A";
         QTest::newRow("a cancel tag alone after a flag") << fromUcs4({0x1F3F4, 0xE007F}) << character(0x1F3F4);
         QTest::newRow("joiner and an invisible space between two emoji")
@@ -230,6 +236,36 @@ private slots:
         QCOMPARE(NameForm(name), name);
     }
 
+    // Names a reader may take for one another, and names a reader tells apart.
+    void confusableNames_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("confusable");
+        const QString administrator = QStringLiteral("Administrator");
+        QTest::newRow("the same name") << administrator << administrator << true;
+        QTest::newRow("a Cyrillic capital A") << administrator << QStringLiteral("\u0410dministrator") << true;
+        QTest::newRow("a Cyrillic small a, in capitals")
+            << QStringLiteral("ADMINISTRATOR") << QStringLiteral("\u0430dministrator") << true;
+        QTest::newRow("a Greek capital omicron for an O")
+            << QStringLiteral("OPS") << QStringLiteral("\u039FPS") << true;
+        QTest::newRow("a capital I for a small l") << QStringLiteral("Carol") << QStringLiteral("CaroI") << true;
+        QTest::newRow("a zero for a capital O, in small letters")
+            << QStringLiteral("bob") << QStringLiteral("B0B") << true;
+        QTest::newRow("an invisible character inside")
+            << administrator << QStringLiteral("Admini\u2063strator") << true;
+        QTest::newRow("letter case aside") << administrator << QStringLiteral("administrator") << true;
+        QTest::newRow("another name") << administrator << QStringLiteral("Administrator 2") << false;
+        QTest::newRow("an accent makes another name") << QStringLiteral("Jose") << QStringLiteral("Jos\u00E9") << false;
+        QTest::newRow("two names") << QStringLiteral("Carol") << QStringLiteral("Caroline") << false;
+    }
+    void confusableNames() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, confusable);
+        QCOMPARE(ConfusableNames(a, b), confusable);
+        QCOMPARE(ConfusableNames(b, a), confusable);
+    }
+
     // Plain names are returned as they are, in SQL without leaving SQLite's own text; no text is no text.
     void aPlainNameIsItsOwnForm() {
         for (const QString& text : {QStringLiteral("AB-100"), QStringLiteral("Lever"), QString(),
@@ -237,8 +273,8 @@ private slots:
             QVERIFY2(!MayNeedNameForm(text), qPrintable(text));
             QCOMPARE(NameForm(text), text);
         }
-        for (const QString& text : {QStringLiteral("Lever "), QStringLiteral(" AB"), QStringLiteral("AB\u200B"),
-                                    QStringLiteral("\u00A0AB")})
+        for (const QString& text :
+             {QStringLiteral("Lever "), QStringLiteral(" AB"), QStringLiteral("AB\u200B"), QStringLiteral("\u00A0AB")})
             QVERIFY2(MayNeedNameForm(text), qPrintable(text));
         sqlite3_stmt* select = nullptr;
         QCOMPARE(sqlite3_prepare_v2(m_db, "SELECT typeof(name_form(NULL)), name_form(12), name_form(x'4142')", -1,
