@@ -249,6 +249,8 @@ struct WritePath {
     Change replaceMeanwhile = {};
     // The fault is in the settings file (instead of the key-system or map file).
     bool faultInSettingsFile = false;
+    // The message when the row shown was deleted meanwhile, where it is not `refusal`.
+    const char* deletedRefusal = nullptr;
 };
 
 // The window reads what it shows now; the write is made when the returned function is called.
@@ -1417,7 +1419,9 @@ const std::vector<WritePath>& writePaths() {
          true,
          saveTargetOfShownDoor,
          deleteDoorD2,
-         replaceDoorD2},
+         replaceDoorD2,
+         false,
+         "The door D2 is no longer a door of this system"},
         {"child map link",
          true,
          "BEFORE UPDATE ON Map",
@@ -1470,7 +1474,7 @@ class TestWritePaths : public QObject {
 
     // What the window read was changed at another workstation (`change`) before the write: nothing is written, the
     // user reads why, and the open windows are told to read the rows again.
-    void checkRefused(const WritePath& write, const Change& change) {
+    void checkRefused(const WritePath& write, const Change& change, const char* refusal) {
         TwoSites sites;
         QVERIFY(sites.ok());
         Workstation other(sites);
@@ -1486,7 +1490,7 @@ class TestWritePaths : public QObject {
 
         const QString message = writeShown();
 
-        QVERIFY2(message.contains(QLatin1String(write.refusal)), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1String(refusal)), qPrintable(message));
         QVERIFY(!sites.db().inTransaction());
         QVERIFY(!sites.maps().inTransaction());
         QCOMPARE(rowsOf(sites.db()), keysBefore);
@@ -1545,7 +1549,7 @@ private slots:
     void changedMeanwhileWritesNothing() {
         QFETCH(int, path);
         const WritePath& write = writePaths()[size_t(path)];
-        checkRefused(write, write.changeMeanwhile);
+        checkRefused(write, write.changeMeanwhile, write.refusal);
     }
 
     // A write resting on a row its window showed, when another workstation changed that row, deleted it, or deleted it
@@ -1566,7 +1570,8 @@ private slots:
         QFETCH(int, kind);
         const WritePath& write = writePaths()[size_t(path)];
         const Change changes[] = {write.changeMeanwhile, write.deleteMeanwhile, write.replaceMeanwhile};
-        checkRefused(write, changes[kind]);
+        const char* refusal = kind == 1 && write.deletedRefusal ? write.deletedRefusal : write.refusal;
+        checkRefused(write, changes[kind], refusal);
     }
 
     void writeLeavesTheOtherSystem_data() { addPathRows(); }
