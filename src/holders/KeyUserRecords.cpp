@@ -256,9 +256,17 @@ DeleteOutcome remove(Database& db, int system, const KeyUserRecord& shown, QStri
     WriteChecks checks(db, system);
     if (!checks.systemExists() || !stillAsShown(checks, shown))
         return checks.refusedAsChanged(changed) ? DeleteOutcome::NotFound : DeleteOutcome::Failed;
-    const QVariant held =
-        db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
-                  {system, shown.userIDNumber});
+    // The units the user holds: assigned to the user ID as it reads, or, for an ID stored with bytes that are not
+    // valid UTF-8, to those very bytes.
+    QString holderCondition = QStringLiteral("UserID = ?");
+    QVariantList values{system, shown.userIDNumber};
+    const QVariant storedID = shown.asRead.value(K::UserIDNumber);
+    if (storedID.typeId() == QMetaType::QByteArray) {
+        holderCondition += QStringLiteral(" OR ") + StoredValue::sameAs(QStringLiteral("UserID"), storedID);
+        values << storedID;
+    }
+    const QVariant held = db.scalar(
+        QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND (%1)").arg(holderCondition), values);
     if (!held.isValid())
         return DeleteOutcome::Failed;
     if (held.toInt() > 0)

@@ -5,6 +5,7 @@
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/frmDepartments.h"
+#include "holders/KeyUserRecords.h"
 #include "holders/frmKeyUsers.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
@@ -458,6 +459,35 @@ private slots:
             QCOMPARE(storedBytes(field).toHex(), field.bytes.toHex());
             QCOMPARE(storedType(field), QStringLiteral("text"));
         }
+    }
+
+    // A key user whose ID is stored with a broken byte, holding a unit assigned to those very bytes, holds keys: the
+    // user is not deleted from under the unit. The same user without the unit is deleted.
+    void aUserWhoseBrokenIDHoldsAUnitIsNotDeleted_data() {
+        QTest::addColumn<bool>("holdsUnit");
+        QTest::newRow("holding a unit") << true;
+        QTest::newRow("holding none") << false;
+    }
+    void aUserWhoseBrokenIDHoldsAUnitIsNotDeleted() {
+        QFETCH(bool, holdsUnit);
+        const QByteArray id = brokenWord("E", "7");
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, UserIDDouble, "
+                                         "Firstname, Lastname, Department, Employee) VALUES (?, 1, %1, 1, 'Ren', "
+                                         "'Okafor', 'SALES', -1)")
+                              .arg(asText(id)),
+                          {system()}));
+        if (holdsUnit)
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES "
+                                             "(?, 'K1          ', '1', %1)")
+                                  .arg(asText(id)),
+                              {system()}));
+        const QList<KeyUserRecord> users = KeyUserRecords::usersOf(db(), system());
+        QCOMPARE(users.size(), 1);
+        const KeyUserRecords::DeleteOutcome outcome = KeyUserRecords::remove(db(), system(), users.first());
+        QCOMPARE(outcome, holdsUnit ? KeyUserRecords::DeleteOutcome::HoldsKeys : KeyUserRecords::DeleteOutcome::Deleted);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ?"), {system()}).toInt(),
+            holdsUnit ? 1 : 0);
     }
 
     // The door is found by its label exactly as stored: another workstation that wrote other bytes there, which show
