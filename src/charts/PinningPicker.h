@@ -37,8 +37,8 @@ public:
 
     // The keyable patterns in page and position order.
     const std::vector<PickableKey>& keys() const { return m_keys; }
-    // The keys the left list shows for the search text (key IDs beginning with it, ignoring case, as a reader sees both:
-    // NameSearch; none beginning with "éZZ"), as indexes into keys(), sorted by their entries ignoring case.
+    // The keys the left list shows for the search text (key IDs beginning with it, ignoring case, as a reader sees
+    // both: NameSearch; none beginning with "éZZ"), as indexes into keys(), sorted by their entries ignoring case.
     std::vector<int> available(const QString& typed) const;
 
     // Chooses the first keyable pattern carrying the key ID of keys()[index]; false when it is chosen already.

@@ -34,8 +34,8 @@ private:
 
     bool m_empty = true;
     bool m_findsNothing = false; // typed with a blank first
-    QString m_start;       // the typed text as SearchableName takes it
-    int m_blanksAfter = 0; // the blanks typed after it
+    QString m_start;             // the typed text as SearchableName takes it
+    int m_blanksAfter = 0;       // the blanks typed after it
 };
 
 // Whether two stored or typed names are the same name, letter case included: their name forms without blanks at their

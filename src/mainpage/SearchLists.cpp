@@ -313,10 +313,10 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
     // The keys of every department in one pass, in page and position order: a department stored on a key in another
     // form than the list holds it (by an older version) is the listed department all the same.
     using P = PatternsTable;
-    QSqlQuery keys = keySystemDB.select(
-        QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%4\" = ? ORDER BY \"%5\", \"%6\"")
-            .arg(P::Label, P::Department, P::Table, P::SystemNumber, P::PageNumber, P::Position),
-        {systemNumber});
+    QSqlQuery keys =
+        keySystemDB.select(QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%4\" = ? ORDER BY \"%5\", \"%6\"")
+                               .arg(P::Label, P::Department, P::Table, P::SystemNumber, P::PageNumber, P::Position),
+                           {systemNumber});
     QHash<QString, QString> departmentOf; // as stored on a key -> as departments are compared
     QHash<QString, QStringList> keysOfDepartment;
     while (keys.next()) {

@@ -4,8 +4,8 @@
 #include "doors/frmDoors.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
-#include "holders/frmDepartments.h"
 #include "holders/KeyUserRecords.h"
+#include "holders/frmDepartments.h"
 #include "holders/frmKeyUsers.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
@@ -484,7 +484,8 @@ private slots:
         const QList<KeyUserRecord> users = KeyUserRecords::usersOf(db(), system());
         QCOMPARE(users.size(), 1);
         const KeyUserRecords::DeleteOutcome outcome = KeyUserRecords::remove(db(), system(), users.first());
-        QCOMPARE(outcome, holdsUnit ? KeyUserRecords::DeleteOutcome::HoldsKeys : KeyUserRecords::DeleteOutcome::Deleted);
+        QCOMPARE(outcome,
+                 holdsUnit ? KeyUserRecords::DeleteOutcome::HoldsKeys : KeyUserRecords::DeleteOutcome::Deleted);
         QCOMPARE(
             db().scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ?"), {system()}).toInt(),
             holdsUnit ? 1 : 0);

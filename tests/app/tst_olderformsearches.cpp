@@ -83,8 +83,9 @@ class TestOlderFormSearches : public QObject {
     }
 
     QStringList storedAtStart() {
-        return {KeyIDText(CafeStored), KeyIDText(ZeroWidthStored), DoorStored, BlankDoorStored, QStringLiteral("PLAIN"),
-                UserStored, QStringLiteral("A100")};
+        return {KeyIDText(CafeStored), KeyIDText(ZeroWidthStored), DoorStored,
+                BlankDoorStored,       QStringLiteral("PLAIN"),    UserStored,
+                QStringLiteral("A100")};
     }
 
     // A search box typed into as the operator does: a click on it, then the keys (a letter beyond ASCII as the
@@ -188,34 +189,48 @@ private slots:
     // The search window's user and door lists.
     void searchWindowLists_data() {
         searchColumns();
-        QTest::newRow("user ID with its accent") << "txtUserSearch" << "É6" << "lstUserList" << UserStored << "A100";
-        QTest::newRow("door with its accent") << "txtDoorSearch" << "door-é" << "lstDoors" << DoorStored << "PLAIN";
-        QTest::newRow("door stored with blanks") << "txtDoorSearch" << "BLANKD" << "lstDoors" << BlankDoorStored
-                                                 << DoorStored;
+        QTest::newRow("user ID with its accent") << "txtUserSearch"
+                                                 << "É6"
+                                                 << "lstUserList" << UserStored << "A100";
+        QTest::newRow("door with its accent") << "txtDoorSearch"
+                                              << "door-é"
+                                              << "lstDoors" << DoorStored << "PLAIN";
+        QTest::newRow("door stored with blanks") << "txtDoorSearch"
+                                                 << "BLANKD"
+                                                 << "lstDoors" << BlankDoorStored << DoorStored;
     }
     void searchWindowLists() { verifySearch(showFromMainPage(QStringLiteral("frmFindKey"))); }
 
     // The doors window's door search and key search.
     void doorsWindowSearches_data() {
         searchColumns();
-        QTest::newRow("door with its accent") << "txtSearchDoor" << "DOOR-É" << "lstAllDoors" << DoorStored
-                                              << "PLAIN";
-        QTest::newRow("door stored with blanks") << "txtSearchDoor" << "BLANKDOOR" << "lstAllDoors"
-                                                 << BlankDoorStored << DoorStored;
-        QTest::newRow("key with its accent") << "txtSearchKey" << "CAFÉ" << "lstKeyIDs" << CafeStored << "ZW-1";
-        QTest::newRow("key without the zero-width space")
-            << "txtSearchKey" << "ZW-1 " << "lstKeyIDs" << ZeroWidthStored << CafeStored;
+        QTest::newRow("door with its accent") << "txtSearchDoor"
+                                              << "DOOR-É"
+                                              << "lstAllDoors" << DoorStored << "PLAIN";
+        QTest::newRow("door stored with blanks") << "txtSearchDoor"
+                                                 << "BLANKDOOR"
+                                                 << "lstAllDoors" << BlankDoorStored << DoorStored;
+        QTest::newRow("key with its accent") << "txtSearchKey"
+                                             << "CAFÉ"
+                                             << "lstKeyIDs" << CafeStored << "ZW-1";
+        QTest::newRow("key without the zero-width space") << "txtSearchKey"
+                                                          << "ZW-1 "
+                                                          << "lstKeyIDs" << ZeroWidthStored << CafeStored;
     }
     void doorsWindowSearches() { verifySearch(showFromMainPage(QStringLiteral("frmDoors"))); }
 
     // The key users window's user search and key search.
     void keyUsersWindowSearches_data() {
         searchColumns();
-        QTest::newRow("user ID with its accent") << "txtUserSearch" << "É602" << "lstKeyHolders" << UserStored
-                                                 << "A100";
-        QTest::newRow("key with its accent") << "txtKeySearch" << "café-old" << "lstKeyIDs" << CafeStored << "ZW-1";
-        QTest::newRow("key without the zero-width space")
-            << "txtKeySearch" << "ZW-1 " << "lstKeyIDs" << ZeroWidthStored << CafeStored;
+        QTest::newRow("user ID with its accent") << "txtUserSearch"
+                                                 << "É602"
+                                                 << "lstKeyHolders" << UserStored << "A100";
+        QTest::newRow("key with its accent") << "txtKeySearch"
+                                             << "café-old"
+                                             << "lstKeyIDs" << CafeStored << "ZW-1";
+        QTest::newRow("key without the zero-width space") << "txtKeySearch"
+                                                          << "ZW-1 "
+                                                          << "lstKeyIDs" << ZeroWidthStored << CafeStored;
     }
     void keyUsersWindowSearches() { verifySearch(showFromMainPage(QStringLiteral("frmKeyUsers"))); }
 
@@ -223,10 +238,13 @@ private slots:
     void pickerSearches_data() {
         searchColumns();
         for (const char* picker : {"frmDoorsList", "frmPrintKeyPages"}) {
-            QTest::addRow("%s, key with its accent", picker)
-                << "txtSearch" << "CAFÉ-O" << "lstAllKeys" << CafeStored << "ZW-1";
+            QTest::addRow("%s, key with its accent", picker) << "txtSearch"
+                                                             << "CAFÉ-O"
+                                                             << "lstAllKeys" << CafeStored << "ZW-1";
             QTest::addRow("%s, key without the zero-width space", picker)
-                << "txtSearch" << "zw-1 " << "lstAllKeys" << ZeroWidthStored << CafeStored;
+                << "txtSearch"
+                << "zw-1 "
+                << "lstAllKeys" << ZeroWidthStored << CafeStored;
         }
     }
     void pickerSearches() {
