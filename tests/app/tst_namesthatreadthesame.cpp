@@ -3,7 +3,7 @@
 #include "design/CreateKeySystem.h"
 #include "doors/DoorStore.h"
 #include "fixtures/NewSystemDefinitions.h"
-#include "fixtures/SuppliedFiles.h"
+#include "fixtures/SmallNameSystem.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyRecordSave.h"
 #include "maps/MapRecords.h"
@@ -21,66 +21,55 @@
 class TestNamesThatReadTheSame : public QObject {
     Q_OBJECT
 
-    static constexpr int System = 3;
-    static constexpr int Pins = 5;
+    static constexpr int System = SmallNameSystem::System;
     static inline const QStringList KeyCuts{QStringLiteral("13579 "), QStringLiteral("13577 ")};
 
-    std::unique_ptr<SuppliedFiles> m_files;
-    std::unique_ptr<Database> m_db;
+    SmallNameSystem m_system{KeyCuts};
 
-    static QString encoded(QString text) { return EncodeText(text) ? text : QString(); }
-
+    static QString encoded(const QString& text) { return SmallNameSystem::encoded(text); }
     // A save of the key panel of key 0 with the key ID and department given, over the key as the file holds it.
     KeySaveOutcome saveKey(const QString& keyID, const QString& department) {
-        KeyRecordEdit e;
-        e.key.systemNumber = System;
-        e.key.page = 1;
-        e.key.position = 0;
-        e.key.keyID = keyID;
-        e.key.keyWay = QStringLiteral("SC1");
-        e.key.cutString = KeyCuts[0];
-        e.key.today = QStringLiteral("03/04/2026");
-        e.numPins = Pins;
-        e.department = department;
-        e.description = QStringLiteral("Front door");
-        e.shown = ReadKeyRecordShown(*m_db, System, KeyCuts[0], Pins);
-        return SaveKeyRecordRows(*m_db, e);
+        return m_system.saveKey(0, keyID, department);
     }
 
     // A row holding a name as an older version may have stored it: the key ID of key 1, a door, a department, a key
     // user, a program user, a map, a key system.
     bool storeByPlainSql(const QString& kind, const QString& name) {
         if (kind == QLatin1String("key ID"))
-            return m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
-                                             "KeyWay, CustomCuts) VALUES (?, ?, ?, 1, 1, '', '')"),
-                              {System, KeyIDText(name), encoded(KeyCuts[1])}) &&
-                   m_db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 1"),
-                              {KeyIDText(name), System});
+            return m_system.db->exec(
+                       QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
+                                      "KeyWay, CustomCuts) VALUES (?, ?, ?, 1, 1, '', '')"),
+                       {System, KeyIDText(name), encoded(KeyCuts[1])}) &&
+                   m_system.db->exec(
+                       QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 1"),
+                       {KeyIDText(name), System});
         if (kind == QLatin1String("department"))
-            return m_db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
-                              {System, name});
+            return m_system.db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                                     {System, name});
         if (kind == QLatin1String("door label") || kind == QLatin1String("hardware"))
-            return m_db->exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, CutsLabel) "
-                                             "VALUES (?, ?, ?, ?, '')"),
-                              {System, System * 10000.0 + 50,
-                               kind == QLatin1String("door label") ? name : QStringLiteral("D-50"),
-                               kind == QLatin1String("hardware") ? name : QStringLiteral("Lever")});
+            return m_system.db->exec(
+                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, CutsLabel) "
+                               "VALUES (?, ?, ?, ?, '')"),
+                {System, System * 10000.0 + 50, kind == QLatin1String("door label") ? name : QStringLiteral("D-50"),
+                 kind == QLatin1String("hardware") ? name : QStringLiteral("Lever")});
         if (kind == QLatin1String("user ID"))
-            return m_db->exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Firstname) "
-                                             "VALUES (?, 50, ?, 'Bo')"),
-                              {System, name});
+            return m_system.db->exec(
+                QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Firstname) "
+                               "VALUES (?, 50, ?, 'Bo')"),
+                {System, name});
         if (kind == QLatin1String("program user"))
-            return m_db->exec(QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES "
-                                             "(50, ?, 'x')"),
-                              {name});
+            return m_system.db->exec(
+                QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES "
+                               "(50, ?, 'x')"),
+                {name});
         if (kind == QLatin1String("map name")) {
-            std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
+            std::unique_ptr<Database> mapDB = Database::open(m_system.files->mapPath());
             return mapDB &&
                    mapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, SystemNumber) VALUES (50, ?, ?)"),
                                {MapText::StoredName(QString(), System).replace(0, name.size(), name), System});
         }
         if (kind == QLatin1String("system name"))
-            return m_db->exec(
+            return m_system.db->exec(
                 QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, NumberOfPins) VALUES (50, ?, 5)"), {name});
         return false;
     }
@@ -104,7 +93,8 @@ class TestNamesThatReadTheSame : public QObject {
             fields.label = kind == QLatin1String("door label") ? text : QStringLiteral("D-1");
             fields.hardware = kind == QLatin1String("hardware") ? text : QStringLiteral("Lever");
             fields.typedAsNew = true;
-            const DoorSaveOutcome saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+            const DoorSaveOutcome saved =
+                SaveDoorRecord(*m_system.db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
             return saved.storedMeanwhile ? QStringLiteral("taken")
                    : saved.written       ? QStringLiteral("saved")
                                          : QStringLiteral("failed: ") + saved.error;
@@ -113,13 +103,13 @@ class TestNamesThatReadTheSame : public QObject {
             KeyUserRecord user;
             user.userIDNumber = text;
             user.firstname = QStringLiteral("Ann");
-            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_db, System, user);
+            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_system.db, System, user);
             return saved.idTaken   ? QStringLiteral("taken")
                    : saved.written ? QStringLiteral("saved")
                                    : QStringLiteral("failed: ") + saved.error;
         }
         if (kind == QLatin1String("program user")) {
-            ProgramUserStore users(*m_db);
+            ProgramUserStore users(*m_system.db);
             ProgramUserStore::Change change;
             change.userName = text;
             change.password = change.confirmation = QStringLiteral("secret");
@@ -129,7 +119,7 @@ class TestNamesThatReadTheSame : public QObject {
                                                                         : QStringLiteral("failed");
         }
         if (kind == QLatin1String("map name")) {
-            std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
+            std::unique_ptr<Database> mapDB = Database::open(m_system.files->mapPath());
             Recordset maps;
             if (!mapDB || !maps.open(*mapDB, QStringLiteral("Map")))
                 return QStringLiteral("no maps");
@@ -140,13 +130,13 @@ class TestNamesThatReadTheSame : public QObject {
             map.path = QStringLiteral("/maps/plan.bmp");
             map.systemNumber = System;
             QString error;
-            return MapRecords::Add(*mapDB, maps, *m_db, map, &error) > 0 ? QStringLiteral("saved")
-                                                                         : QStringLiteral("failed: ") + error;
+            return MapRecords::Add(*mapDB, maps, *m_system.db, map, &error) > 0 ? QStringLiteral("saved")
+                                                                                : QStringLiteral("failed: ") + error;
         }
         if (kind == QLatin1String("system name")) {
             NewSystemDefinition definition = StandardSystem(QStringLiteral("5"), QStringLiteral("35246"));
             definition.systemName = text;
-            const CreateOutcome created = CreateKeySystem(*m_db, definition);
+            const CreateOutcome created = CreateKeySystem(*m_system.db, definition);
             return created.created                               ? QStringLiteral("saved")
                    : created.message.contains(u"exists already") ? QStringLiteral("taken")
                                                                  : QStringLiteral("failed: ") + created.message;
@@ -158,7 +148,7 @@ class TestNamesThatReadTheSame : public QObject {
     QStringList storedNames(const QString& kind) {
         QString select;
         std::unique_ptr<Database> mapDB;
-        Database* db = m_db.get();
+        Database* db = m_system.db.get();
         if (kind == QLatin1String("key ID"))
             select = QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid");
         else if (kind == QLatin1String("department"))
@@ -175,7 +165,7 @@ class TestNamesThatReadTheSame : public QObject {
         else if (kind == QLatin1String("system name"))
             select = QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID <> ? ORDER BY rowid");
         else if (kind == QLatin1String("map name")) {
-            mapDB = Database::open(m_files->mapPath());
+            mapDB = Database::open(m_system.files->mapPath());
             db = mapDB.get();
             select = QStringLiteral("SELECT MapName FROM Map WHERE SystemNumber = ? ORDER BY rowid");
         }
@@ -192,24 +182,8 @@ class TestNamesThatReadTheSame : public QObject {
     }
 
 private slots:
-    void init() {
-        m_files = std::make_unique<SuppliedFiles>();
-        QVERIFY2(m_files->ok(), qPrintable(m_files->error()));
-        m_db = Database::open(m_files->keySystemPath());
-        QVERIFY(m_db);
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, NumberOfPins) VALUES (?, "
-                                          "'North Campus', ?)"),
-                           {System, Pins}));
-        for (int i = 0; i < KeyCuts.size(); ++i)
-            QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Patterns (SystemNumber, PageNumber, Position, Serial, Cuts, "
-                                              "Label, KeyWay, Department, Description) VALUES (?, 1, ?, ?, ?, ?, ?, "
-                                              "?, ?)"),
-                               {System, i, i + 1, encoded(KeyCuts[i]), Blanks(19), Blanks(8), Blanks(7), Blanks(16)}));
-    }
-    void cleanup() {
-        m_db.reset();
-        m_files.reset();
-    }
+    void init() { m_system.open(); }
+    void cleanup() { m_system.close(); }
 
     void aNameThatReadsAsAStoredOneIsThatName_data() {
         QTest::addColumn<QString>("kind");

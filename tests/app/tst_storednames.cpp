@@ -1,8 +1,8 @@
 #include "common/FixedWidthText.h"
 #include "common/TextEncoder.h"
 #include "doors/DoorStore.h"
+#include "fixtures/SmallNameSystem.h"
 #include "fixtures/StoredText.h"
-#include "fixtures/SuppliedFiles.h"
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyRecordSave.h"
@@ -21,37 +21,20 @@
 class TestStoredNames : public QObject {
     Q_OBJECT
 
-    static constexpr int System = 3;
-    static constexpr int Pins = 5;
+    static constexpr int System = SmallNameSystem::System;
     static inline const QStringList KeyCuts{QStringLiteral("13579 "), QStringLiteral("13577 "),
                                             QStringLiteral("13575 ")};
 
-    std::unique_ptr<SuppliedFiles> m_files;
-    std::unique_ptr<Database> m_db;
+    SmallNameSystem m_system{KeyCuts};
 
-    static QString encoded(QString text) { return EncodeText(text) ? text : QString(); }
-
-    // A save of the key panel of key `key` (0..2) with the key ID and department given, typed over the key as the
-    // panel shows it from the file.
+    static QString encoded(const QString& text) { return SmallNameSystem::encoded(text); }
     KeySaveOutcome saveKey(int key, const QString& keyID, const QString& department) {
-        KeyRecordEdit e;
-        e.key.systemNumber = System;
-        e.key.page = 1;
-        e.key.position = key;
-        e.key.keyID = keyID;
-        e.key.keyWay = QStringLiteral("SC1");
-        e.key.cutString = KeyCuts[key];
-        e.key.today = QStringLiteral("03/04/2026");
-        e.numPins = Pins;
-        e.department = department;
-        e.description = QStringLiteral("Front door");
-        e.shown = ReadKeyRecordShown(*m_db, System, KeyCuts[key], Pins);
-        return SaveKeyRecordRows(*m_db, e);
+        return m_system.saveKey(key, keyID, department);
     }
 
     QStringList column(const QString& select) {
         QStringList values;
-        QSqlQuery rows = m_db->select(select, {System});
+        QSqlQuery rows = m_system.db->select(select, {System});
         while (rows.next())
             values << rows.value(0).toString();
         return values;
@@ -72,7 +55,7 @@ class TestStoredNames : public QObject {
              {QStringLiteral("UserIDNumber"), QStringLiteral("Firstname"), QStringLiteral("Department")}},
             {QStringLiteral("ProgramUsers"), {QStringLiteral("UserName")}}};
         for (const auto& [table, columns] : fields)
-            broken << StoredText::BrokenCells(*m_db, table, columns);
+            broken << StoredText::BrokenCells(*m_system.db, table, columns);
         return broken;
     }
 
@@ -112,14 +95,15 @@ class TestStoredNames : public QObject {
                 fields.label = store == QLatin1String("door label") ? text : QStringLiteral("D-102");
                 fields.description = QStringLiteral("Front");
                 fields.hardware = store == QLatin1String("hardware") ? text : QStringLiteral("Lever");
-                DoorSaveOutcome saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+                DoorSaveOutcome saved =
+                    SaveDoorRecord(*m_system.db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
                 if (saved.storedMeanwhile) {
                     // The label names a stored door: the window shows it, and the second Save writes it.
                     Recordset doors;
-                    doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {System});
+                    doors.open(*m_system.db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {System});
                     fields.doorID = saved.doorID;
                     fields.shown = DoorRowAsShown(doors, saved.doorID);
-                    saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+                    saved = SaveDoorRecord(*m_system.db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
                 }
                 if (!saved.written)
                     return {QStringLiteral("refused: ") + saved.error};
@@ -135,7 +119,7 @@ class TestStoredNames : public QObject {
                 KeyUserRecord user;
                 user.userIDNumber = text;
                 user.firstname = QStringLiteral("Ann");
-                const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_db, System, user);
+                const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_system.db, System, user);
                 if (!saved.written && !saved.idTaken)
                     return {QStringLiteral("refused: ") + saved.error};
             }
@@ -146,7 +130,7 @@ class TestStoredNames : public QObject {
                 user.userIDNumber = QString::number(1001 + i);
                 user.firstname = QStringLiteral("Ann");
                 user.department = texts[i];
-                if (!KeyUserRecords::add(*m_db, System, user).written)
+                if (!KeyUserRecords::add(*m_system.db, System, user).written)
                     return {QStringLiteral("refused")};
             }
             for (const QString& department :
@@ -155,19 +139,19 @@ class TestStoredNames : public QObject {
                     column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")).value(0))
                     return {QStringLiteral("a user's department is not the listed one: ") + department};
         } else if (store == QLatin1String("department rename")) {
-            if (!m_db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, 'SALES')"),
-                            {System}))
+            if (!m_system.db->exec(
+                    QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, 'SALES')"), {System}))
                 return {QStringLiteral("no department")};
             QString old = QStringLiteral("SALES");
             for (const QString& text : texts) {
                 QString changed;
-                if (!DepartmentNames::rename(*m_db, System, DepartmentNames::listedRow(*m_db, System, old), text,
-                                             &changed))
+                if (!DepartmentNames::rename(*m_system.db, System,
+                                             DepartmentNames::listedRow(*m_system.db, System, old), text, &changed))
                     return {QStringLiteral("refused: ") + changed};
                 old = column(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")).value(0);
             }
         } else if (store == QLatin1String("program user")) {
-            ProgramUserStore users(*m_db);
+            ProgramUserStore users(*m_system.db);
             for (const QString& text : texts) {
                 ProgramUserStore::Change change;
                 change.userName = text;
@@ -177,7 +161,7 @@ class TestStoredNames : public QObject {
                     saved != ProgramUserStore::SaveResult::NameNotUnique)
                     return {QStringLiteral("refused")};
             }
-            QSqlQuery names = m_db->select(
+            QSqlQuery names = m_system.db->select(
                 QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID > 1 ORDER BY ProgramUserID"));
             while (names.next())
                 written << names.value(0).toString();
@@ -209,7 +193,8 @@ class TestStoredNames : public QObject {
             fields.label = kind == QLatin1String("door label") ? text : QStringLiteral("D-%1").arg(entry);
             fields.hardware = kind == QLatin1String("hardware") ? text : QStringLiteral("Lever");
             fields.typedAsNew = true; // as a new door: a door stored under that label is not written over
-            const DoorSaveOutcome saved = SaveDoorRecord(*m_db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
+            const DoorSaveOutcome saved =
+                SaveDoorRecord(*m_system.db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
             return saved.storedMeanwhile ? QStringLiteral("taken")
                    : saved.written       ? QStringLiteral("saved")
                                          : QStringLiteral("failed: ") + saved.error;
@@ -219,13 +204,13 @@ class TestStoredNames : public QObject {
             user.userIDNumber = kind == QLatin1String("user ID") ? text : QString::number(1001 + entry);
             user.firstname = QStringLiteral("Ann");
             user.department = kind == QLatin1String("user department") ? text : QString();
-            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_db, System, user);
+            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_system.db, System, user);
             return saved.idTaken   ? QStringLiteral("taken")
                    : saved.written ? QStringLiteral("saved")
                                    : QStringLiteral("failed: ") + saved.error;
         }
         if (kind == QLatin1String("program user")) {
-            ProgramUserStore users(*m_db);
+            ProgramUserStore users(*m_system.db);
             ProgramUserStore::Change change;
             change.userName = text;
             change.password = change.confirmation = QStringLiteral("secret");
@@ -235,7 +220,7 @@ class TestStoredNames : public QObject {
                                                                         : QStringLiteral("failed");
         }
         if (kind == QLatin1String("map name")) {
-            std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
+            std::unique_ptr<Database> mapDB = Database::open(m_system.files->mapPath());
             Recordset maps;
             if (!mapDB || !maps.open(*mapDB, QStringLiteral("Map")))
                 return QStringLiteral("no maps");
@@ -246,8 +231,8 @@ class TestStoredNames : public QObject {
             map.path = QStringLiteral("/maps/plan%1.bmp").arg(entry);
             map.systemNumber = System;
             QString error;
-            return MapRecords::Add(*mapDB, maps, *m_db, map, &error) > 0 ? QStringLiteral("saved")
-                                                                         : QStringLiteral("failed: ") + error;
+            return MapRecords::Add(*mapDB, maps, *m_system.db, map, &error) > 0 ? QStringLiteral("saved")
+                                                                                : QStringLiteral("failed: ") + error;
         }
         return QStringLiteral("no such kind");
     }
@@ -256,7 +241,7 @@ class TestStoredNames : public QObject {
     QStringList storedNames(const QString& kind) {
         QString select;
         std::unique_ptr<Database> mapDB;
-        Database* db = m_db.get();
+        Database* db = m_system.db.get();
         if (kind == QLatin1String("key ID"))
             select = QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid");
         else if (kind == QLatin1String("department") || kind == QLatin1String("user department"))
@@ -270,7 +255,7 @@ class TestStoredNames : public QObject {
         else if (kind == QLatin1String("program user"))
             select = QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID > ? ORDER BY ProgramUserID");
         else if (kind == QLatin1String("map name")) {
-            mapDB = Database::open(m_files->mapPath());
+            mapDB = Database::open(m_system.files->mapPath());
             db = mapDB.get();
             select = QStringLiteral("SELECT MapName FROM Map WHERE SystemNumber = ? ORDER BY rowid");
         }
@@ -287,30 +272,34 @@ class TestStoredNames : public QObject {
     // may have: the key ID of key 1, a door, a department, a key user, a program user, a map.
     bool storeByPlainSql(const QString& kind, const QString& name) {
         if (kind == QLatin1String("key ID"))
-            return m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
-                                             "KeyWay, CustomCuts) VALUES (?, ?, ?, 1, 1, '', '')"),
-                              {System, KeyIDText(name), encoded(KeyCuts[1])}) &&
-                   m_db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 1"),
-                              {KeyIDText(name), System});
+            return m_system.db->exec(
+                       QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
+                                      "KeyWay, CustomCuts) VALUES (?, ?, ?, 1, 1, '', '')"),
+                       {System, KeyIDText(name), encoded(KeyCuts[1])}) &&
+                   m_system.db->exec(
+                       QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 1"),
+                       {KeyIDText(name), System});
         if (kind == QLatin1String("department") || kind == QLatin1String("user department"))
-            return m_db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
-                              {System, name});
+            return m_system.db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                                     {System, name});
         if (kind == QLatin1String("door label") || kind == QLatin1String("hardware"))
-            return m_db->exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, CutsLabel) "
-                                             "VALUES (?, ?, ?, ?, '')"),
-                              {System, System * 100000.0 + 50,
-                               kind == QLatin1String("door label") ? name : QStringLiteral("D-50"),
-                               kind == QLatin1String("hardware") ? name : QStringLiteral("Lever")});
+            return m_system.db->exec(
+                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, CutsLabel) "
+                               "VALUES (?, ?, ?, ?, '')"),
+                {System, System * 100000.0 + 50, kind == QLatin1String("door label") ? name : QStringLiteral("D-50"),
+                 kind == QLatin1String("hardware") ? name : QStringLiteral("Lever")});
         if (kind == QLatin1String("user ID"))
-            return m_db->exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Firstname) "
-                                             "VALUES (?, 50, ?, 'Bo')"),
-                              {System, name});
+            return m_system.db->exec(
+                QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Firstname) "
+                               "VALUES (?, 50, ?, 'Bo')"),
+                {System, name});
         if (kind == QLatin1String("program user"))
-            return m_db->exec(QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES "
-                                             "(50, ?, 'x')"),
-                              {name});
+            return m_system.db->exec(
+                QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES "
+                               "(50, ?, 'x')"),
+                {name});
         if (kind == QLatin1String("map name")) {
-            std::unique_ptr<Database> mapDB = Database::open(m_files->mapPath());
+            std::unique_ptr<Database> mapDB = Database::open(m_system.files->mapPath());
             return mapDB &&
                    mapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, SystemNumber) VALUES (50, ?, ?)"),
                                {MapText::StoredName(QString(), System).replace(0, name.size(), name), System});
@@ -319,24 +308,8 @@ class TestStoredNames : public QObject {
     }
 
 private slots:
-    void init() {
-        m_files = std::make_unique<SuppliedFiles>();
-        QVERIFY2(m_files->ok(), qPrintable(m_files->error()));
-        m_db = Database::open(m_files->keySystemPath());
-        QVERIFY(m_db);
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName, NumberOfPins) VALUES (?, "
-                                          "'North Campus', ?)"),
-                           {System, Pins}));
-        for (int i = 0; i < KeyCuts.size(); ++i)
-            QVERIFY(m_db->exec(QStringLiteral("INSERT INTO Patterns (SystemNumber, PageNumber, Position, Serial, Cuts, "
-                                              "Label, KeyWay, Department, Description) VALUES (?, 1, ?, ?, ?, ?, ?, "
-                                              "?, ?)"),
-                               {System, i, i + 1, encoded(KeyCuts[i]), Blanks(19), Blanks(8), Blanks(7), Blanks(16)}));
-    }
-    void cleanup() {
-        m_db.reset();
-        m_files.reset();
-    }
+    void init() { m_system.open(); }
+    void cleanup() { m_system.close(); }
 
     void aNameIsStoredWholeAndOnce_data() {
         QTest::addColumn<QString>("store");
@@ -509,13 +482,15 @@ private slots:
     void aKeyIDRetypedInAnotherFormIsNoRename() {
         const QString decomposed = QStringLiteral("CAFE\u0301-1");
         QCOMPARE(saveKey(0, QStringLiteral("X-1"), QString()).result, KeySaveResult::Saved);
-        QVERIFY(m_db->exec(QStringLiteral("UPDATE AllKeys SET KeyID = ? WHERE SystemNumber = ?"),
-                           {KeyIDText(decomposed), System}));
-        QVERIFY(m_db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 0"),
-                           {KeyIDText(decomposed), System}));
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, KeyID, UnitID, UnitIDNumber) VALUES "
-                                          "(?, ?, 'U1', 1)"),
-                           {System, KeyIDText(decomposed)}));
+        QVERIFY(m_system.db->exec(QStringLiteral("UPDATE AllKeys SET KeyID = ? WHERE SystemNumber = ?"),
+                                  {KeyIDText(decomposed), System}));
+        QVERIFY(
+            m_system.db->exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 0"),
+                              {KeyIDText(decomposed), System}));
+        QVERIFY(
+            m_system.db->exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, KeyID, UnitID, UnitIDNumber) VALUES "
+                                             "(?, ?, 'U1', 1)"),
+                              {System, KeyIDText(decomposed)}));
         const KeySaveOutcome saved = saveKey(0, QStringLiteral("CAF\u00C9-1"), QStringLiteral("SALES"));
         QCOMPARE(saved.result, KeySaveResult::Saved);
         QCOMPARE(saved.keyID, decomposed);
@@ -526,12 +501,13 @@ private slots:
     // another key ID, and nothing is mended on the way.
     void aBrokenStoredNameIsReadAsItIs() {
         const QByteArray broken = QByteArray("ABCDEFGHIJK\xED\xA0\xBD", 14);
-        QVERIFY(m_db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
-                                          "KeyWay, CustomCuts) VALUES (?, CAST(? AS TEXT), ?, 1, 1, '', '')"),
-                           {System, broken, encoded(KeyCuts[1])}));
+        QVERIFY(
+            m_system.db->exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
+                                             "KeyWay, CustomCuts) VALUES (?, CAST(? AS TEXT), ?, 1, 1, '', '')"),
+                              {System, broken, encoded(KeyCuts[1])}));
         const KeySaveOutcome saved = saveKey(0, QStringLiteral("ABCDEFGHIJK"), QString());
         QCOMPARE(saved.result, KeySaveResult::Saved);
-        QSqlQuery raw = m_db->select(
+        QSqlQuery raw = m_system.db->select(
             QStringLiteral("SELECT CAST(KeyID AS BLOB) FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid"), {System});
         QVERIFY(raw.next());
         QCOMPARE(raw.value(0).toByteArray(), broken);
