@@ -7,6 +7,7 @@
 #include "charts/PageChart.h"
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
+#include "SampleSystemPrints.h"
 #include "fixtures/PdfText.h"
 #include "holders/KeyReceipt.h"
 #include "platform/PagePrinter.h"
@@ -25,51 +26,15 @@
 
 namespace {
 
-const QString AppTitle = QStringLiteral("Keyloom II for Test Locksmiths");
-const QString SystemName = QStringLiteral("North Campus");
-const QString Cuts = QStringLiteral("246824 ");
-const QString TopMaster = QStringLiteral("135791 ");
+using namespace SampleSystemPrints;
 
 QString number(int n) {
     return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
 }
 
-ReportContext context() {
-    ReportContext c;
-    c.appTitle = AppTitle;
-    c.systemName = SystemName;
-    c.pins = 6;
-    c.topMasterTag = TopMaster;
-    c.date = QStringLiteral("03/15/2024");
-    return c;
-}
-
-ChartBasics chartBasics() {
-    ChartBasics basics;
-    basics.appTitle = AppTitle;
-    basics.system = SystemName;
-    basics.pins = 6;
-    basics.masterCuts = TopMaster.left(6);
-    basics.date = QDate(2024, 3, 15);
-    return basics;
-}
-
-// A change key's cell of a page (never a block master's): the n-th from 0.
-int changeKeyCell(int n) {
-    return n + n / 4;
-}
-
+// The n-th change key (from 0), labelled `label`.
 PatternRow changeKey(int n, const QString& label) {
-    PatternRow key;
-    key.page = 1;
-    key.position = changeKeyCell(n);
-    key.label = label;
-    key.cuts = Cuts;
-    key.keyWay = QStringLiteral("KW1");
-    key.description = QStringLiteral("Office");
-    key.department = QStringLiteral("SALES");
-    key.serial = 501 + n;
-    return key;
+    return SampleSystemPrints::changeKey(n, label, 501);
 }
 
 // A print of one entry for each field text, the field under test holding the text; it gives the word that stands in

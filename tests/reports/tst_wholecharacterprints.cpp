@@ -14,6 +14,7 @@
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
 #include "doors/CrossKeyPrint.h"
+#include "SampleSystemPrints.h"
 #include "fixtures/PdfText.h"
 #include "holders/KeyReceipt.h"
 #include "maps/MapPrint.h"
@@ -33,10 +34,7 @@
 
 namespace {
 
-const QString AppTitle = QStringLiteral("Keyloom II for Test Locksmiths");
-const QString SystemName = QStringLiteral("North Campus");
-const QString Cuts = QStringLiteral("246824 ");
-const QString TopMaster = QStringLiteral("135791 ");
+using namespace SampleSystemPrints;
 
 // How a print treats the field under test.
 enum class Cut {
@@ -78,42 +76,9 @@ QString unitID(int n) {
     return QStringLiteral("U") + number(n);
 }
 
-ReportContext context() {
-    ReportContext c;
-    c.appTitle = AppTitle;
-    c.systemName = SystemName;
-    c.pins = 6;
-    c.topMasterTag = TopMaster;
-    c.date = QStringLiteral("03/15/2024");
-    return c;
-}
-
-ChartBasics chartBasics() {
-    ChartBasics basics;
-    basics.appTitle = AppTitle;
-    basics.system = SystemName;
-    basics.pins = 6;
-    basics.masterCuts = TopMaster.left(6);
-    basics.date = QDate(2024, 3, 15);
-    return basics;
-}
-
-// A change key's cell of a page (never a block master's): the n-th from 0.
-int changeKeyCell(int n) {
-    return n + n / 4;
-}
-
+// The n-th change key (from 0), labelled `label`.
 PatternRow changeKey(int n, const QString& label) {
-    PatternRow key;
-    key.page = 1;
-    key.position = changeKeyCell(n);
-    key.label = label;
-    key.cuts = Cuts;
-    key.keyWay = QStringLiteral("KW1");
-    key.description = QStringLiteral("Office");
-    key.department = QStringLiteral("SALES");
-    key.serial = n + 1;
-    return key;
+    return SampleSystemPrints::changeKey(n, label, 1);
 }
 
 // The shown page: one change key for each label, and the page's top master.
