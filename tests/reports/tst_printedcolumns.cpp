@@ -2,12 +2,12 @@
 // accent written as two codes, a flag or East Asian characters in a fixed-width field take the places they are drawn
 // in, so the next column starts where it starts in the rows of plain text. Each print goes into a PDF file whose words
 // are read back with their positions on the sheet.
+#include "SampleSystemPrints.h"
 #include "charts/CompleteChart.h"
 #include "charts/KeyListChart.h"
 #include "charts/PageChart.h"
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
-#include "SampleSystemPrints.h"
 #include "fixtures/PdfText.h"
 #include "holders/KeyReceipt.h"
 #include "platform/PagePrinter.h"

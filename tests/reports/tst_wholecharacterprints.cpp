@@ -7,6 +7,7 @@
 // accents and the characters of the first 65,536 codes read back themselves. So the file is read for replacement
 // characters and for the characters it can show, and the lines the print laid out (recorded as it printed them) for
 // every character, whole or nothing.
+#include "SampleSystemPrints.h"
 #include "charts/CompleteChart.h"
 #include "charts/KeyListChart.h"
 #include "charts/PageChart.h"
@@ -14,7 +15,6 @@
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
 #include "doors/CrossKeyPrint.h"
-#include "SampleSystemPrints.h"
 #include "fixtures/PdfText.h"
 #include "holders/KeyReceipt.h"
 #include "maps/MapPrint.h"
