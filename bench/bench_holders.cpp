@@ -395,9 +395,7 @@ void BM_AssignOnBigKey(benchmark::State& state) {
         const KeyUnits::Holding held = KeyUnits::holdersOfKey(*Shared().KeySystemDB, systemID(), BigKey).last();
         UnitEvents::Event event;
         event.keyID = BigKey;
-        event.assignment = held.assignment;
-        event.unitID = held.unitID;
-        event.userID = held.userID;
+        event.assignment = held.asRead;
         event.note = QStringLiteral("bench");
         event.when = QDateTime::currentDateTime();
         UnitEvents::record(*Shared().KeySystemDB, systemID(), event);
@@ -424,9 +422,7 @@ void BM_ReturnOnBigKey(benchmark::State& state) {
         state.ResumeTiming();
         UnitEvents::Event event;
         event.keyID = BigKey;
-        event.assignment = held.assignment;
-        event.unitID = held.unitID;
-        event.userID = held.userID;
+        event.assignment = held.asRead;
         event.note = QStringLiteral("bench");
         event.when = QDateTime::currentDateTime();
         if (UnitEvents::record(*Shared().KeySystemDB, systemID(), event) != UnitEvents::Outcome::Recorded)

@@ -469,20 +469,26 @@ QStringList removeBrokenAssignments(Database& db, int system) {
     return reports;
 }
 
+const QStringList AssignmentFields{QStringLiteral("rowid"), QStringLiteral("KeyID"), QStringLiteral("UnitID"),
+                                   QStringLiteral("UserID")};
+
 QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID) {
     QList<Holding> holdings;
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT a.rowid, a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a "
+    const QString select =
+        QStringLiteral("SELECT a.rowid, a.KeyID, a.UnitID, a.UserID, u.Lastname, u.Firstname FROM UsertoUnit a "
                        "JOIN KeyUsers u ON u.SystemNumber = a.SystemNumber AND u.UserIDNumber = a.UserID "
-                       "WHERE a.SystemNumber = ? AND a.KeyID = ? ORDER BY a.KeyID, a.UnitID, a.rowid, u.rowid"),
-        {system, stored(keyID)});
-    while (q.next()) {
+                       "WHERE a.SystemNumber = ? AND a.KeyID = ? ORDER BY a.KeyID, a.UnitID, a.rowid, u.rowid");
+    Database::Rows rows;
+    if (!db.selectRows(select, {system, stored(keyID)}, rows))
+        return holdings;
+    holdings.reserve(rows.values.size());
+    for (const QVector<QVariant>& row : std::as_const(rows.values)) {
         Holding h;
-        h.assignment = q.value(0).toLongLong();
-        h.unitID = q.value(1).toString();
-        h.userID = q.value(2).toString();
-        h.line = HolderLine(h.unitID, h.userID, q.value(3).toString(), q.value(4).toString());
-        holdings << h;
+        h.asRead = RowAsShown::fromRecord(AssignmentFields, {row[0], row[1], row[2], row[3]});
+        h.unitID = StoredValue::shownText(row[2]);
+        h.userID = StoredValue::shownText(row[3]);
+        h.line = HolderLine(h.unitID, h.userID, StoredValue::shownText(row[4]), StoredValue::shownText(row[5]));
+        holdings << std::move(h);
     }
     return SortedByUnit(holdings, [](const Holding& h) { return h.unitID; });
 }

@@ -81,12 +81,18 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
 // with bytes that are not valid UTF-8 is deleted as listed; a row no longer stored as listed is changed meanwhile.
 bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown& listed, QString* why = nullptr);
 
+// The fields an assignment is read with, in this order: row number, key ID, unit ID and user ID.
+extern const QStringList AssignmentFields;
+
 // One holder of a unit of the key.
 struct Holding {
-    qint64 assignment = 0; // row of the assignment
-    QString unitID;
-    QString userID;
-    QString line; // the holder line
+    QString unitID; // as the line shows it
+    QString userID; // as the line shows it
+    QString line;   // the holder line
+    // The assignment as stored (AssignmentFields, values as read: StoredValue): what a return or a loss rests on, so
+    // that a unit or user ID stored with bytes that are not valid UTF-8 is found as listed.
+    RowAsShown asRead;
+    QVariant holderID() const { return asRead.value(QStringLiteral("UserID")); }
 };
 
 // Assignments of the system without a user: they are removed, and each is described for the operator.

@@ -124,11 +124,10 @@ QList<KeyUserRecord> usersOf(Database& db, int system) {
     return users;
 }
 
-KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, bool* found) {
-    QSqlQuery q =
-        db.select(QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid")
-                      .arg(UserColumns),
-                  {system, userIDNumber});
+KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber, bool* found) {
+    QSqlQuery q = db.select(QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = ? AND %2 ORDER BY rowid")
+                                .arg(UserColumns, StoredValue::sameAs(QStringLiteral("UserIDNumber"), userIDNumber)),
+                            {system, userIDNumber});
     const bool has = q.next();
     if (found)
         *found = has;

@@ -15,8 +15,9 @@ namespace KeyUserRecords {
 
 // Every key user of the system, in stored order.
 QList<KeyUserRecord> usersOf(Database& db, int system);
-// The user whose user ID is exactly `userIDNumber`; found is false without one.
-KeyUserRecord userWithID(Database& db, int system, const QString& userIDNumber, bool* found);
+// The user whose user ID is exactly `userIDNumber` (text, or a stored value as read: its bytes compared); found is
+// false without one.
+KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber, bool* found);
 
 struct SaveOutcome {
     bool written = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RowAsShown.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -11,19 +13,19 @@ namespace UnitEvents {
 
 struct Event {
     bool isReturn = true;
-    QString keyID;         // the key's 12-character ID
-    qint64 assignment = 0; // the assignment row the holder line was built from
-    QString unitID;        // the unit of that assignment
-    QString userID;        // its holder
-    QString note;          // cut to 50 characters when logged
+    QString keyID; // the key's 12-character ID
+    // The assignment the holder line was built from, as read (KeyUnits::Holding::asRead): its unit and its holder.
+    RowAsShown assignment;
+    QString note; // cut to 50 characters when logged
     QString loggedUser;
     QDateTime when;
 };
 
 enum class Outcome { Recorded, Stale, Failed };
 
-// Records the event in one transaction. Stale (nothing written) when the assignment is no longer there as listed, or
-// its holder is gone: `why` then holds the changed-meanwhile wording naming the unit or the key user.
+// Records the event in one transaction. Stale (nothing written) when the assignment is no longer stored as listed,
+// byte for byte, or its holder is gone: `why` then holds the changed-meanwhile wording naming the unit or the key
+// user. The log and the unit keep the unit ID's stored bytes.
 Outcome record(Database& db, int system, const Event& event, QString* why = nullptr);
 
 // Date and time as they are logged.

@@ -1055,7 +1055,7 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
     }
     const KeyUnits::Holding holding = m_holdings.at(row);
     bool found = false;
-    KeyUserRecords::userWithID(*db, systemNumber(), holding.userID, &found);
+    KeyUserRecords::userWithID(*db, systemNumber(), holding.holderID(), &found);
     if (!found) {
         if (db->lastFault() != DataFault::None)
             Messages::show(db->failureMessage(QStringLiteral("The unit could not be recorded")));
@@ -1070,9 +1070,7 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
     UnitEvents::Event event;
     event.isReturn = shared.RecordAsReturn;
     event.keyID = currentKeyID();
-    event.assignment = holding.assignment;
-    event.unitID = holding.unitID;
-    event.userID = holding.userID;
+    event.assignment = holding.asRead;
     event.note = note;
     event.loggedUser = shared.LoggedUserName;
     event.when = QDateTime::currentDateTime();

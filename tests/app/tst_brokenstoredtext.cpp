@@ -393,6 +393,53 @@ class TestBrokenStoredText : public QObject {
         QVERIFY(window->lstUnitID->findItems(QString::fromUtf8(brokenWord("7", "")), Qt::MatchExactly).isEmpty());
     }
 
+    // A unit whose unit ID holds broken bytes, held by a key user whose ID holds broken bytes, is returned or lost as
+    // the holder list shows it: the assignment goes, the log names the unit by its stored bytes, and the unit keeps
+    // them before its suffix.
+    void unitReturnedOrLost(bool returned) {
+        const QString key = QStringLiteral("K1          ");
+        const QByteArray unit = broken("8", "");
+        const QByteArray holder = brokenWord("E", "7");
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES "
+                                         "(?, ?, %1, ?)")
+                              .arg(asText(unit)),
+                          {system(), system() * 100000 + 1, key}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, UserIDDouble, "
+                                         "Firstname, Lastname, Department, Employee) VALUES (?, 1, %1, 1, 'Ren', "
+                                         "'Okafor', 'SALES', -1)")
+                              .arg(asText(holder)),
+                          {system()}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES "
+                                         "(?, ?, %1, %2)")
+                              .arg(asText(unit), asText(holder)),
+                          {system(), key}));
+        plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("UserIDNumber"), QStringLiteral("SystemNumber = ?"),
+              {system()}, holder);
+        auto* window = qobject_cast<frmKeyUsers*>(WindowDriving::showActive(QStringLiteral("frmKeyUsers")));
+        QVERIFY(window);
+        clickLineHolding(window->lstKeyIDs, QStringLiteral("K1"));
+        clickLineHolding(window->lstKeyUsers, QString::fromUtf8(unit) + QStringLiteral(" - "));
+        if (QTest::currentTestFailed())
+            return;
+        m_system->messages.text(QStringLiteral("R-1"));
+        QTest::mouseClick(returned ? window->cmdRemove : window->cmdLost, Qt::LeftButton);
+        const QString log = returned ? QStringLiteral("ReturnKey") : QStringLiteral("LostKeys");
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ?"), {system()}).toInt(),
+            0);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT hex(UnitID) || '|' || UserName || '|' || \"Report\" FROM %1 "
+                                            "WHERE SystemNumber = ?")
+                                 .arg(log),
+                             {system()})
+                     .toString(),
+                 QString::fromLatin1(unit.toHex().toUpper()) + QStringLiteral("|Okafor, Ren|R-1"));
+        const QString suffix = returned ? QStringLiteral("***Returned!") : QStringLiteral("***LOST!");
+        QCOMPARE(db().scalar(QStringLiteral("SELECT hex(UnitID) FROM KeyUnit WHERE SystemNumber = ?"), {system()})
+                     .toString(),
+                 QString::fromLatin1((unit + suffix.toLatin1()).toHex().toUpper()));
+        QVERIFY(window->lstKeyUsers->findItems(QString::fromUtf8(unit), Qt::MatchContains).isEmpty());
+    }
+
 private slots:
     void initTestCase() {
         FieldNavigation::install();
@@ -417,7 +464,7 @@ private slots:
         QTest::addColumn<QString>("row");
         for (const char* row :
              {"company information", "door label", "map legend", "data-location settings", "program user", "key record",
-              "key user", "department renamed", "department deleted", "unit deleted"})
+              "key user", "department renamed", "department deleted", "unit deleted", "unit returned", "unit lost"})
             QTest::newRow(row) << QString::fromLatin1(row);
     }
     void savedAsTypedKeepingStoredBytes() {
@@ -442,6 +489,8 @@ private slots:
             departmentDeleted();
         else if (row == QLatin1String("unit deleted"))
             unitDeleted();
+        else if (row == QLatin1String("unit returned") || row == QLatin1String("unit lost"))
+            unitReturnedOrLost(row == QLatin1String("unit returned"));
         if (QTest::currentTestFailed())
             return;
         // No refusal, no failure: at most the question whether to save.

@@ -1,3 +1,4 @@
+#include "WriteBases.h"
 #include "WriteBasis.h"
 #include "common/RowAsShown.h"
 #include "design/CreateKeySystem.h"
@@ -370,6 +371,59 @@ private slots:
         if (store == QLatin1String("writes"))
             QCOMPARE(verdict.overwritten, overwritten);
         QVERIFY(!verdict.changed.join(QLatin1Char(' ')).contains(QStringLiteral("555")));
+    }
+
+    // A refusal for a name rule is judged by the file too: a program user renamed or added under a name another user
+    // has, or one that reads as it, and a key system created under a stored system's name, are refused by a rule that
+    // holds; under a name no one has, nothing explains a refusal.
+    void nameRefusalsJudgedByTheFile_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("explained");
+        QTest::newRow("user renamed to another's name") << "renamed"
+                                                        << "Clerk 2" << true;
+        QTest::newRow("user renamed to a look-alike") << "renamed" << QString::fromUtf8("\xd0\xa1lerk 2") << true;
+        QTest::newRow("user renamed to a free name") << "renamed"
+                                                     << "Clerk 9" << false;
+        QTest::newRow("user keeping its own name") << "renamed"
+                                                   << "Clerk 3" << false;
+        QTest::newRow("user added under another's name") << "added"
+                                                         << "Clerk 2" << true;
+        QTest::newRow("user added under a free name") << "added"
+                                                      << "Clerk 9" << false;
+        QTest::newRow("system created under a stored name") << "system"
+                                                            << " site " << true;
+        QTest::newRow("system created under a free name") << "system"
+                                                          << "Site 2" << false;
+    }
+    void nameRefusalsJudgedByTheFile() {
+        QFETCH(QString, write);
+        QFETCH(QString, name);
+        QFETCH(bool, explained);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        const std::unique_ptr<Database> keys = Database::open(files.keySystemPath());
+        QVERIFY(keys);
+        Database& db = *keys;
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (7, 'Site')")));
+        QVERIFY2(db.exec(QStringLiteral(
+                     "INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES (2, 'Clerk 2', 'x'), "
+                     "(3, 'Clerk 3', 'x')")),
+                 qPrintable(db.lastError()));
+        Recordset clerk;
+        QVERIFY(clerk.open(db, QStringLiteral("ProgramUsers"), QStringLiteral("ProgramUserID = 3")));
+        const WriteBasis basis =
+            write == QLatin1String("system")
+                ? WriteBases::systemCreated(db, name)
+                : WriteBases::programUserNamed(
+                      db, write == QLatin1String("added") ? RowAsShown() : RowAsShown::fromRecordset(clerk), name);
+        // The store refuses under the write lock.
+        const WriteBasis::Verdict verdict = basis.watch([&] {
+            QVERIFY(db.beginImmediate());
+            QVERIFY(db.rollback());
+        });
+        QVERIFY(verdict.refusalChecked);
+        QCOMPARE(verdict.explained, explained);
     }
 };
 

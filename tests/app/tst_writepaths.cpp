@@ -295,9 +295,9 @@ UnitEvents::Event unitEvent(TwoSites& s, int system, bool isReturn) {
     UnitEvents::Event e;
     e.isReturn = isReturn;
     e.keyID = KeyIDText(QStringLiteral("AB-100"));
-    e.assignment = s.assignmentOf(system, QStringLiteral("1"));
-    e.unitID = QStringLiteral("1");
-    e.userID = QStringLiteral("100");
+    e.assignment =
+        RowAsShown::fromRecord(KeyUnits::AssignmentFields, {s.assignmentOf(system, QStringLiteral("1")), e.keyID,
+                                                            QStringLiteral("1"), QStringLiteral("100")});
     e.note = QStringLiteral("Front desk");
     e.loggedUser = QStringLiteral("Admin");
     e.when = QDateTime(QDate(2026, 3, 4), QTime(9, 30));

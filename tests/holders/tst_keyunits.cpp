@@ -37,9 +37,7 @@ UnitEvents::Event eventFor(const KeyUnits::Holding& holding, bool isReturn, cons
     UnitEvents::Event event;
     event.isReturn = isReturn;
     event.keyID = AA1;
-    event.assignment = holding.assignment;
-    event.unitID = holding.unitID;
-    event.userID = holding.userID;
+    event.assignment = holding.asRead;
     event.note = note;
     event.loggedUser = QStringLiteral("admin");
     event.when = QDateTime(QDate(2024, 3, 15), QTime(14, 5, 9));

@@ -134,7 +134,7 @@ public:
             if (m_systems.size() < 2 || pick(2000) == 0) {
                 int system = 0;
                 const QString name = QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000);
-                attempt(QStringLiteral("key system created"), WriteBasis(),
+                attempt(QStringLiteral("key system created"), WriteBases::systemCreated(m_db, name),
                         [&] { return createSystem(m_db, name, &system); });
                 continue;
             }
@@ -238,7 +238,8 @@ private:
 
     // Makes a write with the file watched (WriteBasis) and judges it by what its store found under the write lock: done
     // over a row no longer as its window showed it, it is overwritten; refused or not made while all it rests on was
-    // as shown and no rule of the file stood against it, it is falsely refused. Counted apart (see attempt()).
+    // as shown and no rule of the file stood against it, it is falsely refused (a refusal that names a rule too: the
+    // rule must hold in the file). Counted apart (see attempt()).
     Outcome watched(const QString& kind, const WriteBasis& basis, const std::function<Outcome()>& write) {
         Outcome outcome;
         const WriteBasis::Verdict verdict = basis.watch([&] { outcome = write(); });
@@ -254,7 +255,7 @@ private:
                 say(QStringLiteral("written over a change its window had not shown (%1)")
                         .arg(verdict.changed.join(QStringLiteral(", "))));
             }
-        } else if ((outcome.result == Result::Refused || outcome.result == Result::Silent) && !outcome.byRule) {
+        } else if (outcome.result == Result::Refused || outcome.result == Result::Silent) {
             if (!verdict.refusalChecked)
                 ++c.unchecked;
             else if (!verdict.explained) {
@@ -669,7 +670,7 @@ private:
             *flag = !*flag;
         }
         const qint64 began = now();
-        const Outcome outcome = attempt(kind, WriteBases::programUser(m_db, user.asRead),
+        const Outcome outcome = attempt(kind, WriteBases::programUserNamed(m_db, user.asRead, name),
                                         [&] { return saveProgramUser(m_db, user, name, rights); });
         // The store writes the rights with those they bring; the administrator's are not written.
         const ProgramUserRights stored = user.id == AdministratorUserID ? user.rights : rights.withImpliedRights();
@@ -682,8 +683,9 @@ private:
         const QString name = token(QStringLiteral("Clerk"));
         int id = 0;
         const qint64 began = now();
-        const Outcome outcome = attempt(QStringLiteral("program user added"), WriteBasis(),
-                                        [&] { return addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id); });
+        const Outcome outcome =
+            attempt(QStringLiteral("program user added"), WriteBases::programUserNamed(m_db, RowAsShown(), name),
+                    [&] { return addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id); });
         ProgramUserRights rights;
         rights.RunReports = true;
         remember(outcome, DoneWrites::ProgramUser(), QString::number(id), {},

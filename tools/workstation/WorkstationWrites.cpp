@@ -42,9 +42,6 @@ Outcome written() {
 Outcome refused(const QString& why) {
     return {Result::Refused, why};
 }
-Outcome byRule(const QString& why) {
-    return {Result::Refused, why, true};
-}
 Outcome failed(const QString& why) {
     return {Result::Failed, why};
 }
@@ -168,17 +165,21 @@ QList<ShownMap> ShownMaps(Recordset& maps) {
 
 QList<ShownUnit> ShownUnits(Database& db, int system) {
     QList<ShownUnit> units;
-    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber FROM "
-                                           "KeyUnit k LEFT JOIN UsertoUnit a ON a.SystemNumber = k.SystemNumber AND "
-                                           "a.KeyID = k.KeyID AND a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND "
-                                           "k.UnitID NOT LIKE '%*%'"),
+    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber, "
+                                           "a.KeyID, a.UnitID FROM KeyUnit k LEFT JOIN UsertoUnit a ON "
+                                           "a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
+                                           "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
                             {system});
     const QStringList unitFields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
                                  QStringLiteral("KeyID")};
     while (q.next())
-        units << ShownUnit{TrimTrailingBlanks(q.value(0).toString()), q.value(1).toString(), q.value(2).toLongLong(),
-                           q.value(3).toString(),
-                           RowAsShown::fromRecord(unitFields, {q.value(4), q.value(5), q.value(1), q.value(0)})};
+        units << ShownUnit{
+            TrimTrailingBlanks(q.value(0).toString()),
+            q.value(1).toString(),
+            q.value(2).toLongLong(),
+            q.value(3).toString(),
+            RowAsShown::fromRecord(unitFields, {q.value(4), q.value(5), q.value(1), q.value(0)}),
+            RowAsShown::fromRecord(KeyUnits::AssignmentFields, {q.value(2), q.value(6), q.value(7), q.value(3)})};
     return units;
 }
 
@@ -283,9 +284,7 @@ Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost) {
     UnitEvents::Event event;
     event.isReturn = !lost;
     event.keyID = KeyIDText(held.keyID);
-    event.assignment = held.assignment;
-    event.unitID = held.unitID;
-    event.userID = held.userID;
+    event.assignment = held.heldAsRead;
     event.note = QStringLiteral("soak");
     event.loggedUser = QStringLiteral("Workstation");
     event.when = QDateTime::currentDateTime();
@@ -507,11 +506,11 @@ Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResul
     case S::ChangedMeanwhile:
         return refused(ProgramUserStore::changedMessage(shown));
     case S::NameNotUnique:
-        return byRule(QStringLiteral("the name is taken"));
+        return refused(QStringLiteral("the name is taken"));
     case S::PasswordMismatch:
     case S::PlaceholderName:
     case S::PasswordTooShort:
-        return byRule(QStringLiteral("the fields were not accepted"));
+        return refused(QStringLiteral("the fields were not accepted"));
     case S::Failed:
         break;
     }
@@ -545,7 +544,7 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     case ProgramUserStore::DeleteResult::Deleted:
         return written();
     case ProgramUserStore::DeleteResult::Protected:
-        return byRule(QStringLiteral("the administrator is kept"));
+        return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
         // The user was deleted or changed at the other workstation: the window says so with this message.
         return refused(ProgramUserStore::changedMessage(shown));
@@ -653,7 +652,7 @@ Outcome createSystem(Database& db, const QString& name, int* system) {
         *system = outcome.systemID;
     if (outcome.created)
         return written();
-    return db.lastFault() == DataFault::None ? byRule(outcome.message) : failed(outcome.message);
+    return db.lastFault() == DataFault::None ? refused(outcome.message) : failed(outcome.message);
 }
 
 // Read at once.

@@ -32,9 +32,6 @@ enum class Result { Written, Refused, Silent, Failed, Skipped };
 struct Outcome {
     Result result = Result::Failed;
     QString message; // why nothing was written
-    // Refused for a rule that the soak run does not check against the file (a program user's name like another's, a
-    // key system's name, a field the window would not accept): the refusal does not rest on a row as shown.
-    bool byRule = false;
 };
 
 // What the windows showed, read from the file.
@@ -63,6 +60,7 @@ struct ShownUnit {
     qint64 assignment = 0; // the row of its assignment; 0: no one holds it
     QString userID;        // its holder
     RowAsShown asRead;     // the unit's row as the unit list read it, which an assignment rests on
+    RowAsShown heldAsRead; // its assignment as the holder list read it (KeyUnits::AssignmentFields), for a return
 };
 // A program user as the permissions window read it: the whole row as read, which the store compares.
 using ShownProgramUser = ProgramUserStore::Entry;

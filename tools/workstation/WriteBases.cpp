@@ -4,13 +4,18 @@
 #include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
+#include "design/CreateKeySystem.h"
 #include "doors/DoorStore.h"
 #include "holders/HolderLines.h"
 #include "mainpage/KeyIDRegister.h"
 #include "mainpage/KeyRecordSave.h"
+#include "platform/ConfusableNames.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/StoredValue.h"
+#include "shell/ProgramUserRights.h"
+
+#include <QSqlQuery>
 
 namespace WriteBases {
 
@@ -257,6 +262,25 @@ WriteBasis programUser(Database& db, const RowAsShown& asRead) {
     return basis;
 }
 
+WriteBasis programUserNamed(Database& db, const RowAsShown& asRead, const QString& name) {
+    WriteBasis basis;
+    if (!asRead.isEmpty())
+        basis = programUser(db, asRead);
+    const qint64 id = asRead.isEmpty() ? -1 : asRead.value(QStringLiteral("ProgramUserID")).toLongLong();
+    const bool renamed = asRead.isEmpty() || !SameUserName(asRead.text(QStringLiteral("UserName")), name);
+    basis.refusedWhen(db, QStringLiteral("the name is another user's"), [id, name, renamed](Database& file) {
+        QSqlQuery users = file.select(QStringLiteral("SELECT ProgramUserID, UserName FROM ProgramUsers"));
+        while (users.next()) {
+            const QString stored = users.value(1).toString();
+            if (users.value(0).toLongLong() != id &&
+                (SameUserName(stored, name) || (renamed && ConfusableNames(stored, name))))
+                return true;
+        }
+        return false;
+    });
+    return basis;
+}
+
 WriteBasis company(Database& db, const RowAsShown& asRead) {
     WriteBasis basis;
     if (asRead.isEmpty())
@@ -299,6 +323,19 @@ WriteBasis dataLocation(Database& settings, Recordset& rows) {
 WriteBasis systemDeleted(Database& db, int system) {
     WriteBasis basis;
     basis.rests(db, QStringLiteral("the key system"), systemStored(system));
+    return basis;
+}
+
+WriteBasis systemCreated(Database& db, const QString& name) {
+    WriteBasis basis;
+    basis.refusedWhen(db, QStringLiteral("the name is another system's"), [name](Database& file) {
+        QSqlQuery systems = file.select(QStringLiteral("SELECT SystemName FROM KeySystem"));
+        while (systems.next()) {
+            if (SameSystemName(systems.value(0).toString(), name))
+                return true;
+        }
+        return false;
+    });
     return basis;
 }
 

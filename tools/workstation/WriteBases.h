@@ -57,6 +57,9 @@ WriteBasis doorTarget(Database& db, Database& mapDB, int system, const RowAsShow
 
 // The rows only the soak writes, each as its window read it (the whole row; a program user's with its password).
 WriteBasis programUser(Database& db, const RowAsShown& asRead);
+// A program user saved under `name`, or added with it (an empty row): refused by rule while another stored user has
+// that name, or (for a new or renamed user) a name that reads as it.
+WriteBasis programUserNamed(Database& db, const RowAsShown& asRead, const QString& name);
 WriteBasis company(Database& db, const RowAsShown& asRead);
 // The legend window opening on a system (its row made when missing), and its Save over the first row as read.
 WriteBasis legendOpened(Database& db, int system);
@@ -64,5 +67,7 @@ WriteBasis legend(Database& db, Recordset& legend);
 WriteBasis dataLocation(Database& settings, Recordset& rows);
 
 WriteBasis systemDeleted(Database& db, int system);
+// A key system created under `name`: refused by rule while a stored system's name reads as it.
+WriteBasis systemCreated(Database& db, const QString& name);
 
 } // namespace WriteBases
