@@ -374,12 +374,19 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
     return AssignOutcome::Assigned;
 }
 
+namespace {
+
+// A delete of a unit the file refused: `why` holds the file's failure.
+bool unitNotDeleted(Database& db, QString* why) {
+    if (why)
+        *why = db.failureMessage(QStringLiteral("The unit could not be deleted"));
+    return false;
+}
+
+} // namespace
+
 bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry, QString* why) {
-    const auto failed = [&] {
-        if (why)
-            *why = db.failureMessage(QStringLiteral("The unit could not be deleted"));
-        return false;
-    };
+    const auto failed = [&] { return unitNotDeleted(db, why); };
     Transaction transaction(db);
     if (!transaction.started())
         return failed();
@@ -399,11 +406,7 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
 }
 
 bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown& listed, QString* why) {
-    const auto failed = [&] {
-        if (why)
-            *why = db.failureMessage(QStringLiteral("The unit could not be deleted"));
-        return false;
-    };
+    const auto failed = [&] { return unitNotDeleted(db, why); };
     Transaction transaction(db);
     if (!transaction.started())
         return failed();

@@ -11,6 +11,7 @@
 #include "platform/Recordset.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace MapLists {
@@ -46,9 +47,12 @@ bool findRow(Recordset& rs, const QString& field, qint64 id) {
 // Writes fields of the door's row, in one transaction of the key-system file, only while the file holds the door as
 // the window showed it (`door`). When the door was changed, deleted, or deleted and its number taken by another door
 // meanwhile, nothing is written, `error` says so in the one wording, and the windows are told to read the doors again.
-// The doors recordset is read again afterwards.
+// The doors recordset is read again afterwards. `alsoHeld`, when given, runs first under the key-system file's write
+// lock and takes what else the write rests on (another file after this one, in the order every write holding both
+// takes them); when it refuses (its message in `error`), nothing is written.
 bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* error,
-              const QList<QPair<QString, QVariant>>& fields, bool* changedMeanwhile) {
+              const QList<QPair<QString, QVariant>>& fields, bool* changedMeanwhile,
+              const std::function<bool(QString*)>& alsoHeld = {}) {
     const int system = door.isEmpty() ? Shared().CurrentSystemID : door.value(D::SystemNumber).toInt();
     const QString label = door.text(D::DoorLabel).trimmed();
     WriteChecks checks(db, system);
@@ -59,6 +63,8 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
                 *error = db.lastError();
             return false;
         }
+        if (alsoHeld && !alsoHeld(error))
+            return false;
         QStringList names;
         QVariantList values;
         for (const auto& [field, value] : fields) {
@@ -198,29 +204,30 @@ bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& t
                 bool* changedMeanwhile) {
     if (changedMeanwhile)
         *changedMeanwhile = false;
-    // The map file is held first, as a map's deletion holds it, so that the map cannot go before the door names it.
+    // The key-system file is held first and the map file after it, as a map's deletion holds them, so that the map
+    // cannot go before the door names it and two workstations never wait on each other.
     std::optional<Transaction> mapHeld;
-    if (mapDB) {
+    bool mapGone = false;
+    const auto holdMap = [&](QString* why) {
+        if (!mapDB)
+            return true;
         mapHeld.emplace(*mapDB);
         if (!mapHeld->started()) {
-            if (error)
-                *error = mapDB->lastError();
+            if (why)
+                *why = mapDB->lastError();
             return false;
         }
         WriteChecks mapChecks(*mapDB, Shared().CurrentSystemID);
         const QString name = target.mapName.trimmed();
-        if (!mapChecks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(M::Table, M::MapID),
-                                 {target.mapID}, ChangedRow::Maps,
-                                 name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name))) {
-            if (mapChecks.refusedAsChanged(error)) {
-                if (changedMeanwhile)
-                    *changedMeanwhile = true;
-            } else if (error) {
-                *error = mapDB->lastError();
-            }
-            return false;
-        }
-    }
+        if (mapChecks.rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(M::Table, M::MapID),
+                                {target.mapID}, ChangedRow::Maps,
+                                name.isEmpty() ? QStringLiteral("The map") : QStringLiteral("The map %1").arg(name)))
+            return true;
+        mapGone = mapChecks.refusedAsChanged(why);
+        if (!mapGone && why)
+            *why = mapDB->lastError();
+        return false;
+    };
     // The door the window showed is the target's door.
     const bool shownDoor = std::llround(target.door.value(D::DoorID).toDouble()) == target.doorID;
     const bool saved = writeRow(db, doors, shownDoor ? target.door : RowAsShown(), error,
@@ -228,9 +235,11 @@ bool SaveTarget(Database& db, Recordset& doors, Database* mapDB, const Target& t
                                  {QString(D::Coordx), double(float(target.x))},
                                  {QString(D::CoordY), double(float(target.y))},
                                  {QString(D::Sing1), target.color}},
-                                changedMeanwhile);
-    if (mapHeld)
+                                changedMeanwhile, holdMap);
+    if (mapHeld && !mapGone)
         mapHeld->commit(); // it only read
+    if (mapGone && changedMeanwhile)
+        *changedMeanwhile = true;
     return saved;
 }
 

@@ -63,9 +63,10 @@ bool FindDoor(Recordset& doors, qint64 doorID, Door* door);
 // Stores the default colour in a door row that holds none.
 bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error);
 // Stores the door's map, target point and colour, while the map file (`mapDB`) still holds the map and the key-system
-// file the door as the window showed it (`door`, ShownDoorRow): the map file is held, then the door written in a
-// transaction of its own. Otherwise nothing is written, `error` holds the one "changed at another workstation" message
-// naming the door or the map and `changedMeanwhile` is set; the doors are read again and the windows are told.
+// file the door as the window showed it (`door`, ShownDoorRow): the key-system file is held, then the map file (the
+// order of every write that holds both), and the door is written. Otherwise nothing is written, `error` holds the one
+// "changed at another workstation" message naming the door or the map and `changedMeanwhile` is set; the doors are read
+// again and the windows are told.
 struct Target {
     qint64 doorID = 0;
     qint64 mapID = 0;

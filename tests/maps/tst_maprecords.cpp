@@ -139,6 +139,54 @@ private slots:
         QCOMPARE(s.MapRS.recordCount(), 2);
     }
 
+    // Every write that holds both files takes the key-system file first and the map file after it, so that two
+    // workstations never each hold one and wait for the other until their time runs out.
+    void writesHoldingBothFilesTakeTheKeySystemFileFirst() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int gone = f.addMap(QStringLiteral("Gone"), QStringLiteral("/m/g.bmp"));
+        const int kept = f.addMap(QStringLiteral("Kept"), QStringLiteral("/m/k.bmp"));
+        f.addDoor(30001, QStringLiteral("D1"), QStringLiteral("AA1"), gone, 50, 60);
+        struct Held {
+            Database* keys;
+            QStringList files;
+        } held{s.KeySystemDB.get(), {}};
+        Database::setTransactionWatcher(
+            [](Database& db, void* context) {
+                auto* h = static_cast<Held*>(context);
+                h->files << (&db == h->keys ? QStringLiteral("key systems") : QStringLiteral("maps"));
+            },
+            &held);
+        const QStringList order{QStringLiteral("key systems"), QStringLiteral("maps")};
+        QString error;
+        MapLists::Target target;
+        target.doorID = 30001;
+        target.mapID = kept;
+        target.x = 10;
+        target.y = 20;
+        QVERIFY(MapLists::FindDoor(s.DoorsRS, 30001, nullptr));
+        target.door = MapLists::ShownDoorRow(s.DoorsRS);
+        const bool targetSaved = MapLists::SaveTarget(*s.KeySystemDB, s.DoorsRS, s.MapDB.get(), target, &error);
+        const QStringList targetOrder = held.files;
+        held.files.clear();
+        MapRecords::NewMap map;
+        map.storedName = MapText::StoredName(QStringLiteral("New"), MapFixture::System);
+        map.path = QStringLiteral("/m/n.bmp");
+        map.systemNumber = MapFixture::System;
+        const bool made = MapRecords::Add(*s.MapDB, s.MapRS, *s.KeySystemDB, map, &error) > 0;
+        const QStringList madeOrder = held.files;
+        held.files.clear();
+        const bool deleted = MapRecords::Delete(*s.MapDB, s.MapRS, s.KeySystemDB.get(), s.DoorsRS, gone, &error);
+        const QStringList deleteOrder = held.files;
+        Database::setTransactionWatcher(nullptr, nullptr);
+        QVERIFY2(targetSaved && made && deleted, qPrintable(error));
+        QCOMPARE(targetOrder, order);
+        QCOMPARE(madeOrder, order);
+        QCOMPARE(deleteOrder, order);
+        QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), kept);
+    }
+
     void siblingsAndChildren() {
         MapFixture f;
         QVERIFY(f.ok());
