@@ -4,6 +4,7 @@
 #include "common/TableNames.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
 
 #include <QSqlQuery>
 
@@ -76,12 +77,12 @@ bool WriteChecks::doorExists(double doorID, const QString& label) {
         {m_system, doorID}, ChangedRow::Doors, door);
 }
 
-bool WriteChecks::keyUserExists(const QString& userIDNumber) {
+bool WriteChecks::keyUserExists(const QVariant& userIDNumber) {
     using K = KeyUsersTable;
-    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1")
-                         .arg(K::Table, K::SystemNumber, K::UserIDNumber),
+    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
+                         .arg(K::Table, K::SystemNumber, StoredValue::sameAs(K::UserIDNumber, userIDNumber)),
                      {m_system, userIDNumber}, ChangedRow::KeyUsers,
-                     QStringLiteral("The key user %1").arg(userIDNumber));
+                     QStringLiteral("The key user %1").arg(StoredValue::shownText(userIDNumber)));
 }
 
 bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {

@@ -26,8 +26,8 @@ public:
     bool keyIDExists(const QString& keyID);
     // The system's door with this DoorID is still stored; `label` names it in the message.
     bool doorExists(double doorID, const QString& label);
-    // The system's key user with this user ID is still stored.
-    bool keyUserExists(const QString& userIDNumber);
+    // The system's key user with this user ID is still stored (text, or the ID as read: its stored bytes compared).
+    bool keyUserExists(const QVariant& userIDNumber);
     // The key has the unit entry (exactly as listed).
     bool unitExists(const QString& keyID, const QString& unitID);
     // The system's department list holds the department (compared as the department list compares names).

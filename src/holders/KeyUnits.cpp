@@ -322,9 +322,18 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
 }
 
 AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& listed,
-                     const QString& userIDNumber, const QDate& today, QString* why) {
+                     const QVariant& userIDNumber, const QDate& today, QString* why) {
     const QString entry = listed.text(QStringLiteral("UnitID"));
     const QString unit = WithoutReturnedSuffix(entry);
+    // The unit as stored, without the suffix of a returned unit: bytes as read stay bytes.
+    QVariant storedUnit = listed.value(QStringLiteral("UnitID"));
+    if (storedUnit.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = storedUnit.toByteArray();
+        const QByteArray suffix = ReturnedSuffix.toUtf8();
+        storedUnit = bytes.endsWith(suffix) ? bytes.chopped(suffix.size()) : bytes;
+    } else {
+        storedUnit = unit;
+    }
     Transaction transaction(db);
     if (!transaction.started())
         return AssignOutcome::Failed;
@@ -332,14 +341,15 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
     if (!checks.systemExists() || !checks.keyIDExists(keyID)) {
         return checks.refusedAsChanged(why) ? AssignOutcome::ChangedMeanwhile : AssignOutcome::Failed;
     }
-    if (userIDNumber.isEmpty())
+    if (StoredValue::shownText(userIDNumber).isEmpty())
         return AssignOutcome::NoSuchUser;
     // The user the window showed, the unit entry it listed and its being unassigned: each must still hold.
     if (!checks.keyUserExists(userIDNumber))
         return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
-    const QVariant user = db.scalar(
-        QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ? ORDER BY rowid"),
-        {system, userIDNumber});
+    const QVariant user = db.scalar(QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND %1 ORDER BY "
+                                                   "rowid")
+                                        .arg(StoredValue::sameAs(QStringLiteral("UserIDNumber"), userIDNumber)),
+                                    {system, userIDNumber});
     if (!user.isValid())
         return AssignOutcome::Failed;
     // The unit's row as the list showed it.
@@ -354,8 +364,9 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
                            QStringLiteral("Unit %1 of %2").arg(entry, TrimBlanks(keyID))))
         return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
     const QVariant held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                                   "KeyID = ? AND UnitID = ?"),
-                                    {system, stored(keyID), unit});
+                                                   "KeyID = ? AND %1")
+                                        .arg(StoredValue::sameAs(QStringLiteral("UnitID"), storedUnit)),
+                                    {system, stored(keyID), storedUnit});
     if (!held.isValid())
         return AssignOutcome::Failed;
     if (!checks.stillHolds(held.toInt() == 0, ChangedRow::KeyUnits,
@@ -363,11 +374,12 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
         return checks.refusedAsChanged(why) ? AssignOutcome::AlreadyHeld : AssignOutcome::Failed;
     const qint64 highest =
         db.scalar(QStringLiteral("SELECT max(UTUID) FROM UsertoUnit WHERE SystemNumber = ?"), {system}).toLongLong();
+    // CAST keeps bytes read as bytes a text, as they were stored.
     const bool ok =
         db.exec(QStringLiteral("INSERT INTO UsertoUnit (KeyID, UnitID, UserID, UTUID, SystemNumber, UserIDDouble, "
-                               "KeyUsersID) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                {stored(keyID), unit, userIDNumber, highest + 1, system, user.toDouble(), DateNumber(today)}) &&
-        db.exec(QStringLiteral("UPDATE KeyUnit SET UnitID = ? WHERE rowid = ?"), {unit, unitRow});
+                               "KeyUsersID) VALUES (?, CAST(? AS TEXT), CAST(? AS TEXT), ?, ?, ?, ?)"),
+                {stored(keyID), storedUnit, userIDNumber, highest + 1, system, user.toDouble(), DateNumber(today)}) &&
+        db.exec(QStringLiteral("UPDATE KeyUnit SET UnitID = CAST(? AS TEXT) WHERE rowid = ?"), {storedUnit, unitRow});
     if (!ok || !transaction.commit())
         return AssignOutcome::Failed;
     DataChanges::changed(ChangedRow::KeyUnits, system);
@@ -496,10 +508,11 @@ QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID) {
     return SortedByUnit(holdings, [](const Holding& h) { return h.unitID; });
 }
 
-QStringList keysIssuedTo(Database& db, int system, const QString& userIDNumber) {
+QStringList keysIssuedTo(Database& db, int system, const QVariant& userIDNumber) {
     QStringList lines;
     QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID, KeyUsersID FROM UsertoUnit WHERE SystemNumber = ? "
-                                           "AND UserID = ? ORDER BY KeyID, UnitID, rowid"),
+                                           "AND %1 ORDER BY KeyID, UnitID, rowid")
+                                .arg(StoredValue::sameAs(QStringLiteral("UserID"), userIDNumber)),
                             {system, userIDNumber});
     while (q.next())
         lines << IssuedKeyLine(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong());

@@ -71,8 +71,10 @@ enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed, 
 // longer holds what was listed, byte for byte (UnitGone: changed, deleted, or deleted and another unit stored under
 // its ID) or someone holds the unit (AlreadyHeld). `why` holds the changed-meanwhile wording of each, for a window
 // that listed the user and the unit as they were.
+// The user ID is text typed, or the shown user's ID as read (its stored bytes compared and written); the unit's
+// stored bytes go to the assignment as they are.
 AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& unit,
-                     const QString& userIDNumber, const QDate& today, QString* why = nullptr);
+                     const QVariant& userIDNumber, const QDate& today, QString* why = nullptr);
 
 // Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted: `why`
 // then holds the message (the file's failure, or what was changed meanwhile).
@@ -101,7 +103,7 @@ QStringList removeBrokenAssignments(Database& db, int system);
 // are left out.
 QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID);
 
-// The issued-key lines of the units the user holds, by key ID then unit.
-QStringList keysIssuedTo(Database& db, int system, const QString& userIDNumber);
+// The issued-key lines of the units the user holds, by key ID then unit (the user ID as in assign()).
+QStringList keysIssuedTo(Database& db, int system, const QVariant& userIDNumber);
 
 } // namespace KeyUnits

@@ -882,6 +882,14 @@ bool frmKeyUsers::knowsUser(const QString& userIDNumber) const {
                        [&](const KeyUserRecord& user) { return user.userIDNumber == userIDNumber; });
 }
 
+QVariant frmKeyUsers::userIDInBox() const {
+    const QString typed = txtUserNumber->text();
+    const QVariant asRead = m_shownUser.asRead.value(QStringLiteral("UserIDNumber"));
+    if (m_userShown && asRead.isValid() && typed == m_shownUser.userIDNumber)
+        return asRead;
+    return typed;
+}
+
 void frmKeyUsers::cmdIssueKey_Click() {
     recordReceipt(ReceiptKind::Issue);
     SharedState& shared = Shared();
@@ -963,7 +971,7 @@ void frmKeyUsers::AssignUnitToUser() {
         if (m_shownUnitsKey == currentKeyID())
             listed.rows = m_shownUnitRows;
         outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
-                                   txtUserNumber->text(), QDate::currentDate(), &why);
+                                   userIDInBox(), QDate::currentDate(), &why);
         m_ownWrite = false;
     }
     if (!why.isEmpty()) {
@@ -1027,7 +1035,7 @@ void frmKeyUsers::ShowKeysIssuedToUser() {
     Database* db = keySystemDB();
     if (!db || txtUserNumber->text().isEmpty() || m_reads.failing())
         return;
-    const QStringList lines = KeyUnits::keysIssuedTo(*db, systemNumber(), txtUserNumber->text());
+    const QStringList lines = KeyUnits::keysIssuedTo(*db, systemNumber(), userIDInBox());
     if (m_reads.ok(db->lastFault() == DataFault::None,
                    db->failureMessage(QStringLiteral("The keys issued to this key user could not be read")), this))
         lstUserList->addItems(lines);

@@ -130,6 +130,8 @@ private:
     void changedMeanwhile(const QString& message);
     // Whether the key users read hold that user ID.
     bool knowsUser(const QString& userIDNumber) const;
+    // The user ID in its box: the shown user's ID as read (its stored bytes) while the box holds it, else the text.
+    QVariant userIDInBox() const;
     // Another window changed key users, departments or keys of the open system: the lists are read again (keeping
     // their selection) and the shown user's fields that the user has not changed take what the file holds.
     void OtherWindowChanged(ChangedRows rows, int system);

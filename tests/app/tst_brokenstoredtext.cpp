@@ -440,6 +440,46 @@ class TestBrokenStoredText : public QObject {
         QVERIFY(window->lstKeyUsers->findItems(QString::fromUtf8(unit), Qt::MatchContains).isEmpty());
     }
 
+    // A returned unit whose unit ID holds broken bytes is assigned to a key user whose ID holds broken bytes, both
+    // picked as the lists show them: the assignment holds both IDs' stored bytes, the unit keeps its bytes without
+    // the suffix, and the user's issued keys list it.
+    void unitAssigned() {
+        const QString key = QStringLiteral("K1          ");
+        const QByteArray unit = broken("8", "");
+        const QByteArray holder = brokenWord("E", "7");
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES "
+                                         "(?, ?, %1, ?)")
+                              .arg(asText(unit + "***Returned!")),
+                          {system(), system() * 100000 + 1, key}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, UserIDDouble, "
+                                         "Firstname, Lastname, Department, Employee) VALUES (?, 1, %1, 1, 'Ren', "
+                                         "'Okafor', 'SALES', -1)")
+                              .arg(asText(holder)),
+                          {system()}));
+        plant(db(), QStringLiteral("KeyUsers"), QStringLiteral("UserIDNumber"), QStringLiteral("SystemNumber = ?"),
+              {system()}, holder);
+        auto* window = qobject_cast<frmKeyUsers*>(WindowDriving::showActive(QStringLiteral("frmKeyUsers")));
+        QVERIFY(window);
+        clickLineHolding(window->lstKeyIDs, QStringLiteral("K1"));
+        clickLineHolding(window->lstKeyHolders, QString::fromUtf8(holder));
+        clickLineHolding(window->lstUnitID, QString::fromUtf8(unit));
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(window->cmdAssign, Qt::LeftButton);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT hex(UnitID) || '|' || hex(UserID) FROM UsertoUnit WHERE "
+                                            "SystemNumber = ?"),
+                             {system()})
+                     .toString(),
+                 QString::fromLatin1(unit.toHex().toUpper() + '|' + holder.toHex().toUpper()));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT hex(UnitID) FROM KeyUnit WHERE SystemNumber = ?"), {system()})
+                     .toString(),
+                 QString::fromLatin1(unit.toHex().toUpper()));
+        QTest::mouseClick(window->cmdShowKeys, Qt::LeftButton);
+        QVERIFY(window->lstUserList->isVisible());
+        QCOMPARE(window->lstUserList->count(), 1);
+        QVERIFY(window->lstUserList->item(0)->text().startsWith(QStringLiteral("K1")));
+    }
+
 private slots:
     void initTestCase() {
         FieldNavigation::install();
@@ -462,9 +502,9 @@ private slots:
 
     void savedAsTypedKeepingStoredBytes_data() {
         QTest::addColumn<QString>("row");
-        for (const char* row :
-             {"company information", "door label", "map legend", "data-location settings", "program user", "key record",
-              "key user", "department renamed", "department deleted", "unit deleted", "unit returned", "unit lost"})
+        for (const char* row : {"company information", "door label", "map legend", "data-location settings",
+                                "program user", "key record", "key user", "department renamed", "department deleted",
+                                "unit deleted", "unit returned", "unit lost", "unit assigned"})
             QTest::newRow(row) << QString::fromLatin1(row);
     }
     void savedAsTypedKeepingStoredBytes() {
@@ -489,6 +529,10 @@ private slots:
             departmentDeleted();
         else if (row == QLatin1String("unit deleted"))
             unitDeleted();
+        else if (row == QLatin1String("unit assigned"))
+            unitAssigned();
+        else if (row == QLatin1String("unit assigned"))
+            unitAssigned();
         else if (row == QLatin1String("unit returned") || row == QLatin1String("unit lost"))
             unitReturnedOrLost(row == QLatin1String("unit returned"));
         if (QTest::currentTestFailed())
