@@ -4,6 +4,7 @@
 #include "design/CreateKeySystem.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/SuppliedFiles.h"
+#include "holders/DepartmentNames.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -424,6 +425,29 @@ private slots:
         });
         QVERIFY(verdict.refusalChecked);
         QCOMPARE(verdict.explained, explained);
+    }
+
+    // A listed department whose row was deleted and whose number another system's department of the same name took
+    // is no longer the row listed: a refusal of its rename is explained.
+    void departmentNumberTakenInAnotherSystem() {
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        const std::unique_ptr<Database> keys = Database::open(files.keySystemPath());
+        QVERIFY(keys);
+        Database& db = *keys;
+        QVERIFY(
+            db.exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (7, 'Site'), (8, 'Annex')")));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (7, 'DEPT-D')")));
+        const QList<DepartmentNames::Listed> listed = DepartmentNames::listedOf(db, 7);
+        QCOMPARE(listed.size(), 1);
+        const WriteBasis basis = WriteBases::department(db, 7, listed.first().asRead);
+        QVERIFY(db.exec(QStringLiteral("UPDATE Department SET SystemNumber = 8")));
+        const WriteBasis::Verdict verdict = basis.watch([&] {
+            QVERIFY(db.beginImmediate());
+            QVERIFY(db.rollback());
+        });
+        QVERIFY(verdict.refusalChecked);
+        QVERIFY(verdict.explained);
     }
 };
 

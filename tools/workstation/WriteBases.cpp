@@ -176,7 +176,12 @@ WriteBasis keyUserDelete(Database& db, int system, const KeyUserRecord& shown) {
 
 WriteBasis department(Database& db, int system, const RowAsShown& listed) {
     WriteBasis basis = inSystem(db, system);
-    basis.restsOnRow(db, QStringLiteral("the department"), QStringLiteral("Department"), listed);
+    // The department list is read with the row number and the name: the row must still be in the system too, as a
+    // row deleted and its number taken by the same name in another system is not the row listed.
+    QVariantList values{system};
+    const QString where = QStringLiteral("SystemNumber = ? AND ") + listed.condition(values);
+    basis.rests(db, QStringLiteral("the department"),
+                found(QStringLiteral("SELECT count(*) FROM Department WHERE ") + where, values));
     return basis;
 }
 
