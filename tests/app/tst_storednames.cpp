@@ -173,139 +173,18 @@ class TestStoredNames : public QObject {
         return written;
     }
 
-    // Enters a name of the kind given as the `entry`-th new thing of its kind (a key ID for another key, a door, a
-    // user, a map...); says how the store took it: "saved", or "taken" when it refused the name as one in use (the
-    // window then says so in its words for that kind).
     QString enterName(const QString& kind, const QString& text, int entry) {
-        if (kind == QLatin1String("key ID")) {
-            const KeySaveOutcome saved = saveKey(entry, text, QString());
-            return saved.result == KeySaveResult::KeyIDTaken ? QStringLiteral("taken")
-                   : saved.result == KeySaveResult::Saved    ? QStringLiteral("saved")
-                                                             : QStringLiteral("failed: ") + saved.error;
-        }
-        if (kind == QLatin1String("department")) {
-            const KeySaveOutcome saved = saveKey(entry, QStringLiteral("K%1").arg(entry), text);
-            return saved.result == KeySaveResult::Saved ? QStringLiteral("saved") : QStringLiteral("failed");
-        }
-        if (kind == QLatin1String("door label") || kind == QLatin1String("hardware")) {
-            double sequence = 0;
-            DoorFields fields;
-            fields.label = kind == QLatin1String("door label") ? text : QStringLiteral("D-%1").arg(entry);
-            fields.hardware = kind == QLatin1String("hardware") ? text : QStringLiteral("Lever");
-            fields.typedAsNew = true; // as a new door: a door stored under that label is not written over
-            const DoorSaveOutcome saved =
-                SaveDoorRecord(*m_system.db, System, sequence, fields, QDate(2026, 3, 4), nullptr);
-            return saved.storedMeanwhile ? QStringLiteral("taken")
-                   : saved.written       ? QStringLiteral("saved")
-                                         : QStringLiteral("failed: ") + saved.error;
-        }
-        if (kind == QLatin1String("user ID") || kind == QLatin1String("user department")) {
-            KeyUserRecord user;
-            user.userIDNumber = kind == QLatin1String("user ID") ? text : QString::number(1001 + entry);
-            user.firstname = QStringLiteral("Ann");
-            user.department = kind == QLatin1String("user department") ? text : QString();
-            const KeyUserRecords::SaveOutcome saved = KeyUserRecords::add(*m_system.db, System, user);
-            return saved.idTaken   ? QStringLiteral("taken")
-                   : saved.written ? QStringLiteral("saved")
-                                   : QStringLiteral("failed: ") + saved.error;
-        }
-        if (kind == QLatin1String("program user")) {
-            ProgramUserStore users(*m_system.db);
-            ProgramUserStore::Change change;
-            change.userName = text;
-            change.password = change.confirmation = QStringLiteral("secret");
-            const ProgramUserStore::SaveResult saved = users.add(change);
-            return saved == ProgramUserStore::SaveResult::NameNotUnique ? QStringLiteral("taken")
-                   : saved == ProgramUserStore::SaveResult::Added       ? QStringLiteral("saved")
-                                                                        : QStringLiteral("failed");
-        }
-        if (kind == QLatin1String("map name")) {
-            std::unique_ptr<Database> mapDB = Database::open(m_system.files->mapPath());
-            Recordset maps;
-            if (!mapDB || !maps.open(*mapDB, QStringLiteral("Map")))
-                return QStringLiteral("no maps");
-            if (MapRecords::NameTaken(maps, text))
-                return QStringLiteral("taken");
-            MapRecords::NewMap map;
-            map.storedName = MapText::StoredName(text, System);
-            map.path = QStringLiteral("/maps/plan%1.bmp").arg(entry);
-            map.systemNumber = System;
-            QString error;
-            return MapRecords::Add(*mapDB, maps, *m_system.db, map, &error) > 0 ? QStringLiteral("saved")
-                                                                                : QStringLiteral("failed: ") + error;
-        }
-        return QStringLiteral("no such kind");
+        return m_system.enterName(kind, text, entry);
     }
-
-    // The names of the kind as the file holds them, as raw text (trailing blanks of the fixed widths removed).
+    // The names of the kind as the file holds them, trailing blanks removed.
     QStringList storedNames(const QString& kind) {
-        QString select;
-        std::unique_ptr<Database> mapDB;
-        Database* db = m_system.db.get();
-        if (kind == QLatin1String("key ID"))
-            select = QStringLiteral("SELECT KeyID FROM AllKeys WHERE SystemNumber = ? ORDER BY rowid");
-        else if (kind == QLatin1String("department") || kind == QLatin1String("user department"))
-            select = QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ? ORDER BY rowid");
-        else if (kind == QLatin1String("door label"))
-            select = QStringLiteral("SELECT DoorLabel FROM Doors WHERE SystemNumber = ? ORDER BY rowid");
-        else if (kind == QLatin1String("hardware"))
-            select = QStringLiteral("SELECT DISTINCT Text1 FROM Doors WHERE SystemNumber = ? ORDER BY rowid");
-        else if (kind == QLatin1String("user ID"))
-            select = QStringLiteral("SELECT UserIDNumber FROM KeyUsers WHERE SystemNumber = ? ORDER BY rowid");
-        else if (kind == QLatin1String("program user"))
-            select = QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID > ? ORDER BY ProgramUserID");
-        else if (kind == QLatin1String("map name")) {
-            mapDB = Database::open(m_system.files->mapPath());
-            db = mapDB.get();
-            select = QStringLiteral("SELECT MapName FROM Map WHERE SystemNumber = ? ORDER BY rowid");
-        }
-        QStringList names;
-        QSqlQuery rows = db->select(select, {kind == QLatin1String("program user") ? 1 : System});
-        while (rows.next()) {
-            const QString name = rows.value(0).toString();
-            names << TrimTrailingBlanks(kind == QLatin1String("map name") ? MapText::ShownName(name) : name);
-        }
+        QStringList names = m_system.storedNames(kind);
+        for (QString& name : names)
+            name = TrimTrailingBlanks(name);
         return names;
     }
 
-    // Writes a row holding a name in another form than the program stores it, as an older version or another program
-    // may have: the key ID of key 1, a door, a department, a key user, a program user, a map.
-    bool storeByPlainSql(const QString& kind, const QString& name) {
-        if (kind == QLatin1String("key ID"))
-            return m_system.db->exec(
-                       QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber, "
-                                      "KeyWay, CustomCuts) VALUES (?, ?, ?, 1, 1, '', '')"),
-                       {System, KeyIDText(name), encoded(KeyCuts[1])}) &&
-                   m_system.db->exec(
-                       QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND Position = 1"),
-                       {KeyIDText(name), System});
-        if (kind == QLatin1String("department") || kind == QLatin1String("user department"))
-            return m_system.db->exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
-                                     {System, name});
-        if (kind == QLatin1String("door label") || kind == QLatin1String("hardware"))
-            return m_system.db->exec(
-                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, CutsLabel) "
-                               "VALUES (?, ?, ?, ?, '')"),
-                {System, System * 100000.0 + 50, kind == QLatin1String("door label") ? name : QStringLiteral("D-50"),
-                 kind == QLatin1String("hardware") ? name : QStringLiteral("Lever")});
-        if (kind == QLatin1String("user ID"))
-            return m_system.db->exec(
-                QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Firstname) "
-                               "VALUES (?, 50, ?, 'Bo')"),
-                {System, name});
-        if (kind == QLatin1String("program user"))
-            return m_system.db->exec(
-                QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password) VALUES "
-                               "(50, ?, 'x')"),
-                {name});
-        if (kind == QLatin1String("map name")) {
-            std::unique_ptr<Database> mapDB = Database::open(m_system.files->mapPath());
-            return mapDB &&
-                   mapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, SystemNumber) VALUES (50, ?, ?)"),
-                               {MapText::StoredName(QString(), System).replace(0, name.size(), name), System});
-        }
-        return false;
-    }
+    bool storeByPlainSql(const QString& kind, const QString& name) { return m_system.storeByPlainSql(kind, name); }
 
 private slots:
     void init() { m_system.open(); }
