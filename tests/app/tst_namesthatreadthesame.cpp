@@ -1,18 +1,5 @@
-#include "common/FixedWidthText.h"
-#include "common/TextEncoder.h"
-#include "design/CreateKeySystem.h"
-#include "doors/DoorStore.h"
-#include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/SmallNameSystem.h"
-#include "holders/KeyUserRecords.h"
-#include "mainpage/KeyRecordSave.h"
-#include "maps/MapRecords.h"
-#include "maps/MapText.h"
-#include "platform/Database.h"
-#include "platform/Recordset.h"
-#include "shell/ProgramUserStore.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 // Names that read the same as a name the file holds, handed to the stores that write each kind of name: the stored
