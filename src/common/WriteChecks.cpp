@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
+#include "platform/NameFormSql.h"
 #include "platform/Recordset.h"
 #include "platform/StoredValue.h"
 
@@ -96,9 +97,10 @@ bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
 bool WriteChecks::departmentExists(const QString& name) {
     using D = DepartmentTable;
     const QString wanted = TrimTrailingBlanks(name).toUpper();
-    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND upper(rtrim(%3)) = ? LIMIT 1")
-                         .arg(D::Table, D::SystemNumber, D::DepartmentField),
-                     {m_system, wanted}, ChangedRow::Departments, QStringLiteral("The department %1").arg(wanted));
+    return rowExists(
+        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1")
+            .arg(D::Table, D::SystemNumber, UpperCaseSql(QStringLiteral("rtrim(%1)").arg(D::DepartmentField))),
+        {m_system, wanted}, ChangedRow::Departments, QStringLiteral("The department %1").arg(wanted));
 }
 
 bool WriteChecks::refusedAsChanged(QString* message) {

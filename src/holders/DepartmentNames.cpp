@@ -17,8 +17,10 @@ namespace DepartmentNames {
 namespace {
 
 // Department names are compared in SQL as the program compares them: as a reader sees them (a name stored in another
-// form by an older version is found too), blanks at their ends dropped, upper case.
-const QString SameName = QStringLiteral("upper(trim(%1, ' ')) = ?").arg(NameFormSql(QStringLiteral("Department")));
+// form by an older version is found too), blanks at their ends dropped, upper case by the program's own rule (a name
+// an older version stored with small accented letters is found too).
+const QString SameName = QStringLiteral("%1 = ?").arg(
+    UpperCaseSql(QStringLiteral("trim(%1, ' ')").arg(NameFormSql(QStringLiteral("Department")))));
 
 QString comparable(const QString& name) {
     return TrimBlanks(NameForm(name)).toUpper();

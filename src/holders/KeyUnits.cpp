@@ -146,21 +146,37 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
     return units;
 }
 
+namespace {
+
+// A unit ID as stored, byte for byte, whether it was read as text or as bytes that are not valid UTF-8.
+QByteArray storedBytes(const QVariant& unit) {
+    return unit.typeId() == QMetaType::QByteArray ? unit.toByteArray() : unit.toString().toUtf8();
+}
+
+} // namespace
+
 UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
     UnitLists lists;
-    QSet<QString> held;
-    QSqlQuery q = db.select(QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?"),
-                            {system, stored(keyID)});
-    while (q.next())
-        held.insert(q.value(0).toString());
-    q.finish();
+    // The held units by their stored bytes: a unit is held when an assignment holds exactly its unit ID, also one
+    // stored with bytes that are not valid UTF-8 (which no text read of it tells from another such unit).
+    QSet<QByteArray> held;
+    const QString heldSelect = QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?");
+    Database::Rows heldRows;
+    if (db.selectRows(heldSelect, {system, stored(keyID)}, heldRows)) {
+        for (const QVector<QVariant>& row : std::as_const(heldRows.values))
+            held.insert(storedBytes(row.value(0)));
+    } else {
+        QSqlQuery q = db.select(heldSelect, {system, stored(keyID)});
+        while (q.next())
+            held.insert(storedBytes(q.value(0)));
+    }
     // The unit rows as stored, so that an issue or an assignment compares with what was listed byte for byte.
     readUnitRows(db, system, keyID, lists.rows);
-    for (const RowAsShown& row : std::as_const(lists.rows))
-        lists.inIssueOrder << row.text(QStringLiteral("UnitID"));
     QStringList entries;
-    for (const QString& unit : std::as_const(lists.inIssueOrder)) {
-        if (!unit.isEmpty() && !held.contains(unit))
+    for (const RowAsShown& row : std::as_const(lists.rows)) {
+        const QString unit = row.text(QStringLiteral("UnitID"));
+        lists.inIssueOrder << unit;
+        if (!unit.isEmpty() && !held.contains(storedBytes(row.value(QStringLiteral("UnitID")))))
             entries << unit;
     }
     lists.unassigned = SortedUnitEntries(entries);
@@ -321,8 +337,27 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
     return outcome;
 }
 
+namespace {
+
+// The fields of a key user's row that make it the person the window showed: its system, internal number, user ID and
+// names, as read.
+RowAsShown holderIdentity(const RowAsShown& holder) {
+    QStringList fields;
+    QVariantList values;
+    for (const char* field : {"SystemNumber", "UserID", "UserIDNumber", "Firstname", "Lastname"}) {
+        const QString name = QLatin1String(field);
+        if (holder.holds(name)) {
+            fields << name;
+            values << holder.value(name);
+        }
+    }
+    return RowAsShown::fromRecord(fields, values);
+}
+
+} // namespace
+
 AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& listed,
-                     const QVariant& userIDNumber, const QDate& today, QString* why) {
+                     const QVariant& userIDNumber, const QDate& today, QString* why, const RowAsShown& holder) {
     const QString entry = listed.text(QStringLiteral("UnitID"));
     const QString unit = WithoutReturnedSuffix(entry);
     // The unit as stored, without the suffix of a returned unit: bytes as read stay bytes.
@@ -346,6 +381,14 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
     // The user the window showed, the unit entry it listed and its being unassigned: each must still hold.
     if (!checks.keyUserExists(userIDNumber))
         return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
+    if (!holder.isEmpty()) {
+        QVariantList values;
+        const QString asShown = holderIdentity(holder).condition(values);
+        if (!checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(asShown), values,
+                              ChangedRow::KeyUsers,
+                              QStringLiteral("The key user %1").arg(StoredValue::shownText(userIDNumber))))
+            return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
+    }
     const QVariant user = db.scalar(QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND %1 ORDER BY "
                                                    "rowid")
                                         .arg(StoredValue::sameAs(QStringLiteral("UserIDNumber"), userIDNumber)),
@@ -395,6 +438,17 @@ bool unitNotDeleted(Database& db, QString* why) {
     return false;
 }
 
+// Inside the delete's transaction: the unit is still free, as the unit list showed it (no assignment holds its stored
+// unit ID, compared as the list compares: the whole unit ID, byte for byte). A unit assigned at another workstation
+// since is changed meanwhile, and neither it nor its assignment is deleted.
+bool unitStillFree(WriteChecks& checks, int system, const QString& keyID, const QVariant& unit) {
+    return checks.rowExists(QStringLiteral("SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM UsertoUnit WHERE SystemNumber = ? "
+                                           "AND KeyID = ? AND %1)")
+                                .arg(StoredValue::sameAs(QStringLiteral("UnitID"), unit)),
+                            {system, stored(keyID), unit}, ChangedRow::KeyUnits,
+                            QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), TrimBlanks(keyID)));
+}
+
 } // namespace
 
 bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry, QString* why) {
@@ -403,12 +457,12 @@ bool removeUnit(Database& db, int system, const QString& keyID, const QString& e
     if (!transaction.started())
         return failed();
     WriteChecks checks(db, system);
-    if (!checks.systemExists() || !checks.unitExists(keyID, entry)) {
+    if (!checks.systemExists() || !checks.unitExists(keyID, entry) || !unitStillFree(checks, system, keyID, entry)) {
         return checks.refusedAsChanged(why) ? false : failed();
     }
+    // A free unit has no assignment to delete with it.
     const QVariantList where{system, stored(keyID), entry};
     const bool removed =
-        db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
         db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND UnitID = ?"), where) &&
         transaction.commit();
     if (!removed)
@@ -432,17 +486,17 @@ bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown
                       values);
         if (!found.isValid())
             return failed();
-        checks.stillHolds(found.toInt() == 1, ChangedRow::KeyUnits,
-                          QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), TrimBlanks(keyID)));
+        if (checks.stillHolds(found.toInt() == 1, ChangedRow::KeyUnits,
+                              QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), TrimBlanks(keyID))))
+            unitStillFree(checks, system, keyID, unit);
     }
     if (!checks.passed())
         return checks.refusedAsChanged(why) ? false : failed();
-    // The unit's assignment and every row of the unit, its stored bytes compared.
+    // Every row of the unit, its stored bytes compared; a free unit has no assignment to delete with it.
     const QString sameUnit = StoredValue::sameAs(QStringLiteral("UnitID"), unit);
     const QVariantList where{system, stored(keyID), unit};
     int deleted = 0;
     const bool removed =
-        db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ? AND ") + sameUnit, where) &&
         db.exec(QStringLiteral("DELETE FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND ") + sameUnit, where,
                 &deleted) &&
         deleted > 0 && transaction.commit();

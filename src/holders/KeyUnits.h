@@ -73,14 +73,22 @@ enum class AssignOutcome { Assigned, AlreadyHeld, NoSuchUser, UnitGone, Failed, 
 // that listed the user and the unit as they were.
 // The user ID is text typed, or the shown user's ID as read (its stored bytes compared and written); the unit's
 // stored bytes go to the assignment as they are.
+// `holder` is the key user's row as the window read it and showed it (KeyUserRecord::asRead; empty: not checked): the
+// unit goes to that person only while the file holds the user of that ID as shown (the same internal number and
+// names), so that a user deleted meanwhile and another stored under the ID is not given the unit (NoSuchUser, with
+// the changed-meanwhile wording in `why`).
 AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAsShown& unit,
-                     const QVariant& userIDNumber, const QDate& today, QString* why = nullptr);
+                     const QVariant& userIDNumber, const QDate& today, QString* why = nullptr,
+                     const RowAsShown& holder = RowAsShown());
 
-// Deletes exactly the unit entry of the key (and an assignment of it). False when nothing could be deleted: `why`
-// then holds the message (the file's failure, or what was changed meanwhile).
+// Deletes exactly the unit entry of the key, a unit listed free (among the unassigned units). False when nothing could
+// be deleted: `why` then holds the message (the file's failure, or what was changed meanwhile). A unit that someone
+// holds (assigned at another workstation since it was listed) is changed meanwhile: neither it nor the assignment is
+// deleted.
 bool removeUnit(Database& db, int system, const QString& keyID, const QString& entry, QString* why = nullptr);
-// The same for the unit row as the unit list read it (listedUnit()): found by its stored bytes, so that a unit stored
-// with bytes that are not valid UTF-8 is deleted as listed; a row no longer stored as listed is changed meanwhile.
+// The same for the unit row as the unit list read it (listedUnit()), listed free: found by its stored bytes, so that a
+// unit stored with bytes that are not valid UTF-8 is deleted as listed; a row no longer stored as listed, or a unit
+// that someone now holds (its stored unit ID compared byte for byte), is changed meanwhile.
 bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown& listed, QString* why = nullptr);
 
 // The fields an assignment is read with, in this order: row number, key ID, unit ID and user ID.

@@ -970,8 +970,16 @@ void frmKeyUsers::AssignUnitToUser() {
         KeyUnits::UnitLists listed;
         if (m_shownUnitsKey == currentKeyID())
             listed.rows = m_shownUnitRows;
+        // The key user as the window read and listed the user of that ID: the unit goes to that person only.
+        RowAsShown holder;
+        for (const KeyUserRecord& user : std::as_const(m_users)) {
+            if (user.userIDNumber == txtUserNumber->text()) {
+                holder = user.asRead;
+                break;
+            }
+        }
         outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
-                                   userIDInBox(), QDate::currentDate(), &why);
+                                   userIDInBox(), QDate::currentDate(), &why, holder);
         m_ownWrite = false;
     }
     if (!why.isEmpty()) {
@@ -1071,9 +1079,11 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
             changedMeanwhile(ChangedMeanwhileMessage(QStringLiteral("The key user %1").arg(holding.userID)));
         return;
     }
+    // Cancel (or Escape, or the close box), and OK with the box emptied, record nothing.
+    bool accepted = false;
     const QString note = Messages::input(QStringLiteral("Enter Note or Report Number"),
-                                         QStringLiteral("Lost or Returned Key"), QStringLiteral(" "));
-    if (note.isEmpty())
+                                         QStringLiteral("Lost or Returned Key"), QStringLiteral(" "), &accepted);
+    if (!accepted || note.isEmpty())
         return;
     UnitEvents::Event event;
     event.isReturn = shared.RecordAsReturn;

@@ -197,6 +197,9 @@ std::unique_ptr<Database> Database::open(const QString& path, QString* error, Ac
     // Names are found whatever form they were stored in.
     if (!RegisterNameForm(sqliteConnection(*result)))
         return fail(DataFault::Other, QStringLiteral("name_form() could not be registered."));
+    // Case is compared by the program's own rule on both sides.
+    if (!RegisterUpperCase(sqliteConnection(*result)))
+        return fail(DataFault::Other, QStringLiteral("upper_case() could not be registered."));
     // A file that is not a database (or is damaged) fails on its first read; so does one another workstation holds.
     if ((access == Access::ReadWrite && !result->exec(QStringLiteral("PRAGMA journal_mode=DELETE"))) ||
         !result->select(QStringLiteral("SELECT count(*) FROM sqlite_master")).isActive())

@@ -75,6 +75,35 @@ void nameForm(sqlite3_context* context, int, sqlite3_value** values) {
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// upper_case(): see RegisterUpperCase.
+void upperCase(sqlite3_context* context, int, sqlite3_value** values) {
+    sqlite3_value* value = values[0];
+    if (sqlite3_value_type(value) != SQLITE_TEXT) {
+        sqlite3_result_value(context, value);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const QByteArray text = QByteArray::fromRawData(bytes, sqlite3_value_bytes(value));
+    bool ascii = true;
+    bool lower = false;
+    for (const char c : text) {
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        lower = lower || (c >= 'a' && c <= 'z');
+    }
+    QByteArray upper;
+    if (!ascii) {
+        const QString decoded = QString::fromUtf8(text);
+        // Bytes that are not valid UTF-8 do not come back as they were: only their ASCII letters change.
+        upper = decoded.toUtf8() == text ? decoded.toUpper().toUtf8() : text.toUpper();
+    } else if (lower) {
+        upper = text.toUpper();
+    } else {
+        sqlite3_result_value(context, value);
+        return;
+    }
+    sqlite3_result_text(context, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
 
 QString NameFormSql(const QString& expression) {
@@ -85,4 +114,14 @@ bool RegisterNameForm(sqlite3* connection) {
     return connection &&
            sqlite3_create_function_v2(connection, "name_form", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                       nullptr, nameForm, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QString UpperCaseSql(const QString& expression) {
+    return QStringLiteral("upper_case(%1)").arg(expression);
+}
+
+bool RegisterUpperCase(sqlite3* connection) {
+    return connection && sqlite3_create_function_v2(connection, "upper_case", 1,
+                                                    SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                                    upperCase, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

@@ -17,3 +17,14 @@ QString NameFormSql(const QString& expression);
 
 // Makes name_form() known to a connection; false when SQLite refused it.
 bool RegisterNameForm(sqlite3* connection);
+
+// A text in upper case by the program's own rule inside SQL: upper_case(text) is QString::toUpper, which knows every
+// letter Unicode knows, where SQLite's own upper() knows only the ASCII letters ("Sécurité" would become "SéCURITé").
+// A stored name and a typed one are put in upper case alike. A value that is no text is returned as it is; a text
+// that is not valid UTF-8 has only its ASCII letters put in upper case, byte for byte as SQLite's upper() does.
+
+// "upper_case(expression)".
+QString UpperCaseSql(const QString& expression);
+
+// Makes upper_case() known to a connection; false when SQLite refused it.
+bool RegisterUpperCase(sqlite3* connection);

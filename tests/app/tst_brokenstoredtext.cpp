@@ -394,8 +394,8 @@ class TestBrokenStoredText : public QObject {
     }
 
     // A unit whose unit ID holds broken bytes, held by a key user whose ID holds broken bytes, is returned or lost as
-    // the holder list shows it: the assignment goes, the log names the unit by its stored bytes, and the unit keeps
-    // them before its suffix.
+    // the holder list shows it: the assignment goes, the log names the unit by its stored bytes, as a text, and the
+    // unit keeps them before its suffix.
     void unitReturnedOrLost(bool returned) {
         const QString key = QStringLiteral("K1          ");
         const QByteArray unit = broken("8", "");
@@ -433,6 +433,16 @@ class TestBrokenStoredText : public QObject {
                              {system()})
                      .toString(),
                  QString::fromLatin1(unit.toHex().toUpper()) + QStringLiteral("|Okafor, Ren|R-1"));
+        // Logged as a text, as every unit ID is, not as a BLOB.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT typeof(UnitID) || '|' || typeof(KeyID) FROM %1 WHERE "
+                                            "SystemNumber = ?")
+                                 .arg(log),
+                             {system()})
+                     .toString(),
+                 QStringLiteral("text|text"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT typeof(UnitID) FROM KeyUnit WHERE SystemNumber = ?"), {system()})
+                     .toString(),
+                 QStringLiteral("text"));
         const QString suffix = returned ? QStringLiteral("***Returned!") : QStringLiteral("***LOST!");
         QCOMPARE(db().scalar(QStringLiteral("SELECT hex(UnitID) FROM KeyUnit WHERE SystemNumber = ?"), {system()})
                      .toString(),

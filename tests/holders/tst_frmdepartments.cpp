@@ -157,6 +157,69 @@ private slots:
         toldTheOpenWindows(notices);
     }
 
+    // A department an older version stored with small accented letters (its upper case knew only ASCII letters, or
+    // the name kept its case), or with the accents as combining characters: a rename or delete through the list finds
+    // its keys and key users in every such form, case compared by one rule on both sides, and no key or key user is
+    // left with a name no department holds.
+    void olderFormsWithSmallAccentedLettersFollow_data() {
+        QTest::addColumn<QString>("listedName");
+        QTest::addColumn<QStringList>("keyForms");
+        QTest::addColumn<bool>("deleting");
+        const QString mixed = QStringLiteral("S\u00e9curit\u00e9");
+        const QString asciiUpper = QStringLiteral("S\u00e9CURIT\u00e9");
+        const QString decomposed = QStringLiteral("se\u0301curite\u0301");
+        const QString upper = QStringLiteral("S\u00c9CURIT\u00c9");
+        for (bool deleting : {false, true}) {
+            const char* action = deleting ? "deleted" : "renamed";
+            QTest::addRow("%s, listed as S\u00e9curit\u00e9", action)
+                << mixed << QStringList{mixed, asciiUpper, decomposed, upper} << deleting;
+            QTest::addRow("%s, listed as S\u00e9CURIT\u00e9", action)
+                << asciiUpper << QStringList{asciiUpper, mixed, upper} << deleting;
+        }
+    }
+    void olderFormsWithSmallAccentedLettersFollow() {
+        QFETCH(QString, listedName);
+        QFETCH(QStringList, keyForms);
+        QFETCH(bool, deleting);
+        QVERIFY(f->db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, ?)"),
+                             {listedName}));
+        int position = 10;
+        int user = 10;
+        for (const QString& form : std::as_const(keyForms)) {
+            f->addKey(QStringLiteral("S%1").arg(position), QString(), position, 3, form);
+            ++position;
+            f->addUser(QString::number(++user), QStringLiteral("L"), QStringLiteral("F"), form);
+        }
+        QTest::mouseClick(button("cmdExit"), Qt::LeftButton);
+        QVERIFY(WindowDriving::showActive(Window));
+        QCOMPARE(listed(), QStringList({"OFFICE", "SALES", "SALESMEN", listedName}));
+
+        choose(listedName);
+        if (deleting) {
+            messages().answer(Messages::Answer::Yes);
+            QTest::mouseClick(button("cmdDelete"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+            QTest::keyClicks(renameBox(), QStringLiteral("Safety"));
+            QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+        }
+        QCOMPARE(listed(), deleting ? QStringList({"OFFICE", "SALES", "SALESMEN"})
+                                    : QStringList({"OFFICE", "SAFETY", "SALES", "SALESMEN"}));
+        const QString keysNow = deleting ? Blanks(34) : QStringLiteral("SAFETY");
+        const QString usersNow = deleting ? QString() : QStringLiteral("SAFETY");
+        const QStringList keys = HolderFixture::column(
+            QStringLiteral("SELECT Department FROM Patterns WHERE SystemNumber = 3 AND Position >= 10 ORDER BY rowid"));
+        const QStringList users = HolderFixture::column(
+            QStringLiteral("SELECT Department FROM KeyUsers WHERE SystemNumber = 3 AND UserID > 2 ORDER BY rowid"));
+        QCOMPARE(keys, QStringList(keyForms.size(), keysNow));
+        QCOMPARE(users, QStringList(keyForms.size(), usersNow));
+        // The departments not named stay as they were.
+        QCOMPARE(HolderFixture::column(
+                     QStringLiteral("SELECT Department FROM Patterns WHERE SystemNumber = 3 AND Position < 10 ORDER BY "
+                                    "rowid")),
+                 QStringList({DepartmentText(QStringLiteral("SALES")), "SALESMEN"}));
+    }
+
     void refusalsChangeNothing() {
         const QString before = HolderFixture::snapshot() + departmentsOf("Patterns").join(QLatin1Char('|'));
         // No department chosen.

@@ -236,6 +236,93 @@ private slots:
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "5***Returned!", "7"}));
     }
 
+    // A unit listed free that the other workstation (a program of its own on the same file) assigned meanwhile is not
+    // deleted: Delete Unit says so, and the unit, the other workstation's assignment and the logs stay as they are;
+    // the lists show the unit with its holder. The same for a unit ID stored with a byte that is not valid UTF-8.
+    void aUnitAssignedMeanwhileIsNotDeleted_data() {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("unit 6") << QByteArray("6");
+        QTest::newRow("a unit ID with a broken byte") << QByteArray("6\x80");
+    }
+    void aUnitAssignedMeanwhileIsNotDeleted() {
+        QFETCH(QByteArray, unit);
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUser(QStringLiteral("78"), QStringLiteral("Jones"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("3"));
+        QVERIFY(HolderFixture::db().exec(
+            QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (3, 300006, "
+                           "CAST(x'%1' AS TEXT), ?)")
+                .arg(QString::fromLatin1(unit.toHex())),
+            {KeyIDText(QStringLiteral("AA1"))}));
+        const QString entry = QString::fromUtf8(unit);
+        QVERIFY(WindowDriving::showActive(Window));
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", entry}));
+        QVERIFY(clickLine(list("lstUnitID"), entry));
+
+        // The other workstation assigns the unit to key user 78, as its own key users window lists it.
+        {
+            std::unique_ptr<Database> other = Database::open(Shared().KeySystemPath);
+            QVERIFY(other);
+            const QString key = KeyIDText(QStringLiteral("AA1"));
+            const KeyUnits::UnitLists listed = KeyUnits::unitListsOf(*other, 3, key);
+            QCOMPARE(KeyUnits::assign(*other, 3, key, KeyUnits::listedUnit(listed, entry), QStringLiteral("78"),
+                                      QDate(2026, 12, 14)),
+                     KeyUnits::AssignOutcome::Assigned);
+        }
+        const QString before = HolderFixture::snapshot();
+        messages().clearShown();
+        messages().answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(button("cmdDeleteUnit"));
+
+        QCOMPARE(messages().texts(),
+                 QStringList({QStringLiteral("Are you sure you want to delete Unit # %1?").arg(entry),
+                              ChangedMeanwhileMessage(QStringLiteral("Unit %1 of AA1").arg(entry))}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(HolderFixture::db()
+                     .scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = 3 AND UserID = '78' "
+                                            "AND CAST(UnitID AS BLOB) = ?"),
+                             {unit})
+                     .toInt(),
+                 1);
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = 3 AND "
+                                                     "CAST(UnitID AS BLOB) = ?"),
+                                      {unit}),
+                 1);
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT (SELECT count(*) FROM ReturnKey) + "
+                                                     "(SELECT count(*) FROM LostKeys)")),
+                 0);
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3"}));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({entry + QStringLiteral(" - 78 Jones Ann")}));
+
+        // A unit still free is deleted as ever.
+        messages().clearShown();
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        messages().answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(button("cmdDeleteUnit"));
+        QCOMPARE(messages().texts(), QStringList({QStringLiteral("Are you sure you want to delete Unit # 3?")}));
+        QCOMPARE(lines(list("lstUnitID")), QStringList());
+        QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = 3")), 1);
+    }
+
+    // The key holder shown was deleted at the other workstation and another person saved under the same user ID:
+    // Assign does not give the unit to that person, says the key user changed, and the user list shows the file.
+    void aHolderReplacedMeanwhileIsNotGivenTheUnit() {
+        openOnAA1();
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        elsewhere(QStringLiteral("DELETE FROM KeyUsers WHERE SystemNumber = 3 AND UserIDNumber = '80'"));
+        elsewhere(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, UserIDDouble, Firstname, "
+                                 "Lastname, Department) VALUES (3, 90, '80', 90, 'Bob', 'Brown', 'SALES')"));
+        const QString before = HolderFixture::snapshot();
+
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("The key user 80"))}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES", "80 Brown Bob - SALES"}));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
+    }
+
     // A unit the other workstation assigned meanwhile is not assigned twice, and this is said.
     void aUnitAssignedMeanwhileIsNamed() {
         openOnAA1();

@@ -391,10 +391,12 @@ private:
             return;
         }
         case 8: {
+            // The window lists only the units no one holds for Delete Unit.
             const QString kind = QStringLiteral("unit deleted");
-            if (r.units.isEmpty())
+            const QList<ShownUnit> free = unitsWhere(r, false);
+            if (free.isEmpty())
                 return skip(kind);
-            const ShownUnit& unit = any(r.units);
+            const ShownUnit& unit = any(free);
             attempt(kind, WriteBases::unitDelete(m_db, s, unit), [&] { return deleteUnit(m_db, s, unit); });
             return;
         }

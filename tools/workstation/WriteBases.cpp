@@ -150,6 +150,9 @@ WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUn
 WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
     WriteBasis basis = inSystem(db, system);
     basis.restsOnRow(db, QStringLiteral("the unit"), QStringLiteral("KeyUnit"), unit.asRead);
+    basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
+                       QStringLiteral("SystemNumber = ? AND rtrim(KeyID, ' ') = ? AND UnitID = ?"),
+                       {system, unit.keyID, unit.unitID});
     return basis;
 }
 
