@@ -106,6 +106,12 @@ class TestHolderRealBoxes : public QObject {
 private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("minimal"));
+        // The minimal platform says at every box that it cannot raise a window or pass size hints on: not news here.
+        static QtMessageHandler testLog = nullptr;
+        testLog = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.startsWith(QLatin1String("This plugin does not support")))
+                testLog(type, context, text);
+        });
         RegisterHolderWindows();
         MainPageStandIn::registerAsMainPage();
         FieldNavigation::install();
@@ -187,17 +193,35 @@ private slots:
         QVERIFY2(m_boxText.startsWith(QStringLiteral("Are you sure you want to delete ")), qPrintable(m_boxText));
         QCOMPARE(HolderFixture::snapshot(), before);
     }
+
+    // The departments window's delete question: Enter and Escape keep the department, its keys and its key users.
+    void departmentDeleteQuestionKeepsTheFile_data() {
+        QTest::addColumn<int>("reply");
+        QTest::newRow("Enter") << int(Reply::Enter);
+        QTest::newRow("Escape") << int(Reply::Escape);
+    }
+    void departmentDeleteQuestionKeepsTheFile() {
+        QFETCH(int, reply);
+        QVERIFY(HolderFixture::db().exec(
+            QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, 'SALES')")));
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        QWidget* departments = WindowDriving::showActive(QStringLiteral("frmDepartments"));
+        QVERIFY(departments);
+        WindowDriving::clickLine(departments->findChild<QListWidget*>(QStringLiteral("lstDepartment")),
+                                 QStringLiteral("SALES"));
+        const QString before = HolderFixture::snapshot();
+        answerNextBox(Reply(reply));
+        QTest::mouseClick(departments->findChild<QPushButton*>(QStringLiteral("cmdDelete")), Qt::LeftButton);
+        QVERIFY(m_boxOpened);
+        QCOMPARE(m_boxText, QStringLiteral("Are you sure you want to delete SALES?"));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        WindowRegistry::instance().unload(QStringLiteral("frmDepartments"));
+    }
 };
 
 int main(int argc, char** argv) {
     // A screen that is not headless, so that the real boxes open; no one sees it.
     qputenv("QT_QPA_PLATFORM", "minimal");
-    // The minimal platform says at every box that it cannot raise a window or pass size hints on: not news here.
-    static const QtMessageHandler next = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.startsWith(QLatin1String("This plugin does not support")))
-            next(type, context, text);
-    });
     QApplication app(argc, argv);
     TestHolderRealBoxes test;
     QTEST_SET_MAIN_SOURCE_PATH
