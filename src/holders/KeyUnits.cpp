@@ -512,22 +512,30 @@ QStringList removeBrokenAssignments(Database& db, int system) {
                                            "UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE "
                                            "SystemNumber = ? AND UserID IS NULL"),
                             {system, system});
-    QList<QStringList> broken;
+    QList<QStringList> found;
     QVariantList rows;
     while (q.next()) {
-        broken << QStringList{q.value(1).toString(), q.value(2).toString()};
+        found << QStringList{q.value(1).toString(), q.value(2).toString()};
         rows << q.value(0);
     }
-    if (broken.isEmpty())
+    if (found.isEmpty())
         return {};
     Transaction transaction(db);
     if (!transaction.started())
         return {};
-    for (const QVariant& row : std::as_const(rows)) {
-        if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ?"), {row}))
+    // Each row only while it is still a broken one: another workstation may have removed it meanwhile and stored an
+    // assignment under its row number.
+    QList<QStringList> broken;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        int deleted = 0;
+        if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? AND "
+                                    "(UserID = '' OR UserID IS NULL)"),
+                     {rows[i], system}, &deleted))
             return {};
+        if (deleted > 0)
+            broken << found[i];
     }
-    if (!transaction.commit())
+    if (broken.isEmpty() || !transaction.commit())
         return {};
     DataChanges::changed(ChangedRow::KeyUnits, system);
     std::sort(broken.begin(), broken.end());
