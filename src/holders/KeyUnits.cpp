@@ -148,10 +148,22 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID) {
 
 namespace {
 
-// A unit ID as stored, byte for byte, whether it was read as text or as bytes that are not valid UTF-8.
-QByteArray storedBytes(const QVariant& unit) {
-    return unit.typeId() == QMetaType::QByteArray ? unit.toByteArray() : unit.toString().toUtf8();
-}
+// Unit IDs as stored: texts, and bytes that are not valid UTF-8 (as read: StoredValue), each compared exactly with its
+// own kind (no text is such bytes).
+struct StoredUnitIDs {
+    QSet<QString> texts;
+    QSet<QByteArray> bytes;
+    void insert(const QVariant& unit) {
+        if (unit.typeId() == QMetaType::QByteArray)
+            bytes.insert(unit.toByteArray());
+        else
+            texts.insert(unit.toString());
+    }
+    bool contains(const QVariant& unit) const {
+        return unit.typeId() == QMetaType::QByteArray ? bytes.contains(unit.toByteArray())
+                                                      : texts.contains(unit.toString());
+    }
+};
 
 } // namespace
 
@@ -159,16 +171,16 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
     UnitLists lists;
     // The held units by their stored bytes: a unit is held when an assignment holds exactly its unit ID, also one
     // stored with bytes that are not valid UTF-8 (which no text read of it tells from another such unit).
-    QSet<QByteArray> held;
+    StoredUnitIDs held;
     const QString heldSelect = QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?");
     Database::Rows heldRows;
     if (db.selectRows(heldSelect, {system, stored(keyID)}, heldRows)) {
         for (const QVector<QVariant>& row : std::as_const(heldRows.values))
-            held.insert(storedBytes(row.value(0)));
+            held.insert(row.value(0));
     } else {
         QSqlQuery q = db.select(heldSelect, {system, stored(keyID)});
         while (q.next())
-            held.insert(storedBytes(q.value(0)));
+            held.insert(q.value(0));
     }
     // The unit rows as stored, so that an issue or an assignment compares with what was listed byte for byte.
     readUnitRows(db, system, keyID, lists.rows);
@@ -176,7 +188,7 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
     for (const RowAsShown& row : std::as_const(lists.rows)) {
         const QString unit = row.text(QStringLiteral("UnitID"));
         lists.inIssueOrder << unit;
-        if (!unit.isEmpty() && !held.contains(storedBytes(row.value(QStringLiteral("UnitID")))))
+        if (!unit.isEmpty() && !held.contains(row.value(QStringLiteral("UnitID"))))
             entries << unit;
     }
     lists.unassigned = SortedUnitEntries(entries);
