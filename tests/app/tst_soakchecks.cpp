@@ -319,8 +319,14 @@ private slots:
         QTest::newRow("written over the rows as shown") << QString() << "writes" << false << true << false << false;
         QTest::newRow("written over a changed user") << phone << "writes" << false << true << true << true;
         QTest::newRow("written over a changed password") << password << "writes" << false << true << true << true;
+        // A store that decides without a transaction is judged by the file read after it, while no other
+        // workstation has written it since the write began; otherwise what it found is not known.
         QTest::newRow("decided without a transaction")
-            << QString() << "decides alone" << false << false << false << false;
+            << QString() << "decides alone" << false << true << false << false;
+        QTest::newRow("decided without a transaction, the user changed")
+            << phone << "decides alone" << false << true << true << false;
+        QTest::newRow("decided without a transaction while another workstation wrote")
+            << QString() << "decides alone while another writes" << false << false << false << false;
     }
     void writeJudgedByTheFile() {
         QFETCH(QString, meanwhile);
@@ -359,6 +365,11 @@ private slots:
         if (!meanwhile.isEmpty())
             QVERIFY2(db.exec(meanwhile), qPrintable(db.lastError()));
         const WriteBasis::Verdict verdict = basis.watch([&] {
+            if (store == QLatin1String("decides alone while another writes")) {
+                const std::unique_ptr<Database> other = Database::open(files.keySystemPath());
+                QVERIFY(other && other->exec(QStringLiteral("UPDATE KeySystem SET SystemName = 'Site 2'")));
+                return;
+            }
             if (store == QLatin1String("decides alone"))
                 return;
             QVERIFY(db.beginImmediate());
@@ -563,7 +574,7 @@ private:
             return {Result::Failed, db.lastError()};
         if (sql.isEmpty()) {
             db.rollback();
-            return {message.isEmpty() ? Result::Silent : Result::Refused, message};
+            return {Result::Refused, message};
         }
         if (!db.exec(sql) || !db.commit()) {
             db.rollback();
