@@ -511,7 +511,7 @@ private:
             WriteBasis basis = WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID), key);
             basis.lands(m_db, QStringLiteral("the door's key ID"),
                         doorHolds(s, doorID, QStringLiteral("coalesce(name_form(CutsLabel), '') = name_form(?)"),
-                                  {key.isEmpty() ? QString() : KeyIDText(key)}));
+                                  {key.isEmpty() ? QStringLiteral("") : KeyIDText(key)}));
             attempt(kind, basis, [&] { return keyDoor(m_db, s, *r.doorRows, doorID, key); });
             return;
         }
@@ -673,6 +673,7 @@ private:
         if (!m_db.beginImmediate())
             return skip(kind);
         bool written = false;
+        DoneWrite planted; // a program user stored so, for the end check of the rows only the soak writes
         switch (pick(6)) {
         case 0: {
             const QString name = QStringLiteral("BU\u0308RO %1  ").arg(QChar(u'A' + pick(5)));
@@ -750,12 +751,26 @@ private:
                                                    "RunReports) SELECT max(ProgramUserID) + 1, ?, (SELECT Password "
                                                    "FROM ProgramUsers WHERE ProgramUserID = 1), -1 FROM ProgramUsers"),
                                     {name});
+            if (written) {
+                ProgramUserRights rights;
+                rights.RunReports = true;
+                planted = {DoneWrites::ProgramUser(),
+                           m_db.scalar(QStringLiteral("SELECT max(ProgramUserID) FROM ProgramUsers")).toString(),
+                           {},
+                           DoneWrites::programUserValues(name, rights),
+                           now(),
+                           0};
+            }
             break;
         }
         }
-        if (written && m_db.commit())
+        if (written && m_db.commit()) {
             ++counts(kind).done;
-        else {
+            if (!planted.kind.isEmpty() && m_doneWrites) {
+                planted.ended = now();
+                *m_doneWrites << planted;
+            }
+        } else {
             m_db.rollback();
             skip(kind);
         }
@@ -871,10 +886,11 @@ private:
             bool* flag = flags[pick(7)];
             *flag = !*flag;
         }
-        // The store writes the rights with those they bring (the administrator's are not written), and the name in its
-        // name form.
+        // The store writes the rights with those they bring (the administrator's are not written), and a name typed
+        // in its name form; a name left alone stays as stored.
         const ProgramUserRights stored = user.id == AdministratorUserID ? user.rights : rights.withImpliedRights();
-        const QStringList written = DoneWrites::programUserValues(OneLineName(name), stored);
+        const QStringList written =
+            DoneWrites::programUserValues(name == user.userName ? name : OneLineName(name), stored);
         WriteBasis basis = WriteBases::programUserNamed(m_db, user.asRead, name);
         basis.lands(m_db, QStringLiteral("the program user"),
                     rowHolds(DoneWrites::ProgramUser(), QString::number(user.id), written));

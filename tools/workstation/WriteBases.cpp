@@ -160,10 +160,8 @@ WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUn
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held) {
     WriteBasis basis = inSystem(db, system);
     basis.mayRefuseOn(db, QStringLiteral("the holder"), keyUserStored(system, held.userID));
-    basis.rests(db, QStringLiteral("the unit's assignment"),
-                found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? AND "
-                                     "KeyID = ? AND UnitID = ? AND UserID = ?"),
-                      {held.assignment, system, KeyIDText(held.keyID), held.unitID, held.userID}));
+    // The assignment as the holder list read it, byte for byte.
+    basis.restsOnRow(db, QStringLiteral("the unit's assignment"), QStringLiteral("UsertoUnit"), held.heldAsRead);
     return basis;
 }
 
