@@ -35,8 +35,9 @@ QString keyOf(const QString& table, const QString& field) {
 QString crossKeyedOfNoKey() {
     QStringList named;
     for (int i = 1; i <= 6; ++i)
-        named << QStringLiteral("(coalesce(name_form(x.KeyID%1), '') <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE "
-                                "p.SystemNumber = x.SystemNumber AND name_form(p.Label) = name_form(x.KeyID%1)))")
+        named << QStringLiteral(
+                     "(coalesce(name_form(x.KeyID%1), '') <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE "
+                     "p.SystemNumber = x.SystemNumber AND name_form(p.Label) = name_form(x.KeyID%1)))")
                      .arg(i);
     return named.join(QStringLiteral(" OR "));
 }

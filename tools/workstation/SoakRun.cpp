@@ -7,16 +7,15 @@
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "holders/DepartmentNames.h"
-#include "platform/ConfusableNames.h"
-#include "platform/NameForm.h"
-#include "platform/OneLineText.h"
-#include "platform/StoredValue.h"
-#include "shell/ProgramUserRights.h"
-#include "holders/DepartmentNames.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyIDRegister.h"
+#include "platform/ConfusableNames.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
+#include "shell/ProgramUserRights.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -169,16 +168,16 @@ private:
     QString keyName() {
         const int n = pick(2) == 0 ? 1 + pick(40) : 41 + pick(100000);
         return asTyped(QStringLiteral("K-%1").arg(n), QStringLiteral("\u00D6-%1").arg(n),
-                     QStringLiteral("O\u0308-%1").arg(n));
+                       QStringLiteral("O\u0308-%1").arg(n));
     }
     QString department() {
         const QChar letter(u'A' + pick(5));
         return asTyped(QStringLiteral("DEPT-%1").arg(letter), QStringLiteral("B\u00DCRO %1").arg(letter),
-                     QStringLiteral("bu\u0308ro %1 ").arg(letter));
+                       QStringLiteral("bu\u0308ro %1 ").arg(letter));
     }
     QString doorLabel(int n) {
         return asTyped(QStringLiteral("D-%1").arg(n), QStringLiteral("T\u00FCr-%1").arg(n),
-                     QStringLiteral("Tu\u0308r-%1").arg(n));
+                       QStringLiteral("Tu\u0308r-%1").arg(n));
     }
     // A text no other write of the run holds.
     QString token(const QString& what) {
@@ -187,16 +186,19 @@ private:
     // A point on a map that no other write of the run gives (as stored: a 32-bit float).
     double point(double size) { return double(float(1.0 + m_random.generateDouble() * (size - 2.0))); }
     QString hardware() {
-        static const QStringList kinds{QStringLiteral("Lever"),           QStringLiteral("Knob"),
-                                       QStringLiteral("Deadbolt"),        QStringLiteral("Padlock"),
-                                       QStringLiteral("T\u00FCrdr\u00FCcker"), QStringLiteral("Tu\u0308rdru\u0308cker"),
+        static const QStringList kinds{QStringLiteral("Lever"),
+                                       QStringLiteral("Knob"),
+                                       QStringLiteral("Deadbolt"),
+                                       QStringLiteral("Padlock"),
+                                       QStringLiteral("T\u00FCrdr\u00FCcker"),
+                                       QStringLiteral("Tu\u0308rdru\u0308cker"),
                                        QStringLiteral("\u0420\u0443\u0447\u043A\u0430")};
         return any(kinds);
     }
     QString clerk() {
         const int n = 1 + pick(12);
         return asTyped(QStringLiteral("Clerk %1").arg(n), QStringLiteral("Zo\u00EB %1").arg(n),
-                     pick(2) == 0 ? QStringLiteral("Zoe\u0308 %1").arg(n) : QStringLiteral("\u0421lerk %1").arg(n));
+                       pick(2) == 0 ? QStringLiteral("Zoe\u0308 %1").arg(n) : QStringLiteral("\u0421lerk %1").arg(n));
     }
 
     void readSystems() {
@@ -270,12 +272,12 @@ private:
         KeyRecordEdit edit = *shown;
         edit.key.keyID = keyID;
         WriteBasis basis = WriteBases::keySave(m_db, *shown, edit);
-        basis.lands(m_db, QStringLiteral("the key carries the key ID"),
-                    WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
-                                                     "PageNumber = ? AND Position = ? AND coalesce(name_form(Label), "
-                                                     "'') = name_form(?)"),
-                                      {shown->key.systemNumber, shown->key.page, shown->key.position,
-                                       KeyIDText(keyID)}));
+        basis.lands(
+            m_db, QStringLiteral("the key carries the key ID"),
+            WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
+                                             "PageNumber = ? AND Position = ? AND coalesce(name_form(Label), "
+                                             "'') = name_form(?)"),
+                              {shown->key.systemNumber, shown->key.page, shown->key.position, KeyIDText(keyID)}));
         attempt(kind, basis, [&] { return saveKeyID(m_db, *shown, keyID); });
     }
 
@@ -364,12 +366,13 @@ private:
             const QString user = any(r.users).userIDNumber;
             WriteBasis basis = WriteBases::unitAssign(m_db, s, unit, user);
             const QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
-            basis.lands(m_db, QStringLiteral("the unit's holder"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                                         "name_form(KeyID) = name_form(?) AND %1 AND name_form(UserID) = "
-                                                         "name_form(?)")
-                                              .arg(StoredValue::sameAs(QStringLiteral("UnitID"), unitID)),
-                                          {s, KeyIDText(unit.keyID), unitID, user}));
+            basis.lands(
+                m_db, QStringLiteral("the unit's holder"),
+                WriteBases::Found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
+                                                 "name_form(KeyID) = name_form(?) AND %1 AND name_form(UserID) = "
+                                                 "name_form(?)")
+                                      .arg(StoredValue::sameAs(QStringLiteral("UnitID"), unitID)),
+                                  {s, KeyIDText(unit.keyID), unitID, user}));
             attempt(kind, basis, [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user); });
             return;
         }
@@ -413,7 +416,8 @@ private:
                 return skip(kind);
             const QString id = any(unknown);
             const QString dept = department();
-            const QString lastname = token(pick(2) == 0 ? QStringLiteral("Holder") : QStringLiteral("\u00C5str\u00F6m"));
+            const QString lastname =
+                token(pick(2) == 0 ? QStringLiteral("Holder") : QStringLiteral("\u00C5str\u00F6m"));
             WriteBasis basis = WriteBases::keyUserAdd(m_db, s, id);
             basis.lands(m_db, QStringLiteral("the key user"),
                         WriteBases::Found(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND "
@@ -432,7 +436,8 @@ private:
             const QString dept = r.departments.isEmpty() || pick(2) == 0 ? user.department : any(r.departments);
             const QString phone = token(QStringLiteral("Phone"));
             WriteBasis basis = WriteBases::keyUserSave(m_db, s, user);
-            basis.lands(m_db, QStringLiteral("the key user's phone"), keyUserHolds(s, user, QStringLiteral("name_form(WorkPhone) = name_form(?)"), {phone}));
+            basis.lands(m_db, QStringLiteral("the key user's phone"),
+                        keyUserHolds(s, user, QStringLiteral("name_form(WorkPhone) = name_form(?)"), {phone}));
             attempt(kind, basis, [&] { return editKeyUser(m_db, s, user, phone, dept); });
             return;
         }
@@ -442,7 +447,8 @@ private:
                 return skip(kind);
             const KeyUserRecord& user = any(r.users);
             WriteBasis basis = WriteBases::keyUserDelete(m_db, s, user);
-            basis.lands(m_db, QStringLiteral("the key user gone"), keyUserHolds(s, user, QStringLiteral("1"), {}, false));
+            basis.lands(m_db, QStringLiteral("the key user gone"),
+                        keyUserHolds(s, user, QStringLiteral("1"), {}, false));
             attempt(kind, basis, [&] { return deleteKeyUser(m_db, s, user); });
             return;
         }
@@ -470,9 +476,10 @@ private:
             WriteBasis basis = WriteBases::department(m_db, s, listed);
             QVariantList values{s};
             const QString where = listed.condition(values);
-            basis.lands(m_db, QStringLiteral("the department gone"),
-                        WriteBases::NoneFound(
-                            QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + where, values));
+            basis.lands(
+                m_db, QStringLiteral("the department gone"),
+                WriteBases::NoneFound(
+                    QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + where, values));
             attempt(kind, basis, [&] { return deleteDepartment(m_db, s, listed); });
             return;
         }
@@ -538,10 +545,11 @@ private:
             const QString to = hardware();
             WriteBasis basis = WriteBases::hardwareRename(m_db, s, shown);
             if (NameForm(to) != NameForm(shown.text))
-                basis.lands(m_db, QStringLiteral("no door of the system carries the old name"),
-                            WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND ") +
-                                                      StoredValue::sameAs(QStringLiteral("Text1"), shown.asRead),
-                                                  {s, shown.asRead}));
+                basis.lands(
+                    m_db, QStringLiteral("no door of the system carries the old name"),
+                    WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND ") +
+                                              StoredValue::sameAs(QStringLiteral("Text1"), shown.asRead),
+                                          {s, shown.asRead}));
             basis.lands(m_db, QStringLiteral("the system's doors carry the new name"),
                         [s, to, count = shown.doorsOfSystem](Database& file) {
                             return file.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
@@ -575,7 +583,8 @@ private:
             int made = 0;
             WriteBasis basis = WriteBases::mapMade(m_files.maps, m_db, s, parent);
             basis.lands(m_files.maps, QStringLiteral("the child map"), mapHolds(&made, parent));
-            attempt(kind, basis, [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y, &made); });
+            attempt(kind, basis,
+                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y, &made); });
             return;
         }
         case 25: {
@@ -590,9 +599,10 @@ private:
             const double x = point(500);
             const double y = point(400);
             WriteBasis basis = WriteBases::childLink(m_files.maps, child, parent);
-            basis.lands(m_files.maps, QStringLiteral("the map's parent"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND MapParentID = ?"),
-                                          {child, parent}));
+            basis.lands(
+                m_files.maps, QStringLiteral("the map's parent"),
+                WriteBases::Found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND MapParentID = ?"),
+                                  {child, parent}));
             attempt(kind, basis, [&] { return linkChildMap(m_files.maps, *r.mapRows, child, parent, x, y); });
             return;
         }
@@ -692,11 +702,12 @@ private:
                                 id,
                             {s})
                     .toLongLong() == 0)
-                written = m_db.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Lastname, "
-                                                   "Department) SELECT ?, coalesce(max(UserID), 0) + 1, %1, ?, ? FROM "
-                                                   "KeyUsers")
-                                        .arg(id),
-                                    {s, QStringLiteral("Bj\u00F6rk"), dept});
+                written =
+                    m_db.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Lastname, "
+                                             "Department) SELECT ?, coalesce(max(UserID), 0) + 1, %1, ?, ? FROM "
+                                             "KeyUsers")
+                                  .arg(id),
+                              {s, QStringLiteral("Bj\u00F6rk"), dept});
             break;
         }
         case 2: {
@@ -786,9 +797,8 @@ private:
         const QString description = token(pick(2) == 0 ? QStringLiteral("Office") : QStringLiteral("B\u00FCro"));
         WriteBasis basis = WriteBases::door(m_db, r.system, door.row);
         landsOnDoorOnly(basis, r.system, door.doorID, QStringLiteral("DoorDescription = ?"), {description});
-        attempt(kind, basis, [&] {
-            return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location);
-        });
+        attempt(kind, basis,
+                [&] { return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location); });
     }
 
     void doorTarget(Reading& r) {
@@ -817,11 +827,12 @@ private:
     void landsOnDoorOnly(WriteBasis& basis, int system, double doorID, const QString& what,
                          const QVariantList& values) {
         basis.lands(m_db, QStringLiteral("the door holds it"), doorHolds(system, doorID, what, values));
-        basis.lands(m_db, QStringLiteral("no other door holds it"),
-                    WriteBases::NoneFound(
-                        QStringLiteral("SELECT count(*) FROM Doors WHERE NOT (SystemNumber = ? AND DoorID = ?) AND (%1)")
-                            .arg(what),
-                        QVariantList{system, doorID} + values));
+        basis.lands(
+            m_db, QStringLiteral("no other door holds it"),
+            WriteBases::NoneFound(
+                QStringLiteral("SELECT count(*) FROM Doors WHERE NOT (SystemNumber = ? AND DoorID = ?) AND (%1)")
+                    .arg(what),
+                QVariantList{system, doorID} + values));
     }
     // The key user as listed, found by its stored ID, holds `what` (or is gone: `kept` false).
     WriteBasis::Check keyUserHolds(int system, const KeyUserRecord& user, const QString& what,

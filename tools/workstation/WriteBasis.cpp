@@ -129,8 +129,8 @@ WriteBasis::Verdict WriteBasis::watch(const std::function<void()>& write) const 
                 const QVariantList now = changeCounts(*db);
                 const QVariant left = seen.version.value(db);
                 state.asLeft = left.isValid() && now.value(0) == left;
-                state.asBefore = before.contains(db) && now == before.value(db) && now.value(0).isValid() &&
-                                 now.value(1).isValid();
+                state.asBefore =
+                    before.contains(db) && now == before.value(db) && now.value(0).isValid() && now.value(1).isValid();
             }
             after.insert(db, state);
         }

@@ -16,8 +16,7 @@ WriteCounts& WriteCounts::operator+=(const WriteCounts& other) {
     return *this;
 }
 
-QStringList JudgeWrite(const WorkstationWrites::Outcome& outcome, const WriteBasis::Verdict& verdict,
-                       WriteCounts& c) {
+QStringList JudgeWrite(const WorkstationWrites::Outcome& outcome, const WriteBasis::Verdict& verdict, WriteCounts& c) {
     QStringList said;
     const QString changed = verdict.changed.join(QStringLiteral(", "));
     switch (outcome.result) {

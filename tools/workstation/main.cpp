@@ -245,7 +245,8 @@ int soakRun(const QStringList& a) {
         delete p;
     }
     out() << "Writes of both workstations (refused: a store wrote nothing and said why; silent: a store wrote nothing "
-             "and said nothing, as a window would; skipped: nothing to write in what the workstation had read; misplaced: "
+             "and said nothing, as a window would; skipped: nothing to write in what the workstation had read; "
+             "misplaced: "
              "reported done, but the file does not hold what was written; overwritten: done over a row that was no "
              "longer as its window showed it when the store took the write lock; against a rule: done while a rule "
              "of the file stood against it; falsely refused: refused or not made while all it rests on was as shown; "
@@ -271,9 +272,8 @@ int soakRun(const QStringList& a) {
     out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
           << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
           << ", overwritten " << total.overwritten << ", against a rule " << total.againstRule << ", falsely refused "
-          << total.falselyRefused << ", unchecked "
-          << total.unchecked << ", invariants broken during the run " << brokenDuringRun.size() << " ("
-          << checksDuringRun << " checks), at the end " << broken.size() << Qt::endl;
+          << total.falselyRefused << ", unchecked " << total.unchecked << ", invariants broken during the run "
+          << brokenDuringRun.size() << " (" << checksDuringRun << " checks), at the end " << broken.size() << Qt::endl;
     return broken.isEmpty() && brokenDuringRun.isEmpty() && total.faults() + lost == 0 ? 0 : 1;
 }
 
