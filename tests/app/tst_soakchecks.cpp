@@ -85,6 +85,9 @@ private slots:
             << QStringLiteral("maps")
             << QStringLiteral("UPDATE Map SET MapParentID = 0 WHERE MapID = 2; DELETE FROM Map WHERE MapID = 1")
             << QStringList() << QStringLiteral("doors linked to a map the map file does not hold: 1");
+        QTest::newRow("map linked under its own child")
+            << QStringLiteral("maps") << QStringLiteral("UPDATE Map SET MapParentID = 2 WHERE MapID = 1")
+            << QStringList() << QStringLiteral("maps linked under their own child: 2");
         QTest::newRow("child map of a parent deleted")
             << QStringLiteral("maps") << QStringLiteral("UPDATE Map SET MapID = 3 WHERE MapID = 1") << QStringList()
             << QStringLiteral("child maps whose parent the map file does not hold: 1");

@@ -10,6 +10,7 @@
 #include "shell/ProgramUserStore.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -182,6 +183,25 @@ void checkMapLinks(Database& db, Database& maps, QStringList& broken) {
             QStringLiteral("doors linked to a map the map file does not hold"));
     missing(maps, QStringLiteral("SELECT MapParentID FROM Map WHERE coalesce(MapParentID, 0) > 0"),
             QStringLiteral("child maps whose parent the map file does not hold"));
+
+    // No map is linked under one of its own children: going up from each map through its parents ends.
+    QHash<qint64, qint64> parentOf;
+    QSqlQuery links = maps.select(QStringLiteral("SELECT MapID, MapParentID FROM Map"));
+    while (links.next())
+        parentOf.insert(std::llround(links.value(0).toDouble()), std::llround(links.value(1).toDouble()));
+    qint64 underOwnChild = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        qint64 map = it.value();
+        for (qsizetype steps = 0; map > 0 && steps <= parentOf.size(); ++steps) {
+            if (map == it.key()) {
+                ++underOwnChild;
+                break;
+            }
+            map = parentOf.value(map, 0);
+        }
+    }
+    if (underOwnChild > 0)
+        broken << QStringLiteral("maps linked under their own child: %1").arg(underOwnChild);
 
     bool systemsRead = false;
     const QSet<qint64> systems = numbers(db, QStringLiteral("SELECT SystemID FROM KeySystem"), &systemsRead);
