@@ -161,6 +161,46 @@ private slots:
         QVERIFY2(broken.contains(named), qPrintable(broken.join(QLatin1Char('\n'))));
     }
 
+    // The end check compares names in the name form, as the program does: a name stored in another form (an accent
+    // as a combining character, blanks at the end) is the same name, so two doors or program users under it break
+    // uniqueness, and a key user's department or a door's key ID stored so still names the row.
+    void namesComparedInTheNameForm_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("named"); // a rule named broken; none: the folder passes
+        QTest::newRow("two doors, one label in another form")
+            << QString::fromUtf8("UPDATE Doors SET DoorLabel = 'Tu\xcc\x88r-1 '; INSERT INTO Doors (SystemNumber, "
+                                 "DoorID, DoorLabel) SELECT SystemNumber, DoorID + 1, 'T\xc3\xbcr-1' FROM Doors")
+            << QStringLiteral("door labels held by two doors: 1");
+        QTest::newRow("two program users, one name in another form")
+            << QString::fromUtf8("UPDATE ProgramUsers SET UserName = 'Zo\xc3\xab 1' WHERE ProgramUserID = 2; INSERT "
+                                 "INTO ProgramUsers (ProgramUserID, UserName, Password) SELECT 3, 'ZOE\xcc\x88 1  ', "
+                                 "Password FROM ProgramUsers WHERE ProgramUserID = 1")
+            << QStringLiteral("program user names held by two users: 1");
+        QTest::newRow("key user's department in another form")
+            << QString::fromUtf8("UPDATE Department SET Department = 'B\xc3\x9cRO'; UPDATE KeyUsers SET Department "
+                                 "= 'BU\xcc\x88RO   '")
+            << QString();
+        QTest::newRow("door keyed to a key ID in another form")
+            << QString::fromUtf8("UPDATE Patterns SET Label = '\xc3\x96-1        ' WHERE rtrim(Label) = 'AB-1'; "
+                                 "UPDATE AllKeys SET KeyID = '\xc3\x96-1        '; UPDATE CrossKeyed SET KeyID1 = "
+                                 "'\xc3\x96-1'; UPDATE Doors SET CutsLabel = 'O\xcc\x88-1'")
+            << QString();
+    }
+    void namesComparedInTheNameForm() {
+        QFETCH(QString, change);
+        QFETCH(QString, named);
+        Folder f;
+        QVERIFY(makeFolder(f));
+        for (const QString& statement : change.split(QStringLiteral("; ")))
+            QVERIFY2(f.keys->exec(statement), qPrintable(f.keys->lastError()));
+        QStringList broken;
+        QCOMPARE(check(f, &broken), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty())
+            QVERIFY2(broken.contains(named), qPrintable(broken.join(QLatin1Char('\n'))));
+        else
+            QCOMPARE(broken, QStringList());
+    }
+
     // The other workstation was killed before it wrote its done writes: what it wrote is not known, so the rows only
     // the soak writes are not compared with the done writes at all (a row it wrote last is no fault), while every
     // rule of the files still decides.
