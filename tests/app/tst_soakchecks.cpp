@@ -1,9 +1,7 @@
+#include "SoakFolder.h"
 #include "WriteBases.h"
 #include "WriteBasis.h"
 #include "common/RowAsShown.h"
-#include "design/CreateKeySystem.h"
-#include "fixtures/NewSystemDefinitions.h"
-#include "fixtures/SuppliedFiles.h"
 #include "holders/DepartmentNames.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -19,117 +17,16 @@
 // last done writes gave them, passes; each reference to a row that is gone and each row not as written, planted by
 // hand, is named with its count. A workstation killed before it wrote its done writes is said to be, and the file's
 // own rules still decide. Each write of the run is judged by the rows it rests on as its store found them when it
-// took the write lock.
+// took the write lock (and, for each kind of write, in tst_soakjudgement).
 class TestSoakChecks : public QObject {
     Q_OBJECT
 
-    struct Folder {
-        SuppliedFiles files;
-        std::unique_ptr<Database> keys;
-        std::unique_ptr<Database> maps;
-        std::unique_ptr<Database> settings;
-        int system = 0;
-        QJsonArray doneWrites;
-        QString doneWritesPath() const { return QDir(files.folder()).filePath(QStringLiteral("DoneWrites1.json")); }
-    };
-
-    // A done write as a soak workstation keeps it: the row as shown and as written, and when it ran.
+    using Folder = SoakFolder::Folder;
     static QJsonObject doneWrite(const QString& kind, const QString& row, const QStringList& shown,
                                  const QStringList& written, qint64 began, qint64 ended) {
-        return {{QStringLiteral("kind"), kind},
-                {QStringLiteral("row"), row},
-                {QStringLiteral("shown"), QJsonArray::fromStringList(shown)},
-                {QStringLiteral("written"), QJsonArray::fromStringList(written)},
-                {QStringLiteral("began"), began},
-                {QStringLiteral("ended"), ended}};
+        return SoakFolder::doneWrite(kind, row, shown, written, began, ended);
     }
-
-    // The company information, program user 2, the system's map legend and the data-location settings, each as the
-    // one done write of its row gave it.
-    static bool addWrittenRows(Folder& f) {
-        const QString systemName =
-            f.keys->scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = ?"), {f.system})
-                .toString();
-        const QStringList legend{QStringLiteral("Fire doors"), QStringLiteral(" "),     QStringLiteral("Plant rooms"),
-                                 QStringLiteral(" "),          QStringLiteral(" "),     QStringLiteral(" "),
-                                 QStringLiteral(" "),          QStringLiteral("Vaults")};
-        f.doneWrites = {
-            doneWrite(QStringLiteral("company information"), {}, {},
-                      {QStringLiteral("Lock & Co"),
-                       QStringLiteral("1 Mill Lane"),
-                       QStringLiteral("Keys cut while you "
-                                      "wait"),
-                       {},
-                       {},
-                       {}},
-                      1000, 1010),
-            doneWrite(QStringLiteral("program user"), QStringLiteral("2"), {},
-                      {QStringLiteral("Clerk 1"), QStringLiteral("0000011")}, 1000, 1010),
-            doneWrite(QStringLiteral("map legend"), QStringLiteral("%1 %2").arg(f.system).arg(systemName),
-                      QStringList(8, QStringLiteral(" ")), legend, 1000, 1010),
-            doneWrite(QStringLiteral("data-location settings"), {}, {},
-                      {QStringLiteral("/data/KeySystem.cy2"),
-                       QStringLiteral("1"),
-                       {},
-                       {},
-                       QStringLiteral("0"),
-                       QStringLiteral("/data/maps")},
-                      1000, 1010),
-        };
-        Database& k = *f.keys;
-        return k.exec(QStringLiteral("INSERT INTO CompanyInfo VALUES ('Lock & Co', '1 Mill Lane', 'Keys cut while you "
-                                     "wait', '', '', '', '', '', '')")) &&
-               k.exec(QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password, CreateSystem, "
-                                     "ReadPrintPinning, IssueKeys, AddEditProgramUsers, AddEditKeyUsers, "
-                                     "AlterKeyInformation, RunReports) SELECT 2, 'Clerk 1', Password, 0, 0, 0, 0, 0, "
-                                     "-1, -1 FROM ProgramUsers WHERE ProgramUserID = 1")) &&
-               k.exec(QStringLiteral("INSERT INTO Activity (SystemNumber, Form, Value1, Value2, Value3, Value4, "
-                                     "Value5, Value6, LoggedUser) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      QVariantList{f.system} + QVariant(legend).toList()) &&
-               f.settings->exec(QStringLiteral("INSERT INTO SystemInfo (NetworkPath, Networked, personel) VALUES "
-                                               "('/data/KeySystem.cy2', -1, 0), ('/data/maps', 0, 0)"));
-    }
-
-    // A system with key AB-1 on page 1, door D-1 keyed to it and cross-keyed to it, placed on map 1 whose child is
-    // map 2, and key user 100 of the listed department SALES.
-    static bool makeFolder(Folder& f) {
-        if (!f.files.ok())
-            return false;
-        f.keys = Database::open(f.files.keySystemPath());
-        f.maps = Database::open(f.files.mapPath());
-        f.settings = Database::open(f.files.settingsPath());
-        if (!f.keys || !f.maps || !f.settings)
-            return false;
-        const CreateOutcome created =
-            CreateKeySystem(*f.keys, StandardSystem(QStringLiteral("5"), QStringLiteral("24682")));
-        f.system = created.systemID;
-        const int s = f.system;
-        Database& k = *f.keys;
-        const qint64 row =
-            k.scalar(QStringLiteral("SELECT rowid FROM Patterns WHERE SystemNumber = ? AND PageNumber = 1 "
-                                    "AND Position = 3"),
-                     {s})
-                .toLongLong();
-        return created.created && row > 0 && addWrittenRows(f) &&
-               k.exec(QStringLiteral("UPDATE Patterns SET Label = 'AB-1        ' WHERE rowid = ?"), {row}) &&
-               k.exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber) SELECT "
-                                     "SystemNumber, Label, Cuts, Position, PageNumber FROM Patterns WHERE rowid = ?"),
-                      {row}) &&
-               k.exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, CutsLabel, Crosskeyed, "
-                                     "LinkMapID) VALUES (?, ?, 'D-1', 'AB-1        ', -1, 1)"),
-                      {s, s * 10000.0 + 1}) &&
-               k.exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2) VALUES (?, ?, "
-                                     "'AB-1        ', '')"),
-                      {s, QString::number(s * 10000 + 1)}) &&
-               k.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, 'SALES')"), {s}) &&
-               k.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Department) VALUES "
-                                     "(?, 1, '100', 'SALES')"),
-                      {s}) &&
-               f.maps->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, MapPath, MapParentID, SystemNumber) "
-                                           "VALUES (1, 'Hall A', '/maps/a.bmp', 0, ?), (2, 'Hall A East', "
-                                           "'/maps/b.bmp', 1, ?)"),
-                            {s, s});
-    }
+    static bool makeFolder(Folder& f) { return SoakFolder::makeFolder(f); }
 
     // The check's exit code and the rules it names broken, given the folder's done writes and those of `others`
     // (`said`: every line it printed).
@@ -188,6 +85,9 @@ private slots:
             << QStringLiteral("maps")
             << QStringLiteral("UPDATE Map SET MapParentID = 0 WHERE MapID = 2; DELETE FROM Map WHERE MapID = 1")
             << QStringList() << QStringLiteral("doors linked to a map the map file does not hold: 1");
+        QTest::newRow("map linked under its own child")
+            << QStringLiteral("maps") << QStringLiteral("UPDATE Map SET MapParentID = 2 WHERE MapID = 1")
+            << QStringList() << QStringLiteral("maps linked under their own child: 2");
         QTest::newRow("child map of a parent deleted")
             << QStringLiteral("maps") << QStringLiteral("UPDATE Map SET MapID = 3 WHERE MapID = 1") << QStringList()
             << QStringLiteral("child maps whose parent the map file does not hold: 1");
@@ -261,6 +161,46 @@ private slots:
         QVERIFY2(broken.contains(named), qPrintable(broken.join(QLatin1Char('\n'))));
     }
 
+    // The end check compares names in the name form, as the program does: a name stored in another form (an accent
+    // as a combining character, blanks at the end) is the same name, so two doors or program users under it break
+    // uniqueness, and a key user's department or a door's key ID stored so still names the row.
+    void namesComparedInTheNameForm_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("named"); // a rule named broken; none: the folder passes
+        QTest::newRow("two doors, one label in another form")
+            << QString::fromUtf8("UPDATE Doors SET DoorLabel = 'Tu\xcc\x88r-1 '; INSERT INTO Doors (SystemNumber, "
+                                 "DoorID, DoorLabel) SELECT SystemNumber, DoorID + 1, 'T\xc3\xbcr-1' FROM Doors")
+            << QStringLiteral("door labels held by two doors: 1");
+        QTest::newRow("two program users, one name in another form")
+            << QString::fromUtf8("UPDATE ProgramUsers SET UserName = 'Zo\xc3\xab 1' WHERE ProgramUserID = 2; INSERT "
+                                 "INTO ProgramUsers (ProgramUserID, UserName, Password) SELECT 3, 'ZOE\xcc\x88 1  ', "
+                                 "Password FROM ProgramUsers WHERE ProgramUserID = 1")
+            << QStringLiteral("program user names held by two users: 1");
+        QTest::newRow("key user's department in another form")
+            << QString::fromUtf8("UPDATE Department SET Department = 'B\xc3\x9cRO'; UPDATE KeyUsers SET Department "
+                                 "= 'BU\xcc\x88RO   '")
+            << QString();
+        QTest::newRow("door keyed to a key ID in another form")
+            << QString::fromUtf8("UPDATE Patterns SET Label = '\xc3\x96-1        ' WHERE rtrim(Label) = 'AB-1'; "
+                                 "UPDATE AllKeys SET KeyID = '\xc3\x96-1        '; UPDATE CrossKeyed SET KeyID1 = "
+                                 "'\xc3\x96-1'; UPDATE Doors SET CutsLabel = 'O\xcc\x88-1'")
+            << QString();
+    }
+    void namesComparedInTheNameForm() {
+        QFETCH(QString, change);
+        QFETCH(QString, named);
+        Folder f;
+        QVERIFY(makeFolder(f));
+        for (const QString& statement : change.split(QStringLiteral("; ")))
+            QVERIFY2(f.keys->exec(statement), qPrintable(f.keys->lastError()));
+        QStringList broken;
+        QCOMPARE(check(f, &broken), named.isEmpty() ? 0 : 1);
+        if (!named.isEmpty())
+            QVERIFY2(broken.contains(named), qPrintable(broken.join(QLatin1Char('\n'))));
+        else
+            QCOMPARE(broken, QStringList());
+    }
+
     // The other workstation was killed before it wrote its done writes: what it wrote is not known, so the rows only
     // the soak writes are not compared with the done writes at all (a row it wrote last is no fault), while every
     // rule of the files still decides.
@@ -316,8 +256,14 @@ private slots:
         QTest::newRow("written over the rows as shown") << QString() << "writes" << false << true << false << false;
         QTest::newRow("written over a changed user") << phone << "writes" << false << true << true << true;
         QTest::newRow("written over a changed password") << password << "writes" << false << true << true << true;
+        // A store that decides without a transaction is judged by the file read after it, while no other
+        // workstation has written it since the write began; otherwise what it found is not known.
         QTest::newRow("decided without a transaction")
-            << QString() << "decides alone" << false << false << false << false;
+            << QString() << "decides alone" << false << true << false << false;
+        QTest::newRow("decided without a transaction, the user changed")
+            << phone << "decides alone" << false << true << true << false;
+        QTest::newRow("decided without a transaction while another workstation wrote")
+            << QString() << "decides alone while another writes" << false << false << false << false;
     }
     void writeJudgedByTheFile() {
         QFETCH(QString, meanwhile);
@@ -356,6 +302,11 @@ private slots:
         if (!meanwhile.isEmpty())
             QVERIFY2(db.exec(meanwhile), qPrintable(db.lastError()));
         const WriteBasis::Verdict verdict = basis.watch([&] {
+            if (store == QLatin1String("decides alone while another writes")) {
+                const std::unique_ptr<Database> other = Database::open(files.keySystemPath());
+                QVERIFY(other && other->exec(QStringLiteral("UPDATE KeySystem SET SystemName = 'Site 2'")));
+                return;
+            }
             if (store == QLatin1String("decides alone"))
                 return;
             QVERIFY(db.beginImmediate());

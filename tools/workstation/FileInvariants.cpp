@@ -4,11 +4,13 @@
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 #include "shell/CompanyInfo.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,10 +24,11 @@
 
 namespace {
 
-// A key ID (trimmed) that a key row of the same system carries.
+// A key ID that no key row of the same system carries, compared in the name form (NameForm: blanks at the ends, the
+// form of an accent and the characters that show nothing aside), as a reader sees it.
 QString keyOf(const QString& table, const QString& field) {
-    return QStringLiteral("rtrim(%1.%2) <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE p.SystemNumber = "
-                          "%1.SystemNumber AND rtrim(p.Label) = rtrim(%1.%2))")
+    return QStringLiteral("coalesce(name_form(%1.%2), '') <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE "
+                          "p.SystemNumber = %1.SystemNumber AND name_form(p.Label) = name_form(%1.%2))")
         .arg(table, field);
 }
 
@@ -33,8 +36,9 @@ QString keyOf(const QString& table, const QString& field) {
 QString crossKeyedOfNoKey() {
     QStringList named;
     for (int i = 1; i <= 6; ++i)
-        named << QStringLiteral("(rtrim(coalesce(x.KeyID%1, '')) <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE "
-                                "p.SystemNumber = x.SystemNumber AND rtrim(p.Label) = rtrim(x.KeyID%1)))")
+        named << QStringLiteral(
+                     "(coalesce(name_form(x.KeyID%1), '') <> '' AND NOT EXISTS (SELECT 1 FROM Patterns p WHERE "
+                     "p.SystemNumber = x.SystemNumber AND name_form(p.Label) = name_form(x.KeyID%1)))")
                      .arg(i);
     return named.join(QStringLiteral(" OR "));
 }
@@ -65,24 +69,24 @@ QList<Rule> rules() {
          QStringLiteral("SELECT count(*) FROM CrossKeyed x WHERE NOT EXISTS (SELECT 1 FROM Doors d WHERE "
                         "d.SystemNumber = x.SystemNumber AND d.DoorID = CAST(x.DoorID AS REAL))")},
         {QStringLiteral("departments of keys not in the department list"),
-         QStringLiteral("SELECT count(*) FROM Patterns p WHERE rtrim(p.Department) <> '' AND NOT EXISTS (SELECT 1 "
-                        "FROM Department d WHERE d.SystemNumber = p.SystemNumber AND upper(rtrim(d.Department)) = "
-                        "upper(rtrim(p.Department)))")},
+         QStringLiteral("SELECT count(*) FROM Patterns p WHERE coalesce(name_form(p.Department), '') <> '' AND NOT "
+                        "EXISTS (SELECT 1 FROM Department d WHERE d.SystemNumber = p.SystemNumber AND "
+                        "upper(name_form(d.Department)) = upper(name_form(p.Department)))")},
         {QStringLiteral("key IDs held by two keys"),
-         QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, rtrim(Label) k, count(DISTINCT substr(Cuts, 1, "
+         QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, name_form(Label) k, count(DISTINCT substr(Cuts, 1, "
                         "(SELECT NumberOfPins FROM KeySystem s WHERE s.SystemID = Patterns.SystemNumber))) n FROM "
-                        "Patterns WHERE rtrim(Label) <> '' GROUP BY 1, 2 HAVING n > 1)")},
+                        "Patterns WHERE coalesce(name_form(Label), '') <> '' GROUP BY 1, 2 HAVING n > 1)")},
         {QStringLiteral("cross-keying naming key IDs no key carries"),
          QStringLiteral("SELECT count(*) FROM CrossKeyed x WHERE ") + crossKeyedOfNoKey()},
         {QStringLiteral("key users' departments not in the department list"),
-         QStringLiteral("SELECT count(*) FROM KeyUsers u WHERE rtrim(coalesce(u.Department, '')) <> '' AND NOT EXISTS "
-                        "(SELECT 1 FROM Department d WHERE d.SystemNumber = u.SystemNumber AND "
-                        "upper(rtrim(d.Department)) = upper(rtrim(u.Department)))")},
+         QStringLiteral("SELECT count(*) FROM KeyUsers u WHERE coalesce(name_form(u.Department), '') <> '' AND NOT "
+                        "EXISTS (SELECT 1 FROM Department d WHERE d.SystemNumber = u.SystemNumber AND "
+                        "upper(name_form(d.Department)) = upper(name_form(u.Department)))")},
         {QStringLiteral("key-ID register rows on another page or position than their key"),
          QStringLiteral("SELECT count(*) FROM AllKeys a WHERE EXISTS (SELECT 1 FROM Patterns p WHERE p.SystemNumber = "
-                        "a.SystemNumber AND rtrim(p.Label) = rtrim(a.KeyID)) AND NOT EXISTS (SELECT 1 FROM Patterns p "
-                        "WHERE p.SystemNumber = a.SystemNumber AND p.PageNumber = a.PageNumber AND p.Position = "
-                        "a.Position AND rtrim(p.Label) = rtrim(a.KeyID))")},
+                        "a.SystemNumber AND name_form(p.Label) = name_form(a.KeyID)) AND NOT EXISTS (SELECT 1 FROM "
+                        "Patterns p WHERE p.SystemNumber = a.SystemNumber AND p.PageNumber = a.PageNumber AND "
+                        "p.Position = a.Position AND name_form(p.Label) = name_form(a.KeyID))")},
         {QStringLiteral("doors marked cross-keyed without cross-keying rows"),
          QStringLiteral("SELECT count(*) FROM Doors d WHERE coalesce(d.Crosskeyed, 0) <> 0 AND NOT EXISTS (SELECT 1 "
                         "FROM CrossKeyed x WHERE x.SystemNumber = d.SystemNumber AND CAST(x.DoorID AS REAL) = "
@@ -93,7 +97,7 @@ QList<Rule> rules() {
                         "WHERE d.SystemNumber = x.SystemNumber AND d.DoorID = CAST(x.DoorID AS REAL) AND "
                         "coalesce(d.Crosskeyed, 0) <> 0)")},
         {QStringLiteral("door labels held by two doors"),
-         QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, rtrim(DoorLabel) FROM Doors GROUP BY 1, 2 "
+         QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, name_form(DoorLabel) FROM Doors GROUP BY 1, 2 "
                         "HAVING count(*) > 1)")},
     };
     for (const QString& table : SystemScopedTables())
@@ -106,11 +110,8 @@ QList<Rule> rules() {
 
 QList<Rule> programUserRules() {
     return {
-        {QStringLiteral("program user names held by two users"),
-         QStringLiteral("SELECT count(*) FROM (SELECT lower(trim(UserName)) FROM ProgramUsers GROUP BY 1 HAVING "
-                        "count(*) > 1)")},
         {QStringLiteral("program users without a name"),
-         QStringLiteral("SELECT count(*) FROM ProgramUsers WHERE trim(coalesce(UserName, '')) = ''")},
+         QStringLiteral("SELECT count(*) FROM ProgramUsers WHERE coalesce(name_form(UserName), '') = ''")},
         {QStringLiteral("built-in administrator missing"),
          QStringLiteral("SELECT count(*) = 0 FROM ProgramUsers WHERE ProgramUserID = 1")},
     };
@@ -124,6 +125,22 @@ void checkRules(Database& db, const QList<Rule>& rules, QStringList& broken) {
         else if (count.toLongLong() > 0)
             broken << QStringLiteral("%1: %2").arg(rule.what).arg(count.toLongLong());
     }
+}
+
+// Program user names are one name when they read the same in any letter case (SameUserName: the name form, upper
+// case).
+void checkProgramUserNames(Database& db, QStringList& broken) {
+    QSqlQuery users = db.select(QStringLiteral("SELECT UserName FROM ProgramUsers"));
+    if (!users.isActive()) {
+        broken << QStringLiteral("program user names held by two users: cannot be read (%1)").arg(db.lastError());
+        return;
+    }
+    QMap<QString, int> byName;
+    while (users.next())
+        ++byName[OneLineName(users.value(0).toString()).toUpper()];
+    const auto twice = std::count_if(byName.cbegin(), byName.cend(), [](int n) { return n > 1; });
+    if (twice > 0)
+        broken << QStringLiteral("program user names held by two users: %1").arg(twice);
 }
 
 QSet<qint64> numbers(Database& db, const QString& sql, bool* ok) {
@@ -167,6 +184,25 @@ void checkMapLinks(Database& db, Database& maps, QStringList& broken) {
     missing(maps, QStringLiteral("SELECT MapParentID FROM Map WHERE coalesce(MapParentID, 0) > 0"),
             QStringLiteral("child maps whose parent the map file does not hold"));
 
+    // No map is linked under one of its own children: going up from each map through its parents ends.
+    QHash<qint64, qint64> parentOf;
+    QSqlQuery links = maps.select(QStringLiteral("SELECT MapID, MapParentID FROM Map"));
+    while (links.next())
+        parentOf.insert(std::llround(links.value(0).toDouble()), std::llround(links.value(1).toDouble()));
+    qint64 underOwnChild = 0;
+    for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+        qint64 map = it.value();
+        for (qsizetype steps = 0; map > 0 && steps <= parentOf.size(); ++steps) {
+            if (map == it.key()) {
+                ++underOwnChild;
+                break;
+            }
+            map = parentOf.value(map, 0);
+        }
+    }
+    if (underOwnChild > 0)
+        broken << QStringLiteral("maps linked under their own child: %1").arg(underOwnChild);
+
     bool systemsRead = false;
     const QSet<qint64> systems = numbers(db, QStringLiteral("SELECT SystemID FROM KeySystem"), &systemsRead);
     if (!systemsRead) {
@@ -187,6 +223,7 @@ QStringList BrokenFileInvariants(Database& db, Database* maps) {
     checkRules(db, rules(), broken);
     if (maps)
         checkMapLinks(db, *maps, broken);
+    checkProgramUserNames(db, broken);
     checkRules(db, programUserRules(), broken);
     return broken;
 }
@@ -260,11 +297,7 @@ bool load(const QString& path, QList<DoneWrite>& into) {
 
 } // namespace DoneWrites
 
-namespace {
-
-// What the file holds now of the row a done write wrote; false when the row is not compared (a legend of a system
-// deleted since: its rows went with it).
-bool storedValues(Database& db, Database* settings, const DoneWrite& write, QStringList* values) {
+bool StoredDoneWriteValues(Database& db, Database* settings, const DoneWrite& write, QStringList* values) {
     using namespace DoneWrites;
     values->clear();
     if (write.kind == CompanyInformation()) {
@@ -296,6 +329,8 @@ bool storedValues(Database& db, Database* settings, const DoneWrite& write, QStr
     }
     return false;
 }
+
+namespace {
 
 QString listed(const QStringList& values) {
     return values.isEmpty() ? QStringLiteral("no row") : QLatin1Char('[') + values.join(QStringLiteral(" | ")) + u']';
@@ -350,7 +385,7 @@ QStringList BrokenDoneWrites(Database& db, Database* settings, const QList<DoneW
             }
         }
         QStringList stored;
-        if (!storedValues(db, settings, list.first(), &stored))
+        if (!StoredDoneWriteValues(db, settings, list.first(), &stored))
             continue;
         const QList<qsizetype> last = lastBefore(-1);
         if (std::none_of(last.cbegin(), last.cend(), [&](qsizetype w) { return list[w].written == stored; })) {

@@ -13,8 +13,9 @@ struct ProgramUserRights;
 // and position; key IDs and door labels are unique per system; no row belongs to a missing system; SQLite finds the
 // file sound; program user names are unique and given, and the built-in administrator is there; every door marked
 // cross-keyed has cross-keying rows and every cross-keying row's door is marked. With the map file: every door's map
-// link and every child map's parent is a map of the file, and every map belongs to a key system of the key-system
-// file. Each broken rule is one line, with its count of rows.
+// link and every child map's parent is a map of the file, no map is linked under its own child, and every map
+// belongs to a key system of the key-system file. Names are compared in their name form (name_form(), as the program
+// compares them). Each broken rule is one line, with its count of rows.
 QStringList BrokenFileInvariants(Database& db, Database* maps = nullptr);
 
 // A write a store reported done, of a row that only the soak run writes: the row as the window showed it and as the
@@ -44,6 +45,10 @@ QString legendRow(int system, const QString& systemName);
 bool save(const QList<DoneWrite>& writes, const QString& path);
 bool load(const QString& path, QList<DoneWrite>& into);
 } // namespace DoneWrites
+
+// What the file holds now of the row a done write wrote (`settings`: the settings file, for the data-location
+// settings); false when the row is not compared (a legend of a system deleted since: its rows went with it).
+bool StoredDoneWriteValues(Database& db, Database* settings, const DoneWrite& write, QStringList* values);
 
 // What must hold of the rows only the soak run writes (the company information, program users, map legends and
 // data-location settings), given every done write of them by every workstation: each write was made over the row as

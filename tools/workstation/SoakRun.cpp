@@ -9,8 +9,13 @@
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyIDRegister.h"
+#include "platform/ConfusableNames.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
+#include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/StoredValue.h"
+#include "shell/ProgramUserRights.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -21,19 +26,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-
-WriteCounts& WriteCounts::operator+=(const WriteCounts& other) {
-    done += other.done;
-    refused += other.refused;
-    silent += other.silent;
-    skipped += other.skipped;
-    failed += other.failed;
-    misplaced += other.misplaced;
-    overwritten += other.overwritten;
-    falselyRefused += other.falselyRefused;
-    unchecked += other.unchecked;
-    return *this;
-}
 
 WriteCounts SoakCounts::total() const {
     WriteCounts sum;
@@ -47,7 +39,7 @@ QStringList SoakCounts::lines() const {
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
         const WriteCounts& c = it.value();
         lines << QStringLiteral("%1: done %2 refused %3 silent %4 skipped %5 failed %6 misplaced %7 overwritten %8 "
-                                "falsely refused %9 unchecked %10")
+                                "against a rule %9 falsely refused %10 unchecked %11")
                      .arg(it.key())
                      .arg(c.done)
                      .arg(c.refused)
@@ -56,6 +48,7 @@ QStringList SoakCounts::lines() const {
                      .arg(c.failed)
                      .arg(c.misplaced)
                      .arg(c.overwritten)
+                     .arg(c.againstRule)
                      .arg(c.falselyRefused)
                      .arg(c.unchecked);
     }
@@ -65,7 +58,8 @@ QStringList SoakCounts::lines() const {
 bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
     static const QRegularExpression line(QStringLiteral("^(.+): done (\\d+) refused (\\d+) silent (\\d+) skipped "
                                                         "(\\d+) failed (\\d+) misplaced (\\d+) overwritten (\\d+) "
-                                                        "falsely refused (\\d+) unchecked (\\d+)$"),
+                                                        "against a rule (\\d+) falsely refused (\\d+) unchecked "
+                                                        "(\\d+)$"),
                                          QRegularExpression::MultilineOption);
     bool any = false;
     for (auto it = line.globalMatch(text); it.hasNext();) {
@@ -78,8 +72,9 @@ bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
         c.failed = m.captured(6).toLongLong();
         c.misplaced = m.captured(7).toLongLong();
         c.overwritten = m.captured(8).toLongLong();
-        c.falselyRefused = m.captured(9).toLongLong();
-        c.unchecked = m.captured(10).toLongLong();
+        c.againstRule = m.captured(9).toLongLong();
+        c.falselyRefused = m.captured(10).toLongLong();
+        c.unchecked = m.captured(11).toLongLong();
         into.byKind[m.captured(1)] += c;
         any = true;
     }
@@ -134,8 +129,12 @@ public:
             if (m_systems.size() < 2 || pick(2000) == 0) {
                 int system = 0;
                 const QString name = QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000);
-                attempt(QStringLiteral("key system created"), WriteBases::systemCreated(m_db, name),
-                        [&] { return createSystem(m_db, name, &system); });
+                WriteBasis basis = WriteBases::systemCreated(m_db, name);
+                basis.lands(m_db, QStringLiteral("the system"), [&system](Database& file) {
+                    return file.scalar(QStringLiteral("SELECT count(*) FROM KeySystem WHERE SystemID = ?"), {system})
+                               .toLongLong() == 1;
+                });
+                attempt(QStringLiteral("key system created"), basis, [&] { return createSystem(m_db, name, &system); });
                 continue;
             }
             if (pick(1500) == 0) {
@@ -153,9 +152,33 @@ public:
 private:
     int pick(int n) { return n <= 0 ? 0 : int(m_random.bounded(quint32(n))); }
     template <class T> const T& any(const QList<T>& list) { return list.at(pick(int(list.size()))); }
+    // A name as a user types it: a quarter of the time with letters beyond ASCII, as stored or typed in another form
+    // (an accent as a combining character, a blank at the end), which is the same name.
+    QString asTyped(const QString& plain, const QString& beyond, const QString& otherForm) {
+        switch (pick(8)) {
+        case 0:
+            return beyond;
+        case 1:
+            return otherForm;
+        default:
+            return plain;
+        }
+    }
     // A key ID: half the time one of a few that the keys pass between them, else one seldom given twice.
-    QString keyName() { return QStringLiteral("K-%1").arg(pick(2) == 0 ? 1 + pick(40) : 41 + pick(100000)); }
-    QString department() { return QStringLiteral("DEPT-%1").arg(QChar(u'A' + pick(5))); }
+    QString keyName() {
+        const int n = pick(2) == 0 ? 1 + pick(40) : 41 + pick(100000);
+        return asTyped(QStringLiteral("K-%1").arg(n), QStringLiteral("\u00D6-%1").arg(n),
+                       QStringLiteral("O\u0308-%1").arg(n));
+    }
+    QString department() {
+        const QChar letter(u'A' + pick(5));
+        return asTyped(QStringLiteral("DEPT-%1").arg(letter), QStringLiteral("B\u00DCRO %1").arg(letter),
+                       QStringLiteral("bu\u0308ro %1 ").arg(letter));
+    }
+    QString doorLabel(int n) {
+        return asTyped(QStringLiteral("D-%1").arg(n), QStringLiteral("T\u00FCr-%1").arg(n),
+                       QStringLiteral("Tu\u0308r-%1").arg(n));
+    }
     // A text no other write of the run holds.
     QString token(const QString& what) {
         return QStringLiteral("%1 %2.%3").arg(what).arg(m_workstation).arg(++m_written);
@@ -163,9 +186,19 @@ private:
     // A point on a map that no other write of the run gives (as stored: a 32-bit float).
     double point(double size) { return double(float(1.0 + m_random.generateDouble() * (size - 2.0))); }
     QString hardware() {
-        static const QStringList kinds{QStringLiteral("Lever"), QStringLiteral("Knob"), QStringLiteral("Deadbolt"),
-                                       QStringLiteral("Padlock")};
+        static const QStringList kinds{QStringLiteral("Lever"),
+                                       QStringLiteral("Knob"),
+                                       QStringLiteral("Deadbolt"),
+                                       QStringLiteral("Padlock"),
+                                       QStringLiteral("T\u00FCrdr\u00FCcker"),
+                                       QStringLiteral("Tu\u0308rdru\u0308cker"),
+                                       QStringLiteral("\u0420\u0443\u0447\u043A\u0430")};
         return any(kinds);
+    }
+    QString clerk() {
+        const int n = 1 + pick(12);
+        return asTyped(QStringLiteral("Clerk %1").arg(n), QStringLiteral("Zo\u00EB %1").arg(n),
+                       pick(2) == 0 ? QStringLiteral("Zoe\u0308 %1").arg(n) : QStringLiteral("\u0421lerk %1").arg(n));
     }
 
     void readSystems() {
@@ -214,96 +247,38 @@ private:
 
     WriteCounts& counts(const QString& kind) { return m_counts.byKind[kind]; }
 
-    void count(const QString& kind, const Outcome& outcome) {
-        WriteCounts& c = counts(kind);
-        switch (outcome.result) {
-        case Result::Written:
-            ++c.done;
-            break;
-        case Result::Refused:
-            ++c.refused;
-            break;
-        case Result::Silent:
-            ++c.silent;
-            break;
-        case Result::Skipped:
-            ++c.skipped;
-            break;
-        case Result::Failed:
-            ++c.failed;
-            QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": " << outcome.message << '\n';
-            break;
-        }
+    void say(const QString& kind, const QString& what) {
+        QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": " << what << '\n';
     }
 
-    // Makes a write with the file watched (WriteBasis) and judges it by what its store found under the write lock: done
-    // over a row no longer as its window showed it, it is overwritten; refused or not made while all it rests on was
-    // as shown and no rule of the file stood against it, it is falsely refused (a refusal that names a rule too: the
-    // rule must hold in the file). Counted apart (see attempt()).
-    Outcome watched(const QString& kind, const WriteBasis& basis, const std::function<Outcome()>& write) {
+    // Makes a write with the file watched (WriteBasis) and judges it by what its store found under the write lock and
+    // what it left (JudgeWrite): done over a row no longer as its window showed it, it is overwritten; done while a
+    // rule stood against it, it is done against the rule; done but not in the file as written, it is misplaced;
+    // refused or not made while all it rests on was as shown and no rule of the file stood against it, it is falsely
+    // refused (a refusal that names a rule too: the rule must hold in the file).
+    Outcome attempt(const QString& kind, const WriteBasis& basis, const std::function<Outcome()>& write) {
         Outcome outcome;
         const WriteBasis::Verdict verdict = basis.watch([&] { outcome = write(); });
-        WriteCounts& c = counts(kind);
-        const auto say = [&](const QString& what) {
-            QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": " << what << '\n';
-        };
-        if (outcome.result == Result::Written) {
-            if (!verdict.doneChecked)
-                ++c.unchecked;
-            else if (verdict.overwritten) {
-                ++c.overwritten;
-                say(QStringLiteral("written over a change its window had not shown (%1)")
-                        .arg(verdict.changed.join(QStringLiteral(", "))));
-            }
-        } else if (outcome.result == Result::Refused || outcome.result == Result::Silent) {
-            if (!verdict.refusalChecked)
-                ++c.unchecked;
-            else if (!verdict.explained) {
-                ++c.falselyRefused;
-                say(QStringLiteral("refused while all it rests on was as its window showed: %1")
-                        .arg(outcome.message.isEmpty() ? QStringLiteral("(no reason given)") : outcome.message));
-            }
-        }
+        for (const QString& line : JudgeWrite(outcome, verdict, counts(kind)))
+            say(kind, line);
         return outcome;
     }
-    Outcome attempt(const QString& kind, const WriteBasis& basis, const std::function<Outcome()>& write) {
-        const Outcome outcome = watched(kind, basis, write);
-        count(kind, outcome);
-        return outcome;
-    }
-    void skip(const QString& kind) { count(kind, Outcome{Result::Skipped, {}}); }
+    void skip(const QString& kind) { ++counts(kind).skipped; }
 
     // The key panel's save of a key as shown, with a key ID typed.
     void keyIDSaved(const QString& kind, const KeyRecordEdit* shown, const QString& keyID) {
         if (!shown)
             return skip(kind);
-        KeyRecordEdit typed = *shown;
-        typed.key.keyID = keyID;
-        attempt(kind, WriteBases::keySave(m_db, *shown, typed), [&] { return saveKeyID(m_db, *shown, keyID); });
-    }
-
-    // After a write reported done: the row meant must hold what the write gave it (a text or a point no other write
-    // of the run gives), and no other row may. `where` selects the rows holding it, `meant` the row meant among them
-    // (its values follow). Otherwise the write is counted as misplaced: it landed on another row, or on none.
-    void checkLanded(const QString& kind, const QString& where, const QVariantList& values, const QString& meant,
-                     const QVariantList& meantValues) {
-        const QVariant onMeant = m_db.scalar(
-            QStringLiteral("SELECT count(*) FROM Doors WHERE %1 AND %2").arg(where, meant), values + meantValues);
-        const QVariant onOthers = m_db.scalar(
-            QStringLiteral("SELECT count(*) FROM Doors WHERE %1 AND NOT (%2)").arg(where, meant), values + meantValues);
-        if (!onMeant.isValid() || !onOthers.isValid())
-            return;
-        if (onMeant.toLongLong() == 0 || onOthers.toLongLong() > 0) {
-            ++counts(kind).misplaced;
-            const bool doorStored =
-                m_db.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE %1").arg(meant), meantValues)
-                    .toLongLong() > 0;
-            QTextStream(stderr) << "workstation " << m_workstation << ", " << kind << ": reported done, but "
-                                << (onOthers.toLongLong() > 0 ? "another door holds it"
-                                    : doorStored              ? "the door does not hold it"
-                                                              : "the door is gone")
-                                << '\n';
-        }
+        KeyRecordEdit edit = *shown;
+        edit.key.keyID = keyID;
+        WriteBasis basis = WriteBases::keySave(m_db, *shown, edit);
+        basis.lands(
+            m_db, QStringLiteral("the key carries the key ID"),
+            WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
+                                             "PageNumber = ? AND Position = ? AND coalesce(name_form(Label), "
+                                             "'') = name_form(?)"),
+                              {shown->key.systemNumber, shown->key.page, shown->key.position, KeyIDText(keyID)}));
+        attempt(kind, basis, [&] { return saveKeyID(m_db, *shown, keyID); });
     }
 
     // A key of the reading that doors, units or cross-keying name when there is one (half the time), else any key.
@@ -337,7 +312,9 @@ private:
 
     void step(Reading& r) {
         const int s = r.system;
-        switch (pick(40)) {
+        switch (pick(41)) {
+        case 40:
+            return olderVersionRow(r);
         case 0:
             return keyIDSaved(QStringLiteral("key ID given"), r.keys.isEmpty() ? nullptr : &any(r.keys), keyName());
         case 1:
@@ -354,8 +331,15 @@ private:
             KeyRecordEdit typed = *key;
             typed.description = token(QStringLiteral("Room"));
             typed.department = dept.toUpper();
-            attempt(kind, WriteBases::keySave(m_db, *key, typed),
-                    [&] { return describeKey(m_db, *key, typed.description, dept); });
+            WriteBasis basis = WriteBases::keySave(m_db, *key, typed);
+            basis.lands(m_db, QStringLiteral("the key's description and department"),
+                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
+                                                         "PageNumber = ? AND Position = ? AND name_form(Description) = "
+                                                         "name_form(?) AND "
+                                                         "name_form(Department) = name_form(?)"),
+                                          {s, key->key.page, key->key.position, typed.description,
+                                           DepartmentText(typed.department)}));
+            attempt(kind, basis, [&] { return describeKey(m_db, *key, typed.description, dept); });
             return;
         }
         case 5: {
@@ -365,8 +349,12 @@ private:
             const QString key = busyKey(r);
             const QString unit = QString::number(1 + pick(20));
             const QList<RowAsShown> shown = r.unitsByKey.value(TrimTrailingBlanks(key));
-            attempt(kind, WriteBases::unitIssue(m_db, s, key, unit, shown),
-                    [&] { return issueUnit(m_db, s, key, unit, shown); });
+            WriteBasis basis = WriteBases::unitIssue(m_db, s, key, unit, shown);
+            basis.lands(m_db, QStringLiteral("the unit"),
+                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = ? AND "
+                                                         "name_form(KeyID) = name_form(?) AND UnitID = ?"),
+                                          {s, KeyIDText(key), unit}));
+            attempt(kind, basis, [&] { return issueUnit(m_db, s, key, unit, shown); });
             return;
         }
         case 6: {
@@ -376,8 +364,16 @@ private:
                 return skip(kind);
             const ShownUnit& unit = any(free);
             const QString user = any(r.users).userIDNumber;
-            attempt(kind, WriteBases::unitAssign(m_db, s, unit, user),
-                    [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user); });
+            WriteBasis basis = WriteBases::unitAssign(m_db, s, unit, user);
+            const QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
+            basis.lands(
+                m_db, QStringLiteral("the unit's holder"),
+                WriteBases::Found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
+                                                 "name_form(KeyID) = name_form(?) AND %1 AND name_form(UserID) = "
+                                                 "name_form(?)")
+                                      .arg(StoredValue::sameAs(QStringLiteral("UnitID"), unitID)),
+                                  {s, KeyIDText(unit.keyID), unitID, user}));
+            attempt(kind, basis, [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user); });
             return;
         }
         case 7: {
@@ -387,17 +383,25 @@ private:
                 return skip(kind);
             const ShownUnit& unit = any(held);
             const bool lost = pick(2) == 0;
-            attempt(kind, WriteBases::unitReturn(m_db, s, unit), [&] { return returnUnit(m_db, s, unit, lost); });
+            WriteBasis basis = WriteBases::unitReturn(m_db, s, unit);
+            basis.lands(m_db, QStringLiteral("the assignment ended"),
+                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rowid = ?"),
+                                              {unit.assignment}));
+            attempt(kind, basis, [&] { return returnUnit(m_db, s, unit, lost); });
             return;
         }
         case 8: {
-            // The window lists only the units no one holds for Delete Unit.
+            // The unit list offers only the units no one holds.
             const QString kind = QStringLiteral("unit deleted");
             const QList<ShownUnit> free = unitsWhere(r, false);
             if (free.isEmpty())
                 return skip(kind);
             const ShownUnit& unit = any(free);
-            attempt(kind, WriteBases::unitDelete(m_db, s, unit), [&] { return deleteUnit(m_db, s, unit); });
+            WriteBasis basis = WriteBases::unitDelete(m_db, s, unit);
+            basis.lands(m_db, QStringLiteral("the unit gone"),
+                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE rowid = ?"),
+                                              {unit.asRead.value(QStringLiteral("rowid"))}));
+            attempt(kind, basis, [&] { return deleteUnit(m_db, s, unit); });
             return;
         }
         case 9: {
@@ -412,8 +416,14 @@ private:
                 return skip(kind);
             const QString id = any(unknown);
             const QString dept = department();
-            attempt(kind, WriteBases::keyUserAdd(m_db, s, id),
-                    [&] { return saveKeyUser(m_db, s, id, QStringLiteral("Holder"), dept); });
+            const QString lastname =
+                token(pick(2) == 0 ? QStringLiteral("Holder") : QStringLiteral("\u00C5str\u00F6m"));
+            WriteBasis basis = WriteBases::keyUserAdd(m_db, s, id);
+            basis.lands(m_db, QStringLiteral("the key user"),
+                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND "
+                                                         "UserIDNumber = ? AND name_form(Lastname) = name_form(?)"),
+                                          {s, id, lastname}));
+            attempt(kind, basis, [&] { return saveKeyUser(m_db, s, id, lastname, dept); });
             return;
         }
         case 10:
@@ -425,8 +435,10 @@ private:
             // The department box offers the departments the window read; half the time the user leaves it as shown.
             const QString dept = r.departments.isEmpty() || pick(2) == 0 ? user.department : any(r.departments);
             const QString phone = token(QStringLiteral("Phone"));
-            attempt(kind, WriteBases::keyUserSave(m_db, s, user),
-                    [&] { return editKeyUser(m_db, s, user, phone, dept); });
+            WriteBasis basis = WriteBases::keyUserSave(m_db, s, user);
+            basis.lands(m_db, QStringLiteral("the key user's phone"),
+                        keyUserHolds(s, user, QStringLiteral("name_form(WorkPhone) = name_form(?)"), {phone}));
+            attempt(kind, basis, [&] { return editKeyUser(m_db, s, user, phone, dept); });
             return;
         }
         case 12: {
@@ -434,7 +446,10 @@ private:
             if (r.users.isEmpty())
                 return skip(kind);
             const KeyUserRecord& user = any(r.users);
-            attempt(kind, WriteBases::keyUserDelete(m_db, s, user), [&] { return deleteKeyUser(m_db, s, user); });
+            WriteBasis basis = WriteBases::keyUserDelete(m_db, s, user);
+            basis.lands(m_db, QStringLiteral("the key user gone"),
+                        keyUserHolds(s, user, QStringLiteral("1"), {}, false));
+            attempt(kind, basis, [&] { return deleteKeyUser(m_db, s, user); });
             return;
         }
         case 13: {
@@ -443,8 +458,12 @@ private:
                 return skip(kind);
             const RowAsShown& listed = any(r.listedDepartments).asRead;
             const QString to = department();
-            attempt(kind, WriteBases::department(m_db, s, listed),
-                    [&] { return renameDepartment(m_db, s, listed, to); });
+            WriteBasis basis = WriteBases::department(m_db, s, listed);
+            basis.lands(m_db, QStringLiteral("the department's new name"),
+                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
+                                                         "name_form(Department) = name_form(?)"),
+                                          {s, DepartmentNames::StoredName(to)}));
+            attempt(kind, basis, [&] { return renameDepartment(m_db, s, listed, to); });
             return;
         }
         case 14: {
@@ -454,7 +473,14 @@ private:
             if (r.listedDepartments.isEmpty())
                 return skip(kind);
             const RowAsShown& listed = any(r.listedDepartments).asRead;
-            attempt(kind, WriteBases::department(m_db, s, listed), [&] { return deleteDepartment(m_db, s, listed); });
+            WriteBasis basis = WriteBases::department(m_db, s, listed);
+            QVariantList values{s};
+            const QString where = listed.condition(values);
+            basis.lands(
+                m_db, QStringLiteral("the department gone"),
+                WriteBases::NoneFound(
+                    QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + where, values));
+            attempt(kind, basis, [&] { return deleteDepartment(m_db, s, listed); });
             return;
         }
         case 15:
@@ -462,16 +488,23 @@ private:
         case 33: {
             // A label the doors window did not list: the window saves a new door.
             const QString kind = QStringLiteral("door added");
+            // The doors window shows a listed door for a label typed in any form of it.
             QStringList unknown;
             for (int n = 1; n <= 30; ++n)
-                unknown << QStringLiteral("D-%1").arg(n);
-            for (const ShownDoor& door : std::as_const(r.doors))
-                unknown.removeAll(door.label);
+                unknown << doorLabel(n);
+            for (const ShownDoor& door : std::as_const(r.doors)) {
+                unknown.removeIf([&](const QString& label) { return NameForm(label) == NameForm(door.label); });
+            }
             if (unknown.isEmpty())
                 return skip(kind);
             const QString label = any(unknown);
             const QString type = hardware();
-            attempt(kind, WriteBases::doorAdd(m_db, s, label), [&] { return addDoor(m_db, s, label, type); });
+            WriteBasis basis = WriteBases::doorAdd(m_db, s, label);
+            basis.lands(m_db, QStringLiteral("the door"),
+                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
+                                                         "name_form(DoorLabel) = name_form(?)"),
+                                          {s, label}));
+            attempt(kind, basis, [&] { return addDoor(m_db, s, label, type); });
             return;
         }
         case 16:
@@ -482,8 +515,11 @@ private:
                 return skip(kind);
             const QString key = pick(5) == 0 || r.keyIDs.isEmpty() ? QString() : any(r.keyIDs);
             const double doorID = any(r.doors).doorID;
-            attempt(kind, WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID), key),
-                    [&] { return keyDoor(m_db, s, *r.doorRows, doorID, key); });
+            WriteBasis basis = WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID), key);
+            basis.lands(m_db, QStringLiteral("the door's key ID"),
+                        doorHolds(s, doorID, QStringLiteral("coalesce(name_form(CutsLabel), '') = name_form(?)"),
+                                  {key.isEmpty() ? QStringLiteral("") : KeyIDText(key)}));
+            attempt(kind, basis, [&] { return keyDoor(m_db, s, *r.doorRows, doorID, key); });
             return;
         }
         case 19:
@@ -496,8 +532,9 @@ private:
             if (r.doors.isEmpty())
                 return skip(kind);
             const double doorID = any(r.doors).doorID;
-            attempt(kind, WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID)),
-                    [&] { return deleteDoor(m_db, s, *r.doorRows, doorID); });
+            WriteBasis basis = WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID));
+            basis.lands(m_db, QStringLiteral("the door gone"), doorHolds(s, doorID, QStringLiteral("1"), {}, false));
+            attempt(kind, basis, [&] { return deleteDoor(m_db, s, *r.doorRows, doorID); });
             return;
         }
         case 22: {
@@ -506,15 +543,31 @@ private:
                 return skip(kind);
             const HardwareType& shown = r.hardware.at(size_t(pick(int(r.hardware.size()))));
             const QString to = hardware();
-            attempt(kind, WriteBases::hardwareRename(m_db, s, shown),
-                    [&] { return renameHardware(m_db, s, shown, to); });
+            WriteBasis basis = WriteBases::hardwareRename(m_db, s, shown);
+            if (NameForm(to) != NameForm(shown.text))
+                basis.lands(
+                    m_db, QStringLiteral("no door of the system carries the old name"),
+                    WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND ") +
+                                              StoredValue::sameAs(QStringLiteral("Text1"), shown.asRead),
+                                          {s, shown.asRead}));
+            basis.lands(m_db, QStringLiteral("the system's doors carry the new name"),
+                        [s, to, count = shown.doorsOfSystem](Database& file) {
+                            return file.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
+                                                              "name_form(Text1) = name_form(?)"),
+                                               {s, to})
+                                       .toLongLong() >= count;
+                        });
+            attempt(kind, basis, [&] { return renameHardware(m_db, s, shown, to); });
             return;
         }
         case 23: {
-            const QString name = token(QStringLiteral("Floor"));
+            const QString name = token(pick(2) == 0 ? QStringLiteral("Floor") : QStringLiteral("\u00C9tage"));
             const QString path = mapPath();
-            attempt(QStringLiteral("map made"), WriteBases::mapMade(m_files.maps, m_db, s, 0),
-                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, 0, 0, 0); });
+            int made = 0;
+            WriteBasis basis = WriteBases::mapMade(m_files.maps, m_db, s, 0);
+            basis.lands(m_files.maps, QStringLiteral("the map"), mapHolds(&made, 0));
+            attempt(QStringLiteral("map made"), basis,
+                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, 0, 0, 0, &made); });
             return;
         }
         case 24: {
@@ -527,8 +580,11 @@ private:
             const QString path = mapPath();
             const double x = point(500);
             const double y = point(400);
-            attempt(kind, WriteBases::mapMade(m_files.maps, m_db, s, parent),
-                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y); });
+            int made = 0;
+            WriteBasis basis = WriteBases::mapMade(m_files.maps, m_db, s, parent);
+            basis.lands(m_files.maps, QStringLiteral("the child map"), mapHolds(&made, parent));
+            attempt(kind, basis,
+                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y, &made); });
             return;
         }
         case 25: {
@@ -542,8 +598,12 @@ private:
                 return skip(kind);
             const double x = point(500);
             const double y = point(400);
-            attempt(kind, WriteBases::childLink(m_files.maps, child, parent),
-                    [&] { return linkChildMap(m_files.maps, *r.mapRows, child, parent, x, y); });
+            WriteBasis basis = WriteBases::childLink(m_files.maps, child, parent);
+            basis.lands(
+                m_files.maps, QStringLiteral("the map's parent"),
+                WriteBases::Found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND MapParentID = ?"),
+                                  {child, parent}));
+            attempt(kind, basis, [&] { return linkChildMap(m_files.maps, *r.mapRows, child, parent, x, y); });
             return;
         }
         case 18:
@@ -553,8 +613,10 @@ private:
             if (r.maps.isEmpty())
                 return skip(kind);
             const int map = any(r.maps).mapID;
-            attempt(kind, WriteBases::mapDeleted(m_files.maps, m_db, s, map),
-                    [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map); });
+            WriteBasis basis = WriteBases::mapDeleted(m_files.maps, m_db, s, map);
+            basis.lands(m_files.maps, QStringLiteral("the map gone"),
+                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ?"), {map}));
+            attempt(kind, basis, [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map); });
             return;
         }
         case 27:
@@ -584,8 +646,10 @@ private:
             if (marked.isEmpty())
                 return skip(kind);
             const ShownDoor& door = any(marked);
-            attempt(kind, WriteBases::door(m_db, s, door.row),
-                    [&] { return markDoorCrossKeyed(m_db, s, *r.doorRows, door, false); });
+            WriteBasis basis = WriteBases::door(m_db, s, door.row);
+            basis.lands(m_db, QStringLiteral("the door's mark cleared"),
+                        doorHolds(s, door.doorID, QStringLiteral("coalesce(Crosskeyed, 0) = 0"), {}));
+            attempt(kind, basis, [&] { return markDoorCrossKeyed(m_db, s, *r.doorRows, door, false); });
             return;
         }
         case 30:
@@ -606,36 +670,198 @@ private:
         }
     }
 
+    // A row as an older version of the program (or another program) stored it, written under the write lock where
+    // no row of its name is stored: a department or a program user name in another form (an accent as a combining
+    // character, blanks at the end), a key user ID or a unit ID with a byte that is not valid UTF-8, a door label or a
+    // door's hardware type in another form. The windows list them and the writes of the run meet them.
+    void olderVersionRow(Reading& r) {
+        const QString kind = QStringLiteral("older version's row");
+        const int s = r.system;
+        const auto broken = [](const QString& before) {
+            return QStringLiteral("CAST(x'%1' AS TEXT)").arg(QString::fromLatin1((before.toUtf8() + "\x80").toHex()));
+        };
+        if (!m_db.beginImmediate())
+            return skip(kind);
+        bool written = false;
+        DoneWrite planted; // a program user stored so, for the end check of the rows only the soak writes
+        switch (pick(6)) {
+        case 0: {
+            const QString name = QStringLiteral("BU\u0308RO %1  ").arg(QChar(u'A' + pick(5)));
+            if (m_db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
+                                           "upper(name_form(Department)) = name_form(?)"),
+                            {s, name})
+                    .toLongLong() == 0)
+                written = m_db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                                    {s, name});
+            break;
+        }
+        case 1: {
+            const QString id = broken(QString::number(31 + pick(5)));
+            const QString dept = r.departments.isEmpty() ? QString() : any(r.departments) + QStringLiteral("  ");
+            if (m_db.scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ") +
+                                id,
+                            {s})
+                    .toLongLong() == 0)
+                written =
+                    m_db.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Lastname, "
+                                             "Department) SELECT ?, coalesce(max(UserID), 0) + 1, %1, ?, ? FROM "
+                                             "KeyUsers")
+                                  .arg(id),
+                              {s, QStringLiteral("Bj\u00F6rk"), dept});
+            break;
+        }
+        case 2: {
+            if (r.keyIDs.isEmpty())
+                break;
+            const QString unit = broken(QString::number(1 + pick(20)));
+            const QString key = KeyIDText(any(r.keyIDs));
+            if (m_db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND Label = ?"),
+                            {s, key})
+                        .toLongLong() > 0 &&
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = ? AND KeyID = ? AND "
+                                           "UnitID = ") +
+                                unit,
+                            {s, key})
+                        .toLongLong() == 0)
+                written = m_db.exec(QStringLiteral("INSERT INTO KeyUnit (UnitIDNumber, UnitID, KeyID, SystemNumber) "
+                                                   "SELECT coalesce(max(UnitIDNumber), 0) + 1, %1, ?, ? FROM KeyUnit")
+                                        .arg(unit),
+                                    {key, s});
+            break;
+        }
+        case 3: {
+            const QString label = QStringLiteral("Tu\u0308r-%1 ").arg(1 + pick(30));
+            if (m_db.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
+                                           "name_form(DoorLabel) = name_form(?)"),
+                            {s, label})
+                    .toLongLong() == 0) {
+                const QVariant highest =
+                    m_db.scalar(QStringLiteral("SELECT max(DoorID) FROM Doors WHERE SystemNumber = ?"), {s});
+                const qint64 sequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), s);
+                written = m_db.exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Text1, "
+                                                   "Crosskeyed, LinkMapID) VALUES (?, ?, ?, ?, 0, 0)"),
+                                    {s, DoorIDOf(s, sequence + 1), label, QStringLiteral("Knob")});
+            }
+            break;
+        }
+        case 4:
+            if (!r.doors.isEmpty())
+                written = m_db.exec(QStringLiteral("UPDATE Doors SET Text1 = ? WHERE SystemNumber = ? AND DoorID = ?"),
+                                    {QStringLiteral("Tu\u0308rdru\u0308cker "), s, any(r.doors).doorID});
+            break;
+        default: {
+            const QString name = QStringLiteral("Zoe\u0308 %1 ").arg(13 + pick(5));
+            bool taken = false;
+            QSqlQuery users = m_db.select(QStringLiteral("SELECT UserName FROM ProgramUsers"));
+            while (users.next())
+                taken = taken || SameUserName(users.value(0).toString(), name) ||
+                        ConfusableNames(users.value(0).toString(), name);
+            users.finish();
+            if (!taken)
+                written = m_db.exec(QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password, "
+                                                   "RunReports) SELECT max(ProgramUserID) + 1, ?, (SELECT Password "
+                                                   "FROM ProgramUsers WHERE ProgramUserID = 1), -1 FROM ProgramUsers"),
+                                    {name});
+            if (written) {
+                ProgramUserRights rights;
+                rights.RunReports = true;
+                planted = {DoneWrites::ProgramUser(),
+                           m_db.scalar(QStringLiteral("SELECT max(ProgramUserID) FROM ProgramUsers")).toString(),
+                           {},
+                           DoneWrites::programUserValues(name, rights),
+                           now(),
+                           0};
+            }
+            break;
+        }
+        }
+        if (written && m_db.commit()) {
+            ++counts(kind).done;
+            if (!planted.kind.isEmpty() && m_doneWrites) {
+                planted.ended = now();
+                *m_doneWrites << planted;
+            }
+        } else {
+            m_db.rollback();
+            skip(kind);
+        }
+    }
+
     QString mapPath() { return QStringLiteral("/soak/maps/cy2map%1-%2.bmp").arg(m_workstation).arg(++m_written); }
 
     void doorTexts(Reading& r) {
         const QString kind = QStringLiteral("door texts edited");
         if (r.doors.isEmpty())
-            return count(kind, Outcome{Result::Skipped, {}});
+            return skip(kind);
         const ShownDoor& door = any(r.doors);
-        const QString description = token(QStringLiteral("Office"));
-        const Outcome outcome = attempt(kind, WriteBases::door(m_db, r.system, door.row), [&] {
-            return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location);
-        });
-        if (outcome.result == Result::Written)
-            checkLanded(kind, QStringLiteral("DoorDescription = ?"), {description},
-                        QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
+        const QString description = token(pick(2) == 0 ? QStringLiteral("Office") : QStringLiteral("B\u00FCro"));
+        WriteBasis basis = WriteBases::door(m_db, r.system, door.row);
+        landsOnDoorOnly(basis, r.system, door.doorID, QStringLiteral("DoorDescription = ?"), {description});
+        attempt(kind, basis,
+                [&] { return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location); });
     }
 
     void doorTarget(Reading& r) {
         const QString kind = QStringLiteral("door target saved");
         if (r.doors.isEmpty() || r.maps.isEmpty())
-            return count(kind, Outcome{Result::Skipped, {}});
+            return skip(kind);
         const ShownDoor& door = any(r.doors);
         const double x = point(500);
         const double y = point(400);
         const ShownMap& map = any(r.maps);
-        const Outcome outcome =
-            attempt(kind, WriteBases::doorTarget(m_db, m_files.maps, r.system, door.row, map.mapID),
-                    [&] { return saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, map, x, y, 0xFFFF00); });
-        if (outcome.result == Result::Written)
-            checkLanded(kind, QStringLiteral("Coordx = ? AND CoordY = ?"), {x, y},
-                        QStringLiteral("SystemNumber = ? AND DoorID = ?"), {r.system, door.doorID});
+        WriteBasis basis = WriteBases::doorTarget(m_db, m_files.maps, r.system, door.row, map.mapID);
+        landsOnDoorOnly(basis, r.system, door.doorID, QStringLiteral("Coordx = ? AND CoordY = ?"), {x, y});
+        attempt(kind, basis,
+                [&] { return saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, map, x, y, 0xFFFF00); });
+    }
+
+    // What a done write leaves on a door: `what` holds on the door (the door gone: `kept` false), or, for a text or a
+    // point no other write of the run gives, on the door and on no other.
+    WriteBasis::Check doorHolds(int system, double doorID, const QString& what, const QVariantList& values,
+                                bool kept = true) {
+        const QString sql =
+            QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND DoorID = ? AND (%1)").arg(what);
+        const QVariantList all = QVariantList{system, doorID} + values;
+        return kept ? WriteBases::Found(sql, all) : WriteBases::NoneFound(sql, all);
+    }
+    void landsOnDoorOnly(WriteBasis& basis, int system, double doorID, const QString& what,
+                         const QVariantList& values) {
+        basis.lands(m_db, QStringLiteral("the door holds it"), doorHolds(system, doorID, what, values));
+        basis.lands(
+            m_db, QStringLiteral("no other door holds it"),
+            WriteBases::NoneFound(
+                QStringLiteral("SELECT count(*) FROM Doors WHERE NOT (SystemNumber = ? AND DoorID = ?) AND (%1)")
+                    .arg(what),
+                QVariantList{system, doorID} + values));
+    }
+    // The key user as listed, found by its stored ID, holds `what` (or is gone: `kept` false).
+    WriteBasis::Check keyUserHolds(int system, const KeyUserRecord& user, const QString& what,
+                                   const QVariantList& values, bool kept = true) {
+        const QVariant id = user.asRead.value(QStringLiteral("UserIDNumber"));
+        const QString sql = QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND %1 AND (%2)")
+                                .arg(StoredValue::sameAs(QStringLiteral("UserIDNumber"), id), what);
+        const QVariantList all = QVariantList{system, id} + values;
+        return kept ? WriteBases::Found(sql, all) : WriteBases::NoneFound(sql, all);
+    }
+    // The map a write made (its number known once the write returns), of the parent given.
+    static WriteBasis::Check mapHolds(const int* made, int parent) {
+        return [made, parent](Database& file) {
+            return *made > 0 && file.scalar(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND "
+                                                           "coalesce(MapParentID, 0) = ?"),
+                                            {*made, parent})
+                                        .toLongLong() == 1;
+        };
+    }
+    // What a done write of a row only the soak writes leaves: the row holds the values written (none: no row).
+    WriteBasis::Check rowHolds(const QString& kind, const QString& row, const QStringList& written,
+                               const int* number = nullptr) {
+        return [kind, row, written, number](Database& file) {
+            const DoneWrite write{kind, number ? QString::number(*number) : row, {}, written, 0, 0};
+            QStringList stored;
+            // The data-location settings are read in the settings file, the others in the key-system file.
+            Database* settings = kind == DoneWrites::DataLocation() ? &file : nullptr;
+            return StoredDoneWriteValues(file, settings, write, &stored) && stored == written;
+        };
     }
 
     // Remembers a write a store reported done, of a row that only the soak writes, for the end check.
@@ -657,13 +883,13 @@ private:
                 users << user;
         }
         if (users.isEmpty())
-            return count(kind, Outcome{Result::Skipped, {}});
+            return skip(kind);
         const ShownProgramUser& user = any(users);
         QString name = user.userName;
         ProgramUserRights rights = user.rights;
         if (!right) {
             if (user.id != AdministratorUserID)
-                name = QStringLiteral("Clerk %1").arg(1 + pick(12));
+                name = clerk();
         } else {
             bool* flags[] = {&rights.CreateSystem,        &rights.ReadPrintPinning, &rights.IssueKeys,
                              &rights.AddEditProgramUsers, &rights.AddEditKeyUsers,  &rights.AlterKeyInformation,
@@ -671,37 +897,44 @@ private:
             bool* flag = flags[pick(7)];
             *flag = !*flag;
         }
-        const qint64 began = now();
-        const Outcome outcome = attempt(kind, WriteBases::programUserNamed(m_db, user.asRead, name),
-                                        [&] { return saveProgramUser(m_db, user, name, rights); });
-        // The store writes the rights with those they bring; the administrator's are not written.
+        // The store writes the rights with those they bring (the administrator's are not written), and a name typed
+        // in its name form; a name left alone stays as stored.
         const ProgramUserRights stored = user.id == AdministratorUserID ? user.rights : rights.withImpliedRights();
+        const QStringList written =
+            DoneWrites::programUserValues(name == user.userName ? name : OneLineName(name), stored);
+        WriteBasis basis = WriteBases::programUserNamed(m_db, user.asRead, name);
+        basis.lands(m_db, QStringLiteral("the program user"),
+                    rowHolds(DoneWrites::ProgramUser(), QString::number(user.id), written));
+        const qint64 began = now();
+        const Outcome outcome = attempt(kind, basis, [&] { return saveProgramUser(m_db, user, name, rights); });
         remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
-                 DoneWrites::programUserValues(user.userName, user.rights), DoneWrites::programUserValues(name, stored),
-                 began);
+                 DoneWrites::programUserValues(user.userName, user.rights), written, began);
     }
 
     void programUserAdd() {
-        const QString name = token(QStringLiteral("Clerk"));
+        const QString name = token(pick(2) == 0 ? QStringLiteral("Clerk") : QStringLiteral("Zo\u00EB"));
         int id = 0;
-        const qint64 began = now();
-        const Outcome outcome =
-            attempt(QStringLiteral("program user added"), WriteBases::programUserNamed(m_db, RowAsShown(), name),
-                    [&] { return addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id); });
         ProgramUserRights rights;
         rights.RunReports = true;
-        remember(outcome, DoneWrites::ProgramUser(), QString::number(id), {},
-                 DoneWrites::programUserValues(name, rights.withImpliedRights()), began);
+        const QStringList written = DoneWrites::programUserValues(name, rights.withImpliedRights());
+        WriteBasis basis = WriteBases::programUserNamed(m_db, RowAsShown(), name);
+        basis.lands(m_db, QStringLiteral("the program user"), rowHolds(DoneWrites::ProgramUser(), {}, written, &id));
+        const qint64 began = now();
+        const Outcome outcome = attempt(QStringLiteral("program user added"), basis,
+                                        [&] { return addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id); });
+        remember(outcome, DoneWrites::ProgramUser(), QString::number(id), {}, written, began);
     }
 
     void programUserDelete(const QList<ShownProgramUser>& deletable) {
         const QString kind = QStringLiteral("program user deleted");
         if (deletable.isEmpty())
-            return count(kind, Outcome{Result::Skipped, {}});
+            return skip(kind);
         const ShownProgramUser& user = any(deletable);
+        WriteBasis basis = WriteBases::programUser(m_db, user.asRead);
+        basis.lands(m_db, QStringLiteral("the program user gone"),
+                    rowHolds(DoneWrites::ProgramUser(), QString::number(user.id), {}));
         const qint64 began = now();
-        const Outcome outcome =
-            attempt(kind, WriteBases::programUser(m_db, user.asRead), [&] { return deleteProgramUser(m_db, user); });
+        const Outcome outcome = attempt(kind, basis, [&] { return deleteProgramUser(m_db, user); });
         remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
                  DoneWrites::programUserValues(user.userName, user.rights), {}, began);
     }
@@ -714,16 +947,18 @@ private:
             typed.name = token(QStringLiteral("Company"));
             break;
         case 1:
-            typed.address = token(QStringLiteral("Street"));
+            typed.address = token(pick(2) == 0 ? QStringLiteral("Street") : QStringLiteral("Stra\u00DFe"));
             break;
         default:
             typed.slogan = token(QStringLiteral("Slogan"));
             break;
         }
+        WriteBasis basis = WriteBases::company(m_db, r.company.asRead);
+        basis.lands(m_db, QStringLiteral("the company information"),
+                    rowHolds(DoneWrites::CompanyInformation(), {}, DoneWrites::companyValues(typed)));
         const qint64 began = now();
-        const Outcome outcome =
-            attempt(QStringLiteral("company information saved"), WriteBases::company(m_db, r.company.asRead),
-                    [&] { return saveCompany(m_db, r.company, typed); });
+        const Outcome outcome = attempt(QStringLiteral("company information saved"), basis,
+                                        [&] { return saveCompany(m_db, r.company, typed); });
         remember(outcome, DoneWrites::CompanyInformation(), QString(),
                  r.company.details ? DoneWrites::companyValues(*r.company.details) : QStringList(),
                  DoneWrites::companyValues(typed), began);
@@ -734,34 +969,44 @@ private:
         const QString kind = QStringLiteral("map legend saved");
         Recordset& legend = *r.legendRows;
         if (!legend.isOpen())
-            return count(kind, Outcome{Result::Skipped, {}});
-        if (legend.recordCount() < 1) {
-            // The window opened on a system without a legend row makes it first.
+            return skip(kind);
+        // The window opening on the system makes its one legend row (a missing row added, a further one removed) and
+        // reads it: half the time the window is opened again now, else it saves what it read with the reading (a
+        // window opened on a system without a row opens first).
+        if (legend.recordCount() < 1 || pick(2) == 0) {
             const QString opening = QStringLiteral("map legend opened");
-            const Outcome opened = watched(opening, WriteBases::legendOpened(m_db, r.system),
-                                           [&] { return openLegendRow(m_db, r.system, legend); });
-            if (opened.result != Result::Written)
-                return count(opening, opened);
+            WriteBasis opens = WriteBases::legendOpened(m_db, r.system);
+            opens.lands(m_db, QStringLiteral("the system's one legend row"), [system = r.system](Database& file) {
+                Recordset rows;
+                return OpenLegend(file, system, rows) && rows.recordCount() == 1;
+            });
+            if (attempt(opening, opens, [&] { return openLegendRow(m_db, r.system, legend); }).result !=
+                    Result::Written ||
+                pick(2) == 0)
+                return;
         }
         const QStringList shown = LegendTexts(legend);
         if (shown.size() != 8)
-            return count(kind, Outcome{Result::Skipped, {}});
+            return skip(kind);
         std::array<QString, 8> texts;
         for (size_t i = 0; i < texts.size(); ++i)
             texts[i] = shown[qsizetype(i)];
         texts[size_t(pick(8))] = token(QStringLiteral("Legend"));
+        const QStringList written(texts.cbegin(), texts.cend());
+        WriteBasis basis = WriteBases::legend(m_db, legend);
+        basis.lands(m_db, QStringLiteral("the legend"),
+                    rowHolds(DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), written));
         const qint64 began = now();
-        const Outcome outcome =
-            attempt(kind, WriteBases::legend(m_db, legend), [&] { return saveLegend(m_db, legend, texts); });
-        remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown,
-                 QStringList(texts.cbegin(), texts.cend()), began);
+        const Outcome outcome = attempt(kind, basis, [&] { return saveLegend(m_db, legend, texts); });
+        remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown, written,
+                 began);
     }
 
     // The data-location window's Save: the data file or the map folder typed over, the rest as it shows them.
     void dataLocationSave(Reading& r) {
         Recordset& rows = *r.settingsRows;
         if (!rows.isOpen())
-            return count(QStringLiteral("data location saved"), Outcome{Result::Skipped, {}});
+            return skip(QStringLiteral("data location saved"));
         const QStringList shown = DataLocationValues(rows);
         DataLocation typed = ShownDataLocation(rows);
         if (typed.mapFolder.isEmpty() || pick(2) == 0)
@@ -769,14 +1014,15 @@ private:
         else
             typed.dataFile = QStringLiteral("/soak/%1/KeySystem.cy2").arg(token(QStringLiteral("data")));
         typed.networked = true;
+        const QStringList written{typed.dataFile,       QString::number(int(typed.networked)), typed.personnelFile,
+                                  typed.personnelTable, QString::number(int(typed.personnel)), typed.mapFolder};
+        WriteBasis basis = WriteBases::dataLocation(m_files.settings, rows);
+        basis.lands(m_files.settings, QStringLiteral("the settings"),
+                    rowHolds(DoneWrites::DataLocation(), {}, written));
         const qint64 began = now();
-        const Outcome outcome =
-            attempt(QStringLiteral("data location saved"), WriteBases::dataLocation(m_files.settings, rows),
-                    [&] { return saveDataLocation(m_files.settings, rows, typed); });
-        remember(outcome, DoneWrites::DataLocation(), QString(), shown,
-                 {typed.dataFile, QString::number(int(typed.networked)), typed.personnelFile, typed.personnelTable,
-                  QString::number(int(typed.personnel)), typed.mapFolder},
-                 began);
+        const Outcome outcome = attempt(QStringLiteral("data location saved"), basis,
+                                        [&] { return saveDataLocation(m_files.settings, rows, typed); });
+        remember(outcome, DoneWrites::DataLocation(), QString(), shown, written, began);
     }
 
     // The door window's Save with Cross Key this Door ticked (View Cross Keys saves the door first), then the
@@ -784,20 +1030,28 @@ private:
     void doorCrossKeyed(Reading& r) {
         const QString kind = QStringLiteral("door cross-keyed");
         if (r.doors.isEmpty() || r.keyIDs.isEmpty())
-            return count(kind, Outcome{Result::Skipped, {}});
+            return skip(kind);
         const ShownDoor& door = any(r.doors);
-        const Outcome marked = watched(kind, WriteBases::door(m_db, r.system, door.row),
-                                       [&] { return markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true); });
-        if (marked.result != Result::Written)
-            return count(kind, marked);
+        WriteBasis marking = WriteBases::door(m_db, r.system, door.row);
+        marking.lands(m_db, QStringLiteral("the door marked"),
+                      doorHolds(r.system, door.doorID, QStringLiteral("coalesce(Crosskeyed, 0) <> 0"), {}));
+        if (attempt(QStringLiteral("door marked cross-keyed"), marking, [&] {
+                return markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true);
+            }).result != Result::Written)
+            return;
         // The door saved is the door the cross-key window is opened on, as the doors now hold it; the window reads
         // the door's cross-keying as it opens.
         ShownDoor opened = door;
         opened.row = DoorRowAsShown(*r.doorRows, door.doorID);
         const std::array<QString, 6> keys{any(r.keyIDs), any(r.keyIDs), QString(), QString(), QString(), QString()};
         const CrossKeyedKeys shownKeys = ReadCrossKeyedKeys(m_db, r.system, DoorIDText(door.doorID));
-        attempt(kind, WriteBases::crossKeying(m_db, r.system, opened.row, shownKeys, keys),
-                [&] { return crossKeyDoor(m_db, r.system, opened, keys); });
+        WriteBasis basis = WriteBases::crossKeying(m_db, r.system, opened.row, shownKeys, keys);
+        basis.lands(m_db, QStringLiteral("the door's cross-keying"),
+                    WriteBases::Found(QStringLiteral("SELECT count(*) FROM CrossKeyed WHERE SystemNumber = ? AND "
+                                                     "CAST(DoorID AS REAL) = ? AND name_form(KeyID1) = name_form(?) "
+                                                     "AND name_form(KeyID2) = name_form(?)"),
+                                      {r.system, door.doorID, KeyIDText(keys[0]), KeyIDText(keys[1])}));
+        attempt(kind, basis, [&] { return crossKeyDoor(m_db, r.system, opened, keys); });
     }
 
     // The key-system chooser's Delete: the maps of the map folder's file go with the system, and those of the
@@ -810,7 +1064,12 @@ private:
                                 .trimmed();
         if (!own.isEmpty())
             mapFiles << own;
-        attempt(QStringLiteral("key system deleted"), WriteBases::systemDeleted(m_db, system),
+        WriteBasis basis = WriteBases::systemDeleted(m_db, system);
+        basis.lands(m_db, QStringLiteral("the system gone"),
+                    WriteBases::NoneFound(QStringLiteral("SELECT (SELECT count(*) FROM KeySystem WHERE SystemID = ?) + "
+                                                         "(SELECT count(*) FROM Patterns WHERE SystemNumber = ?)"),
+                                          {system, system}));
+        attempt(QStringLiteral("key system deleted"), basis,
                 [&] { return WorkstationWrites::deleteSystem(m_db, system, mapFiles); });
     }
 

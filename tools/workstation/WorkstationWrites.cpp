@@ -165,19 +165,22 @@ QList<ShownMap> ShownMaps(Recordset& maps) {
 
 QList<ShownUnit> ShownUnits(Database& db, int system) {
     QList<ShownUnit> units;
-    QSqlQuery q = db.select(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber, "
-                                           "a.KeyID, a.UnitID FROM KeyUnit k LEFT JOIN UsertoUnit a ON "
-                                           "a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
-                                           "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
-                            {system});
+    // Read as the unit lists read them: an ID stored as broken bytes is kept as those bytes.
+    Database::Rows rows;
+    if (!db.selectRows(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber, "
+                                      "a.KeyID, a.UnitID FROM KeyUnit k LEFT JOIN UsertoUnit a ON "
+                                      "a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
+                                      "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
+                       {system}, rows))
+        return units;
     const QStringList unitFields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
                                  QStringLiteral("KeyID")};
-    while (q.next())
+    for (const QVector<QVariant>& q : std::as_const(rows.values))
         units << ShownUnit{
-            TrimTrailingBlanks(q.value(0).toString()),
-            q.value(1).toString(),
+            TrimTrailingBlanks(StoredValue::shownText(q.value(0))),
+            StoredValue::shownText(q.value(1)),
             q.value(2).toLongLong(),
-            q.value(3).toString(),
+            StoredValue::shownText(q.value(3)),
             RowAsShown::fromRecord(unitFields, {q.value(4), q.value(5), q.value(1), q.value(0)}),
             RowAsShown::fromRecord(KeyUnits::AssignmentFields, {q.value(2), q.value(6), q.value(7), q.value(3)})};
     return units;
@@ -248,8 +251,7 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
         return written();
     if (outcome.kind == K::Failed)
         return failed(outcome.error);
-    if (outcome.kind == K::UnitExists)
-        return refused(QStringLiteral("the key has the unit already"));
+    // The window says nothing of a unit the key has already.
     return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
 }
 
@@ -264,7 +266,8 @@ Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsSh
     case A::Failed:
         return failed(db.lastError());
     case A::AlreadyHeld:
-        return refused(why.isEmpty() ? QStringLiteral("the unit is held") : why);
+        // The window shows the lists again and says nothing unless the store says why.
+        break;
     case A::NoSuchUser:
         return refused(why.isEmpty() ? QStringLiteral("Select Key Holder") : why);
     case A::UnitGone:
@@ -275,8 +278,9 @@ Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsSh
 }
 
 Outcome deleteUnit(Database& db, int system, const ShownUnit& unit) {
+    // The unit as the list showed it, found by its stored bytes.
     QString why;
-    const bool ok = KeyUnits::removeUnit(db, system, KeyIDText(unit.keyID), unit.unitID, &why);
+    const bool ok = KeyUnits::removeUnit(db, system, KeyIDText(unit.keyID), unit.asRead, &why);
     return fromStore(ok, db, why);
 }
 
@@ -288,10 +292,13 @@ Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost) {
     event.note = QStringLiteral("soak");
     event.loggedUser = QStringLiteral("Workstation");
     event.when = QDateTime::currentDateTime();
-    const UnitEvents::Outcome outcome = UnitEvents::record(db, system, event);
+    QString why;
+    const UnitEvents::Outcome outcome = UnitEvents::record(db, system, event, &why);
     if (outcome == UnitEvents::Outcome::Recorded)
         return written();
-    return outcome == UnitEvents::Outcome::Stale ? refused(QStringLiteral("stale")) : failed(db.lastError());
+    if (outcome == UnitEvents::Outcome::Stale)
+        return why.isEmpty() ? Outcome{Result::Silent, {}} : refused(why);
+    return failed(db.lastError());
 }
 
 // Key users and departments.
@@ -335,8 +342,8 @@ Outcome deleteKeyUser(Database& db, int system, const KeyUserRecord& shown) {
         return written();
     if (outcome == KeyUserRecords::DeleteOutcome::Failed)
         return failed(db.lastError());
-    if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
-        return refused(QStringLiteral("user holds keys"));
+    if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys && changed.isEmpty())
+        return refused(QStringLiteral("User has keys, can't be deleted!"));
     return changed.isEmpty() ? Outcome{Result::Silent, {}} : refused(changed);
 }
 

@@ -19,15 +19,25 @@
 
 namespace WriteBases {
 
+WriteBasis::Check Found(const QString& sql, const QVariantList& values) {
+    return [sql, values](Database& db) { return db.scalar(sql, values).toLongLong() > 0; };
+}
+
+WriteBasis::Check NoneFound(const QString& sql, const QVariantList& values) {
+    return [sql, values](Database& db) {
+        const QVariant count = db.scalar(sql, values);
+        return count.isValid() && count.toLongLong() == 0;
+    };
+}
+
 namespace {
 
 QString keyIDShown(const KeyRecordEdit& key) {
     return TrimTrailingBlanks(StoredValue::shownText(key.shown.keyID));
 }
 
-// Whether a select of the caller's (SELECT count(*) ...) finds a row.
 WriteBasis::Check found(const QString& sql, const QVariantList& values) {
-    return [sql, values](Database& db) { return db.scalar(sql, values).toLongLong() > 0; };
+    return Found(sql, values);
 }
 
 WriteBasis::Check systemStored(int system) {
@@ -44,6 +54,18 @@ WriteBasis::Check keyUserStored(int system, const QString& userID) {
 
 WriteBasis::Check mapStored(int mapID) {
     return found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ?"), {mapID});
+}
+
+// The unit as its list read it is held by no one: no assignment names its key ID and unit ID, byte for byte as its row
+// stores them.
+void restsOnUnitFree(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
+    const QVariant keyID = unit.asRead.value(QStringLiteral("KeyID"));
+    const QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
+    basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
+                       QStringLiteral("SystemNumber = ? AND %1 AND %2")
+                           .arg(StoredValue::sameAs(QStringLiteral("KeyID"), keyID),
+                                StoredValue::sameAs(QStringLiteral("UnitID"), unitID)),
+                       {system, keyID, unitID});
 }
 
 WriteBasis inSystem(Database& db, int system) {
@@ -131,28 +153,23 @@ WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUn
     basis.mayRefuseOn(db, QStringLiteral("the key ID"), keyIDStored(system, unit.keyID));
     basis.mayRefuseOn(db, QStringLiteral("the key user"), keyUserStored(system, userID));
     basis.restsOnRow(db, QStringLiteral("the unit"), QStringLiteral("KeyUnit"), unit.asRead);
-    basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
-                       QStringLiteral("SystemNumber = ? AND rtrim(KeyID, ' ') = ? AND UnitID = ?"),
-                       {system, unit.keyID, unit.unitID});
+    restsOnUnitFree(basis, db, system, unit);
     return basis;
 }
 
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held) {
     WriteBasis basis = inSystem(db, system);
     basis.mayRefuseOn(db, QStringLiteral("the holder"), keyUserStored(system, held.userID));
-    basis.rests(db, QStringLiteral("the unit's assignment"),
-                found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? AND "
-                                     "KeyID = ? AND UnitID = ? AND UserID = ?"),
-                      {held.assignment, system, KeyIDText(held.keyID), held.unitID, held.userID}));
+    // The assignment as the holder list read it, byte for byte.
+    basis.restsOnRow(db, QStringLiteral("the unit's assignment"), QStringLiteral("UsertoUnit"), held.heldAsRead);
     return basis;
 }
 
 WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
     WriteBasis basis = inSystem(db, system);
     basis.restsOnRow(db, QStringLiteral("the unit"), QStringLiteral("KeyUnit"), unit.asRead);
-    basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
-                       QStringLiteral("SystemNumber = ? AND rtrim(KeyID, ' ') = ? AND UnitID = ?"),
-                       {system, unit.keyID, unit.unitID});
+    // The unit list offers a unit to delete only while no one holds it.
+    restsOnUnitFree(basis, db, system, unit);
     return basis;
 }
 
@@ -218,12 +235,18 @@ WriteBasis crossKeying(Database& db, int system, const RowAsShown& door, const C
 
 WriteBasis hardwareRename(Database& db, int system, const HardwareType& shown) {
     WriteBasis basis = inSystem(db, system);
-    basis.rests(db, QStringLiteral("the hardware's doors"), [system, shown](Database& file) {
-        for (const HardwareType& type : HardwareTypes(file, system)) {
-            if (type.asRead == shown.asRead)
-                return type.doors == shown.doors;
-        }
-        return false;
+    // Exactly the doors the list read carry the type, byte for byte as read ("system:row" of each).
+    basis.rests(db, QStringLiteral("the hardware's doors"), [shown](Database& file) {
+        QSqlQuery doors = file.select(QStringLiteral("SELECT SystemNumber || ':' || rowid FROM Doors WHERE ") +
+                                          StoredValue::sameAs(QStringLiteral("Text1"), shown.asRead),
+                                      {shown.asRead});
+        if (!doors.isActive())
+            return false;
+        QStringList carrying;
+        while (doors.next())
+            carrying << doors.value(0).toString();
+        carrying.sort();
+        return carrying == shown.doors;
     });
     return basis;
 }

@@ -19,6 +19,10 @@ struct KeyUserRecord;
 // may be refused for the system deleted meanwhile.
 namespace WriteBases {
 
+// Whether a count select of the caller's (SELECT count(*) ...) finds a row; finds none.
+WriteBasis::Check Found(const QString& sql, const QVariantList& values);
+WriteBasis::Check NoneFound(const QString& sql, const QVariantList& values);
+
 // The key panel's save of `typed` over the key as it showed it (`shown`).
 WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit& typed);
 
@@ -28,6 +32,7 @@ WriteBasis unitIssue(Database& db, int system, const QString& keyID, const QStri
 // A unit the unit list showed free, assigned to a key user the window listed.
 WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QString& userID);
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held);
+// A unit the unit list showed free, deleted: it must still be as listed, and still free.
 WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUnit& unit);
 
 // A key user of an ID the window did not list.

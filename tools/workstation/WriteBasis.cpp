@@ -3,16 +3,20 @@
 #include "common/RowAsShown.h"
 #include "platform/Database.h"
 
+#include <QHash>
+
 namespace {
 
 QVariant countOf(Database& db, const QString& table, const QString& where, const QVariantList& values) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(table, where), values);
 }
 
-// What each part held at each transaction the write began.
+// What each part held at each transaction the write began, and each file's change count (SQLite's data_version, which
+// changes only when another connection writes the file) when its last transaction began.
 struct Seen {
     QList<int> held;
     QList<int> failed;
+    QHash<Database*, QVariant> version;
 };
 
 struct Watch {
@@ -27,6 +31,7 @@ void onTransaction(Database& db, void* context) {
     if (watch->reading)
         return;
     watch->reading = true;
+    watch->seen->version.insert(&db, db.scalar(QStringLiteral("PRAGMA data_version")));
     for (qsizetype i = 0; i < watch->checks->size(); ++i) {
         if (watch->files->at(i) != &db)
             continue;
@@ -76,28 +81,82 @@ void WriteBasis::refusedWhen(Database& db, const QString& what, Check holds) {
     m_parts << Part{&db, what, std::move(holds), Role::Rule};
 }
 
+void WriteBasis::lands(Database& db, const QString& what, Check holds) {
+    m_parts << Part{&db, what, std::move(holds), Role::Lands};
+}
+
+namespace {
+
+// A file's count of changes by other connections (SQLite's data_version) and by this one (total_changes()).
+QVariantList changeCounts(Database& db) {
+    return {db.scalar(QStringLiteral("PRAGMA data_version")), db.scalar(QStringLiteral("SELECT total_changes()"))};
+}
+
+// A file read under the write lock after a write: whether it is as the write's store left it (no other workstation
+// wrote it since the write's last transaction on it began), and whether it is as it was before the write (no one
+// wrote it since: a store that decided without a transaction found it so).
+struct After {
+    bool locked = false;
+    bool asLeft = false;
+    bool asBefore = false;
+};
+
+} // namespace
+
 WriteBasis::Verdict WriteBasis::watch(const std::function<void()>& write) const {
     QList<Check> checks;
     QList<Database*> files;
+    QHash<Database*, QVariantList> before;
     for (const Part& part : m_parts) {
-        checks << part.holds;
-        files << part.db;
+        // What a write leaves is read after it, not at the start of its transactions.
+        checks << (part.role == Role::Lands ? Check([](Database&) { return true; }) : part.holds);
+        files << (part.role == Role::Lands ? nullptr : part.db);
+        if (part.role != Role::Lands && !before.contains(part.db) && !part.db->inTransaction())
+            before.insert(part.db, changeCounts(*part.db));
     }
-    Seen seen{QList<int>(m_parts.size(), 0), QList<int>(m_parts.size(), 0)};
+    Seen seen{QList<int>(m_parts.size(), 0), QList<int>(m_parts.size(), 0), {}};
     Watch watch{&checks, &files, &seen};
     Database::setTransactionWatcher(onTransaction, &watch);
     write();
     Database::setTransactionWatcher(nullptr, nullptr);
 
-    // A part on a file the write began no transaction in is not known: a write done is judged by the rows it rests
-    // on, a refusal by whatever explains it.
+    QHash<Database*, After> after;
+    const auto afterOf = [&](Database* db) {
+        if (!after.contains(db)) {
+            After state;
+            if (!db->inTransaction() && db->beginImmediate()) {
+                state.locked = true;
+                const QVariantList now = changeCounts(*db);
+                const QVariant left = seen.version.value(db);
+                state.asLeft = left.isValid() && now.value(0) == left;
+                state.asBefore =
+                    before.contains(db) && now == before.value(db) && now.value(0).isValid() && now.value(1).isValid();
+            }
+            after.insert(db, state);
+        }
+        return after.value(db);
+    };
+
+    // A part on a file the write began no transaction in is read after the write while no one has written the file
+    // since the write began: the store found it so. Otherwise it is not known: a write done is judged by the rows it
+    // rests on, a refusal by whatever explains it.
     Verdict verdict;
     bool restsKnown = true;
     bool allKnown = true;
+    verdict.landingChecked = true;
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         const Part& part = m_parts[i];
-        const int held = seen.held[i];
-        const int failed = seen.failed[i];
+        if (part.role == Role::Lands) {
+            if (!afterOf(part.db).asLeft)
+                verdict.landingChecked = false;
+            else if (!part.holds(*part.db))
+                verdict.notLanded << part.what;
+            continue;
+        }
+        int held = seen.held[i];
+        int failed = seen.failed[i];
+        if (held + failed == 0 && afterOf(part.db).asBefore)
+            ++(part.holds(*part.db) ? held : failed);
         if (held + failed == 0) {
             allKnown = false;
             restsKnown = restsKnown && part.role != Role::Rests;
@@ -115,10 +174,19 @@ WriteBasis::Verdict WriteBasis::watch(const std::function<void()>& write) const 
             }
             break;
         case Role::Rule:
-            if (held > 0)
+            if (held > 0) {
                 verdict.explained = true;
+                verdict.ruleStood = true;
+                verdict.changed << part.what;
+            }
+            break;
+        case Role::Lands:
             break;
         }
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (it.value().locked)
+            it.key()->rollback();
     }
     verdict.doneChecked = restsKnown;
     verdict.refusalChecked = allKnown || verdict.explained;

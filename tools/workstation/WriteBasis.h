@@ -37,6 +37,10 @@ public:
     // A rule of the file that refuses the write whatever the window showed (a key ID another key carries, a user who
     // holds keys): a refusal is sound when it holds.
     void refusedWhen(Database& db, const QString& what, Check holds);
+    // What a write done leaves in the file (its row holds what was typed, a row deleted is gone). Read after the write,
+    // under the write lock, and only while no other workstation has written the file since the write's last
+    // transaction on it began: then the file is as the store left it.
+    void lands(Database& db, const QString& what, Check holds);
 
     // What the file held, over the transactions of one write.
     struct Verdict {
@@ -44,14 +48,17 @@ public:
         bool refusalChecked = false; // every part was read, or what was read explains a refusal
         bool overwritten = false;    // a row the write rests on was not as shown in any of its transactions
         bool explained = false;      // something it rests on was changed in one of them, or a rule stood against it
-        QStringList changed;         // what was found changed (for the report; never values)
+        bool ruleStood = false;      // a rule that refuses the write held in one of them
+        QStringList changed;         // what was found changed, or the rule that stood (for the report; never values)
+        bool landingChecked = false; // every part of what a write done leaves was read as the store left the file
+        QStringList notLanded;       // what the file does not hold of it
     };
 
     // Makes the write `write` with the file watched, and judges it.
     Verdict watch(const std::function<void()>& write) const;
 
 private:
-    enum class Role { Rests, Context, Rule };
+    enum class Role { Rests, Context, Rule, Lands };
     struct Part {
         Database* db;
         QString what;

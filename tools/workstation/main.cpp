@@ -4,9 +4,10 @@
 //       makes one write as another workstation would; exit code 0 written, 3 refused (the message on stdout), 1 failed
 //   keyloom_workstation soak-run <minutes>|<seconds>s [folder]
 //       two workstations (two processes) write at random on one fresh data folder, then its files are checked; the
-//       writes done, refused, not made without a reason, skipped, failed, misplaced, overwritten and falsely refused
-//       are reported for each kind (exit code 0 when no invariant is broken and no write failed, was misplaced,
-//       overwritten or falsely refused; a workstation killed meanwhile is reported, and the other checks decide)
+//       writes done, refused, not made without a reason, skipped, failed, misplaced, overwritten, done against a rule
+//       and falsely refused are reported for each kind (exit code 0 when no invariant is broken and no write failed,
+//       was misplaced, overwritten, done against a rule or falsely refused; a workstation killed meanwhile is
+//       reported, and the other checks decide)
 //   keyloom_workstation soak <KeySystem.cy2> <workstation> <seconds> <seed>
 //       one workstation of a soak run
 //   keyloom_workstation check <KeySystem.cy2> [done writes...]
@@ -244,10 +245,12 @@ int soakRun(const QStringList& a) {
         delete p;
     }
     out() << "Writes of both workstations (refused: a store wrote nothing and said why; silent: a store wrote nothing "
-             "and said nothing; skipped: nothing to write in what the workstation had read; misplaced: reported done, "
-             "but the row meant does not hold it; overwritten: done over a row that was no longer as its window "
-             "showed it when the store took the write lock; falsely refused: refused or not made while all it rests "
-             "on was as shown; unchecked: the store began no transaction the tool could look into):"
+             "and said nothing, as a window would; skipped: nothing to write in what the workstation had read; "
+             "misplaced: "
+             "reported done, but the file does not hold what was written; overwritten: done over a row that was no "
+             "longer as its window showed it when the store took the write lock; against a rule: done while a rule "
+             "of the file stood against it; falsely refused: refused or not made while all it rests on was as shown; "
+             "unchecked: the store began no transaction the tool could look into):"
           << Qt::endl;
     for (const QString& line : counts.lines())
         out() << "  " << line << Qt::endl;
@@ -268,9 +271,9 @@ int soakRun(const QStringList& a) {
     const WriteCounts total = counts.total();
     out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
           << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
-          << ", overwritten " << total.overwritten << ", falsely refused " << total.falselyRefused << ", unchecked "
-          << total.unchecked << ", invariants broken during the run " << brokenDuringRun.size() << " ("
-          << checksDuringRun << " checks), at the end " << broken.size() << Qt::endl;
+          << ", overwritten " << total.overwritten << ", against a rule " << total.againstRule << ", falsely refused "
+          << total.falselyRefused << ", unchecked " << total.unchecked << ", invariants broken during the run "
+          << brokenDuringRun.size() << " (" << checksDuringRun << " checks), at the end " << broken.size() << Qt::endl;
     return broken.isEmpty() && brokenDuringRun.isEmpty() && total.faults() + lost == 0 ? 0 : 1;
 }
 
