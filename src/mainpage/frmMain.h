@@ -278,6 +278,8 @@ private:
     bool m_savingKey = false;
     // The last save of the key was refused and said why (units, doors, key ID taken, changed meanwhile, the file).
     bool m_saveRefused = false;
+    // The last save of the key was refused because another key holds the key ID typed.
+    bool m_keyIDTaken = false;
     ChangedRows m_staleHolderRows; // key users, units or doors changed by another window since the lists read them
     bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;
