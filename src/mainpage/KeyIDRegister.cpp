@@ -76,16 +76,26 @@ bool sameOverShorter(const QString& a, const QString& b) {
     return a.left(length) == b.left(length);
 }
 
+// Whether a register row belongs to the key of the cut string: its cuts, decoded, agree over the shorter of the two.
+bool ofKey(const RegisterRow& row, const QString& cutString) {
+    QString cuts = row.cuts;
+    return DecodeText(cuts) && sameOverShorter(cuts, cutString);
+}
+
 } // namespace
 
 bool SameKeyIDAsSeen(const QString& a, const QString& b) {
     return comparable(a) == comparable(b);
 }
 
-QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, bool* ok) {
+QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, const QString& cutString, bool* ok) {
     std::vector<RegisterRow> rows;
     *ok = IsNoKeyID(keyID) || rowsOfKeyID(db, systemNumber, keyID, rows, nullptr);
-    return rows.empty() ? keyID : TrimTrailingBlanks(rows.front().keyID);
+    if (rows.empty())
+        return keyID;
+    // The key's own row first: the form the key is registered under.
+    const auto own = std::find_if(rows.begin(), rows.end(), [&](RegisterRow& row) { return ofKey(row, cutString); });
+    return TrimTrailingBlanks(own != rows.end() ? own->keyID : rows.front().keyID);
 }
 
 bool IsNoKeyID(const QString& keyID) {
@@ -96,8 +106,8 @@ RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* err
     std::vector<RegisterRow> rows;
     if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error))
         return RegisterCheck::Failed;
-    for (RegisterRow& row : rows) {
-        if (!DecodeText(row.cuts) || !sameOverShorter(row.cuts, request.cutString))
+    for (const RegisterRow& row : rows) {
+        if (!ofKey(row, request.cutString))
             return RegisterCheck::HeldByOtherKey;
     }
     return rows.empty() ? RegisterCheck::Free : RegisterCheck::HeldByThisKey;
@@ -107,6 +117,11 @@ bool RecordKeyID(Database& db, const KeyIDRequest& request, QString* error) {
     std::vector<RegisterRow> rows;
     if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error))
         return false;
+    // Only the key's own rows: a row of another key that reads the same (stored so by an older version beside this
+    // key's) is that key's, and stays as it is.
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [&](const RegisterRow& row) { return !ofKey(row, request.cutString); }),
+               rows.end());
     if (rows.empty()) {
         const QString insert = Database::insertStatement(
             A::Table, {A::SystemNumber, A::KeyID, A::Cuts, A::Position, A::PageNumber, A::KeyWay, A::CustomCuts});

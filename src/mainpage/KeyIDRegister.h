@@ -28,9 +28,9 @@ enum class RegisterCheck { Free, HeldByThisKey, HeldByOtherKey, Failed };
 // register row of that key ID whose cuts differ over the shorter of the two lengths).
 RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* error = nullptr);
 
-// Records an accepted key ID: a new row when the register has none for it; when its first row (in table order) lies
-// at the request's position, that row takes the request's page, key ID, keyway and cuts and keeps its date; a row
-// recorded from another cell stays as it is.
+// Records an accepted key ID: a new row when the register has none of it for the key; when the key's first row of it
+// (in table order) lies at the request's position, that row takes the request's page, key ID, keyway and cuts and
+// keeps its date; a row recorded from another cell stays as it is. Rows of other keys are never touched.
 bool RecordKeyID(Database& db, const KeyIDRequest& request, QString* error = nullptr);
 
 // Gives every register row of the cut string (all of it, mark included) a new key ID and today's date.
@@ -43,9 +43,9 @@ bool ReleaseKeyID(Database& db, int systemNumber, const QString& cutString, int 
 bool SameKeyIDAsSeen(const QString& a, const QString& b);
 
 // The key ID as the register holds it: a key ID typed in another form than a register row of it (an accent typed as
-// one character, stored as a letter and a combining accent) is that row's key ID, trailing blanks removed; otherwise
-// the key ID as given. `ok` is false when the register could not be read.
-QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, bool* ok);
+// one character, stored as a letter and a combining accent) is that row's key ID, trailing blanks removed, the row of
+// the key of the cut string first; otherwise the key ID as given. `ok` is false when the register could not be read.
+QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, const QString& cutString, bool* ok);
 
 // True when a key ID counts as none: empty, or beginning with a blank.
 bool IsNoKeyID(const QString& keyID);

@@ -263,7 +263,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
         bool read = true;
         edit.key.keyID = SameKeyIDAsSeen(edit.key.keyID, carried)
                              ? carried
-                             : RegisteredKeyID(db, edit.key.systemNumber, edit.key.keyID, &read);
+                             : RegisteredKeyID(db, edit.key.systemNumber, edit.key.keyID, edit.key.cutString, &read);
         if (!read)
             return failed(db);
     }
@@ -294,7 +294,9 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
         kept.clear();
     QString error;
     if (!cleared) {
-        const RegisterCheck check = CheckKeyID(db, edit.key, &error);
+        // A key ID left as the window showed it is the key's own and is never refused for its name: a key of another
+        // form that reads the same (an older version stored both) does not make it taken.
+        const RegisterCheck check = changed.keyID ? CheckKeyID(db, edit.key, &error) : RegisterCheck::HeldByThisKey;
         if (check == RegisterCheck::Failed)
             return failed(db);
         if (check == RegisterCheck::HeldByOtherKey) {

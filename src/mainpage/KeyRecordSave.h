@@ -15,7 +15,10 @@ class Database;
 // still carry the key ID it was shown with, and every field the user changed must still hold what was shown;
 // otherwise another workstation changed the key meanwhile and nothing is written. A field the user left as it was
 // shown is not written at all: it keeps what the file holds (bytes that are not valid UTF-8 included), so a
-// department, keyway or description that another window or workstation changed meanwhile is not written back.
+// department, keyway or description that another window or workstation changed meanwhile is not written back. A key
+// ID left as shown (or typed in another form that reads the same) is the key's own: it keeps its stored form and is
+// never refused as taken, though an older version may have stored another key's ID in a form that reads the same.
+// A key ID typed anew that reads as a register row of the key takes that row's form.
 struct KeyRecordEdit {
     KeyIDRequest key; // key ID, keyway, cut string, cell, page, system and today's date
     int numPins = 0;

@@ -68,9 +68,37 @@ KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typ
     }
     // The key ID itself or its first word, as a reader sees both; a label that begins with a blank is no key ID.
     const NameSearch search(typed + QLatin1Char(' '));
-    return firstMatch(rows, numPins, [&](const PatternRow& row) {
-        return !row.label.startsWith(QLatin1Char(' ')) && search.matches(row.label);
+    std::vector<const PatternRow*> matching;
+    for (const PatternRow& row : rows) {
+        if (!row.label.startsWith(QLatin1Char(' ')) && search.matches(row.label))
+            matching.push_back(&row);
+    }
+    // Of those, the key stored exactly as typed first: an older form that reads the same never hides it.
+    const QString wanted = TrimTrailingBlanks(typed);
+    const auto exactly = [&](const PatternRow* row) {
+        const QString label = TrimTrailingBlanks(row->label);
+        const qsizetype blank = label.indexOf(QLatin1Char(' '));
+        return label.compare(wanted, Qt::CaseInsensitive) == 0 ||
+               (blank > 0 && QStringView(label).left(blank).compare(wanted, Qt::CaseInsensitive) == 0);
+    };
+    const auto exact = std::find_if(matching.cbegin(), matching.cend(), exactly);
+    const PatternRow* chosen = exact != matching.cend() ? *exact : matching.empty() ? nullptr : matching.front();
+    KeySearchHit hit = firstMatch(rows, numPins, [&](const PatternRow& row) { return &row == chosen; });
+    if (!chosen)
+        return hit;
+    hit.exact = exact != matching.cend();
+    const QString reads = SearchableName(chosen->label);
+    const QString key = chosen->cuts.left(numPins);
+    hit.othersReadTheSame = std::any_of(matching.cbegin(), matching.cend(), [&](const PatternRow* row) {
+        return row->cuts.left(numPins) != key && SearchableName(row->label) == reads;
     });
+    return hit;
+}
+
+QString OthersReadTheSameMessage(const QString& typed, bool exact) {
+    return QStringLiteral("Another key's ID reads the same as ") + TrimBlanks(typed) +
+           (exact ? QStringLiteral(". The key shown is the one stored exactly as typed.")
+                  : QStringLiteral(". The key shown is the first in the system."));
 }
 
 KeySearchHit FindByCuts(const std::vector<PatternRow>& rows, const QString& typed, int numPins) {

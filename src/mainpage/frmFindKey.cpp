@@ -10,6 +10,7 @@
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -277,7 +278,7 @@ void frmFindKey::ReadEverything() {
     ReadListSources();
     FillDoorList();
     SharedState& shared = Shared();
-    txtKeyUnit->setToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS)));
+    txtKeyUnit->setToolTip(PlainToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS))));
     FillUserList();
     ShowLines(lstDepartment, DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS)));
     ReopenPatterns();
@@ -407,8 +408,12 @@ void frmFindKey::HideMainPage() {
 void frmFindKey::FindByLabel() {
     WaitCursor wait;
     HideMainPage();
-    ShowHit(::FindByLabel(ReadPatterns(), txtLabel->text(), numPins()),
-            QStringLiteral("That Key ID does not exist in this system."));
+    const KeySearchHit hit = ::FindByLabel(ReadPatterns(), txtLabel->text(), numPins());
+    if (hit.found() && hit.othersReadTheSame) {
+        WaitCursor::restoreNormal();
+        Messages::show(OthersReadTheSameMessage(txtLabel->text(), hit.exact));
+    }
+    ShowHit(hit, QStringLiteral("That Key ID does not exist in this system."));
 }
 
 void frmFindKey::FindByCuts() {

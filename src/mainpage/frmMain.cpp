@@ -1,5 +1,6 @@
 #include "mainpage/frmMain.h"
 
+#include "common/FixedWidthText.h"
 #include "mainpage/CellIcons.h"
 #include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
@@ -184,6 +185,8 @@ void frmMain::buildKeyPanel(QWidget* client) {
     cmbDepartment->setEditable(true);
     cmbDepartment->setInsertPolicy(QComboBox::NoInsert);
     cmbDepartment->setCompleter(nullptr);
+    // A key's department is stored in 34 places: the box takes no more, by every route into it.
+    SetBoxLimit(cmbDepartment, DepartmentWidth);
     cmbDepartment->setToolTip(QStringLiteral("Click the down arrow to select from list."));
     place(cmbDepartment, 1080, 820, 2295, 345);
     place(label(client, "lblCutsCaption", QStringLiteral("Key Cuts")), 120, 1250, 950, 250);

@@ -60,6 +60,8 @@ public:
     // or refuse and say why. False only when the file refused the save: the key stays chosen with its typed edit.
     bool SaveKeyBeingLeft();
     // The save guard of commands that leave the key, and of the prints of other windows: the key being left is saved.
+    // A key ID refused as another key's leaves every box of the panel as typed, the key chosen, for the user to put
+    // right.
     Q_INVOKABLE void SaveBeforeLeaving();
     // The save of the page's own leaving (its close box, Exit, File - New and Open, and the exit window's OK): the key
     // being left is saved. False when the save was refused and said why: the page stays, with the typed key, for the
@@ -278,6 +280,8 @@ private:
     bool m_savingKey = false;
     // The last save of the key was refused and said why (units, doors, key ID taken, changed meanwhile, the file).
     bool m_saveRefused = false;
+    // The last save of the key was refused because another key holds the key ID typed.
+    bool m_keyIDTaken = false;
     ChangedRows m_staleHolderRows; // key users, units or doors changed by another window since the lists read them
     bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;

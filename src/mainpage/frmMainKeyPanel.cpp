@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <optional>
 
 void frmMain::connectKeyPanel() {
     connect(txtKeyID, &QLineEdit::textChanged, this, &frmMain::txtKeyID_Change);
@@ -72,7 +73,19 @@ bool frmMain::SaveKeyBeingLeft() {
 
 void frmMain::SaveBeforeLeaving() {
     m_saveRefused = false;
+    m_keyIDTaken = false;
+    // The page stays on the key it saves: a key ID refused as taken leaves every box of the panel as it was typed, for
+    // the user to put right and save again (a cell selection, which leaves the key, keeps the typed texts waiting for
+    // the cell instead).
+    std::optional<TypedKey> typed;
+    if (RecordChanged && !m_cells[SelectedCell].isEmpty())
+        typed = typedKey();
     SaveKeyBeingLeft();
+    if (typed && m_keyIDTaken && typed->page == m_shownPage && typed->cell == SelectedCell) {
+        putBackTypedKey(*typed);
+        Shared().RestorePanelTexts = false;
+        m_restoreCell = m_restorePage = -1;
+    }
     RefreshSharedRows();
 }
 
@@ -95,6 +108,7 @@ void frmMain::RefreshSharedRows() {
 bool frmMain::SaveKeyRecord() {
     SharedState& shared = Shared();
     m_saveRefused = false;
+    m_keyIDTaken = false;
     txtKeyID->setText(TrimTrailingBlanks(txtKeyID->text().toUpper()));
     if (!RecordChanged) {
         WaitCursor::restoreNormal();
@@ -108,7 +122,9 @@ bool frmMain::SaveKeyRecord() {
     Database& db = *shared.KeySystemDB;
     const QString newKeyID = txtKeyID->text();
     const QString oldKeyID = shared.SelectedItemText;
-    const bool renaming = newKeyID != oldKeyID && !oldKeyID.isEmpty();
+    // A key ID typed in another form than the key carries it (an accent as one character or a combining one) that
+    // reads the same is the key's own: no rename.
+    const bool renaming = !oldKeyID.isEmpty() && !SameKeyIDAsSeen(newKeyID, oldKeyID);
 
     if (renaming && KeyIDHasIssuedUnits(db, shared.CurrentSystemID, oldKeyID)) {
         WaitCursor::restoreNormal();
@@ -193,6 +209,7 @@ bool frmMain::SaveKeyRecord() {
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {
         shared.KeyIDAccepted = false;
+        m_keyIDTaken = true;
         WaitCursor::restoreNormal();
         shared.MsgAnswer =
             static_cast<int>(Messages::show(QStringLiteral("That Key Label is unavailable, Choose another one")));

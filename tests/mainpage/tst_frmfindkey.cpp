@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -447,6 +448,23 @@ private slots:
         open();
         QVERIFY(!w->lstKeyID->isVisible());
         QVERIFY(w->lstDescriptions->isVisible());
+    }
+
+    // A unit ID stored with what looks like markup: the tooltip of the unit box shows it as it is stored.
+    void theHighestUnitShowsAsStored() {
+        exec("DELETE FROM KeyUnit WHERE SystemNumber = ?", {Shared().CurrentSystemID});
+        exec("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (?, 1, '<b>Z9</b>', "
+             "'ABC         ')",
+             {Shared().CurrentSystemID});
+        frmFindKey* w = open();
+        QVERIFY(w);
+        const QString tip = w->txtKeyUnit->toolTip();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        QCOMPARE(shown.toPlainText(), QString("Highest Unit Found <b>Z9</b>"));
     }
 
     void doorsLeadToTheirKeyAndWindow() {

@@ -7,9 +7,11 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QtTest>
 
 // The main page takes text into its key panel in whole characters by every route, and shows stored text as the text
@@ -72,6 +74,75 @@ private slots:
         QCOMPARE(
             column(system, QStringLiteral("SELECT Label FROM Patterns WHERE SystemNumber = ? AND Label LIKE 'ABC%'")),
             QStringList{KeyIDText(keyID.toUpper())});
+    }
+
+    // The department box takes the 34 places a key's department is stored in, by typing and by a paste, in whole
+    // characters, and never pushes out what it holds: what the box shows is what the save stores.
+    void theDepartmentBoxTakesWhatIsStored_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted"); // from the box's context menu, at the start when `atStart`
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<QString>("shown");
+        const QString letters = QStringLiteral("ABCDEFGHIJ").repeated(4);
+        const QString thumbsUp = QString::fromUtf8("\xF0\x9F\x91\x8D");
+        QTest::newRow("41 letters typed") << letters + "K" << QString() << false << letters.left(34);
+        QTest::newRow("an emoji pasted at the 34th place")
+            << letters.left(33) << thumbsUp + "X" << false << letters.left(33);
+        QTest::newRow("pasted at the start of a full box")
+            << letters.left(34) << QStringLiteral("URGENT-") << true << letters.left(34);
+        QTest::newRow("pasted at the start with room for four")
+            << letters.left(30) << QStringLiteral("URGENT-") << true << QStringLiteral("URGE") + letters.left(30);
+    }
+    void theDepartmentBoxTakesWhatIsStored() {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(bool, atStart);
+        QFETCH(QString, shown);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        WindowDriving::clickOn(page->ChgKey[4]);
+        QTest::keyClicks(page->txtKeyID, QStringLiteral("DP-4"));
+        QLineEdit* box = page->cmbDepartment->lineEdit();
+        WindowDriving::clickOn(box);
+        QTest::keyClicks(box, typed);
+        if (!pasted.isEmpty()) {
+            QTest::keyClick(box, atStart ? Qt::Key_Home : Qt::Key_End);
+            QGuiApplication::clipboard()->setText(pasted);
+            WindowDriving::pasteFromContextMenu(box);
+        }
+        QCOMPARE(page->cmbDepartment->currentText(), shown);
+        WindowDriving::clickOn(page->ChgKey[5]);
+        QCOMPARE(column(system, QStringLiteral("SELECT rtrim(Department) FROM Patterns WHERE SystemNumber = ? AND "
+                                               "PageNumber = 1 AND Position = 4")),
+                 QStringList{shown});
+        QCOMPARE(column(system, QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?")),
+                 QStringList{shown});
+    }
+
+    // Notes of the system that look like markup: the notes' tooltip shows them as they are stored.
+    void theSystemNotesToolTipShowsTheNotes_data() {
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("a tag") << QStringLiteral("<b>Back</b> door keyed alike");
+        QTest::newRow("a tag on the second line") << QStringLiteral("Rekeyed 2020\r\n<i>ask</i> the owner");
+        QTest::newRow("an escaped character") << QStringLiteral("Wing A &lt; B");
+    }
+    void theSystemNotesToolTipShowsTheNotes() {
+        QFETCH(QString, notes);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(system.db().exec(QStringLiteral("UPDATE KeySystem SET Notes = ? WHERE SystemID = ?"),
+                                 {notes, system.systemID}));
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        const QString tip = page->lblNotes->toolTip();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        QCOMPARE(shown.toPlainText(), QString(notes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
 
     // A system whose name looks like markup shows the name as it is typed.

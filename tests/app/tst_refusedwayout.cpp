@@ -1,0 +1,140 @@
+#include "design/WindowImagePrint.h"
+#include "fixtures/TestShard.h"
+#include "fixtures/TypedKeyStates.h"
+#include "platform/FieldNavigation.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A key ID another key holds, typed with a keyway, a department and a description on a key without a key ID, and a
+// way out of the main page taken: the save is refused with its message, the page stays on the key, and every box of
+// the panel holds what was typed. The key ID put right, the next way out stores it with the rest of the typed record.
+class TestRefusedWayOut : public QObject {
+    Q_OBJECT
+
+    static constexpr int TakenCell = 0;
+    static inline const QString Taken = QStringLiteral("AB-100");
+    static inline const QString TakenMessage = QStringLiteral("That Key Label is unavailable, Choose another one");
+
+    // "key ID|keyway|department|description" of a key of page 1, as the file holds it (trailing blanks cut).
+    static QString storedRecord(Database& db, int system, int cell) {
+        QSqlQuery row = db.select(QStringLiteral("SELECT rtrim(Label) || '|' || rtrim(KeyWay) || '|' || "
+                                                 "rtrim(Department) || '|' || rtrim(Description) FROM Patterns WHERE "
+                                                 "SystemNumber = ? AND PageNumber = 1 AND Position = ?"),
+                                  {system, cell});
+        return row.next() ? row.value(0).toString() : QString();
+    }
+    static QStringList registered(Database& db, int system) {
+        QStringList keyIDs;
+        QSqlQuery rows = db.select(
+            QStringLiteral("SELECT rtrim(KeyID) FROM AllKeys WHERE SystemNumber = ? ORDER BY rtrim(KeyID)"), {system});
+        while (rows.next())
+            keyIDs << rows.value(0).toString();
+        return keyIDs;
+    }
+    static void typeInto(QWidget* box, const QString& text) {
+        WindowDriving::clickOn(box);
+        QTest::keyClicks(box, text);
+    }
+    // The panel as the operator reads it.
+    static QString panel(const frmMain* page) {
+        return QStringList{page->txtKeyID->text(), page->txtKeyway->text(), page->cmbDepartment->currentText(),
+                           page->txtDescription->toPlainText()}
+            .join(QLatin1Char('|'));
+    }
+
+private slots:
+    void initTestCase() { FieldNavigation::install(); }
+    void init() { SKIP_CASES_OF_OTHER_SHARDS(); }
+
+    void aRefusedWayOutKeepsEveryTypedBox_data() {
+        QTest::addColumn<QString>("way");      // a menu entry, a button, or the close box
+        QTest::addColumn<QStringList>("then"); // answers to what the way out asks after the refusal
+        const QStringList none;
+        QTest::newRow("the close box") << "close box" << none;
+        QTest::newRow("the Exit button") << "cmdExit" << none;
+        QTest::newRow("File - Exit") << "mnuFileExit" << none;
+        QTest::newRow("File - New") << "mnuFileNew" << none;
+        QTest::newRow("File - Open") << "mnuFileOpen" << none;
+        QTest::newRow("File - Print - Complete System") << "mnuPrintAll" << QStringList{"No"};
+        QTest::newRow("File - Print - Key List Chart") << "mnuPrintKeys" << none;
+        QTest::newRow("File - Printer Setup") << "mnuFilePrinter" << QStringList{"Cancel"};
+        QTest::newRow("Help - Contents") << "mnuHelpContents" << none;
+        QTest::newRow("Print Page") << "cmdPrintPage" << QStringList{"No"};
+    }
+    void aRefusedWayOutKeepsEveryTypedBox() {
+        QFETCH(QString, way);
+        QFETCH(QStringList, then);
+        QTemporaryDir printed;
+        QVERIFY(printed.isValid());
+        WindowPrintTarget::setPdfFile(printed.filePath(QStringLiteral("printed.pdf")));
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        frmMain* page = TypedKeyStates::showMainPage();
+        QVERIFY(page);
+        TypedKeyStates::giveKeyID(page, TakenCell, Taken);
+        QCOMPARE(registered(system.db(), s), QStringList{Taken});
+
+        // The key of cell 4 has no key ID: the taken one is typed with the rest of a record.
+        WindowDriving::clickOn(page->ChgKey[TypedKeyStates::Cell]);
+        QVERIFY(page->txtKeyID->text().isEmpty());
+        typeInto(page->txtKeyID, Taken);
+        typeInto(page->txtKeyway, QStringLiteral("TK50"));
+        typeInto(page->cmbDepartment->lineEdit(), QStringLiteral("PLANT"));
+        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        const QString typed = QStringLiteral("AB-100|TK50|PLANT|Boiler room");
+        QCOMPARE(panel(page), typed);
+        system.messages.clearShown();
+        system.messages.answer(Messages::Answer::Ok);
+        for (const QString& answer : then) {
+            if (answer == QLatin1String("No"))
+                system.messages.answer(Messages::Answer::No);
+            else
+                system.messages.cancel();
+        }
+
+        if (way == QLatin1String("close box")) {
+            QVERIFY(!page->close());
+        } else if (way.startsWith(QLatin1String("cmd"))) {
+            auto* button = page->findChild<QPushButton*>(way);
+            QVERIFY(button && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            auto* entry = page->findChild<QAction*>(way);
+            QVERIFY(entry && entry->isEnabled());
+            entry->trigger(); // as a click on the menu entry
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(!system.messages.texts().isEmpty());
+        QCOMPARE(system.messages.texts().first(), TakenMessage);
+        QCOMPARE(system.messages.texts().count(TakenMessage), 1);
+        QVERIFY(page->isVisible());
+        QVERIFY(!WindowDriving::shown("frmExit"));
+        // Every box as it was typed, and nothing of it in the file.
+        QCOMPARE(panel(page), typed);
+        QCOMPARE(storedRecord(system.db(), s, TypedKeyStates::Cell), QStringLiteral("|||"));
+        QCOMPARE(registered(system.db(), s), QStringList{Taken});
+
+        // The key ID put right; the next way out stores the whole typed record.
+        WindowDriving::activate(page);
+        system.messages.clearShown();
+        TypedKeyStates::emptyKeyID(page);
+        QTest::keyClicks(page->txtKeyID, QStringLiteral("AB-999"));
+        QCOMPARE(panel(page), QStringLiteral("AB-999|TK50|PLANT|Boiler room"));
+        QVERIFY(!page->close());
+        QCoreApplication::processEvents();
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+        QVERIFY(WindowDriving::shown("frmExit"));
+        QCOMPARE(storedRecord(system.db(), s, TypedKeyStates::Cell), QStringLiteral("AB-999|TK50|PLANT|Boiler room"));
+        QCOMPARE(registered(system.db(), s), QStringList({Taken, QStringLiteral("AB-999")}));
+        QCOMPARE(storedRecord(system.db(), s, TakenCell), QStringLiteral("AB-100|||"));
+        WindowPrintTarget::setPdfFile(QString());
+    }
+};
+
+QTEST_MAIN(TestRefusedWayOut)
+#include "tst_refusedwayout.moc"
