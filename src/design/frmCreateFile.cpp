@@ -9,9 +9,9 @@
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/MultiLineBox.h"
 #include "platform/OneLineText.h"
 #include "platform/WaitCursor.h"
-#include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
 #include "shell/DataLocationRights.h"
 #include "shell/ScreenPlacement.h"
@@ -80,7 +80,8 @@ void frmCreateFile::buildForm() {
     // A brand is taken as typed: completing "Best" to "Best Lock" would choose another brand unasked.
     txtLockBrand->setCompleter(nullptr);
     txtLockBrand->setToolTip(QStringLiteral("Optional"));
-    txtNotes = named<QPlainTextEdit>(this, QStringLiteral("txtNotes"));
+    txtNotes = new MultiLineBox(NotesLength, this);
+    txtNotes->setObjectName(QStringLiteral("txtNotes"));
     txtNotes->setTabChangesFocus(true);
     txtNotes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtNotes->setToolTip(QStringLiteral("Optional"));
@@ -270,7 +271,6 @@ void frmCreateFile::buildForm() {
     watchClamp(txtNumberofPins, ClampedField::NumberOfPins);
     watchClamp(txtIncrement, ClampedField::Increment);
     connect(txtMasterKey, &QLineEdit::textChanged, this, [this] { txtMasterKey_Change(); });
-    connect(txtNotes, &QPlainTextEdit::textChanged, this, [this] { txtNotes_Change(); });
     for (int i = 0; i < 3; ++i) {
         connect(opType[i], &QRadioButton::toggled, this, [this, i](bool checked) {
             if (checked)
@@ -368,15 +368,6 @@ void frmCreateFile::txtMinimumPin_GotFocus() {
     // Brings a brand added meanwhile into the list.
     fillBrandList(true);
     txtLockBrand->setEditText(Shared().CurrentLockBrand);
-}
-
-void frmCreateFile::txtNotes_Change() {
-    const QString text = txtNotes->toPlainText();
-    if (text.size() <= NotesLength)
-        return;
-    QSignalBlocker quiet(txtNotes);
-    txtNotes->setPlainText(LeftWhole(text, NotesLength));
-    txtNotes->moveCursor(QTextCursor::End);
 }
 
 void frmCreateFile::txtMasterKey_Change() {

@@ -76,7 +76,6 @@ private:
     void watchClamp(QLineEdit* field, ClampedField rule);
     void txtMinimumPin_GotFocus();
     void txtMasterKey_Change();
-    void txtNotes_Change();
     void fillBrandList(bool everyName);
     void focusField(const QString& name);
     int chosenType() const;

@@ -6,6 +6,7 @@
 #include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
 #include "platform/BoxLimit.h"
+#include "platform/MultiLineBox.h"
 #include "shell/Inactivity.h"
 
 #include <QComboBox>
@@ -198,7 +199,7 @@ void frmMain::buildKeyPanel(QWidget* client) {
     lblSerial->setToolTip(QStringLiteral("Serial number of the pattern"));
     place(lblSerial, 2400, 1250, 975, 250);
     place(label(client, "lblDescriptionCaption", QStringLiteral("Description of Use")), 120, 1540, 2500, 250);
-    txtDescription = named(new QPlainTextEdit(client), "txtDescription");
+    txtDescription = named(new MultiLineBox(DescriptionBoxLimit, client), "txtDescription");
     txtDescription->setTabChangesFocus(true);
     place(txtDescription, 120, 1800, 3255, 1000);
     lblDate = label(client, "lblDate", QStringLiteral("Date Created:"));

@@ -53,14 +53,7 @@ void frmMain::cmbDepartment_Change() {
 }
 
 void frmMain::txtDescription_Change() {
-    const QString text = txtDescription->toPlainText();
-    if (text.size() > DescriptionBoxLimit) {
-        const QSignalBlocker block(txtDescription);
-        txtDescription->setPlainText(LeftWhole(text, DescriptionBoxLimit));
-        QTextCursor end = txtDescription->textCursor();
-        end.movePosition(QTextCursor::End);
-        txtDescription->setTextCursor(end);
-    }
+    // The box holds its text to its limit itself (MultiLineBox).
     RecordChanged = true;
     Shared().InactivityTicks = 0;
 }

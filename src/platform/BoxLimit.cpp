@@ -34,13 +34,10 @@ QValidator::State BoxLimitValidator::validate(QString& input, int& pos) const {
     } else {
         cursor = input.size();
     }
-    // Of what was brought, the whole characters that fit in the room the rest leaves. Where the characters end is
-    // read with what stands before them: a regional letter brought after a lone one makes a flag with it.
-    const qsizetype room = m_limit - (input.size() - (cursor - start));
-    qsizetype end = start;
-    if (room > 0)
-        end = qMax(start, LeftWhole(input.left(cursor), start + room).size());
-    QString kept = input.left(end) + input.mid(cursor);
+    const QString brought = input.mid(start, cursor - start);
+    const QString fits = WhatFits(input.left(start), brought, m_limit - (input.size() - brought.size()));
+    QString kept = input.left(start) + fits + input.mid(cursor);
+    qsizetype end = start + fits.size();
     if (kept.size() > m_limit) { // the held text was longer than the limit already
         kept = LeftWhole(kept, m_limit);
         end = qMin(end, kept.size());
@@ -53,6 +50,18 @@ QValidator::State BoxLimitValidator::validate(QString& input, int& pos) const {
     pos = int(end);
     m_held = input;
     return Acceptable;
+}
+
+QString WhatFits(const QString& before, const QString& brought, qsizetype room) {
+    if (brought.size() <= room)
+        return brought;
+    if (room < 1)
+        return QString();
+    const QString composed = brought.normalized(QString::NormalizationForm_C);
+    if (composed.size() <= room)
+        return composed;
+    const qsizetype end = LeftWhole(before + composed, before.size() + room).size();
+    return end > before.size() ? composed.left(end - before.size()) : QString();
 }
 
 void SetBoxLimit(QLineEdit* box, int limit) {

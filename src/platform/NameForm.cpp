@@ -8,12 +8,14 @@
 
 namespace {
 
+constexpr char32_t ZeroWidthNonJoiner = 0x200C;
 constexpr char32_t ZeroWidthJoiner = 0x200D;
 constexpr char32_t TextStyle = 0xFE0E;  // variation selector 15
 constexpr char32_t EmojiStyle = 0xFE0F; // variation selector 16
 constexpr char32_t Keycap = 0x20E3;     // combining enclosing keycap
 constexpr char32_t FirstTag = 0xE0020;
 constexpr char32_t CancelTag = 0xE007F;
+constexpr uint8_t ViramaClass = 9; // the canonical combining class of a virama (a halant, a killer)
 
 bool isWhiteSpace(char32_t c) {
     return u_isUWhiteSpace(UChar32(c));
@@ -76,33 +78,86 @@ std::vector<char32_t> codePoints(const QString& text) {
     return points;
 }
 
-// The text without the ignorable characters that are no part of an emoji.
+bool isJoinControl(char32_t c) {
+    return c == ZeroWidthNonJoiner || c == ZeroWidthJoiner;
+}
+
+// The ignorable characters that are left out wherever they stand.
+bool alwaysLeftOut(char32_t c) {
+    return isIgnorable(c) && !mayBelongToEmoji(c) && !isJoinControl(c);
+}
+
+int joiningType(char32_t c) {
+    return u_getIntPropertyValue(UChar32(c), UCHAR_JOINING_TYPE);
+}
+
+bool joinsToWhatFollows(char32_t c) {
+    const int type = joiningType(c);
+    return type == U_JT_DUAL_JOINING || type == U_JT_LEFT_JOINING;
+}
+
+bool joinsToWhatPrecedes(char32_t c) {
+    const int type = joiningType(c);
+    return type == U_JT_DUAL_JOINING || type == U_JT_RIGHT_JOINING;
+}
+
+// Whether the zero-width joiner or non-joiner `c`, after the characters `kept` and before points[next...], changes
+// how the letters around it are shaped: after a virama it asks for the half form or the visible virama of the
+// consonant (Devanagari, Bengali, Malayalam...); a non-joiner between two letters that would join (Arabic, Persian,
+// Syriac, N'Ko...) keeps them apart. These are the places where the rules for internationalized domain names keep
+// them too (IDNA2008's contextual rules); anywhere else they show nothing.
+bool shapesLetters(char32_t c, const std::vector<char32_t>& kept, const std::vector<char32_t>& points, size_t next) {
+    if (kept.empty())
+        return false;
+    if (u_getCombiningClass(UChar32(kept.back())) == ViramaClass)
+        return true;
+    if (c != ZeroWidthNonJoiner)
+        return false;
+    // Marks over or under a letter (joining type transparent) join as their letter does.
+    auto before = kept.rbegin();
+    while (before != kept.rend() && joiningType(*before) == U_JT_TRANSPARENT)
+        ++before;
+    if (before == kept.rend() || !joinsToWhatFollows(*before))
+        return false;
+    while (next < points.size() && (alwaysLeftOut(points[next]) || joiningType(points[next]) == U_JT_TRANSPARENT))
+        ++next;
+    return next < points.size() && joinsToWhatPrecedes(points[next]);
+}
+
+// The text without the ignorable characters that are no part of an emoji and change no letter's shape.
 QString withoutIgnorables(const QString& text) {
     const std::vector<char32_t> points = codePoints(text);
-    const auto alwaysLeftOut = [](char32_t c) { return isIgnorable(c) && !mayBelongToEmoji(c); };
-    QString kept;
-    kept.reserve(text.size());
-    char32_t before = 0;
+    std::vector<char32_t> kept;
+    kept.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const char32_t c = points[i];
         if (isIgnorable(c)) {
-            if (!mayBelongToEmoji(c))
+            if (alwaysLeftOut(c))
                 continue;
+            // What an emoji's part joins is the next character an emoji may hold.
             size_t next = i + 1;
-            while (next < points.size() && alwaysLeftOut(points[next]))
+            while (next < points.size() && isIgnorable(points[next]) && !mayBelongToEmoji(points[next]))
                 ++next;
-            if (!partOfEmoji(before, c, next < points.size() ? points[next] : 0))
+            const char32_t before = kept.empty() ? 0 : kept.back();
+            const bool inEmoji = mayBelongToEmoji(c) && partOfEmoji(before, c, next < points.size() ? points[next] : 0);
+            if (!inEmoji && !(isJoinControl(c) && shapesLetters(c, kept, points, i + 1)))
                 continue;
         }
-        if (QChar::requiresSurrogates(c)) {
-            kept += QChar(QChar::highSurrogate(c));
-            kept += QChar(QChar::lowSurrogate(c));
-        } else {
-            kept += QChar(char16_t(c));
-        }
-        before = c;
+        kept.push_back(c);
     }
-    return kept;
+    if (kept.size() == points.size())
+        return text;
+    QString result;
+    result.reserve(text.size());
+    for (const char32_t c : kept) {
+        if (QChar::requiresSurrogates(c)) {
+            result += QChar(QChar::highSurrogate(c));
+            result += QChar(QChar::lowSurrogate(c));
+        } else {
+            result += QChar(char16_t(c));
+        }
+    }
+    return result;
 }
 
 QString normalized(const QString& text) {
@@ -171,6 +226,15 @@ QString NameForm(const QString& given) {
         return given;
     if (std::all_of(given.cbegin(), given.cend(), plainCharacter))
         return withoutWhiteSpaceAtEnds(given);
-    const QString form = withoutWhiteSpaceAtEnds(normalized(withoutIgnorables(given)));
+    QString form = normalized(withoutIgnorables(given));
+    // Composing may reorder the marks before a joiner that was kept after a virama; the joiner is then looked at
+    // again in the composed text, until the form holds still.
+    while (form.contains(QChar(ZeroWidthJoiner)) || form.contains(QChar(ZeroWidthNonJoiner))) {
+        QString again = normalized(withoutIgnorables(form));
+        if (again == form)
+            break;
+        form = std::move(again);
+    }
+    form = withoutWhiteSpaceAtEnds(form);
     return form == given ? given : form;
 }

@@ -9,9 +9,15 @@
 //   an E pasted with its combining accent are the same name.
 // - The characters Unicode marks as ignorable by default (they show nothing: the zero-width space, the direction
 //   marks, the word joiner and the invisible separators, the soft hyphen, the variation selectors, the combining
-//   grapheme joiner, the Hangul fillers, the byte-order mark and the rest) are left out wherever they stand. Only
-//   inside an emoji they are kept, because there they change what is shown: a zero-width joiner between two emoji
-//   (a family, a rainbow flag), the variation selector after an emoji or in a keycap, the tags of a flag.
+//   grapheme joiner, the Hangul fillers, the byte-order mark and the rest) are left out wherever they stand. They are
+//   kept only where they change what is shown:
+//   - inside an emoji: a zero-width joiner between two emoji (a family, a rainbow flag), the variation selector after
+//     an emoji or in a keycap, the tags of a flag;
+//   - where they change the shape of letters, as the rules for internationalized domain names (IDNA2008) keep them:
+//     a zero-width joiner or non-joiner after a virama (in Devanagari, KA, virama, joiner, SSA shows the half form
+//     of KA before SSA, not their conjunct), and a zero-width non-joiner between two letters that would join across
+//     it, marks aside (the Persian MEEM, YEH, non-joiner, KHAH... keeps its first two letters apart from the rest).
+//     A stray joiner or non-joiner anywhere else is left out, as older forms may hold it.
 // - Unicode white space at its ends (blanks, the no-break space, the ideographic space and the rest) is left out;
 //   white space inside is kept.
 // The character facts are Unicode's (ICU). A name already in its form is returned as it is, and a name of plain

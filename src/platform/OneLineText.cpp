@@ -59,6 +59,23 @@ QString OneLineText(const QString& given) {
     return line;
 }
 
+QString MultiLineText(const QString& given) {
+    if (std::none_of(given.cbegin(), given.cend(), needsTheRule))
+        return given;
+    const QString text = WithoutHalfCharacters(given);
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isOtherControl(c))
+            continue;
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            continue; // a CR LF pair is one line break
+        lines += isLineBreak(c) ? QLatin1Char('\n') : c;
+    }
+    return lines;
+}
+
 QString OneLineName(const QString& text) {
     return NameForm(OneLineText(text));
 }

@@ -14,6 +14,12 @@
 // "A\r\nB" reads "A B". Blanks are kept where they are: a key ID typed with a leading blank keeps it.
 QString OneLineText(const QString& text);
 
+// The rule for every multi-line box (a key's description, the key policy, a system's notes): what is pasted, dropped,
+// typed or committed by an input method keeps its line breaks and tabs, each line break as the box holds it: CR LF,
+// CR and the other line and paragraph separators each become one LF. Other control characters and halves of
+// characters are left out, as in a one-line box. "Front\r\ndoor" reads "Front\ndoor"; "A\0B\aC\x1B" reads "ABC".
+QString MultiLineText(const QString& text);
+
 // A name as it is stored and compared (a key ID, a door label, a department, a hardware type, a key user ID, a
 // program user's name, a map's name, a system's name): the one-line text in its name form (NameForm), without white
 // space at its ends. "\tD-102 " reads "D-102"; "D-102" with a zero-width space before it reads "D-102".

@@ -4,7 +4,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
-#include "platform/WholeCharacters.h"
+#include "platform/MultiLineBox.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
 #include "shell/ScreenPlacement.h"
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -69,14 +68,13 @@ frmCompanyInfo::frmCompanyInfo() {
     Label6 =
         label(this, "Label6", QStringLiteral("Press Enter at the end of each line for proper printing on reports"));
     Label6->setStyleSheet(QStringLiteral("color: #404080; font-style: italic;"));
-    txtKeyPolicy = new QPlainTextEdit(this);
+    txtKeyPolicy = new MultiLineBox(KeyPolicyLength, this);
     txtKeyPolicy->setObjectName(QStringLiteral("txtKeyPolicy"));
     txtKeyPolicy->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtKeyPolicy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtKeyPolicy->setTabChangesFocus(true);
     txtKeyPolicy->setFont(QFont(QStringLiteral("Courier New"), 9));
     txtKeyPolicy->setMinimumHeight(130);
-    connect(txtKeyPolicy, &QPlainTextEdit::textChanged, this, &frmCompanyInfo::limitKeyPolicy);
 
     Label7 = label(this, "Label7", QStringLiteral("Company Logo File   .bmp, .jpg or .tif"));
     txtPicPath = new QLineEdit(this);
@@ -211,16 +209,6 @@ void frmCompanyInfo::Form_Activate() {
     const bool due = m_reads.due();
     if ((due || !first) && sameDetails(typedDetails(), m_filled))
         readStoredRow();
-}
-
-void frmCompanyInfo::limitKeyPolicy() {
-    const QString text = txtKeyPolicy->toPlainText();
-    if (text.size() <= KeyPolicyLength)
-        return;
-    // Typing or pasting past the limit keeps the first 1000 characters.
-    const QSignalBlocker quiet(txtKeyPolicy);
-    txtKeyPolicy->setPlainText(LeftWhole(text, KeyPolicyLength));
-    txtKeyPolicy->moveCursor(QTextCursor::End);
 }
 
 bool frmCompanyInfo::showLogo(const QString& path) {

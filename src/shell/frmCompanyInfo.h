@@ -50,7 +50,6 @@ public slots:
 private:
     // Shows the picture of `path` in imgLogo; false (and imgLogo empty) when it is no readable picture.
     bool showLogo(const QString& path);
-    void limitKeyPolicy();
     // Fills the fields from the first row of the shared CompanyInfoRS and keeps that row as shown; with no row the
     // fields stay as they are and no row is shown.
     void showStoredRow();

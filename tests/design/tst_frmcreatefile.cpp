@@ -14,6 +14,7 @@
 #include "shell/ChooserWindows.h"
 #include "shell/CloseDown.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -542,6 +543,34 @@ private slots:
         QCOMPARE(chooser->list->count(), 2);
         QCOMPARE(ChooserStub::opened, QStringLiteral("North Campus"));
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmCreateFile")));
+    }
+
+    // Notes pasted at the start of nearly full notes keep what fits of them, and the notes keep their end; control
+    // characters are left out, line breaks and tabs stay.
+    void fullNotesKeepTheirEnd() {
+        addSystem(QStringLiteral("Annex"));
+        QVERIFY(openWindow());
+        enterSystem(QStringLiteral("4"), QStringLiteral("2468"));
+        auto* notes = field<QPlainTextEdit>("txtNotes");
+        const QString typed = QString(237, QLatin1Char('n')) + QStringLiteral("\nPh-061-ZZ");
+        WindowDriving::clickOn(notes);
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(notes, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(notes, Qt::Key_Home, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(QStringLiteral("A") + QChar(0) + QStringLiteral("\aB\x1B\tURGENT-"));
+        WindowDriving::pasteFromContextMenu(notes);
+        QTest::keyClick(notes, Qt::Key_X);
+        const QString kept = QStringLiteral("AB\t") + typed;
+        QCOMPARE(notes->toPlainText(), kept);
+
+        button("cmdCreate")->click();
+        QVERIFY2(install().messages.shown().isEmpty(), qPrintable(install().messages.texts().join('\n')));
+        QCOMPARE(Shared()
+                     .KeySystemDB
+                     ->scalar(QStringLiteral("SELECT Notes FROM KeySystem WHERE SystemName = ?"),
+                              {QStringLiteral("North Campus")})
+                     .toString(),
+                 kept);
     }
 
     void theChooserOpensTheNewSystem() {

@@ -82,6 +82,12 @@ private slots:
         QTest::newRow("a no-break space at the end") << "D-102\u00A0"
                                                      << "D-102"
                                                      << "Office";
+        QTest::newRow("a stray non-joiner inside") << "D-1\u200C02"
+                                                   << "D-102"
+                                                   << "Office";
+        QTest::newRow("a stray joiner inside") << "D-\u200D102"
+                                               << "D-102"
+                                               << "Office";
         QTest::newRow("an ideographic space at the start") << "\u3000D-102"
                                                            << "D-102"
                                                            << "Office";
@@ -102,6 +108,44 @@ private slots:
         QCOMPARE(doorField(db(), m_system, stored, QStringLiteral("DoorDescription")).toString(),
                  QStringLiteral("Changed"));
         QCOMPARE(window->cmbDoorLabel->count(), 3);
+    }
+
+    // A zero-width joiner or non-joiner that changes how the letters join makes another word: the door stored with it
+    // keeps it, the word typed without it is another door, and neither Save writes over the other door.
+    void aJoinerThatShapesLettersMakesAnotherDoor_data() {
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QString>("plain");
+        // Persian "I want", its first two letters kept apart by a non-joiner.
+        QTest::newRow("Persian non-joiner") << QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645")
+                                            << QStringLiteral("\u0645\u06CC\u062E\u0648\u0627\u0647\u0645");
+        // Devanagari KA in its half form before SSA, and their conjunct.
+        QTest::newRow("Devanagari half form")
+            << QStringLiteral("\u0915\u094D\u200D\u0937") << QStringLiteral("\u0915\u094D\u0937");
+    }
+    void aJoinerThatShapesLettersMakesAnotherDoor() {
+        QFETCH(QString, joined);
+        QFETCH(QString, plain);
+        auto* window = qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
+        QVERIFY(window);
+        enter(window->cmbDoorLabel->lineEdit(), joined);
+        enter(window->txtDoorDescription, QStringLiteral("Joined"));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(doors(), 4);
+        QCOMPARE(doorField(db(), m_system, joined, QStringLiteral("DoorDescription")).toString(),
+                 QStringLiteral("Joined"));
+
+        enter(window->cmbDoorLabel->lineEdit(), plain);
+        QCOMPARE(window->txtDoorDescription->text(), QString());
+        enter(window->txtDoorDescription, QStringLiteral("Plain"));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(doors(), 5);
+        QCOMPARE(doorField(db(), m_system, joined, QStringLiteral("DoorDescription")).toString(),
+                 QStringLiteral("Joined"));
+        QCOMPARE(doorField(db(), m_system, plain, QStringLiteral("DoorDescription")).toString(),
+                 QStringLiteral("Plain"));
+
+        enter(window->cmbDoorLabel->lineEdit(), joined);
+        QCOMPARE(window->txtDoorDescription->text(), QStringLiteral("Joined"));
     }
 
     // A hardware type typed as a reader sees a stored one is that type: a new door carries it as stored, the hardware

@@ -47,8 +47,10 @@ private slots:
         const QString flag = QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
         QTest::newRow("three flags after ten letters") << "ABCDEFGHIJ" + flag + flag + flag << "ABCDEFGHIJ";
         QTest::newRow("in lower case") << "abcdefghij" + flag + flag << "abcdefghij";
-        QTest::newRow("an e and its combining accent at the 12th place")
-            << QStringLiteral("ABCDEFGHIJKe\u0301") << "ABCDEFGHIJK";
+        QTest::newRow("an e and its combining accent at the 12th place, composed to fit")
+            << QStringLiteral("ABCDEFGHIJKe\u0301") << QStringLiteral("ABCDEFGHIJK\u00E9");
+        QTest::newRow("a q and a combining dot below at the 12th place")
+            << QStringLiteral("ABCDEFGHIJKq\u0323") << "ABCDEFGHIJK";
         QTest::newRow("a flag that fits") << "ABCDEFGH" + flag + "X"
                                           << "ABCDEFGH" + flag;
     }

@@ -1,6 +1,7 @@
 #include "fixtures/WindowDriving.h"
 #include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
+#include "platform/MultiLineBox.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -21,10 +22,13 @@ const QString Family = QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x
                                          "\xF0\x9F\x91\xA7\xE2\x80\x8D\xF0\x9F\x91\xA6");
 const QString ThumbsUp = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"); // with a skin tone
 const QString AccentedE = QStringLiteral("e\u0301");                            // e and a combining acute
+const QString ComposedE = QStringLiteral("\u00E9");
+const QString DottedQ = QStringLiteral("q\u0323"); // q and a dot below: no single character holds both
 
 // A window with the kinds of one-line box the program has, each taking 12 places: a text box, the text of an
 // editable combo box, and a text box in a window whose menu has Ctrl+V as a shortcut of its own (as the main page's
-// Edit menu has), so that the box's context menu shows its Paste without the keys.
+// Edit menu has), so that the box's context menu shows its Paste without the keys; and a multi-line box of 20
+// places.
 class Form : public QWidget {
 public:
     Form() {
@@ -40,8 +44,9 @@ public:
         auto* menuPaste = new QAction(QStringLiteral("&Paste"), this);
         menuPaste->setShortcut(QKeySequence::Paste);
         addAction(menuPaste);
-        for (QWidget* field :
-             {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(cmbHardware), static_cast<QWidget*>(txtUnderMenu)})
+        txtNotes = new MultiLineBox(20, this);
+        for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(cmbHardware),
+                               static_cast<QWidget*>(txtUnderMenu), static_cast<QWidget*>(txtNotes)})
             layout->addWidget(field);
     }
 
@@ -56,6 +61,7 @@ public:
     QLineEdit* txtKeyID;
     QComboBox* cmbHardware;
     QLineEdit* txtUnderMenu;
+    MultiLineBox* txtNotes;
 };
 
 // The whole characters of a text, each as one piece (what one key of a keyboard or an emoji picker brings).
@@ -75,19 +81,37 @@ void typeInto(QLineEdit* box, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, piece, Qt::NoModifier);
 }
 
-void dropOn(QLineEdit* box, const QString& dragged) {
+// Text typed into a multi-line box: a line break is the Enter key.
+void typeInto(QPlainTextEdit* box, const QString& text) {
+    for (const QString& piece : wholeCharacters(text)) {
+        if (piece == QLatin1String("\n") || piece == QLatin1String("\r\n") || piece == QLatin1String("\r"))
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, piece, Qt::NoModifier);
+    }
+}
+
+void dropAt(QWidget* target, QPointF at, const QString& dragged) {
     QMimeData data;
     data.setText(dragged);
-    const QPointF at(box->width() - 4, box->height() / 2);
     QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &enter);
+    QApplication::sendEvent(target, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(box, &drop);
+    QApplication::sendEvent(target, &drop);
     QVERIFY(drop.isAccepted());
 }
 
-void commitFromInputMethod(QLineEdit* box, const QString& text) {
+void dropOn(QLineEdit* box, const QString& dragged) {
+    dropAt(box, QPointF(box->width() - 4, box->height() / 2), dragged);
+}
+
+// Dropped where the box's cursor stands.
+void dropOn(QPlainTextEdit* box, const QString& dragged) {
+    dropAt(box->viewport(), box->cursorRect().center(), dragged);
+}
+
+template <class Box> void commitFromInputMethod(Box* box, const QString& text) {
     QInputMethodEvent composing(text, {});
     QApplication::sendEvent(box, &composing);
     QInputMethodEvent committed;
@@ -103,6 +127,45 @@ class TestBoxRoutes : public QObject {
     Q_OBJECT
 
     Form* m_form = nullptr;
+
+    static QStringList routes() {
+        return {QStringLiteral("typed"),        QStringLiteral("Ctrl+V"),       QStringLiteral("Shift+Insert"),
+                QStringLiteral("menu Paste"),   QStringLiteral("middle click"), QStringLiteral("drop"),
+                QStringLiteral("input method"), QStringLiteral("undo and redo")};
+    }
+    // A middle click pastes the selection where the platform has one (X11, Wayland); the offscreen platform has none.
+    static bool routeAvailable(const QString& route) {
+        return route != QLatin1String("middle click") || QGuiApplication::clipboard()->supportsSelection();
+    }
+
+    // `brought` brought into the box by one route, from the clipboard where the route takes it from there.
+    template <class Box> static void bring(const QString& route, Box* box, const QString& brought) {
+        QGuiApplication::clipboard()->setText(brought);
+        if (route == QLatin1String("typed")) {
+            typeInto(box, brought);
+        } else if (route == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (route == QLatin1String("menu Paste")) {
+            WindowDriving::pasteFromContextMenu(box);
+        } else if (route == QLatin1String("middle click")) {
+            QGuiApplication::clipboard()->setText(brought, QClipboard::Selection);
+            // Where the cursor stands: the end of a one-line box, the cursor of a multi-line one.
+            if constexpr (std::is_base_of_v<QPlainTextEdit, Box>)
+                QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, box->cursorRect().center());
+            else
+                QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        } else if (route == QLatin1String("drop")) {
+            dropOn(box, brought);
+        } else if (route == QLatin1String("input method")) {
+            commitFromInputMethod(box, brought);
+        } else {
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+    }
 
 private slots:
     void initTestCase() { FieldNavigation::install(); }
@@ -120,9 +183,6 @@ private slots:
         QTest::addColumn<QString>("before"); // typed first
         QTest::addColumn<QString>("brought");
         QTest::addColumn<QString>("after");
-        const QStringList routes{QStringLiteral("typed"),        QStringLiteral("Ctrl+V"),
-                                 QStringLiteral("menu Paste"),   QStringLiteral("drop"),
-                                 QStringLiteral("input method"), QStringLiteral("undo and redo")};
         const QStringList kinds{QStringLiteral("text box"), QStringLiteral("combo box"),
                                 QStringLiteral("text box under a menu's Ctrl+V")};
         struct Text {
@@ -136,13 +196,17 @@ private slots:
             {"the limit inside a family", QStringLiteral("ABCDEFG"), Family, QStringLiteral("ABCDEFG")},
             {"the limit inside a skin-tone emoji", QStringLiteral("ABCDEFGHIJ"), ThumbsUp,
              QStringLiteral("ABCDEFGHIJ")},
-            {"the limit inside an accented letter", QStringLiteral("ABCDEFGHIJK"), AccentedE,
+            {"the limit inside an accented letter with no single character", QStringLiteral("ABCDEFGHIJK"), DottedQ,
              QStringLiteral("ABCDEFGHIJK")},
+            {"a separate accent composed to fit", QString(), QStringLiteral("ABCDEFGHIJK") + AccentedE,
+             QStringLiteral("ABCDEFGHIJK") + ComposedE},
+            {"a separate accent at the limit composed to fit", QStringLiteral("ABCDEFGHIJK"), AccentedE,
+             QStringLiteral("ABCDEFGHIJK") + ComposedE},
             {"a flag ending at the limit", QStringLiteral("ABCDEFGH"), Flag + QStringLiteral("XY"),
              QStringLiteral("ABCDEFGH") + Flag},
             {"a full box", QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("M"), QStringLiteral("ABCDEFGHIJKL")},
         };
-        for (const QString& route : routes)
+        for (const QString& route : routes())
             for (const QString& kind : kinds)
                 for (const Text& text : texts)
                     QTest::addRow("%s, %s, %s", qPrintable(route), qPrintable(kind), text.name)
@@ -154,6 +218,8 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, brought);
         QFETCH(QString, after);
+        if (!routeAvailable(route))
+            QSKIP("this platform has no selection to paste with a middle click");
         QLineEdit* box = m_form->box(kind);
         box->setText(QString());
         WindowDriving::clickOn(box);
@@ -161,28 +227,16 @@ private slots:
         QCOMPARE(box->text(), before);
         QSignalSpy changed(box, &QLineEdit::textChanged);
 
-        QGuiApplication::clipboard()->setText(brought);
-        if (route == QLatin1String("typed")) {
-            typeInto(box, brought);
-        } else if (route == QLatin1String("Ctrl+V")) {
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        } else if (route == QLatin1String("menu Paste")) {
-            WindowDriving::pasteFromContextMenu(box);
-        } else if (route == QLatin1String("drop")) {
-            dropOn(box, brought);
-        } else if (route == QLatin1String("input method")) {
-            commitFromInputMethod(box, brought);
-        } else {
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        }
+        bring(route, box, brought);
         QCOMPARE(box->text(), after);
-        // Nothing the box held on the way was cut through a character either.
-        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, before + brought);
+        // Nothing the box held on the way was cut through a character either (what was brought is taken as it
+        // was, or composed).
+        const QString whole = before + brought;
+        const QString composed = before + brought.normalized(QString::NormalizationForm_C);
         for (const QList<QVariant>& signal : changed) {
             const QString held = signal.at(0).toString();
-            QVERIFY2((before + brought).startsWith(held), qPrintable(held));
+            QVERIFY2(whole.startsWith(held) || composed.startsWith(held), qPrintable(held));
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole.startsWith(held) ? whole : composed);
             characters.setPosition(held.size());
             QVERIFY2(characters.isAtBoundary(), qPrintable(held));
         }
@@ -210,9 +264,117 @@ private slots:
     void aSetTextKeepsWholeCharacters() {
         m_form->txtKeyID->setText(QStringLiteral("ABCDEFGHIJ") + Flags);
         QCOMPARE(m_form->txtKeyID->text(), QStringLiteral("ABCDEFGHIJ"));
-        m_form->cmbHardware->setEditText(QStringLiteral("ABCDEFGHIJK") + AccentedE);
+        m_form->cmbHardware->setEditText(QStringLiteral("ABCDEFGHIJK") + DottedQ);
         QCOMPARE(m_form->cmbHardware->currentText(), QStringLiteral("ABCDEFGHIJK"));
+        m_form->cmbHardware->setEditText(QStringLiteral("ABCDEFGHIJK") + AccentedE);
+        QCOMPARE(m_form->cmbHardware->currentText(), QStringLiteral("ABCDEFGHIJK") + ComposedE);
         QCOMPARE(BoxLimit(m_form->txtKeyID), 12);
+    }
+
+    // Every way text enters a multi-line box keeps the box's limit as a one-line box keeps it: what the change brings
+    // is cut at whole characters to the room left, never what the box held; its line breaks and tabs stay, other
+    // control characters are left out.
+    void aMultiLineBoxTakesTextByTheSameRule_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("atStart"); // brought at the start of what the box holds, else at its end
+        QTest::addColumn<QString>("brought");
+        QTest::addColumn<QString>("after");
+        const QString nul(QChar(0));
+        struct Text {
+            const char* name;
+            QString held;
+            bool atStart;
+            QString brought;
+            QString after;
+        };
+        const QList<Text> texts{
+            {"a full box keeps its end", QStringLiteral("Wing B door-061-ZZ\nX"), true, QStringLiteral("URGENT-"),
+             QStringLiteral("Wing B door-061-ZZ\nX")},
+            {"what fits of it at the start", QStringLiteral("Wing B2 -061-ZZ\nX"), true, QStringLiteral("URGENT-"),
+             QStringLiteral("URGWing B2 -061-ZZ\nX")},
+            {"control characters left out", QStringLiteral("Door"), false,
+             QStringLiteral(" A") + nul + QStringLiteral("B\aC\x1B\x7F\u0080D"), QStringLiteral("Door ABCD")},
+            {"line breaks and tabs kept", QString(), false, QStringLiteral("L1\r\nL2\rL3\tT"),
+             QStringLiteral("L1\nL2\nL3\tT")},
+            {"the limit inside a flag", QStringLiteral("ABCDEFGHIJKLMNOPQ"), false, Flags,
+             QStringLiteral("ABCDEFGHIJKLMNOPQ")},
+            {"a flag ending at the limit", QStringLiteral("ABCDEFGHIJKLMNOP"), false, Flags,
+             QStringLiteral("ABCDEFGHIJKLMNOP") + Flag},
+            {"the limit inside a family", QStringLiteral("ABCDEFGHIJKLMNO"), false, Family,
+             QStringLiteral("ABCDEFGHIJKLMNO")},
+            {"a separate accent composed to fit", QStringLiteral("ABCDEFGHIJKLMNOPQRS"), false, AccentedE,
+             QStringLiteral("ABCDEFGHIJKLMNOPQRS") + ComposedE},
+            {"the limit inside an accented letter with no single character", QStringLiteral("ABCDEFGHIJKLMNOPQRS"),
+             false, DottedQ, QStringLiteral("ABCDEFGHIJKLMNOPQRS")},
+            {"a line break into a full box", QStringLiteral("ABCDEFGHIJKLMNOPQRST"), false, QStringLiteral("\n"),
+             QStringLiteral("ABCDEFGHIJKLMNOPQRST")},
+        };
+        for (const QString& route : routes())
+            for (const Text& text : texts)
+                QTest::addRow("%s, %s", qPrintable(route), text.name)
+                    << route << text.held << text.atStart << text.brought << text.after;
+    }
+    void aMultiLineBoxTakesTextByTheSameRule() {
+        QFETCH(QString, route);
+        QFETCH(QString, held);
+        QFETCH(bool, atStart);
+        QFETCH(QString, brought);
+        QFETCH(QString, after);
+        if (!routeAvailable(route))
+            QSKIP("this platform has no selection to paste with a middle click");
+        MultiLineBox* box = m_form->txtNotes;
+        box->setPlainText(held);
+        WindowDriving::clickOn(box);
+        QTest::keyClick(box, atStart ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+        QStringList shown; // every text the box reported on the way
+        const QMetaObject::Connection watching =
+            connect(box, &QPlainTextEdit::textChanged, this, [&] { shown << box->toPlainText(); });
+
+        bring(route, box, brought);
+        disconnect(watching);
+        QCOMPARE(box->toPlainText(), after);
+        // Nothing the box held was pushed out on the way, and it never held more than its limit.
+        for (const QString& text : shown) {
+            QVERIFY2(text.size() <= 20, qPrintable(text));
+            QVERIFY2(atStart ? text.endsWith(held) : text.startsWith(held), qPrintable(text));
+        }
+        // A change refused leaves the text as it was all the way.
+        if (after == held)
+            QVERIFY2(std::all_of(shown.cbegin(), shown.cend(), [&](const QString& text) { return text == held; }),
+                     qPrintable(shown.join(QLatin1Char('|'))));
+    }
+
+    // A key typed into a full multi-line box is refused: nothing changes, the window hears of no edit, and Ctrl+Z
+    // still takes back what was typed. A longer text set by the program keeps its start in whole characters.
+    void aKeyTypedIntoAFullMultiLineBoxIsRefused() {
+        MultiLineBox* box = m_form->txtNotes;
+        box->clear();
+        WindowDriving::clickOn(box);
+        QTest::keyClicks(box, QStringLiteral("ABCDEFGHIJ"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("KLMNOPQRS"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJ\nKLMNOPQRS"));
+        QSignalSpy changed(box, &QPlainTextEdit::textChanged);
+        QTest::keyClick(box, Qt::Key_T);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_U);
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJ\nKLMNOPQRS"));
+        QCOMPARE(changed.count(), 0);
+        // A selection typed over makes room.
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClicks(box, QStringLiteral("Z"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("ZBCDEFGHIJ\nKLMNOPQRS"));
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJ\nKLMNOPQRS"));
+
+        box->setPlainText(QStringLiteral("ABCDEFGHIJKLMNOPQR") + Flag);
+        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
+        box->setPlainText(QStringLiteral("ABCDEFGHIJKLMNOPQRS") + AccentedE + QStringLiteral("XYZ"));
+        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJKLMNOPQRS") + ComposedE);
+        QCOMPARE(box->limit(), 20);
     }
 };
 

@@ -236,6 +236,73 @@ private slots:
         QCOMPARE(NameForm(name), name);
     }
 
+    // A zero-width joiner or non-joiner stays where it changes how the letters around it are shaped, and only there:
+    // after a virama, and (the non-joiner) between two letters that would join across it. Names that differ by such
+    // a joiner are two names; a stray one, as older forms may hold it, is left out.
+    void aJoinerThatShapesLettersStays_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        const QString zwnj = character(0x200C);
+        const QString zwj = character(0x200D);
+        // Persian "I want": MEEM and YEH, apart from KHAH, WAW, ALEF, HEH, MEEM.
+        const QString mi = fromUcs4({0x0645, 0x06CC});
+        const QString khahMe = fromUcs4({0x062E, 0x0648, 0x0627, 0x0647, 0x0645});
+        // Devanagari KA, VIRAMA and SSA.
+        const QString kaVirama = fromUcs4({0x0915, 0x094D});
+        const QString ssa = character(0x0937);
+        QTest::newRow("Persian non-joiner between joining letters") << mi + zwnj + khahMe << mi + zwnj + khahMe;
+        QTest::newRow("Persian word without it") << mi + khahMe << mi + khahMe;
+        QTest::newRow("a mark between the letter and the non-joiner")
+            << fromUcs4({0x0645, 0x064E}) + zwnj + khahMe << fromUcs4({0x0645, 0x064E}) + zwnj + khahMe;
+        QTest::newRow("a mark between the non-joiner and the letter")
+            << mi + zwnj + fromUcs4({0x0651}) + khahMe << mi + zwnj + fromUcs4({0x0651}) + khahMe;
+        QTest::newRow("an invisible space beside a kept non-joiner")
+            << mi + zwnj + character(0x200B) + khahMe << mi + zwnj + khahMe;
+        QTest::newRow("Devanagari half form (virama, joiner)") << kaVirama + zwj + ssa << kaVirama + zwj + ssa;
+        QTest::newRow("Devanagari explicit virama (virama, non-joiner)")
+            << kaVirama + zwnj + ssa << kaVirama + zwnj + ssa;
+        QTest::newRow("Devanagari conjunct") << kaVirama + ssa << kaVirama + ssa;
+        QTest::newRow("a joiner after a virama at the end") << kaVirama + zwj << kaVirama + zwj;
+        QTest::newRow("Malayalam chillu (virama, joiner)")
+            << fromUcs4({0x0D28, 0x0D4D}) + zwj << fromUcs4({0x0D28, 0x0D4D}) + zwj;
+        QTest::newRow("stray non-joiner in Latin") << "Admini" + zwnj + "strator"
+                                                   << "Administrator";
+        QTest::newRow("stray joiner in a key ID") << "NF" + zwj + "-1"
+                                                  << "NF-1";
+        QTest::newRow("non-joiner at the start of a Persian word") << zwnj + mi << mi;
+        QTest::newRow("non-joiner at the end of a Persian word") << mi + zwnj << mi;
+        QTest::newRow("non-joiner after a letter that joins only backwards (REH)")
+            << fromUcs4({0x0631}) + zwnj + khahMe << fromUcs4({0x0631}) + khahMe;
+        QTest::newRow("non-joiner before a blank") << mi + zwnj + " " + khahMe << mi + " " + khahMe;
+        QTest::newRow("non-joiner between a Persian and a Latin letter") << mi + zwnj + "A" << mi + "A";
+        QTest::newRow("two non-joiners between joining letters") << mi + zwnj + zwnj + khahMe << mi + zwnj + khahMe;
+        QTest::newRow("joiner between two letters of a joining script") << mi + zwj + khahMe << mi + khahMe;
+        QTest::newRow("non-joiner between two emoji")
+            << character(0x1F600) + zwnj + character(0x1F600) << character(0x1F600) + character(0x1F600);
+        QTest::newRow("a joiner kept after a virama whose marks compose to another order")
+            << fromUcs4({0x0915, 0x0301, 0x094D}) + zwj + ssa << fromUcs4({0x0915, 0x094D, 0x0301}) + ssa;
+    }
+    void aJoinerThatShapesLettersStays() {
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(NameForm(text), name);
+        QCOMPARE(sqlNameForm(text), name);
+        QCOMPARE(NameForm(name), name);
+        QCOMPARE(sqlNameForm(name), name);
+    }
+
+    // The word with the joiner and the word without it are two names, in C++ and in SQL alike.
+    void namesThatDifferByAShapingJoinerAreTwo() {
+        const QString with = fromUcs4({0x0645, 0x06CC, 0x200C, 0x062E, 0x0648, 0x0627, 0x0647, 0x0645});
+        const QString without = fromUcs4({0x0645, 0x06CC, 0x062E, 0x0648, 0x0627, 0x0647, 0x0645});
+        QVERIFY(NameForm(with) != NameForm(without));
+        QVERIFY(sqlNameForm(with) != sqlNameForm(without));
+        const QString halfForm = fromUcs4({0x0915, 0x094D, 0x200D, 0x0937});
+        const QString conjunct = fromUcs4({0x0915, 0x094D, 0x0937});
+        QVERIFY(NameForm(halfForm) != NameForm(conjunct));
+        QVERIFY(sqlNameForm(halfForm) != sqlNameForm(conjunct));
+    }
+
     // Names a reader may take for one another, and names a reader tells apart.
     void confusableNames_data() {
         QTest::addColumn<QString>("a");

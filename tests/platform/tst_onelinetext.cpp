@@ -149,6 +149,36 @@ private slots:
         QCOMPARE(OneLineText(text), line);
     }
 
+    // The multi-line rule keeps the lines and the tabs, each line break as the box holds it, and leaves out the rest.
+    void theMultiLineRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lines");
+        QTest::newRow("plain lines") << "Front\ndoor\n"
+                                     << "Front\ndoor\n";
+        QTest::newRow("CR LF and CR") << "Front\r\ndoor\rside\r\n"
+                                      << "Front\ndoor\nside\n";
+        QTest::newRow("the other line breaks") << QString("A") + QChar(0x0B) + "B" + QChar(0x0C) + "C" + QChar(0x85) +
+                                                      "D" + QChar(0x2028) + "E" + QChar(0x2029) + "F"
+                                               << "A\nB\nC\nD\nE\nF";
+        QTest::newRow("tabs stay") << "\tA\tB\t"
+                                   << "\tA\tB\t";
+        QTest::newRow("NUL, BEL and ESC are left out")
+            << QString("Front") + QChar(0) + "door" + QChar(0x07) + QChar(0x1B) + "!"
+            << "Frontdoor!";
+        QTest::newRow("DEL and the C1 controls are left out")
+            << QString("A") + QChar(0x7F) + "B" + QChar(0x80) + QChar(0x9F) + "C"
+            << "ABC";
+        QTest::newRow("half a character is left out") << QString("AB") + QChar(0xDE00) << "AB";
+        QTest::newRow("a whole emoji and an accent stay")
+            << QString::fromUtf8("D-\xF0\x9F\x98\x80") + "E" + QChar(0x0301)
+            << QString::fromUtf8("D-\xF0\x9F\x98\x80") + "E" + QChar(0x0301);
+    }
+    void theMultiLineRule() {
+        QFETCH(QString, text);
+        QFETCH(QString, lines);
+        QCOMPARE(MultiLineText(text), lines);
+    }
+
     // The operator clicks a field (which selects its text), moves the cursor with the keys, and pastes.
     void aPasteIsOneLine_data() {
         QTest::addColumn<bool>("combo");
@@ -283,9 +313,9 @@ private slots:
         QTest::newRow("a zero-width joiner beside plain letters") << "D-\u200D102\u200D"
                                                                   << "D-102";
         QTest::newRow("a zero-width joiner at the start") << "\u200D" + family << family;
-        QTest::newRow("a zero-width non-joiner inside a Persian word is invisible in a name")
+        QTest::newRow("a zero-width non-joiner inside a Persian word keeps its letters apart")
             << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"
-            << "\u0645\u06CC\u062E\u0648\u0627\u0647\u0645";
+            << "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645";
         QTest::newRow("a zero-width non-joiner beside a blank") << "SALES \u200COFFICE"
                                                                 << "SALES OFFICE";
     }
@@ -313,8 +343,12 @@ private slots:
         QTest::newRow("an emoji inside the limit, pasted") << false << true << ""
                                                            << "ABCDEFGHIJ" + emoji + "XY"
                                                            << "ABCDEFGHIJ" + emoji;
-        QTest::newRow("an accent across the limit, pasted") << false << true << ""
-                                                            << "ABCDEFGHIJKE" + acute << "ABCDEFGHIJK";
+        QTest::newRow("an accent across the limit, pasted, composed to fit")
+            << false << true << ""
+            << "ABCDEFGHIJKE" + acute << "ABCDEFGHIJK\u00C9";
+        QTest::newRow("an accent with no single character across the limit, pasted")
+            << false << true << ""
+            << "ABCDEFGHIJKQ" + acute << "ABCDEFGHIJK";
         QTest::newRow("after typed text, an emoji at the limit") << false << true << "ABCDEFGHIJ"
                                                                  << "K" + emoji << "ABCDEFGHIJK";
         QTest::newRow("a pasted tab at the start leaves room") << false << true << ""

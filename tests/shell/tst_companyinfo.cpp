@@ -2,6 +2,7 @@
 #include "common/WriteChecks.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/WindowDriving.h"
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Recordset.h"
@@ -9,6 +10,7 @@
 #include "shell/CompanyInfo.h"
 #include "shell/StartupWindows.h"
 
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +167,70 @@ private slots:
         Shared().ReturnToMain = true;
         QVERIFY(registry().show(CompanyWindow));
         QCOMPARE(field<QPlainTextEdit>("txtKeyPolicy")->toPlainText(), kept);
+    }
+
+    // Text brought into the start of a nearly full key policy, by each way the operator brings it, keeps what fits
+    // of it and the policy keeps its end; a letter typed after it is refused; control characters are left out.
+    void aFullKeyPolicyKeepsItsEnd_data() {
+        QTest::addColumn<QString>("route");
+        for (const char* route : {"Ctrl+V", "menu Paste", "drop", "input method", "typed"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+    void aFullKeyPolicyKeepsItsEnd() {
+        QFETCH(QString, route);
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        CompanyDetails stored{QStringLiteral("Harbour Locks"),
+                              QStringLiteral("1 Quay Road"),
+                              QStringLiteral("555-0100"),
+                              QStringLiteral("Since 1921"),
+                              policyText(988, 300) + QStringLiteral("-061-ZZ"),
+                              QString()};
+        QWidget* window = openFromMainPage(stored);
+        QVERIFY(window);
+        WindowDriving::activate(window);
+        auto* box = field<QPlainTextEdit>("txtKeyPolicy");
+        WindowDriving::clickOn(box);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        const QString brought = QStringLiteral("URGENT-\r\n");
+        QGuiApplication::clipboard()->setText(brought);
+        if (route == QLatin1String("Ctrl+V"))
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        else if (route == QLatin1String("menu Paste"))
+            WindowDriving::pasteFromContextMenu(box);
+        else if (route == QLatin1String("drop"))
+            WindowDriving::dropAtCursor(box, brought);
+        else if (route == QLatin1String("input method"))
+            WindowDriving::commitFromInputMethod(box, brought);
+        else
+            QTest::keyClicks(box, QStringLiteral("URGENT-"));
+        QTest::keyClick(box, Qt::Key_X);
+        QCOMPARE(box->toPlainText(), QStringLiteral("URGEN") + stored.keyPolicy);
+        click("cmdSave");
+
+        const QString kept = QStringLiteral("URGEN") + stored.keyPolicy;
+        QCOMPARE(storedRow().policy,
+                 (QStringList{kept.mid(0, 250), kept.mid(250, 250), kept.mid(500, 250), kept.mid(750, 250)}));
+        QVERIFY(storedRow().policy.at(3).endsWith(QLatin1String("-061-ZZ")));
+        QCOMPARE(Shared().KeyPolicyText, kept);
+    }
+
+    void controlCharactersLeaveTheKeyPolicy() {
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        QWidget* window = openFirstRun();
+        QVERIFY(window);
+        WindowDriving::activate(window);
+        auto* box = field<QPlainTextEdit>("txtKeyPolicy");
+        WindowDriving::clickOn(box);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Sign") + QChar(0) +
+                                              QStringLiteral(" for\a every\x1B key.\r\n"
+                                                             "\tNo copies."));
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        click("cmdSave");
+        QCOMPARE(storedRow().policy.at(0), QStringLiteral("Sign for every key.\n\tNo copies."));
+        QCOMPARE(Shared().KeySystemDB->scalar(QStringLiteral("SELECT length(KeyPolicy1) FROM CompanyInfo")).toInt(),
+                 31);
     }
 
     void editFromTheMainPageShowsTheStoredRowAndReturns() {
