@@ -24,6 +24,8 @@ public:
     ScriptedMessages& printer(int fromPage = 0, int toPage = 0, int copies = 1); // a printer dialog accepted so
     // A printer dialog accepted with printing into the PDF file `path` chosen (and agreed to replace it).
     ScriptedMessages& printToFile(const QString& path, int copies = 1);
+    // A message or input box opened for real (recorded as shown): the test answers the real box itself.
+    ScriptedMessages& real();
 
     const QList<ShownDialog>& shown() const { return m_shown; }
     ShownDialog last() const { return m_shown.isEmpty() ? ShownDialog() : m_shown.last(); }
@@ -36,6 +38,7 @@ public:
     // used up and the dialog took its default answer.
     const QStringList& mismatches() const { return m_mismatches; }
 
+    bool opensRealDialog(const ShownDialog& shown) override;
     Messages::Answer message(const ShownDialog& shown) override;
     QString input(const ShownDialog& shown, bool& accepted) override;
     QString path(const ShownDialog& shown) override;
@@ -43,7 +46,7 @@ public:
 
 private:
     struct Reply {
-        enum class Kind { Answer, Text, Cancel, Printer };
+        enum class Kind { Answer, Text, Cancel, Printer, Real };
         Kind kind = Kind::Answer;
         Messages::Answer answer = Messages::Answer::Ok;
         QString text;
