@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Answers the program's dialogs in turn from a script and records every dialog shown, so a test can assert the exact
-// message. Installed for its lifetime (the previous responder comes back when it ends); no real dialog opens meanwhile.
+// message. Installed for its lifetime (the previous responder comes back when it ends); no real dialog opens meanwhile
+// but the boxes the script lets open for real (real()).
 // With the script used up, a message box answers its default (first) button, an input box its proposed answer, a
 // printer dialog is accepted as it stands, and a file or folder dialog is cancelled.
 class ScriptedMessages : public MessageResponder {
