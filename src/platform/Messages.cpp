@@ -144,10 +144,12 @@ Messages::Answer Messages::showMessage(const QString& text, const QString& title
     shown.buttons = buttons;
     shown.icon = icon;
     shown.defaultAnswer = enterAnswer(buttons, enter);
-    if (MessageResponder* r = responder())
-        return r->message(shown);
-    if (headless(shown))
+    if (MessageResponder* r = responder()) {
+        if (!r->opensRealDialog(shown))
+            return r->message(shown);
+    } else if (headless(shown)) {
         return shown.defaultAnswer;
+    }
 
     QMessageBox box(boxIcon(icon), PlainTitle(shown.title), QString(), QMessageBox::NoButton, dialogParent());
     box.setTextFormat(shown.textFormat);
@@ -200,15 +202,18 @@ QString Messages::input(const QString& prompt, const QString& title, const QStri
     shown.proposed = proposed;
     bool ok = true;
     QString answer;
-    if (MessageResponder* r = responder()) {
+    MessageResponder* r = responder();
+    if (r && !r->opensRealDialog(shown)) {
         answer = r->input(shown, ok);
-    } else if (headless(shown)) {
+    } else if (!r && headless(shown)) {
         answer = proposed;
     } else {
         answer = askInDialog(shown, ok);
     }
     if (!ok)
-        answer.clear();
+        answer = QString();
+    else if (answer.isNull())
+        answer = QStringLiteral("");
     if (accepted)
         *accepted = ok;
     return answer;

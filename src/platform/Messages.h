@@ -7,7 +7,8 @@ class QPrinter;
 class MessageResponder;
 
 // Every message box, input box, file dialog and printer dialog of the program goes through these functions. While a
-// responder is installed (tests, see ScriptedMessages) no dialog opens: the responder answers and records. A message
+// responder is installed (tests, see ScriptedMessages) no dialog opens: the responder answers and records (or lets a
+// message or input box open for real, for a test that answers the real box itself). A message
 // box and an input box show their text and title as plain text: a message that quotes a stored or typed name shows
 // the name as it is, markup and all.
 class Messages {
@@ -30,8 +31,9 @@ public:
     // The answer Enter gives on a box with these buttons: `preferred` when the box offers it, else the first button.
     static Answer enterAnswer(Buttons buttons, Answer preferred);
 
-    // An input box with a prompt and a proposed answer. Returns the text typed, or "" when cancelled; `accepted`
-    // (when given) tells a cancelled box from an emptied one.
+    // An input box with a prompt and a proposed answer. Returns the text typed; an emptied box answers an empty,
+    // non-null text. Cancel (the button, Escape or the close box) answers a null text (isNull()), and `accepted`
+    // (when given) is false: a caller that records the answer checks either and records nothing.
     static QString input(const QString& prompt, const QString& title = QString(), const QString& proposed = QString(),
                          bool* accepted = nullptr);
 
@@ -81,6 +83,12 @@ struct ShownDialog {
 class MessageResponder {
 public:
     virtual ~MessageResponder() = default;
+    // Whether this message or input box opens for real, the responder only recording it (a test that answers the
+    // real box itself); asked before message() or input().
+    virtual bool opensRealDialog(const ShownDialog& shown) {
+        Q_UNUSED(shown);
+        return false;
+    }
     virtual Messages::Answer message(const ShownDialog& shown) = 0;
     virtual QString input(const ShownDialog& shown, bool& accepted) = 0;
     // OpenFile and Folder; "" is a cancelled dialog.

@@ -78,6 +78,13 @@ ScriptedMessages& ScriptedMessages::printToFile(const QString& path, int copies)
     return *this;
 }
 
+ScriptedMessages& ScriptedMessages::real() {
+    Reply reply;
+    reply.kind = Reply::Kind::Real;
+    m_script << reply;
+    return *this;
+}
+
 QStringList ScriptedMessages::texts() const {
     QStringList list;
     for (const ShownDialog& shown : m_shown) {
@@ -108,10 +115,22 @@ void ScriptedMessages::mismatch(const ShownDialog& shown, const Reply& reply) {
     case Reply::Kind::Printer:
         given = QStringLiteral("printer choice");
         break;
+    case Reply::Kind::Real:
+        given = QStringLiteral("the real dialog");
+        break;
     }
     const QString line = QStringLiteral("%1 does not answer \"%2\" (%3)").arg(given, shown.text, shown.title);
     qWarning("Scripted reply: %s", qPrintable(line));
     m_mismatches << line;
+}
+
+bool ScriptedMessages::opensRealDialog(const ShownDialog& shown) {
+    if (m_script.isEmpty() || m_script.first().kind != Reply::Kind::Real ||
+        (shown.kind != ShownDialog::Kind::Message && shown.kind != ShownDialog::Kind::Input))
+        return false;
+    m_script.removeFirst();
+    m_shown << shown;
+    return true;
 }
 
 Messages::Answer ScriptedMessages::message(const ShownDialog& shown) {
@@ -140,6 +159,7 @@ QString ScriptedMessages::input(const ShownDialog& shown, bool& accepted) {
             return shown.proposed;
         break;
     case Reply::Kind::Printer:
+    case Reply::Kind::Real:
         break;
     }
     mismatch(shown, reply);
@@ -183,6 +203,7 @@ bool ScriptedMessages::printer(const ShownDialog& shown, QPrinter& printer) {
             return true;
         break;
     case Reply::Kind::Text:
+    case Reply::Kind::Real:
         break;
     }
     mismatch(shown, reply);

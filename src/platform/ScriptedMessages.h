@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // Answers the program's dialogs in turn from a script and records every dialog shown, so a test can assert the exact
-// message. Installed for its lifetime (the previous responder comes back when it ends); no real dialog opens meanwhile.
+// message. Installed for its lifetime (the previous responder comes back when it ends); no real dialog opens meanwhile
+// but the boxes the script lets open for real (real()).
 // With the script used up, a message box answers its default (first) button, an input box its proposed answer, a
 // printer dialog is accepted as it stands, and a file or folder dialog is cancelled.
 class ScriptedMessages : public MessageResponder {
@@ -24,6 +25,8 @@ public:
     ScriptedMessages& printer(int fromPage = 0, int toPage = 0, int copies = 1); // a printer dialog accepted so
     // A printer dialog accepted with printing into the PDF file `path` chosen (and agreed to replace it).
     ScriptedMessages& printToFile(const QString& path, int copies = 1);
+    // A message or input box opened for real (recorded as shown): the test answers the real box itself.
+    ScriptedMessages& real();
 
     const QList<ShownDialog>& shown() const { return m_shown; }
     ShownDialog last() const { return m_shown.isEmpty() ? ShownDialog() : m_shown.last(); }
@@ -36,6 +39,7 @@ public:
     // used up and the dialog took its default answer.
     const QStringList& mismatches() const { return m_mismatches; }
 
+    bool opensRealDialog(const ShownDialog& shown) override;
     Messages::Answer message(const ShownDialog& shown) override;
     QString input(const ShownDialog& shown, bool& accepted) override;
     QString path(const ShownDialog& shown) override;
@@ -43,7 +47,7 @@ public:
 
 private:
     struct Reply {
-        enum class Kind { Answer, Text, Cancel, Printer };
+        enum class Kind { Answer, Text, Cancel, Printer, Real };
         Kind kind = Kind::Answer;
         Messages::Answer answer = Messages::Answer::Ok;
         QString text;

@@ -1,3 +1,4 @@
+#include "fixtures/RealDialogAnswers.h"
 #include "platform/Messages.h"
 #include "platform/ScriptedMessages.h"
 
@@ -7,6 +8,7 @@
 
 Q_DECLARE_METATYPE(Messages::Buttons)
 Q_DECLARE_METATYPE(Messages::Answer)
+Q_DECLARE_METATYPE(Qt::Key)
 
 class TestMessages : public QObject {
     Q_OBJECT
@@ -97,6 +99,120 @@ private slots:
         QCOMPARE(Messages::askBeforeDeleting(QStringLiteral("Delete Map and all References?")), Messages::Answer::Yes);
     }
 
+    // The real box of a question whose Yes deletes: No is its default and its escape button and has the focus, so
+    // Enter and Escape both keep what is stored; a click on Yes still deletes.
+    void realDeleteQuestionAnswersNo_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Enter") << Qt::Key_Return;
+        QTest::newRow("keypad Enter") << Qt::Key_Enter;
+        QTest::newRow("Escape") << Qt::Key_Escape;
+    }
+    void realDeleteQuestionAnswersNo() {
+        QFETCH(Qt::Key, key);
+        ScriptedMessages script;
+        RealDialogAnswers user(script);
+        user.press(key).click(QMessageBox::Yes);
+        QCOMPARE(Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete D1?")),
+                 Messages::Answer::No);
+        QCOMPARE(Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete D1?")),
+                 Messages::Answer::Yes);
+        QCOMPARE(user.seen.size(), 2);
+        QCOMPARE(user.unanswered, 0);
+        const RealDialogAnswers::Seen& box = user.seen.first();
+        QVERIFY(box.messageBox);
+        QCOMPARE(box.defaultButton, QStringLiteral("No"));
+        QCOMPARE(box.escapeButton, QStringLiteral("No"));
+        QCOMPARE(box.focused, QStringLiteral("No"));
+        QCOMPARE(box.title, QStringLiteral("Keyloom II for Acme Locks"));
+    }
+
+    // Every other box: Enter gives the answer the scripted responder gives an unscripted box (the one a test relies
+    // on), and Escape answers Cancel, or No on a Yes/No box, or OK on an OK box.
+    void realBoxAnswersAsTheResponderSays_data() {
+        QTest::addColumn<Messages::Buttons>("buttons");
+        QTest::addColumn<Messages::Answer>("escape");
+        QTest::newRow("OK") << Messages::Buttons::Ok << Messages::Answer::Ok;
+        QTest::newRow("OK/Cancel") << Messages::Buttons::OkCancel << Messages::Answer::Cancel;
+        QTest::newRow("Yes/No") << Messages::Buttons::YesNo << Messages::Answer::No;
+        QTest::newRow("Yes/No/Cancel") << Messages::Buttons::YesNoCancel << Messages::Answer::Cancel;
+    }
+    void realBoxAnswersAsTheResponderSays() {
+        QFETCH(Messages::Buttons, buttons);
+        QFETCH(Messages::Answer, escape);
+        Messages::Answer enter = Messages::Answer::Ok;
+        {
+            ScriptedMessages script;
+            enter = Messages::show(QStringLiteral("question"), QString(), buttons);
+        }
+        ScriptedMessages script;
+        RealDialogAnswers user(script);
+        user.press(Qt::Key_Return).press(Qt::Key_Escape);
+        QCOMPARE(Messages::show(QStringLiteral("question"), QString(), buttons), enter);
+        QCOMPARE(Messages::show(QStringLiteral("question"), QString(), buttons), escape);
+        QCOMPARE(script.pending(), 0);
+        QCOMPARE(user.seen.size(), 2);
+        QCOMPARE(user.unanswered, 0);
+    }
+
+    // The real boxes show a message that quotes a stored name as it is: plain text, markup and all.
+    void realBoxesShowPlainText() {
+        const QString text = QStringLiteral("Are you sure you want to delete <b>x</b>?");
+        ScriptedMessages script;
+        RealDialogAnswers user(script);
+        user.press(Qt::Key_Escape).press(Qt::Key_Escape).press(Qt::Key_Escape);
+        Messages::show(text, QStringLiteral("Title <i>y</i>"));
+        Messages::askBeforeDeleting(text);
+        Messages::input(text, QString(), QStringLiteral("Maps"));
+        QCOMPARE(user.seen.size(), 3);
+        for (const RealDialogAnswers::Seen& box : std::as_const(user.seen)) {
+            QCOMPARE(box.text, text);
+            QCOMPARE(box.textFormat, Qt::PlainText);
+        }
+        QVERIFY(!user.seen.last().messageBox);
+        QCOMPARE(user.seen.first().title, QStringLiteral("Title <i>y</i>"));
+    }
+
+    // The real input box: Cancel (the button or Escape) answers a null text and not accepted, whatever the box
+    // held; OK on an emptied box answers an empty text that is not null, so a caller tells the two apart either way.
+    void realInputBoxTellsCancelFromAnEmptyAnswer_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("Cancel") << "cancel" << QString() << true;
+        QTest::newRow("Escape") << "escape" << QString() << true;
+        QTest::newRow("emptied, OK") << ""
+                                     << "" << false;
+        QTest::newRow("typed, OK") << "Floor 2"
+                                   << "Floor 2" << false;
+        QTest::newRow("proposed, Enter") << "enter"
+                                         << "Maps" << false;
+    }
+    void realInputBoxTellsCancelFromAnEmptyAnswer() {
+        QFETCH(QString, step);
+        QFETCH(QString, answer);
+        QFETCH(bool, cancelled);
+        ScriptedMessages script;
+        RealDialogAnswers user(script);
+        if (step == QLatin1String("cancel"))
+            user.clickCancel();
+        else if (step == QLatin1String("escape"))
+            user.press(Qt::Key_Escape);
+        else if (step == QLatin1String("enter"))
+            user.press(Qt::Key_Return);
+        else
+            user.type(step);
+        bool accepted = cancelled;
+        const QString given = Messages::input(QStringLiteral("Type the New Folder Name"),
+                                              QStringLiteral("Create New Folder"), QStringLiteral("Maps"), &accepted);
+        QCOMPARE(user.seen.size(), 1);
+        QCOMPARE(user.unanswered, 0);
+        QCOMPARE(given, answer);
+        QCOMPARE(given.isNull(), cancelled);
+        QCOMPARE(accepted, !cancelled);
+        QCOMPARE(user.seen.first().title, QStringLiteral("Create New Folder"));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Type the New Folder Name")});
+    }
+
     void replyThatDoesNotFitIsReported() {
         ScriptedMessages script;
         script.answer(Messages::Answer::Yes).text(QStringLiteral("Maps")).answer(Messages::Answer::No);
@@ -120,14 +236,16 @@ private slots:
                                  QStringLiteral("Maps"), &accepted),
                  QStringLiteral("Floor 2"));
         QVERIFY(accepted);
-        // Cancelled: the empty text of the old input box, told apart from an emptied answer.
-        QCOMPARE(
-            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted),
-            QString());
+        // Cancelled: a null text, told apart from an emptied answer (empty, not null) either way.
+        QString answer =
+            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted);
+        QCOMPARE(answer, QString());
+        QVERIFY(answer.isNull());
         QVERIFY(!accepted);
-        QCOMPARE(
-            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted),
-            QString());
+        answer =
+            Messages::input(QStringLiteral("Type the New Folder Name"), QString(), QStringLiteral("Maps"), &accepted);
+        QCOMPARE(answer, QString());
+        QVERIFY(!answer.isNull());
         QVERIFY(accepted);
         // Unscripted: OK on the proposed answer.
         QCOMPARE(
