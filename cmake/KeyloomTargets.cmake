@@ -13,7 +13,9 @@ endfunction()
 function(keyloom_test source)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     get_filename_component(name ${source} NAME_WE)
-    add_executable(${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fixtures/LightPasswordHashes.cpp)
+    # Test programs hash passwords lightly: their own copy of the hashing code (tests/CMakeLists.txt) comes before the
+    # program's libraries, which never hash lightly.
+    add_executable(${name} ${source} $<TARGET_OBJECTS:light_password_hashes>)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS} platform)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -6,6 +6,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListPick.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
@@ -139,7 +140,7 @@ frmManufacturer::frmManufacturer() {
         connect(box, &QLineEdit::returnPressed, this, [this, box] { sizeEntered(box); });
         connect(box, &QLineEdit::textEdited, this, [this, box] { sizeEdited(box); });
     }
-    connect(cmbLockBrand, qOverload<int>(&QComboBox::activated), this, &frmManufacturer::LoadPinSizes);
+    OnListPick(cmbLockBrand, this, [this](int index) { LoadPinSizes(index); });
     connect(cmdRecord, &QPushButton::clicked, this, &frmManufacturer::SavePinSizes);
     connect(Command1, &QPushButton::clicked, this, &frmManufacturer::DeleteBrand);
     connect(cmdHelp, &QPushButton::clicked, this, &frmManufacturer::cmdHelp_Click);

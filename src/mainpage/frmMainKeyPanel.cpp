@@ -8,6 +8,7 @@
 #include "mainpage/KeyDescriptionText.h"
 #include "mainpage/KeyPanelTexts.h"
 #include "mainpage/KeyRecordSave.h"
+#include "platform/ListPick.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
@@ -23,7 +24,7 @@ void frmMain::connectKeyPanel() {
     connect(txtKeyID, &QLineEdit::textChanged, this, &frmMain::txtKeyID_Change);
     connect(txtKeyway, &QLineEdit::textChanged, this, &frmMain::txtKeyway_Change);
     connect(cmbDepartment, &QComboBox::editTextChanged, this, &frmMain::cmbDepartment_Change);
-    connect(cmbDepartment, &QComboBox::activated, this, [this] { RecordChanged = true; });
+    OnListPick(cmbDepartment, this, [this](int) { RecordChanged = true; });
     connect(txtDescription, &QPlainTextEdit::textChanged, this, &frmMain::txtDescription_Change);
     for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(txtKeyway),
                            static_cast<QWidget*>(cmbDepartment), static_cast<QWidget*>(txtDescription)})

@@ -14,7 +14,15 @@ bool sodiumReady() {
 constexpr unsigned long long StandardOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 constexpr size_t StandardMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
-PasswordHash::Strength currentStrength = PasswordHash::Strength::Standard;
+// The limits new hashes are made with. The light ones exist only in the test programs' own copy of this file, built
+// with KEYLOOM_LIGHT_PASSWORD_HASHES (tests/CMakeLists.txt); the program's libraries are never built with it.
+#ifdef KEYLOOM_LIGHT_PASSWORD_HASHES
+constexpr unsigned long long HashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
+constexpr size_t HashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+#else
+constexpr unsigned long long HashOpsLimit = StandardOpsLimit;
+constexpr size_t HashMemLimit = StandardMemLimit;
+#endif
 
 // The stored hash as the NUL-terminated text libsodium reads; false when it cannot be one.
 bool hashTextOf(const QString& storedHash, char (&hashText)[crypto_pwhash_STRBYTES]) {
@@ -29,23 +37,13 @@ bool hashTextOf(const QString& storedHash, char (&hashText)[crypto_pwhash_STRBYT
 }
 } // namespace
 
-void PasswordHash::setStrength(Strength strength) {
-    currentStrength = strength;
-}
-
-PasswordHash::Strength PasswordHash::strength() {
-    return currentStrength;
-}
-
 QString PasswordHash::hash(const QString& password) {
     if (!sodiumReady())
         return {};
     QByteArray plain = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const bool light = currentStrength == Strength::Light;
     const int rc = crypto_pwhash_str(out, plain.constData(), static_cast<unsigned long long>(plain.size()),
-                                     light ? crypto_pwhash_OPSLIMIT_MIN : StandardOpsLimit,
-                                     light ? crypto_pwhash_MEMLIMIT_MIN : StandardMemLimit);
+                                     HashOpsLimit, HashMemLimit);
     sodium_memzero(plain.data(), static_cast<size_t>(plain.size()));
     if (rc != 0)
         return {};

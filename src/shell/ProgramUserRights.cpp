@@ -47,6 +47,25 @@ bool ProgramUserRights::operator==(const ProgramUserRights& o) const {
            AlterKeyInformation == o.AlterKeyInformation && RunReports == o.RunReports;
 }
 
+QString UserNameAsCompared(const QString& name) {
+    const QString text = OneLineName(name);
+    QString compared;
+    compared.reserve(text.size());
+    bool inSpace = false;
+    for (const QChar c : text) {
+        // The white space characters are all of one UTF-16 unit.
+        if (c.isSpace()) {
+            if (!inSpace)
+                compared += QLatin1Char(' ');
+            inSpace = true;
+            continue;
+        }
+        inSpace = false;
+        compared += c;
+    }
+    return compared;
+}
+
 bool SameUserName(const QString& a, const QString& b) {
-    return OneLineName(a).toUpper() == OneLineName(b).toUpper();
+    return UserNameAsCompared(a).toUpper() == UserNameAsCompared(b).toUpper();
 }

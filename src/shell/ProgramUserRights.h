@@ -37,6 +37,10 @@ struct ProgramUserRights {
 // The built-in administrator: its row can never be deleted and its rights never changed.
 constexpr int AdministratorUserID = 1;
 
-// User names are compared without regard to letter case, as names: one line, without blanks at their ends
-// (OneLineName).
+// A user name as names are compared: one line in its name form, without white space at its ends (OneLineName), and
+// every run of white space inside it (blanks, tabs, no-break, em and ideographic spaces...) as one blank: "Jo  Ann"
+// and "Jo" + an ideographic space + "Ann" read as "Jo Ann". Letter case is kept.
+QString UserNameAsCompared(const QString& name);
+
+// User names are compared as UserNameAsCompared takes them, without regard to letter case.
 bool SameUserName(const QString& a, const QString& b);

@@ -16,16 +16,18 @@
 namespace {
 using T = ProgramUsersTable;
 
-// Whether another user than `userId` has the name, or (`confusable`) a name a reader may take for it.
-bool nameTakenByOther(Recordset& users, const QString& name, int userId, bool confusable) {
+// The stored name of another user than `userId` whose name is the same as `name`, or (`confusable`) a name a reader
+// may take for it; empty when there is none.
+QString nameTakenByOther(Recordset& users, const QString& name, int userId, bool confusable) {
+    const QString compared = UserNameAsCompared(name);
     for (users.moveFirst(); !users.eof(); users.moveNext()) {
         if (users.integer(T::ProgramUserID) == userId)
             continue;
         const QString stored = users.text(T::UserName);
-        if (SameUserName(stored, name) || (confusable && ConfusableNames(stored, name)))
-            return true;
+        if (SameUserName(stored, name) || (confusable && ConfusableNames(UserNameAsCompared(stored), compared)))
+            return stored;
     }
-    return false;
+    return QString();
 }
 
 int highestIn(Recordset& users) {
@@ -88,8 +90,9 @@ std::optional<ProgramUserStore::Entry> ProgramUserStore::byName(const QString& u
 }
 
 std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(const Change& change, const QString& name,
-                                                                            int existingId, const QString& storedName,
+                                                                            int existingId, bool nameKept,
                                                                             Recordset& users) {
+    m_takenBy.clear();
     const bool keepPassword = change.password.isEmpty();
     const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
     // A new user is named before anything else is asked of it: a password message names the user.
@@ -97,11 +100,16 @@ std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(cons
         return SaveResult::PlaceholderName;
     if (existingId == 0 && passwordTooShort)
         return SaveResult::PasswordTooShort;
-    // A new or renamed user's name may not read as another's either: a name that grants rights must not pass for
-    // another user's. A user saved under the name it has keeps it.
-    const bool renamed = existingId == 0 || !SameUserName(name, storedName);
-    if (name.isEmpty() || nameTakenByOther(users, name, existingId == 0 ? -1 : existingId, renamed))
-        return SaveResult::NameNotUnique;
+    // A name left as the window showed it is never refused for its name, whatever twins an older version stored
+    // beside it. A new or renamed user's name may neither be another's nor read as another's: a name that grants
+    // rights must not pass for another user's.
+    if (!nameKept) {
+        if (name.isEmpty())
+            return SaveResult::NameNotUnique;
+        m_takenBy = nameTakenByOther(users, name, existingId == 0 ? -1 : existingId, true);
+        if (!m_takenBy.isNull())
+            return SaveResult::NameNotUnique;
+    }
     if (existingId != 0 && !keepPassword && passwordTooShort)
         return SaveResult::PasswordTooShort;
     return std::nullopt;
@@ -130,7 +138,7 @@ ProgramUserStore::SaveResult ProgramUserStore::add(const Change& change, int* sa
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
-    if (const std::optional<SaveResult> refused = refusedFields(change, name, 0, QString(), users))
+    if (const std::optional<SaveResult> refused = refusedFields(change, name, 0, false, users))
         return *refused;
     const QString hash = PasswordHash::hash(change.password);
     if (hash.isEmpty()) {
@@ -165,7 +173,8 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
     }
     // A name left as the window showed it is kept as the file holds it, whatever form an older version stored it in.
     const QString typed = LeftWhole(OneLineName(change.userName), MaximumNameLength);
-    const QString name = typed == LeftWhole(OneLineName(shown.userName), MaximumNameLength) ? shown.userName : typed;
+    const bool nameKept = typed == LeftWhole(OneLineName(shown.userName), MaximumNameLength);
+    const QString name = nameKept ? shown.userName : typed;
     const bool keepPassword = change.password.isEmpty();
 
     Transaction transaction(m_db);
@@ -192,7 +201,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
         failedOn(users.lastFault(), users.lastError());
         return SaveResult::Failed;
     }
-    if (const std::optional<SaveResult> refused = refusedFields(change, typed, shown.id, shown.userName, users))
+    if (const std::optional<SaveResult> refused = refusedFields(change, typed, shown.id, nameKept, users))
         return *refused;
 
     QStringList fields{T::UserName};

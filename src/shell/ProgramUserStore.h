@@ -15,7 +15,8 @@ class Recordset;
 //
 // Passwords are stored only as hashes. An existing user's password is never read back: a change that leaves both
 // password boxes empty keeps it, a typed one (with its confirmation) replaces it. A password that is set has at least
-// MinimumPasswordLength characters. User names are unique without regard to letter case and never empty. The
+// MinimumPasswordLength characters. A new or renamed user's name is never empty and unique as SameUserName compares
+// names, look-alikes included; a name left as it is stays, whatever an older version stored beside it. The
 // built-in administrator (number 1) cannot be deleted and keeps its rights; its name and password may change.
 class ProgramUserStore {
 public:
@@ -46,8 +47,8 @@ public:
         Added,            // a new row
         PasswordMismatch, // the password and its confirmation differ
         PlaceholderName,  // a new user still named by the placeholder, or not named at all
-        // Empty, or another user has the name (letter case aside, as names: OneLineName), or a new or renamed user's
-        // name is confusable with another's (ConfusableNames).
+        // A new or renamed user's name is empty, or another user has it (SameUserName) or a name a reader may take
+        // for it (ConfusableNames); takenBy() names that user. A name left as shown is never refused.
         NameNotUnique,
         PasswordTooShort, // a password to set with fewer than MinimumPasswordLength characters
         // The user shown is no longer stored as the window read it: changed, deleted, or deleted with another user
@@ -78,6 +79,8 @@ public:
     DeleteResult remove(const Entry& shown);
 
     QString lastError() const { return m_lastError; }
+    // After NameNotUnique: the stored name of the user the refused name is, or reads as (empty when no name was given).
+    QString takenBy() const { return m_takenBy; }
     // What the window says when the user shown was changed or deleted meanwhile.
     static QString changedMessage(const Entry& shown);
     // The last failure in the program's wording (Database::failureText): a file in use at another workstation says
@@ -86,13 +89,14 @@ public:
 
 private:
     void failedOn(DataFault fault, const QString& detail);
-    // The checks of a change's name and password before it is written; `existingId` is the user changed (0: none).
-    // `storedName` is the changed user's name as the file holds it.
-    std::optional<SaveResult> refusedFields(const Change& change, const QString& name, int existingId,
-                                            const QString& storedName, Recordset& users);
+    // The checks of a change's name and password before it is written; `existingId` is the user changed (0: none),
+    // `nameKept` whether its name was left as the window showed it.
+    std::optional<SaveResult> refusedFields(const Change& change, const QString& name, int existingId, bool nameKept,
+                                            Recordset& users);
     SaveResult changedMeanwhile();
 
     Database& m_db;
     QString m_lastError;
     DataFault m_lastFault = DataFault::None;
+    QString m_takenBy;
 };

@@ -1,6 +1,7 @@
 #include "shell/frmDrive.h"
 
 #include "common/SharedState.h"
+#include "platform/ListPick.h"
 #include "platform/Messages.h"
 #include "shell/DataLocationChecks.h"
 #include "shell/ReturnToWindow.h"
@@ -80,7 +81,7 @@ frmDrive::frmDrive() {
             revealShownFolder();
     });
     connect(Dir1, &QTreeView::clicked, this, [this] { m_revealing.clear(); });
-    connect(Drive1, &QComboBox::activated, this, &frmDrive::Drive1_Change);
+    OnListPick(Drive1, this, [this](int) { Drive1_Change(); });
     connect(cmdNew, &QPushButton::clicked, this, &frmDrive::cmdNew_Click);
     connect(cmdOK, &QPushButton::clicked, this, &frmDrive::cmdOK_Click);
 }

@@ -3,6 +3,7 @@
 #include "common/SharedState.h"
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListPick.h"
 #include "platform/Messages.h"
 #include "platform/WaitCursor.h"
 #include "shell/ProgramUserStore.h"
@@ -46,6 +47,15 @@ QPushButton* button(const char* name, const QString& caption) {
     auto* b = new QPushButton(caption);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+// The refusal of a name that is taken names the stored user it is or reads as, on a line of its own (a name written
+// right to left keeps its own reading order there): a look-alike alone would not show why.
+QString uniqueNameMessage(const QString& takenBy) {
+    QString text = QStringLiteral("You Must enter a Unique User Name");
+    if (!takenBy.isNull())
+        text += QStringLiteral("\nIt reads as the program user:\n") + takenBy;
+    return text;
 }
 
 bool mayEditUsers() {
@@ -127,7 +137,8 @@ frmPermissions::frmPermissions()
     layout->addWidget(txtUserID);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmbUser, qOverload<int>(&QComboBox::activated), this, [this] { cmbUser_Click(); });
+    // A user is shown when picked from the list; a name typed that equals a listed one is a new name or a rename.
+    OnListPick(cmbUser, this, [this](int) { cmbUser_Click(); });
     connect(ckAK, &QCheckBox::clicked, this, &frmPermissions::ckAK_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmPermissions::PrepareNewUser);
     connect(cmdSave, &QPushButton::clicked, this, &frmPermissions::cmdSave_Click);
@@ -289,7 +300,7 @@ void frmPermissions::cmdSave_Click() {
         return;
     case R::PlaceholderName:
     case R::NameNotUnique:
-        Messages::show(QStringLiteral("You Must enter a Unique User Name"));
+        Messages::show(uniqueNameMessage(result == R::NameNotUnique ? store.takenBy() : QString()));
         cmbUser->setFocus();
         return;
     case R::PasswordTooShort:

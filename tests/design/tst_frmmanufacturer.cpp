@@ -1,5 +1,6 @@
 #include "design/CreateKeySystem.h"
 #include "design/PinningWindows.h"
+#include "fixtures/ListPicks.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
@@ -251,15 +252,32 @@ private slots:
     void twoRowsOfOneBrandInDifferentCase() {
         QVERIFY(db().exec(QStringLiteral("INSERT INTO Manufacturer (Name, Bottom0) VALUES ('DEXTER', '.999')")));
         QVERIFY(openOn(QStringLiteral("Dexter")));
-        QCOMPARE(bottom(0)->text(), QStringLiteral(".999")); // the later row
-        brand()->setCurrentIndex(3);
-        emit brand()->activated(3); // "Dexter" chosen in the list: the earlier row
+        QCOMPARE(bottom(0)->text(), QStringLiteral(".999"));                 // the later row
+        QVERIFY(ListPicks::pickFromList(brand(), QStringLiteral("Dexter"))); // chosen in the list: the earlier row
         QCOMPARE(bottom(0)->text(), QStringLiteral(".165"));
         QTest::mouseClick(button("cmdRecord"), Qt::LeftButton);
         QCOMPARE(db().scalar(QStringLiteral("SELECT count(*) FROM Manufacturer WHERE upper(Name) = 'DEXTER' AND "
                                             "Bottom0 = '.165' AND Bottom9 = '.300'"))
                      .toInt(),
                  2);
+    }
+
+    // A brand typed that equals a listed one is the brand of the field left (the later row of two), not a brand
+    // chosen in the list, however the typing ends.
+    void aTypedBrandIsNotChosenFromTheList_data() {
+        QTest::addColumn<int>("end");
+        QTest::newRow("Tab") << int(Qt::Key_Tab);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+    void aTypedBrandIsNotChosenFromTheList() {
+        QFETCH(int, end);
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO Manufacturer (Name, Bottom0) VALUES ('DEXTER', '.999')")));
+        QVERIFY(openOn(QStringLiteral("Arrow")));
+        focus(brand());
+        brand()->lineEdit()->selectAll();
+        QTest::keyClicks(brand(), QStringLiteral("Dexter"));
+        QTest::keyClick(brand(), Qt::Key(end));
+        QCOMPARE(bottom(0)->text(), QStringLiteral(".999"));
     }
 
     void deleteAsksFirst_data() {

@@ -1,4 +1,5 @@
 #include "common/SharedState.h"
+#include "fixtures/OlderProgramUsers.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
 #include "platform/FieldNavigation.h"
@@ -16,38 +17,14 @@
 namespace {
 
 const QString UniqueName = QStringLiteral("You Must enter a Unique User Name");
+// The refusal of a name taken by a stored user, followed by the stored name of that user.
+const QString TakenBy = UniqueName + QStringLiteral("\nIt reads as the program user:\n");
 
 // Program users an older version stored in other forms than their names' form: a decomposed accent, a blank at the
 // end, a zero-width space at the end.
 const QString StoredJose = QStringLiteral("Jose\u0301");
 const QString StoredNightGuard = QStringLiteral("Night Guard ");
 const QString StoredDispatch = QStringLiteral("Dispatch\u200B");
-
-// One password hash for every stored user: hashing takes its time by design.
-const QString& storedHash() {
-    static const QString hash = PasswordHash::hash(QStringLiteral("tumbler"));
-    return hash;
-}
-
-bool storeUser(int id, const QString& name) {
-    return Shared().KeySystemDB->exec(
-        QStringLiteral("INSERT INTO ProgramUsers (ProgramUserID, UserName, Password, CreateSystem, ReadPrintPinning, "
-                       "IssueKeys, AddEditProgramUsers, AddEditKeyUsers, AlterKeyInformation, RunReports) "
-                       "VALUES (?, ?, ?, 0, -1, 0, 0, 0, 0, 0)"),
-        {id, name, storedHash()});
-}
-
-int userCount() {
-    return Shared().KeySystemDB->scalar(QStringLiteral("SELECT COUNT(*) FROM ProgramUsers")).toInt();
-}
-
-QStringList storedNames() {
-    QStringList names;
-    QSqlQuery q = Shared().KeySystemDB->select(QStringLiteral("SELECT UserName FROM ProgramUsers ORDER BY rowid"));
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
 
 // A name copied from elsewhere, pasted (Ctrl+V) into a box over its selected text.
 void paste(QLineEdit* box, const QString& text) {
@@ -119,10 +96,10 @@ private slots:
         QVERIFY2(m_inst->ok(), qPrintable(m_inst->error()));
         OpenedInstallation::grantAllRights();
         WindowRegistry::instance().load(QStringLiteral("frmMain"));
-        QVERIFY(storeUser(2, StoredJose));
-        QVERIFY(storeUser(3, StoredNightGuard));
-        QVERIFY(storeUser(4, StoredDispatch));
-        QVERIFY(storeUser(5, QStringLiteral("Carol")));
+        QVERIFY(OlderProgramUsers::store(2, StoredJose));
+        QVERIFY(OlderProgramUsers::store(3, StoredNightGuard));
+        QVERIFY(OlderProgramUsers::store(4, StoredDispatch));
+        QVERIFY(OlderProgramUsers::store(5, QStringLiteral("Carol")));
     }
 
     void cleanup() { m_inst.reset(); }
@@ -130,29 +107,40 @@ private slots:
     // A new user whose name reads as a stored user's is refused, whatever form either is in.
     void aNameThatReadsAsAStoredOneIsRefused_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("a left-to-right mark") << QStringLiteral("Administrator\u200E");
-        QTest::newRow("a right-to-left mark") << QStringLiteral("Administrator\u200F");
-        QTest::newRow("a Mongolian vowel separator") << QStringLiteral("Administrator\u180E");
-        QTest::newRow("a variation selector") << QStringLiteral("Administrator\uFE0F");
-        QTest::newRow("a Hangul filler") << QStringLiteral("Administrator\u3164");
-        QTest::newRow("an invisible separator inside") << QStringLiteral("Admini\u2063strator");
-        QTest::newRow("a combining grapheme joiner inside") << QStringLiteral("Admini\u034Fstrator");
-        QTest::newRow("a Cyrillic A") << QStringLiteral("\u0410dministrator");
-        QTest::newRow("a Cyrillic a in lower case") << QStringLiteral("\u0430dministrator");
-        QTest::newRow("a capital I for the l") << QStringLiteral("CaroI");
-        QTest::newRow("an accent typed as one character, stored decomposed") << QStringLiteral("Jos\u00E9");
-        QTest::newRow("without the blank stored at the end") << QStringLiteral("Night Guard");
-        QTest::newRow("without the zero-width space stored at the end") << QStringLiteral("Dispatch");
-        QTest::newRow("a no-break space at the start") << QStringLiteral("\u00A0Dispatch");
-        QTest::newRow("an ideographic space at the end, in capitals") << QStringLiteral("NIGHT GUARD\u3000");
+        QTest::addColumn<QString>("readsAs"); // the stored user the refusal names
+        QTest::newRow("a left-to-right mark")
+            << QStringLiteral("Administrator\u200E") << QStringLiteral("Administrator");
+        QTest::newRow("a right-to-left mark")
+            << QStringLiteral("Administrator\u200F") << QStringLiteral("Administrator");
+        QTest::newRow("a Mongolian vowel separator")
+            << QStringLiteral("Administrator\u180E") << QStringLiteral("Administrator");
+        QTest::newRow("a variation selector")
+            << QStringLiteral("Administrator\uFE0F") << QStringLiteral("Administrator");
+        QTest::newRow("a Hangul filler") << QStringLiteral("Administrator\u3164") << QStringLiteral("Administrator");
+        QTest::newRow("an invisible separator inside")
+            << QStringLiteral("Admini\u2063strator") << QStringLiteral("Administrator");
+        QTest::newRow("a combining grapheme joiner inside")
+            << QStringLiteral("Admini\u034Fstrator") << QStringLiteral("Administrator");
+        QTest::newRow("a Cyrillic A") << QStringLiteral("\u0410dministrator") << QStringLiteral("Administrator");
+        QTest::newRow("a Cyrillic a in lower case")
+            << QStringLiteral("\u0430dministrator") << QStringLiteral("Administrator");
+        QTest::newRow("a capital I for the l") << QStringLiteral("CaroI") << QStringLiteral("Carol");
+        QTest::newRow("an accent typed as one character, stored decomposed")
+            << QStringLiteral("Jos\u00E9") << StoredJose;
+        QTest::newRow("without the blank stored at the end") << QStringLiteral("Night Guard") << StoredNightGuard;
+        QTest::newRow("without the zero-width space stored at the end") << QStringLiteral("Dispatch") << StoredDispatch;
+        QTest::newRow("a no-break space at the start") << QStringLiteral("\u00A0Dispatch") << StoredDispatch;
+        QTest::newRow("an ideographic space at the end, in capitals")
+            << QStringLiteral("NIGHT GUARD\u3000") << StoredNightGuard;
     }
     void aNameThatReadsAsAStoredOneIsRefused() {
         QFETCH(QString, name);
+        QFETCH(QString, readsAs);
         open();
-        const QStringList before = storedNames();
+        const QStringList before = OlderProgramUsers::names();
         addUser(name);
-        QCOMPARE(m_inst->messages.texts(), QStringList{UniqueName});
-        QCOMPARE(storedNames(), before);
+        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + readsAs});
+        QCOMPARE(OlderProgramUsers::names(), before);
         for (int i = 0; i < users()->count(); ++i)
             QVERIFY2(users()->itemText(i) != name, "listed twice");
     }
@@ -170,11 +158,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, stored);
         open();
-        const int before = userCount();
+        const int before = OlderProgramUsers::count();
         addUser(name);
         QCOMPARE(m_inst->messages.texts(), QStringList{});
-        QCOMPARE(userCount(), before + 1);
-        QCOMPARE(storedNames().last(), stored);
+        QCOMPARE(OlderProgramUsers::count(), before + 1);
+        QCOMPARE(OlderProgramUsers::names().last(), stored);
     }
 
     // A user renamed so that its name reads as another's keeps its name; one saved under the name it has keeps the
@@ -185,8 +173,8 @@ private slots:
         QTest::keyClick(users()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         paste(users()->lineEdit(), QStringLiteral("\u0410DMINISTRATOR"));
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{UniqueName});
-        QVERIFY(storedNames().contains(QStringLiteral("Carol")));
+        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + QStringLiteral("Administrator")});
+        QVERIFY(OlderProgramUsers::names().contains(QStringLiteral("Carol")));
 
         m_inst->messages.clearShown();
         pick(StoredNightGuard);
@@ -199,6 +187,85 @@ private slots:
                                              "AND IssueKeys <> 0"))
                      .toString(),
                  StoredNightGuard);
+    }
+
+    // Twins an older version stored ("Bob" and "bob", now one name): each is saved under the name it has, a right
+    // taken away or its password reset, without a word; a rename of one to the other's name is refused.
+    void aNameLeftAsShownIsNeverRefused_data() {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<bool>("newPassword"); // else the right to read the cuts is taken away
+        QTest::newRow("Bob, a right taken away") << "Bob" << 6 << false;
+        QTest::newRow("bob, a right taken away") << "bob" << 7 << false;
+        QTest::newRow("Bob, a new password") << "Bob" << 6 << true;
+        QTest::newRow("bob, a new password") << "bob" << 7 << true;
+    }
+    void aNameLeftAsShownIsNeverRefused() {
+        QFETCH(QString, picked);
+        QFETCH(int, id);
+        QFETCH(bool, newPassword);
+        QVERIFY(OlderProgramUsers::store(6, QStringLiteral("Bob")));
+        QVERIFY(OlderProgramUsers::store(7, QStringLiteral("bob")));
+        const QString twin = OlderProgramUsers::row(id == 6 ? 7 : 6);
+        open();
+        pick(picked);
+        if (newPassword) {
+            WindowDriving::typeInto(child<QLineEdit>("txtPassword"), QStringLiteral("driver pin"));
+            WindowDriving::typeInto(child<QLineEdit>("txtConfirmPassword"), QStringLiteral("driver pin"));
+        } else {
+            tick("ckRP");
+        }
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(), QStringList{});
+        QCOMPARE(OlderProgramUsers::row(id).section(QLatin1Char('|'), 0, 0), picked);
+        if (newPassword) {
+            QVERIFY(PasswordHash::verify(QStringLiteral("driver pin"), OlderProgramUsers::hashOf(id)));
+        } else {
+            QCOMPARE(
+                Shared()
+                    .KeySystemDB
+                    ->scalar(QStringLiteral("SELECT ReadPrintPinning FROM ProgramUsers WHERE ProgramUserID = ?"), {id})
+                    .toInt(),
+                0);
+        }
+        QCOMPARE(OlderProgramUsers::row(id == 6 ? 7 : 6), twin);
+
+        // Renamed to its twin's name in the twin's letters, it is refused, naming the twin.
+        pick(picked);
+        const QString before = OlderProgramUsers::row(id);
+        QTest::keyClick(users()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+        paste(users()->lineEdit(), id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"));
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList{TakenBy + (id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"))});
+        QCOMPARE(OlderProgramUsers::row(id), before);
+    }
+
+    // White space inside a name reads as one blank, whichever white space and however many: a new name that differs
+    // from a stored one only there is refused, naming the stored user.
+    void whiteSpaceInsideANameIsOneBlank_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("readsAs");
+        QTest::newRow("two blanks") << QStringLiteral("Jo  Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("an ideographic space") << QStringLiteral("Jo\u3000Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("a no-break space") << QStringLiteral("Jo\u00A0Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("an em space") << QStringLiteral("Jo\u2003Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("a tab") << QStringLiteral("Jo\tAnn") << QStringLiteral("Jo Ann");
+        QTest::newRow("a blank and a no-break space") << QStringLiteral("Jo \u00A0Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("one blank, stored with two") << QStringLiteral("Mary Lou") << QStringLiteral("Mary  Lou");
+        QTest::newRow("an ideographic space, stored with two blanks")
+            << QStringLiteral("MARY\u3000LOU") << QStringLiteral("Mary  Lou");
+    }
+    void whiteSpaceInsideANameIsOneBlank() {
+        QFETCH(QString, name);
+        QFETCH(QString, readsAs);
+        QVERIFY(OlderProgramUsers::store(6, QStringLiteral("Jo Ann")));
+        QVERIFY(OlderProgramUsers::store(7, QStringLiteral("Mary  Lou")));
+        open();
+        const QStringList before = OlderProgramUsers::names();
+        addUser(name);
+        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + readsAs});
+        QCOMPARE(OlderProgramUsers::names(), before);
     }
 };
 

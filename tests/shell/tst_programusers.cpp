@@ -1,6 +1,7 @@
 #include "common/DataChanges.h"
 #include "common/SharedState.h"
 #include "fixtures/HeldDataFile.h"
+#include "fixtures/ListPicks.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
@@ -22,6 +23,10 @@ const QString Placeholder = QStringLiteral("Add New User Name");
 const QString UniqueName = QStringLiteral("You Must enter a Unique User Name");
 const QString LongerPassword = QStringLiteral("You Must enter a longer Password for ");
 const QString Mismatch = QStringLiteral("Password must match ConfirmPassword");
+// The refusal of a name taken by a stored user names that user.
+QString takenBy(const QString& stored) {
+    return QStringLiteral("You Must enter a Unique User Name\nIt reads as the program user:\n") + stored;
+}
 const QStringList RightBoxes = {"ckCS", "ckRP", "ckIK", "ckAEPU", "ckAEKU", "ckAK", "ckRR"};
 
 // A row of ProgramUsers as stored.
@@ -76,12 +81,7 @@ class TestProgramUsers : public QObject {
         m_window = WindowRegistry::instance().show(QStringLiteral("frmPermissions"));
         QVERIFY(m_window);
     }
-    void pick(const QString& name) {
-        const int i = users()->findText(name);
-        QVERIFY2(i >= 0, qPrintable(name));
-        users()->setCurrentIndex(i);
-        emit users()->activated(i);
-    }
+    void pick(const QString& name) { QVERIFY2(ListPicks::pickFromList(users(), name), qPrintable(name)); }
     void type(const QString& name, const QString& pass, const QString& confirm) {
         users()->setEditText(name);
         password()->setText(pass);
@@ -184,7 +184,7 @@ private slots:
                                     << "tumbler" << UniqueName;
         QTest::newRow("name taken, other case") << "ADMINISTRATOR"
                                                 << "tumbler"
-                                                << "tumbler" << UniqueName;
+                                                << "tumbler" << takenBy("Administrator");
     }
 
     void refusesANewUserItCannotKeep() {
@@ -260,7 +260,7 @@ private slots:
         pick(QStringLiteral("Carol"));
         users()->setEditText(QStringLiteral("administrator"));
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{UniqueName});
+        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy("Administrator")});
         QCOMPARE(storedUser(2).name, QStringLiteral("Carol"));
         // Its own name in another case is no clash.
         users()->setEditText(QStringLiteral("CAROL"));
@@ -365,9 +365,9 @@ private slots:
         addThroughWindow(QStringLiteral("boss"), QStringLiteral("tumbler"));
         const int temp = idOf(QStringLiteral("temp"));
         const int boss = idOf(QStringLiteral("boss"));
-        pick(QStringLiteral("temp"));
         QApplication::setActiveWindow(m_window);
         QVERIFY(QTest::qWaitForWindowActive(m_window));
+        pick(QStringLiteral("temp"));
         child<QPushButton>(QStringLiteral("cmdAdd"))->setFocus(); // the name box is clicked into from elsewhere
         QTest::mouseClick(users()->lineEdit(), Qt::LeftButton);
         QTest::keyClicks(users()->lineEdit(), QStringLiteral("boss"));

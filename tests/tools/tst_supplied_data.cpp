@@ -54,18 +54,13 @@ private slots:
         QVERIFY(PasswordHash::isStandardStrength(stored));
     }
 
-    // The program hashes at Standard strength unless told otherwise; test programs lower it (as this one does), and
-    // the strength a hash was made with travels with it.
+    // Test programs hash lightly, with their own copy of the hashing code (the program's is checked by
+    // tst_programhashstrength); a light hash verifies as any other and is told from a Standard one.
     void passwordHashStrength() {
-        QCOMPARE(PasswordHash::strength(), PasswordHash::Strength::Light);
         const QString light = PasswordHash::hash(QStringLiteral("lanterns"));
-        PasswordHash::setStrength(PasswordHash::Strength::Standard);
-        const QString standard = PasswordHash::hash(QStringLiteral("lanterns"));
-        PasswordHash::setStrength(PasswordHash::Strength::Light);
         QVERIFY(!PasswordHash::isStandardStrength(light));
-        QVERIFY(PasswordHash::isStandardStrength(standard));
         QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), light));
-        QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), standard));
+        QVERIFY(!PasswordHash::verify(QStringLiteral("Lanterns"), light));
         QVERIFY(!PasswordHash::isStandardStrength(QStringLiteral("lanterns")));
     }
 
