@@ -3,6 +3,8 @@
 #include "maps/MapText.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLookup.h"
+#include "shell/MapFileLocation.h"
+#include "shell/ProgramFolderFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +48,33 @@ QString MovedPicture(const QString& storedPath, const QStringList& folders) {
         const QFileInfo info(found);
         if (info.isFile() && info.absoluteFilePath() != QFileInfo(stored).absoluteFilePath())
             return found;
+    }
+    return {};
+}
+
+QString OwnPicture(const QString& storedPath, const QStringList& ownFolders) {
+    const QString stored = Paths::join(storedPath.trimmed(), {});
+    if (stored.isEmpty())
+        return {};
+    if (!QFileInfo(stored).isFile())
+        return MovedPicture(storedPath, ownFolders);
+    for (const QString& folder : ownFolders) {
+        if (!folder.trimmed().isEmpty() && ProgramFolderFiles::isWithin(stored, folder))
+            return {};
+    }
+    for (const ProgramFolderFiles::FolderAbove& above : ProgramFolderFiles::FoldersAbove(stored)) {
+        const bool installation =
+            ProgramFolderFiles::isProgramFolder(above.folder) ||
+            QFileInfo(Paths::dataFile(above.folder, QString::fromLatin1(MapFileLocation::FileName))).isFile();
+        if (!installation)
+            continue;
+        for (const QString& folder : ownFolders) {
+            if (folder.trimmed().isEmpty())
+                continue;
+            const QString here = Paths::join(folder, above.rest);
+            if (QFileInfo(here).isFile())
+                return here;
+        }
     }
     return {};
 }

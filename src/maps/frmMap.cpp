@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -224,16 +225,14 @@ void frmMap::ShowCurrentMap() {
     cmdDirection[4]->setEnabled(row.above > 0);
     cmdDirection[5]->setEnabled(row.below > 0);
 
-    if (m_pictures.load(Paths::join(row.path, {})).isNull() &&
-        m_pictures.state() == MapPictureFiles::PictureCache::State::Missing) {
-        // Data moved to another folder keeps its maps' old paths: the picture that moved with it is used.
-        const QString moved = MapPictureFiles::MovedPicture(row.path, pictureFolders());
-        if (!moved.isEmpty()) {
-            m_pictures.load(moved);
-            txtMapPath->setText(QDir::toNativeSeparators(moved));
-            txtMapPath->setCursorPosition(0);
-        }
+    // Data copied or moved to another folder keeps its maps' old paths: the picture that came with it is the one shown,
+    // edited and committed, never the original installation's.
+    const QString own = MapPictureFiles::OwnPicture(row.path, pictureFolders());
+    if (!own.isEmpty()) {
+        txtMapPath->setText(QDir::toNativeSeparators(own));
+        txtMapPath->setCursorPosition(0);
     }
+    m_pictures.load(Paths::join(own.isEmpty() ? row.path : own, {}));
     if (m_pictures.state() != MapPictureFiles::PictureCache::State::Loaded) {
         m_picture = QImage();
         m_viewPicture = QImage();
@@ -257,15 +256,19 @@ void frmMap::ShowCurrentMap() {
     RefreshMapLists();
 }
 
-// The folders a map's picture is looked for in when it is not at its stored path: the map folder of the data in use,
-// then the folder of the map file in use.
+// The folders of this installation's map pictures, where a picture is looked for when its stored path is not one of
+// them: the map folder of the data in use, the folder of the map file in use, the program folder.
 QStringList frmMap::pictureFolders() const {
     const SharedState& s = Shared();
-    QStringList folders{MapPictureFiles::PictureFolder(s.MapFolder)};
-    if (!s.MapFilePath.trimmed().isEmpty()) {
-        const QString mapFileFolder = QFileInfo(Paths::join(s.MapFilePath, {})).absolutePath();
-        if (QFileInfo(mapFileFolder) != QFileInfo(folders.first()))
-            folders << mapFileFolder;
+    QStringList candidates{MapPictureFiles::PictureFolder(s.MapFolder)};
+    if (!s.MapFilePath.trimmed().isEmpty())
+        candidates << QFileInfo(Paths::join(s.MapFilePath, {})).absolutePath();
+    candidates << Paths::programFolder();
+    QStringList folders;
+    for (const QString& folder : candidates) {
+        if (std::none_of(folders.cbegin(), folders.cend(),
+                         [&](const QString& taken) { return QFileInfo(taken) == QFileInfo(folder); }))
+            folders << folder;
     }
     return folders;
 }

@@ -17,8 +17,61 @@ QString placeOf(const QString& path) {
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// A stored path as written out for the operator.
 QString shown(const QString& path) {
     return QDir::toNativeSeparators(Paths::join(path.trimmed(), {}));
+}
+
+bool samePlace(const QString& a, const QString& b) {
+    return placeOf(a) == placeOf(b);
+}
+
+// The folder a map folder setting names (the folder of the map file, for a setting that names the file itself).
+QString mapFolderOf(const QString& mapFolder) {
+    if (mapFolder.trimmed().isEmpty())
+        return ownMapFolder();
+    return QFileInfo(MapFileLocation::forFolder(mapFolder)).absolutePath();
+}
+
+QString folderOfFile(const QString& file) {
+    return QFileInfo(Paths::join(file.trimmed(), {})).absolutePath();
+}
+
+// `path` below `folder`, as written out for the operator.
+QString shownBelow(const QString& path, const QString& folder) {
+    return QDir::toNativeSeparators(QDir(placeOf(folder)).relativeFilePath(placeOf(path)));
+}
+
+// The files settings name, each folder named once.
+QString usesText(const QString& dataFile, const QString& mapFolder) {
+    const QString maps = mapFolderOf(mapFolder);
+    const QString keyFolder = folderOfFile(dataFile);
+    const QString keyName = QFileInfo(Paths::join(dataFile.trimmed(), {})).fileName();
+    if (isOwnKeySystemFile(dataFile) && isWithin(maps, ownMapFolder())) {
+        if (samePlace(maps, ownMapFolder()))
+            return QStringLiteral("this program folder's own key-system file and maps");
+        return QStringLiteral("this program folder's own key-system file and its map folder %1")
+            .arg(shownBelow(maps, ownMapFolder()));
+    }
+    if (samePlace(maps, keyFolder))
+        return QStringLiteral("the key-system file %1 and the maps in the folder %2").arg(keyName, shown(keyFolder));
+    if (isWithin(maps, keyFolder))
+        return QStringLiteral("the key-system file %1 and the map folder %2 in the folder %3")
+            .arg(keyName, shownBelow(maps, keyFolder), shown(keyFolder));
+    return QStringLiteral("the key-system file %1 and the map folder %2").arg(shown(dataFile), shown(maps));
+}
+
+// The map folder lies in a program folder that is not this one.
+bool inAnotherProgramFolder(const QString& folder) {
+    if (isWithin(folder, ownMapFolder()))
+        return false;
+    if (isProgramFolder(folder))
+        return true;
+    for (const FolderAbove& above : FoldersAbove(folder)) {
+        if (isProgramFolder(above.folder))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -35,51 +88,115 @@ bool isOwnKeySystemFile(const QString& dataFile) {
     return !dataFile.trimmed().isEmpty() && placeOf(dataFile) == placeOf(ownKeySystemFile());
 }
 
+bool isWithin(const QString& path, const QString& folder) {
+    const QString place = placeOf(path);
+    QString container = placeOf(folder);
+    if (place == container)
+        return true;
+    if (!container.endsWith(QLatin1Char('/')))
+        container += QLatin1Char('/');
+    return place.startsWith(container);
+}
+
 bool isOwnMapFolder(const QString& mapFolder) {
     if (mapFolder.trimmed().isEmpty())
         return true;
     // A setting naming the map file itself, as older installations stored it, counts by the file's folder.
-    const QString folder = QFileInfo(MapFileLocation::forFolder(mapFolder)).absolutePath();
-    const QString own = placeOf(ownMapFolder());
-    const QString place = placeOf(folder);
-    return place == own || place.startsWith(own + QLatin1Char('/'));
+    return isWithin(mapFolderOf(mapFolder), ownMapFolder());
+}
+
+bool isProgramFolder(const QString& folder) {
+    return QFileInfo(Paths::dataFile(folder, QStringLiteral("Sysinfo.cyx"))).isFile();
+}
+
+QList<FolderAbove> FoldersAbove(const QString& path) {
+    const QString place = QDir::cleanPath(QFileInfo(Paths::join(path.trimmed(), {})).absoluteFilePath());
+    QList<FolderAbove> folders;
+    for (int end = place.lastIndexOf(QLatin1Char('/')); end >= 0; end = place.lastIndexOf(QLatin1Char('/'), end - 1)) {
+        folders.append({end == 0 ? QStringLiteral("/") : place.left(end), place.mid(end + 1)});
+        if (end == 0)
+            break;
+    }
+    return folders;
+}
+
+QString LocalMapFolder(const QString& mapFolder, const QString& dataFile) {
+    const QString own = ownMapFolder();
+    if (isOwnMapFolder(mapFolder))
+        return mapFolder.trimmed().isEmpty() ? own : Paths::join(mapFolder.trimmed(), {});
+    // The program folder the settings came from: the folder of the key-system file they name, when it is not ours.
+    const QString origin =
+        dataFile.trimmed().isEmpty() || isOwnKeySystemFile(dataFile) ? QString() : placeOf(folderOfFile(dataFile));
+    const QString maps = mapFolderOf(mapFolder);
+    const auto wasProgramFolder = [&](const QString& folder) {
+        return (!origin.isEmpty() && placeOf(folder) == origin) || isProgramFolder(folder);
+    };
+    if (wasProgramFolder(maps))
+        return own;
+    for (const FolderAbove& above : FoldersAbove(maps)) {
+        if (!wasProgramFolder(above.folder))
+            continue;
+        const QString here = Paths::join(own, above.rest);
+        return QFileInfo(here).isDir() ? here : own;
+    }
+    return own;
 }
 
 QString SettingsNote(const QString& dataFile, bool networked, const QString& mapFolder) {
     if (dataFile.trimmed().isEmpty())
         return {};
     const bool ownFile = isOwnKeySystemFile(dataFile);
-    const bool ownMaps = isOwnMapFolder(mapFolder);
-    const bool found = QFileInfo(Paths::join(dataFile.trimmed(), {})).isFile();
+    const QFileInfo file(Paths::join(dataFile.trimmed(), {}));
     const bool ownFileThere = QFileInfo(ownKeySystemFile()).isFile();
-    const QString useOwn =
-        ownFileThere ? QStringLiteral("To use this program folder's own %1 and its maps (map folder %2), choose Local "
-                                      "and Save.")
-                           .arg(shown(ownKeySystemFile()), shown(ownMapFolder()))
-                     : QStringLiteral("This program folder holds no KeySystem.cy2 of its own.");
-    if (!found && !QFileInfo(Paths::join(dataFile.trimmed(), {})).isDir()) {
-        QString note =
-            QStringLiteral("The key-system file %1 that the settings name was not found.").arg(shown(dataFile));
+    const QString useOwn = QStringLiteral("To use this program folder's own files instead, click Local, then Save.");
+    const QString noneOfItsOwn = QStringLiteral("This program folder holds no KeySystem.cy2 of its own.");
+    if (!file.isFile() && !file.isDir()) {
         if (ownFile)
-            return note;
-        if (!networked)
-            note += QStringLiteral("\nThe settings call it Local: this program folder may have been moved from the "
-                                   "folder they name.");
-        return note + QLatin1Char('\n') + useOwn;
+            return QStringLiteral("The key-system file %1 that the settings name was not found.").arg(shown(dataFile));
+        const QString missing =
+            networked ? QStringLiteral("The key-system file %1 that the settings name was not found.")
+                      : QStringLiteral("The key-system file %1 was not found: this program folder may have been moved "
+                                       "from the folder the settings name.");
+        return missing.arg(shown(dataFile)) + QLatin1Char(' ') +
+               (ownFileThere ? QStringLiteral("It holds a key-system file of its own: to use it and this folder's "
+                                              "maps, click Local, then Save.")
+                             : noneOfItsOwn);
     }
-    if (networked || !found)
+    if (networked || !file.isFile())
         return {};
     if (!ownFile)
-        return QStringLiteral("Keyloom II is using the key-system file %1 and the map folder %2.\nThe settings of this "
-                              "program folder call them Local: they were copied from another program folder.\n")
-                   .arg(shown(dataFile), shown(mapFolder.trimmed().isEmpty() ? ownMapFolder() : mapFolder)) +
-               useOwn;
-    if (!ownMaps)
-        return QStringLiteral("Keyloom II keeps its maps in the map folder %1, outside this program folder: the "
-                              "settings may have been copied from another program folder.\nTo use this program "
-                              "folder's own maps (map folder %2), choose Local and Save.")
-            .arg(shown(mapFolder), shown(ownMapFolder()));
+        return QStringLiteral("These settings were copied from another program folder: Keyloom II uses %1, and changes "
+                              "made here are made to that installation's data. ")
+                   .arg(usesText(dataFile, mapFolder)) +
+               (ownFileThere ? useOwn : noneOfItsOwn);
+    if (!isOwnMapFolder(mapFolder))
+        return QStringLiteral("The map folder %1 lies outside this program folder: the settings may have been copied "
+                              "from another program folder. To keep this folder's maps in it, click Local, then Save.")
+            .arg(shown(mapFolderOf(mapFolder)));
     return {};
+}
+
+QString SavedNote(const QString& dataFile, const QString& mapFolder) {
+    return QStringLiteral("Saved: from the next start Keyloom II uses %1.").arg(usesText(dataFile, mapFolder));
+}
+
+QString CopiedSettingsWarning(const QString& dataFile, bool networked, const QString& mapFolder) {
+    if (networked || dataFile.trimmed().isEmpty() || !QFileInfo(Paths::join(dataFile.trimmed(), {})).isFile())
+        return {};
+    QString what;
+    if (!isOwnKeySystemFile(dataFile))
+        what = QStringLiteral("The settings of this program folder were copied from another program folder: Keyloom "
+                              "II uses %1, and every change made here is made to that installation's data.")
+                   .arg(usesText(dataFile, mapFolder));
+    else if (!isOwnMapFolder(mapFolder) && inAnotherProgramFolder(mapFolderOf(mapFolder)))
+        what = QStringLiteral("The settings of this program folder keep its maps in the map folder %1 of another "
+                              "installation: every map change made here is made to that installation's maps.")
+                   .arg(shown(mapFolderOf(mapFolder)));
+    if (what.isEmpty())
+        return {};
+    return what + QStringLiteral("\nOnly a program user with the rights to create key systems and to set program user "
+                                 "permissions can point this folder at its own files, under Edit - Network Settings: "
+                                 "Local, then Save.");
 }
 
 } // namespace ProgramFolderFiles

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // A program folder's own data files, and how the data-location settings stand to them. Local means both the
 // key-system file and the map folder of the program folder. Settings copied with a program folder (a backup started,
 // a second installation made by copying) still name the files of the folder they came from; those of a moved program
-// folder name files that are no longer there.
+// folder name files that are no longer there. A path into a program folder follows the folder: what lay in the folder
+// the settings came from is looked for at the same place in this one.
 namespace ProgramFolderFiles {
 
 // This program folder's KeySystem.cy2 (whatever the case of its spelling).
@@ -18,10 +21,35 @@ bool isOwnKeySystemFile(const QString& dataFile);
 // The map folder setting names this program folder or a folder inside it (an empty setting names the program folder).
 bool isOwnMapFolder(const QString& mapFolder);
 
+// `path` is `folder` or lies inside it (links resolved where they exist).
+bool isWithin(const QString& path, const QString& folder);
+
+// A folder of an installation of this program: it holds the settings file Sysinfo.cyx.
+bool isProgramFolder(const QString& folder);
+
+// The folders above a path, nearest first, each with the rest of the path below it: "/a/b/c.bmp" gives "/a/b" with
+// "c.bmp", "/a" with "b/c.bmp" and "/" with "a/b/c.bmp".
+struct FolderAbove {
+    QString folder;
+    QString rest;
+};
+QList<FolderAbove> FoldersAbove(const QString& path);
+
+// The map folder Local stands for, given the stored map folder and key-system file: a map folder inside this program
+// folder stays; one inside the program folder the settings came from (the folder of the key-system file they name, or
+// any other program folder) is the same folder inside this one where that exists; otherwise this program folder.
+QString LocalMapFolder(const QString& mapFolder, const QString& dataFile);
+
 // What the data-location window says of stored settings that do not use this program folder's own files although they
 // call them Local (copied with the folder), or that name a key-system file that is not there (the folder moved, the
-// share gone); empty when there is nothing to say. The window shows such settings under Network, so that choosing
-// Local points the folder at its own key-system file and map folder.
+// share gone); empty when there is nothing to say. Each folder is named once.
 QString SettingsNote(const QString& dataFile, bool networked, const QString& mapFolder);
+
+// What the window says after a save: the files the settings now name, used from the next start.
+QString SavedNote(const QString& dataFile, const QString& mapFolder);
+
+// What start-up tells whoever logs on when the settings call Local the files of another program folder (copied with
+// this one): whose data this folder uses and who may change that. Empty otherwise.
+QString CopiedSettingsWarning(const QString& dataFile, bool networked, const QString& mapFolder);
 
 } // namespace ProgramFolderFiles

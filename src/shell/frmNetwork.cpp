@@ -12,6 +12,7 @@
 #include "shell/DataLocationStore.h"
 #include "shell/ProgramFolderFiles.h"
 #include "shell/ReturnToWindow.h"
+#include "shell/WrappedNote.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,22 +43,6 @@ QString folderOf(const QString& path) {
     return path.trimmed().isEmpty() ? QString() : QFileInfo(path.trimmed()).absolutePath();
 }
 
-// A path box shows its whole path: it widens (never narrows) to the path, up to what the screen has room for, shows the
-// path from its start, and holds the path in its tooltip for one longer still.
-void showWholePath(QLineEdit* box) {
-    const QString text = box->text();
-    box->setToolTip(PlainToolTip(text));
-    const QScreen* screen = box->screen();
-    // The window keeps about 420 pixels beside the box for its captions, buttons and frames.
-    const int widest = std::max(screen ? screen->availableGeometry().width() - 420 : 900, 600);
-    const int wanted = box->fontMetrics().horizontalAdvance(text) + 24;
-    if (wanted > box->minimumWidth())
-        box->setMinimumWidth(std::min(wanted, widest));
-    // A path the window fills in shows from its start; one being typed keeps its cursor.
-    if (!box->isModified())
-        box->setCursorPosition(0);
-}
-
 } // namespace
 
 frmNetwork::frmNetwork() {
@@ -76,8 +61,7 @@ frmNetwork::frmNetwork() {
         named(new QLabel(QStringLiteral("Copy both KeySystem.cy2 and MapSystem.mcy to destination folder."), Frame1),
               "Label2");
     Label2->setWordWrap(true);
-    // Its lines are broken where they end, so the window grows to show the note whole.
-    lblDataInUse = named(new QLabel(Frame1), "lblDataInUse");
+    lblDataInUse = named(new WrappedNote(Frame1), "lblDataInUse");
     lblDataInUse->setVisible(false);
 
     Frame2 = named(new QGroupBox(QStringLiteral("External Personnel File"), this), "Frame2");
@@ -93,34 +77,36 @@ frmNetwork::frmNetwork() {
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
     cmdExit = named(new QPushButton(QStringLiteral("E&xit"), this), "cmdExit");
 
+    // Each path box has a line of its own under its caption, beside its Browse button, so that a long path has the
+    // window's width.
     auto* options1 = new QHBoxLayout;
     options1->addWidget(optLocal);
     options1->addWidget(optNetwork);
     options1->addStretch();
     auto* grid1 = new QGridLayout(Frame1);
-    grid1->addLayout(options1, 0, 0, 1, 3);
-    grid1->addWidget(lblNetPath, 1, 0);
-    grid1->addWidget(txtNetPath, 1, 1);
-    grid1->addWidget(cmdBrowse[0], 1, 2);
-    grid1->addWidget(Label3, 2, 0);
-    grid1->addWidget(txtMapPath, 2, 1);
-    grid1->addWidget(cmdBrowse[1], 2, 2);
-    grid1->addWidget(Label2, 3, 0, 1, 3);
-    grid1->addWidget(lblDataInUse, 4, 0, 1, 3);
-    grid1->setColumnStretch(1, 1);
+    grid1->addLayout(options1, 0, 0, 1, 2);
+    grid1->addWidget(lblNetPath, 1, 0, 1, 2);
+    grid1->addWidget(txtNetPath, 2, 0);
+    grid1->addWidget(cmdBrowse[0], 2, 1);
+    grid1->addWidget(Label3, 3, 0, 1, 2);
+    grid1->addWidget(txtMapPath, 4, 0);
+    grid1->addWidget(cmdBrowse[1], 4, 1);
+    grid1->addWidget(Label2, 5, 0, 1, 2);
+    grid1->addWidget(lblDataInUse, 6, 0, 1, 2);
+    grid1->setColumnStretch(0, 1);
 
     auto* options2 = new QHBoxLayout;
     options2->addWidget(optLocalPer);
     options2->addWidget(optNetworkPer);
     options2->addStretch();
     auto* grid2 = new QGridLayout(Frame2);
-    grid2->addLayout(options2, 0, 0, 1, 3);
-    grid2->addWidget(lblPersonelFile, 1, 0);
-    grid2->addWidget(txtPersonelFile, 1, 1);
-    grid2->addWidget(cmdBrowsePer, 1, 2);
-    grid2->addWidget(Label1, 2, 0);
-    grid2->addWidget(txtTable, 2, 1);
-    grid2->setColumnStretch(1, 1);
+    grid2->addLayout(options2, 0, 0, 1, 2);
+    grid2->addWidget(lblPersonelFile, 1, 0, 1, 2);
+    grid2->addWidget(txtPersonelFile, 2, 0);
+    grid2->addWidget(cmdBrowsePer, 2, 1);
+    grid2->addWidget(Label1, 3, 0, 1, 2);
+    grid2->addWidget(txtTable, 4, 0);
+    grid2->setColumnStretch(0, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdHelp);
@@ -131,15 +117,15 @@ frmNetwork::frmNetwork() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);
+    layout->addStretch(1);
     layout->addLayout(buttons);
-    resize(560, 330);
 
     // The texts the window was designed with; loading replaces them.
     txtNetPath->setText(QStringLiteral("This is the location of the files."));
     txtMapPath->setText(QStringLiteral("This is where to save maps."));
 
     for (QLineEdit* box : {txtNetPath, txtMapPath, txtPersonelFile})
-        connect(box, &QLineEdit::textChanged, box, [box] { showWholePath(box); });
+        connect(box, &QLineEdit::textChanged, this, [this, box] { FitPathBox(box); });
     connect(optLocal, &QRadioButton::clicked, this, &frmNetwork::optLocal_Click);
     for (QRadioButton* option : {optNetwork, optLocalPer, optNetworkPer})
         connect(option, &QRadioButton::clicked, this, &frmNetwork::UpdateLocationControls);
@@ -161,7 +147,8 @@ void frmNetwork::Form_Load() {
     if (settings.isOpen() && !settings.requery())
         Messages::show(settings.failureMessage(QStringLiteral("The settings could not be read")));
     FillFromSettings();
-    UpdateLocationControls();
+    EnableLocationControls();
+    FitToScreen();
 }
 
 void frmNetwork::FillFromSettings() {
@@ -196,41 +183,80 @@ void frmNetwork::FillFromSettings() {
             rs.update();
         }
     }
-    rs.moveFirst();
-    if (rs.recordCount() > 0)
-        ShowSettingsNote(rs.boolean(S::Networked));
+    m_shown = DataLocationStore::Shown(rs);
+    ShowSettingsNote();
 }
 
 // Start-up opens the file row 1 names, whether it is called Local or Network, and the maps of the folder row 2 names.
-// Settings copied with a program folder still name the files of the folder they came from, and those of a moved one
-// name files no longer there: the window then shows them under Network and says whose files they are, or that they
-// are missing, instead of showing this folder's own files as if they were in use. Local points the folder at its own.
-void frmNetwork::ShowSettingsNote(bool networked) {
-    const QString note = ProgramFolderFiles::SettingsNote(txtNetPath->text(), networked, txtMapPath->text());
+// The window shows them as stored: a data file called Local that is not this folder's own (settings copied with the
+// folder) or that is missing (a moved folder) shows as it is stored, under Local, and the note says whose files they
+// are or which is missing. Clicking Local then points the folder at its own files; Save with nothing changed stores
+// nothing.
+void frmNetwork::ShowSettingsNote() {
+    const QString note = ProgramFolderFiles::SettingsNote(m_shown.dataFile, m_shown.networked, m_shown.mapFolder);
     lblDataInUse->setText(note);
     lblDataInUse->setVisible(!note.isEmpty());
-    if (!note.isEmpty())
-        optNetwork->setChecked(true);
 }
 
-// Local is the key-system file and the map folder of the program folder: a map folder elsewhere (the folder a copy
-// came from, or the shared one of the network data) goes with the data file. A folder inside the program folder stays.
+// Local is the key-system file and the map folder of the program folder. A map folder inside the program folder stays;
+// one inside the program folder the settings came from is the same folder inside this one; one elsewhere (the shared
+// one of the network data) gives way to the program folder.
 void frmNetwork::optLocal_Click() {
     if (!ProgramFolderFiles::isOwnMapFolder(txtMapPath->text()))
-        txtMapPath->setText(QDir::toNativeSeparators(ProgramFolderFiles::ownMapFolder()));
+        txtMapPath->setText(
+            QDir::toNativeSeparators(ProgramFolderFiles::LocalMapFolder(txtMapPath->text(), m_shown.dataFile)));
     UpdateLocationControls();
 }
 
 void frmNetwork::UpdateLocationControls() {
-    const bool local = optLocal->isChecked();
-    if (local)
+    if (optLocal->isChecked())
         txtNetPath->setText(Paths::programFile(QStringLiteral("KeySystem.cy2")));
+    EnableLocationControls();
+}
+
+void frmNetwork::EnableLocationControls() {
+    const bool local = optLocal->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBrowse[0], txtNetPath, lblNetPath})
         w->setEnabled(!local);
     const bool noPersonnel = optLocalPer->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBrowsePer, txtPersonelFile, lblPersonelFile})
         w->setEnabled(!noPersonnel);
     txtTable->setEnabled(true);
+}
+
+// A path box shows its whole path where the screen has room: it widens (never narrows) to the path, up to what leaves
+// the window's captions, buttons and frames on the screen, shows the path from its start, and holds the path in its
+// tooltip for one longer still.
+void frmNetwork::FitPathBox(QLineEdit* box) {
+    const QString text = box->text();
+    box->setToolTip(PlainToolTip(text));
+    const QScreen* screen = this->screen();
+    const int screenWidth = screen ? screen->availableGeometry().width() : 1024;
+    // Beside the box: its Browse button, the frames' and the window's margins and spacing.
+    const int beside = cmdBrowse[0]->sizeHint().width() + 90;
+    const int widest = std::max(screenWidth - beside, 200);
+    const int wanted = box->fontMetrics().horizontalAdvance(text) + 24;
+    if (wanted > box->minimumWidth())
+        box->setMinimumWidth(std::min(wanted, widest));
+    // A path the window fills in shows from its start; one being typed keeps its cursor.
+    if (!box->isModified())
+        box->setCursorPosition(0);
+}
+
+// The window opens whole on the screen it is on, whatever the paths it shows, as high as its width needs; at its
+// smallest it still shows the whole note.
+void frmNetwork::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen || !layout())
+        return;
+    layout()->activate();
+    const QRect free = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int least = layout()->totalMinimumSize().width();
+    setMinimumHeight(std::min(layout()->totalMinimumHeightForWidth(least), free.height() - frame.height()));
+    const int width = std::min(std::max({sizeHint().width(), minimumWidth(), 560}), free.width() - frame.width());
+    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : sizeHint().height();
+    resize(width, std::min(std::max(height, minimumHeight()), free.height() - frame.height()));
 }
 
 void frmNetwork::cmdBrowse_Click(int index) {
@@ -318,6 +344,17 @@ void frmNetwork::cmdSave_Click() {
     if (!MayChangeDataLocation())
         return;
     const QString dataFile = txtNetPath->text().trimmed();
+    // Save with nothing changed stores nothing: the settings stay byte for byte as they are, their options too.
+    const bool unchanged = dataFile == m_shown.dataFile.trimmed() && optNetwork->isChecked() == m_shown.networked &&
+                           txtMapPath->text().trimmed() == m_shown.mapFolder.trimmed() &&
+                           optNetworkPer->isChecked() == m_shown.personnel &&
+                           txtPersonelFile->text().trimmed() == m_shown.personnelFile.trimmed() &&
+                           txtTable->text().trimmed() == m_shown.personnelTable.trimmed();
+    if (unchanged) {
+        Messages::show(QStringLiteral("Nothing was changed: the settings stay as they are."), ProgramTitle(),
+                       Messages::Buttons::Ok, Messages::Icon::Information);
+        return;
+    }
     if (const QString problem = DataLocationChecks::keySystemFile(dataFile); !problem.isEmpty())
         return refuse(problem, txtNetPath);
 
@@ -342,6 +379,12 @@ void frmNetwork::cmdSave_Click() {
         return;
     txtNetPath->setText(QDir::toNativeSeparators(storedDataFile));
     txtMapPath->setText(QDir::toNativeSeparators(mapFolder));
+    txtNetPath->setCursorPosition(0);
+    txtMapPath->setCursorPosition(0);
+    m_shown = DataLocationStore::Shown(Shared().SystemInfoRS);
+    lblDataInUse->setText(ProgramFolderFiles::SavedNote(storedDataFile, mapFolder));
+    lblDataInUse->setVisible(true);
+    FitToScreen();
     Messages::show(QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts."),
                    ProgramTitle(), Messages::Buttons::Ok, Messages::Icon::Information);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/WindowRegistry.h"
+#include "shell/DataLocationStore.h"
+#include "shell/WrappedNote.h"
 
 class QGroupBox;
 class QLabel;
@@ -42,8 +44,9 @@ public:
     QLineEdit* txtMapPath;
     QLabel* Label2;
     // Shown when the settings call Local files that are not this program folder's own (a copied program folder), or
-    // name a key-system file that is missing (a moved one): it says whose files are in use, or which is missing.
-    QLabel* lblDataInUse;
+    // name a key-system file that is missing (a moved one): it says whose files are in use, or which is missing. After
+    // a save it says what the settings now name.
+    WrappedNote* lblDataInUse;
     QGroupBox* Frame2;
     QRadioButton* optLocalPer;
     QRadioButton* optNetworkPer;
@@ -58,11 +61,18 @@ public:
 
 private:
     void FillFromSettings();
-    void ShowSettingsNote(bool networked);
+    void ShowSettingsNote();
+    // The boxes, captions and buttons enabled by the options chosen; the path boxes keep their text.
+    void EnableLocationControls();
+    // A path box widens to show its path, never so far that the window leaves the screen.
+    void FitPathBox(QLineEdit* box);
+    void FitToScreen();
     // The map folder exists, or is made on the operator's word; false (after saying why) otherwise.
     bool EnsureMapFolder(const QString& folder);
     bool StoreSettings(const QString& dataFile, const QString& mapFolder);
     void refuse(const QString& message, QWidget* field);
 
     QString m_returnTo = QStringLiteral("frmMain");
+    // The settings as the window read them from the file.
+    DataLocationStore::Location m_shown;
 };

@@ -99,6 +99,24 @@ QString startupMessage(const QString& error, const DataFileFailure& failure, boo
     return what + QStringLiteral("\n\n") + adviceFor(failure, dataLocationFollows);
 }
 
+// Settings copied with the program folder from another one call that installation's files Local: whoever starts the
+// program here is told, once a start, whose data it uses and who may change that, since a user without the rights to
+// the data-location settings could not find it out.
+void tellOfCopiedSettings() {
+    Recordset& rows = Shared().SystemInfoRS;
+    if (!rows.isOpen() || rows.recordCount() < 2)
+        return;
+    rows.moveFirst();
+    const QString dataFile = rows.text(SystemInfoTable::NetworkPath);
+    const bool networked = rows.boolean(SystemInfoTable::Networked);
+    rows.moveTo(1);
+    const QString mapFolder = rows.text(SystemInfoTable::NetworkPath);
+    rows.moveFirst();
+    const QString warning = ProgramFolderFiles::CopiedSettingsWarning(dataFile, networked, mapFolder);
+    if (!warning.isEmpty())
+        Messages::show(warning, QStringLiteral("Keyloom II"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
+}
+
 } // namespace
 
 frmStart::frmStart() {
@@ -174,6 +192,7 @@ bool frmStart::openTheDatabase() {
         Messages::show(QStringLiteral("External Employee Records Are Not Currently Available"),
                        QStringLiteral("External Lookup"));
     }
+    tellOfCopiedSettings();
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include "fixtures/OpenedInstallation.h"
 #include "maps/MapRecords.h"
 #include "maps/MapText.h"
+#include "maps/MapWindows.h"
+#include "maps/frmMap.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedMessages.h"
@@ -11,18 +13,24 @@
 #include "shell/ChooserWindows.h"
 #include "shell/DataFiles.h"
 #include "shell/StartupWindows.h"
+#include "shell/TickSource.h"
+#include "shell/WrappedNote.h"
 #include "shell/frmNetwork.h"
 #include "shell/frmOpenFile.h"
 #include "shell/frmStart.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,9 +45,10 @@ QString native(const QString& path) {
 }
 
 // What a locksmith's installation holds after some use: key system 3 with door 101 placed on the map "Hall", whose
-// picture lies in the program folder. Its settings are those start-up stores on the first start: the key-system file
-// and the map folder of that folder, called Local.
-bool makeInstallation(const QString& folder, QString* error) {
+// white picture lies in the map folder. Its settings are those start-up stores on the first start (the key-system file
+// of the folder, called Local) with the map folder `mapSubfolder` of the program folder: the program folder itself, or
+// the folder "Maps" that the folder chooser's New proposes, MapSystem.mcy copied there as Network Settings asks.
+bool makeInstallation(const QString& folder, QString* error, const QString& mapSubfolder = {}) {
     const SuppliedData::Outcome made = SuppliedData::createMissing(folder, QStringLiteral("lanterns"));
     if (!made.error.isEmpty()) {
         *error = made.error;
@@ -50,11 +59,27 @@ bool makeInstallation(const QString& folder, QString* error) {
     if (!OpenDataFiles(error))
         return false;
     Shared().reset();
+    const QString mapFolder = mapSubfolder.isEmpty() ? folder : QDir(folder).filePath(mapSubfolder);
+    if (!mapSubfolder.isEmpty()) {
+        auto settings = Database::open(QDir(folder).filePath(QStringLiteral("Sysinfo.cyx")));
+        if (!QDir().mkpath(mapFolder) ||
+            !QFile::copy(QDir(folder).filePath(QStringLiteral("MapSystem.mcy")),
+                         QDir(mapFolder).filePath(QStringLiteral("MapSystem.mcy"))) ||
+            !settings ||
+            !settings->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = (SELECT max(rowid) "
+                                           "FROM SystemInfo)"),
+                            {mapFolder})) {
+            *error = QStringLiteral("the map folder %1 could not be made").arg(mapFolder);
+            return false;
+        }
+    }
     auto keySystems = Database::open(QDir(folder).filePath(QStringLiteral("KeySystem.cy2")));
-    auto maps = Database::open(QDir(folder).filePath(QStringLiteral("MapSystem.mcy")));
-    const QString picture = QDir(folder).filePath(QStringLiteral("cy2map00001.bmp"));
+    auto maps = Database::open(QDir(mapFolder).filePath(QStringLiteral("MapSystem.mcy")));
+    const QString picture = QDir(mapFolder).filePath(QStringLiteral("cy2map00001.bmp"));
+    QImage white(500, 400, QImage::Format_RGB32);
+    white.fill(Qt::white);
     const bool ok =
-        keySystems && maps &&
+        white.save(picture, "BMP") && keySystems && maps &&
         keySystems->exec(QStringLiteral("INSERT INTO CompanyInfo (CompanyName) VALUES ('Harbour Locks')")) &&
         keySystems->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (?, 'Main Campus')"),
                          {System}) &&
@@ -76,10 +101,10 @@ struct Files {
     int hall = 0;
 };
 
-Files read(const QString& folder) {
+Files read(const QString& folder, const QString& mapSubfolder = {}) {
     Files files;
     auto keySystems = Database::open(QDir(folder).filePath(QStringLiteral("KeySystem.cy2")));
-    auto maps = Database::open(QDir(folder).filePath(QStringLiteral("MapSystem.mcy")));
+    auto maps = Database::open(QDir(QDir(folder).filePath(mapSubfolder)).filePath(QStringLiteral("MapSystem.mcy")));
     if (!keySystems || !maps)
         return files;
     QSqlQuery rows =
@@ -93,21 +118,76 @@ Files read(const QString& folder) {
     return files;
 }
 
+// Every field of every settings row, in stored order.
+QList<QVariantList> settingsRows(const QString& folder) {
+    QList<QVariantList> rows;
+    auto settings = Database::open(QDir(folder).filePath(QStringLiteral("Sysinfo.cyx")));
+    if (!settings)
+        return rows;
+    QSqlQuery query = settings->select(QStringLiteral("SELECT * FROM SystemInfo ORDER BY rowid"));
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+// The program folder with everything in it, its folders too.
 bool copyFolder(const QString& from, const QString& to) {
     if (!QDir().mkpath(to))
         return false;
-    for (const QString& name : QDir(from).entryList(QDir::Files))
-        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+    QDirIterator files(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        if (files.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
             return false;
+    }
     return true;
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QRgb colourOf(const QString& picture) {
+    return QImage(picture).pixel(10, 10);
+}
+
+// A picture of one colour, 500 x 400, as the paint program leaves it.
+bool paint(const QString& path, Qt::GlobalColor colour) {
+    QImage picture(500, 400, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture.save(path, "BMP");
+}
+
+// The paint program of the folder's settings: a stand-in that only records that it was started.
+void standInPaintProgram(const QString& folder) {
+    const QString script = QDir(folder).filePath(QStringLiteral("paint-stand-in"));
+    QFile file(script);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write("#!/bin/sh\nexit 0\n");
+        file.close();
+    }
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    QSettings(QDir(folder).filePath(QStringLiteral("Keyloom II.ini")), QSettings::IniFormat)
+        .setValue(QStringLiteral("Tools/PaintProgram"), script);
+}
+
+int occurrences(const QString& text, const QString& part) {
+    return text.count(part);
 }
 
 } // namespace
 
 // A program folder copied with its settings (a backup started, a second installation made by copying), and one moved
-// elsewhere: their settings still name the files of the folder they came from. Network Settings says whose files are
-// in use, or that they are missing, and Local with Save points the folder at its own key-system file and map folder,
-// so that maps deleted and made there afterwards change that folder's files only, never the original installation's.
+// elsewhere: their settings still name the files of the folder they came from. Start-up tells whoever starts a copy
+// whose data it uses; Network Settings shows the settings as stored and says whose files are in use, or that they are
+// missing; Local with Save points the folder at its own key-system file, map folder and map pictures, so that maps
+// shown, edited, made and deleted there afterwards are that folder's only, never the original installation's.
 class TestProgramFolders : public QObject {
     Q_OBJECT
 
@@ -132,12 +212,50 @@ class TestProgramFolders : public QObject {
         QTest::mouseClick(control, Qt::LeftButton);
     }
 
+    // Started in the folder, the operator opens key system 3 in the chooser, as after logon.
+    void openSystem(const QString& folder) {
+        start(folder);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        QCOMPARE(chooser->lstSystemFiles->count(), 1);
+        QTest::keyClick(chooser->lstSystemFiles, Qt::Key_Return);
+        QCOMPARE(Shared().CurrentSystemID, System);
+        QVERIFY(Shared().MapDB);
+    }
+
+    // The door window hands door 101 to the map window, as Attach Map / View Map does.
+    frmMap* showDoorOnMap() {
+        SharedState& s = Shared();
+        if (!s.MapRS.open(*s.MapDB, MapTable::Table, QStringLiteral("SystemNumber = ?"), {System}) ||
+            !s.DoorsRS.open(*s.KeySystemDB, DoorsTable::Table, QStringLiteral("SystemNumber = ?"), {System}))
+            return nullptr;
+        s.CurrentDoorID = Door;
+        s.CurrentMapID =
+            s.KeySystemDB->scalar(QStringLiteral("SELECT LinkMapID FROM Doors WHERE DoorID = ?"), {Door}).toDouble();
+        s.MapDoorLabel = QStringLiteral("101");
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        return registry().show<frmMap>(QStringLiteral("frmMap"));
+    }
+
+    // Network Settings in the folder: Local and Save, as the note asks.
+    void localAndSave(frmNetwork* settings, ScriptedMessages& messages) {
+        QVERIFY(settings && settings->isVisible());
+        click(settings->optLocal);
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        click(settings->cmdExit);
+    }
+
 private slots:
     void initTestCase() {
+        TickSource::setFactory([](QObject* parent) { return new ManualTickSource(parent); });
         RegisterStartupWindows();
         RegisterChooserWindows();
+        RegisterMapWindows();
         // The windows the start and the chooser hand over to stand in as plain windows.
-        for (const char* name : {"frmLogon", "frmFirst", "frmMain", "frmCreateFile"})
+        for (const char* name : {"frmLogon", "frmFirst", "frmMain", "frmCreateFile", "frmDoors"})
             registry().registerWindow(QString::fromLatin1(name), [] { return new QWidget; });
         frmStart::setFrameInterval(0);
     }
@@ -173,10 +291,10 @@ private slots:
         ScriptedMessages messages;
         start(folder);
         frmNetwork* settings = nullptr;
+        QCOMPARE(messages.texts().size(), 1);
+        const QString said = messages.texts().first();
         if (moved) {
             // Start-up says the data is missing and offers this folder's own; the data-location window follows.
-            QCOMPARE(messages.texts().size(), 1);
-            const QString said = messages.texts().first();
             QVERIFY2(said.startsWith(QStringLiteral("The data file %1 was not found.").arg(native(originalFile))),
                      qPrintable(said));
             QVERIFY2(said.contains(QStringLiteral("may have been moved")) && said.contains(native(ownFile)),
@@ -184,52 +302,60 @@ private slots:
             QVERIFY2(!said.contains(QStringLiteral("copied")), qPrintable(said));
             settings = registry().window<frmNetwork>(QStringLiteral("frmNetwork"));
         } else {
-            // The copy starts on the original's files; Network Settings is opened from the main page.
-            QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+            // The copy starts on the original's files, and whoever starts it is told so once, with who may change it.
+            QVERIFY2(said.contains(QStringLiteral("copied from another program folder")) &&
+                         said.contains(QStringLiteral("the maps in the folder %1,").arg(native(original))) &&
+                         said.contains(QStringLiteral("Only a program user with the rights to create key systems "
+                                                      "and to set program user permissions")),
+                     qPrintable(said));
+            QCOMPARE(occurrences(said, native(original)), 1);
             QCOMPARE(Shared().KeySystemPath, originalFile);
+            QVERIFY(registry().isLoaded(QStringLiteral("frmLogon")));
             settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
         }
+        // The settings show as stored: Local, with the file they name.
         QVERIFY(settings && settings->isVisible());
-        QVERIFY(settings->optNetwork->isChecked());
+        QVERIFY(settings->optLocal->isChecked());
+        QCOMPARE(settings->txtNetPath->text(), originalFile);
         QVERIFY(settings->lblDataInUse->isVisible());
         const QString note = settings->lblDataInUse->text();
-        QVERIFY2(note.contains(native(originalFile)) && note.contains(native(ownFile)), qPrintable(note));
+        QCOMPARE(occurrences(note, native(original)), 1);
+        QVERIFY2(note.contains(QStringLiteral("click Local, then Save")), qPrintable(note));
         if (moved) {
             QVERIFY2(note.contains(QStringLiteral("was not found")) && !note.contains(QStringLiteral("copied")),
                      qPrintable(note));
         } else {
             // The maps in use are named as the original's too.
             QVERIFY2(note.contains(QStringLiteral("copied from another program folder")) &&
-                         note.contains(QStringLiteral("map folder %1.").arg(native(original))),
+                         note.contains(QStringLiteral("maps in the folder %1,").arg(native(original))),
                      qPrintable(note));
         }
 
         if (const QString look = qEnvironmentVariable("KEYLOOM_LOOK"); !look.isEmpty())
             settings->grab().save(QDir(look).filePath(moved ? "frmNetwork-moved.png" : "frmNetwork-copied.png"));
 
-        // Local is this folder's key-system file and map folder; Save stores both without asking for any folder.
+        // Local is this folder's key-system file and map folder; Save stores both without asking for any folder, and
+        // the note then says what the settings use.
         click(settings->optLocal);
         QCOMPARE(settings->txtNetPath->text(), ownFile);
         QCOMPARE(settings->txtMapPath->text(), native(folder));
         messages.clearShown();
         click(settings->cmdSave);
         QCOMPARE(messages.texts(), QStringList{Saved});
+        QCOMPARE(settings->lblDataInUse->text(),
+                 QStringLiteral("Saved: from the next start Keyloom II uses this program folder's own key-system file "
+                                "and maps."));
+        QVERIFY(settings->lblDataInUse->isVisible());
         QVERIFY(!QFileInfo::exists(original) || !moved);
         click(settings->cmdExit);
         closeProgram();
 
         // Started again, the folder uses its own files: no message, its own maps.
-        start(folder);
-        QVERIFY2(messages.texts() == QStringList{Saved}, qPrintable(messages.texts().join('|')));
+        messages.clearShown();
+        openSystem(folder);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
         QCOMPARE(Shared().KeySystemPath, ownFile);
         QCOMPARE(QDir::cleanPath(Shared().MapFolder), QDir::cleanPath(folder));
-        OpenedInstallation::grantAllRights();
-        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
-        QVERIFY(chooser);
-        QCOMPARE(chooser->lstSystemFiles->count(), 1);
-        QTest::keyClick(chooser->lstSystemFiles, Qt::Key_Return);
-        QCOMPARE(Shared().CurrentSystemID, System);
-        QVERIFY(Shared().MapDB);
         QCOMPARE(Shared().MapDB->path(), QDir(folder).filePath(QStringLiteral("MapSystem.mcy")));
 
         // The locksmith deletes the map Hall and makes the map Annex, as the map window does.
@@ -260,6 +386,162 @@ private slots:
         const Files own = read(folder);
         QCOMPARE(own.maps, QStringList{QStringLiteral("Annex")});
         QCOMPARE(own.doorMap, 0);
+    }
+
+    // After Local and Save in a copy, the map rows still hold the original's picture paths: the door's map shows the
+    // copy's own picture, Edit This Map and Commit Changes write the copy's picture, and a new map's picture is made
+    // in the copy. The original's pictures keep their bytes.
+    void copiedMapsShowAndEditTheCopysPictures() {
+        QTemporaryDir root;
+        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(original, &error), qPrintable(error));
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        QVERIFY(copyFolder(original, folder));
+        const QString originalPicture = QDir(original).filePath(QStringLiteral("cy2map00001.bmp"));
+        const QString ownPicture = QDir(folder).filePath(QStringLiteral("cy2map00001.bmp"));
+        // The copy's plan was redrawn since: grey, where the original's is white.
+        QVERIFY(paint(ownPicture, Qt::gray));
+        const QByteArray originalBytes = bytesOf(originalPicture);
+        standInPaintProgram(folder);
+
+        ScriptedMessages messages;
+        start(folder);
+        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+        closeProgram();
+        openSystem(folder);
+        messages.clearShown();
+
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(map->txtMapPath->text(), native(ownPicture));
+        QCOMPARE(map->ViewPicture().pixel(10, 10), QColor(Qt::gray).rgb());
+
+        // Edit This Map, the paint program's change saved in the work copy, Commit Changes.
+        QTest::mouseClick(map->cmdEditinPaint, Qt::LeftButton);
+        QVERIFY2(map->cmdCommit->isEnabled(), qPrintable(messages.texts().join('|')));
+        const QString workCopy = QDir(folder).filePath(QStringLiteral("EditMapKeyloomII.bmp"));
+        QCOMPARE(colourOf(workCopy), QColor(Qt::gray).rgb());
+        QVERIFY(paint(workCopy, Qt::black));
+        QTest::mouseClick(map->cmdCommit, Qt::LeftButton);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(colourOf(ownPicture), QColor(Qt::black).rgb());
+        QCOMPARE(map->ViewPicture().pixel(10, 10), QColor(Qt::black).rgb());
+        QCOMPARE(bytesOf(originalPicture), originalBytes);
+
+        // A new small map is made in the copy's map folder.
+        messages.text(QStringLiteral("Annex"));
+        QTest::mouseClick(map->cmdLoadMap, Qt::LeftButton);
+        QTest::mouseClick(map->optMapType[0], Qt::LeftButton);
+        QTest::mouseClick(map->Command2, Qt::LeftButton);
+        QVERIFY(QFileInfo(QDir(folder).filePath(QStringLiteral("cy2map00002.bmp"))).isFile());
+        QCOMPARE(map->txtMapPath->text(), native(QDir(folder).filePath(QStringLiteral("cy2map00002.bmp"))));
+        closeProgram();
+
+        QVERIFY(!QFileInfo::exists(QDir(original).filePath(QStringLiteral("cy2map00002.bmp"))));
+        QVERIFY(!QFileInfo::exists(QDir(original).filePath(QStringLiteral("EditMapKeyloomII.bmp"))));
+        QCOMPARE(bytesOf(originalPicture), originalBytes);
+        QCOMPARE(read(original).maps, QStringList{QStringLiteral("Hall")});
+        QCOMPARE(read(folder).maps, QStringList({QStringLiteral("Hall"), QStringLiteral("Annex")}));
+    }
+
+    // The map folder "Maps" inside the program folder, with its map file and pictures, stays inside the copied or
+    // moved folder after Local: the door's map shows, and the list of maps holds it.
+    void mapFolderInsideTheProgramFolderStaysInside_data() {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("copied program folder") << false;
+        QTest::newRow("moved program folder") << true;
+    }
+    void mapFolderInsideTheProgramFolderStaysInside() {
+        QFETCH(bool, moved);
+        QTemporaryDir root;
+        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        const QString maps = QStringLiteral("Maps");
+        QString error;
+        QVERIFY2(makeInstallation(original, &error, maps), qPrintable(error));
+        const QString folder = QDir(root.path()).filePath(moved ? QStringLiteral("Moved") : QStringLiteral("Copy"));
+        if (moved)
+            QVERIFY(QDir().rename(original, folder));
+        else
+            QVERIFY(copyFolder(original, folder));
+        const QString ownMaps = QDir(folder).filePath(maps);
+
+        ScriptedMessages messages;
+        start(folder);
+        auto* settings = moved ? registry().window<frmNetwork>(QStringLiteral("frmNetwork"))
+                               : registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        click(settings->optLocal);
+        QCOMPARE(settings->txtMapPath->text(), native(ownMaps));
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QCOMPARE(settings->lblDataInUse->text(),
+                 QStringLiteral("Saved: from the next start Keyloom II uses this program folder's own key-system file "
+                                "and its map folder Maps."));
+        closeProgram();
+
+        messages.clearShown();
+        openSystem(folder);
+        QCOMPARE(Shared().MapDB->path(), QDir(ownMaps).filePath(QStringLiteral("MapSystem.mcy")));
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(map->txtMapPath->text(), native(QDir(ownMaps).filePath(QStringLiteral("cy2map00001.bmp"))));
+        QCOMPARE(map->ViewPicture().size(), QSize(500, 400));
+        QCOMPARE(map->lstAllMaps->count(), 1);
+        QCOMPARE(map->lstAllMaps->item(0)->text().trimmed(), QStringLiteral("Hall"));
+        closeProgram();
+        QCOMPARE(read(folder, maps).doorMap, read(folder, maps).hall);
+    }
+
+    // Local with the map folder kept outside the program folder: the note shows, and the window shows Local as stored.
+    // Save with nothing changed stores nothing; a copy of that folder is then told at start-up that it uses the first
+    // folder's data, and its window says so.
+    void saveWithNothingChangedStoresNothing() {
+        QTemporaryDir root;
+        const QString first = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        const QString outside = QDir(root.path()).filePath(QStringLiteral("Site maps"));
+        QString error;
+        QVERIFY2(makeInstallation(first, &error), qPrintable(error));
+        QVERIFY(QDir().mkpath(outside));
+        {
+            auto stored = Database::open(QDir(first).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {outside}));
+        }
+        const QList<QVariantList> before = settingsRows(first);
+
+        ScriptedMessages messages;
+        start(first);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        QVERIFY(settings->optLocal->isChecked());
+        QVERIFY(!settings->optNetwork->isChecked());
+        QVERIFY(settings->lblDataInUse->isVisible());
+        QCOMPARE(occurrences(settings->lblDataInUse->text(), native(outside)), 1);
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Nothing was changed: the settings stay as they are.")});
+        click(settings->cmdExit);
+        closeProgram();
+        QCOMPARE(settingsRows(first), before);
+
+        // A copy of the folder: whoever starts it is told that it uses the first folder's key-system file.
+        const QString copy = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        QVERIFY(copyFolder(first, copy));
+        messages.clearShown();
+        start(copy);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().contains(native(QDir(first).filePath(QStringLiteral("KeySystem.cy2")))),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(Shared().KeySystemPath, QDir(first).filePath(QStringLiteral("KeySystem.cy2")));
+        settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings && settings->lblDataInUse->isVisible());
+        QVERIFY2(settings->lblDataInUse->text().contains(QStringLiteral("copied from another program folder")),
+                 qPrintable(settings->lblDataInUse->text()));
     }
 };
 

@@ -129,8 +129,9 @@ private slots:
     }
 
     // A program folder copied with its settings: they call Local the data file of the folder it came from, which is
-    // the file in use. The window shows that file, under Network, and says so; this folder's own file is named as
-    // what Local would use. Settings naming this folder's own file show Local without a note.
+    // the file in use. The window shows them as stored (Local, with that file) and says whose files they are; clicking
+    // Local then shows this folder's own file, to be saved as the one to use. Settings naming this folder's own file
+    // show Local without a note.
     void copiedProgramFolderShowsTheDataFileInUse_data() {
         QTest::addColumn<bool>("copied");
         QTest::newRow("own settings") << false;
@@ -140,7 +141,8 @@ private slots:
         QFETCH(bool, copied);
         OpenedInstallation installation;
         QVERIFY(installation.ok());
-        const QString original = QStringLiteral("/srv/keyloom-original/KeySystem.cy2");
+        SuppliedFiles originalFolder;
+        const QString original = originalFolder.keySystemPath();
         if (copied) {
             QVERIFY(Shared().SettingsDB->exec("UPDATE SystemInfo SET NetworkPath = ?, Networked = 0 WHERE rowid = "
                                               "(SELECT min(rowid) FROM SystemInfo)",
@@ -148,7 +150,7 @@ private slots:
             QVERIFY(Shared().SystemInfoRS.requery());
         }
         frmNetwork* window = showSettings();
-        QCOMPARE(window->optNetwork->isChecked(), copied);
+        QVERIFY(window->optLocal->isChecked());
         QCOMPARE(window->lblDataInUse->isVisible(), copied);
         if (!copied) {
             QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
@@ -156,8 +158,11 @@ private slots:
         }
         QCOMPARE(window->txtNetPath->text(), original);
         const QString note = window->lblDataInUse->text();
-        QVERIFY2(note.contains(original) && note.contains(installation.files.keySystemPath()), qPrintable(note));
-        // Choosing Local then shows this folder's own file, to be saved as the one to use.
+        QVERIFY2(note.contains(QStringLiteral("copied from another program folder: Keyloom II uses the key-system file "
+                                              "%1 and the map folder %2,")
+                                   .arg(original, installation.files.folder())) &&
+                     note.contains("click Local, then Save"),
+                 qPrintable(note));
         QTest::mouseClick(window->optLocal, Qt::LeftButton);
         QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
     }
