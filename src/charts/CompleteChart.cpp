@@ -9,6 +9,7 @@
 #include "mainpage/MainPageAccess.h"
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
+#include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
 
 #include <QtMath>
@@ -77,7 +78,7 @@ void printRows(PrintedPage& out, const CompleteChartSetup& setup, const std::vec
             heading();
         }
         out.bold(printed.bold).color(printed.color).underline(printed.underline);
-        out.line(printed.text);
+        out.fields(printed.fields).endLine();
         out.bold(false).color(PrintColor::Black).underline(false);
         if (printed.blankAfter)
             out.line();
@@ -155,7 +156,8 @@ CompleteChartRow CompleteChartRowOf(const PatternRow& row, const CompleteChartSe
     } else {
         lineText = LeftField(labelText, 10);
     }
-    lineText += LeftField(SignedNumberText(qint64(row.serial)), 8) + cuts + mark;
+    // The key ID and what follows it are fields of their own: a key ID written right to left keeps its place.
+    const QString serialText = LeftField(SignedNumberText(qint64(row.serial)), 8) + cuts + mark;
 
     const ChartPinStack stack = ComputePinStacks(cuts, setup.masterCuts, setup.controlCuts, setup.pins);
     QString stacks = LeftField(stack.bottom, 8) + LeftField(stack.top, 8);
@@ -163,8 +165,13 @@ CompleteChartRow CompleteChartRowOf(const PatternRow& row, const CompleteChartSe
         stacks += LeftField(stack.control, 8) + LeftField(stack.driver, 8);
 
     CompleteChartRow printed;
-    printed.text = QLatin1Char(' ') + LeftField(row.keyWay, 8) + LeftField(lineText + mark, 26) + stacks +
-                   LeftField(descriptionText(row.description), 45) + QLatin1Char(' ') + row.department;
+    printed.fields = QStringList{QLatin1Char(' ') + LeftField(row.keyWay, 8),
+                                 lineText,
+                                 LeftField(serialText + mark, 26 - TextPlaces(lineText)),
+                                 stacks,
+                                 LeftField(descriptionText(row.description), 45),
+                                 QLatin1Char(' ') + row.department};
+    printed.text = printed.fields.join(QString());
     printed.bold = row.master;
     printed.color = row.master ? PrintColor::Cyan : PrintColor::Black;
     if (mark == QLatin1String("*")) {
@@ -209,6 +216,7 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
             ++row;
         struct Level {
             QString text;
+            QStringList fields;
             bool grand = false;
             bool blankAfter = false;
         };
@@ -220,9 +228,11 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
             const QString designation = levelDesignation(row->position, page, setup.pins, base, group, system);
             const QString label = labelIsBlank(row->label) ? designation : row->label;
             Level level;
-            level.text = QStringLiteral("    ") + LeftField(row->keyWay, 8) + LeftField(label, 10) +
-                         LeftField(row->cuts.left(setup.pins + 1), 12) +
-                         LeftField(descriptionText(row->description), 45) + QLatin1Char(' ') + row->department;
+            level.fields =
+                QStringList{QStringLiteral("    ") + LeftField(row->keyWay, 8), LeftField(label, 10),
+                            LeftField(row->cuts.left(setup.pins + 1), 12),
+                            LeftField(descriptionText(row->description), 45), QLatin1Char(' ') + row->department};
+            level.text = level.fields.join(QString());
             level.grand = designation == QLatin1String("Grand Master");
             level.blankAfter = row->position > FirstLevelCell;
             // A line wider than the sheet goes on under itself: it counts the lines it takes.
@@ -239,7 +249,7 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
         out.bold(true).color(PrintColor::Cyan);
         for (const Level& level : levels) {
             out.bold(true).color(level.grand ? PrintColor::Green : PrintColor::Cyan);
-            out.line(level.text);
+            out.fields(level.fields).endLine();
             if (level.blankAfter)
                 out.line();
             out.bold(false).color(PrintColor::Black);

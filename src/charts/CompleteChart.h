@@ -29,6 +29,7 @@ struct DesignationCounters {
 // One data row as printed.
 struct CompleteChartRow {
     QString text;
+    QStringList fields; // the text's fields, each read in its own order (PrintedPage::fields)
     bool bold = false;
     bool underline = false;
     quint32 color = 0;

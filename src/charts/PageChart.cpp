@@ -88,7 +88,7 @@ void pinningLine(PrintedPage& page, const std::array<std::optional<PinningRecord
         if (column > 0)
             page.nextZone();
         if (const auto& record = records[size_t(20 * column + row)])
-            page.text(text(*record));
+            page.fields(text(*record));
     }
     page.endLine();
 }
@@ -132,11 +132,20 @@ ShownPage ReadShownPage(const QWidget& mainPage) {
 }
 
 QString PageViewCellEntry(const ShownCell& cell) {
-    return RightField(cell.label, 8) + QLatin1Char(' ') + cell.tag;
+    return PageViewCellFields(cell).join(QString());
+}
+
+QStringList PageViewCellFields(const ShownCell& cell) {
+    return {RightField(cell.label, 8), QLatin1Char(' ') + cell.tag};
 }
 
 void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySize) {
-    const auto entry = [&](int cell) { return PageViewCellEntry(shown.cells[size_t(cell)]); };
+    // A cell's entry after `before`: its key ID and cuts, each read in its own order.
+    const auto entry = [&](const QString& before, int cell) -> PrintedPage& {
+        QStringList fields = PageViewCellFields(shown.cells[size_t(cell)]);
+        fields.front().prepend(before);
+        return page.fields(fields);
+    };
     const QString title = QStringLiteral("Page View for Page ") + shown.page;
     printPageHeader(page, shown, title, shown.icCore);
     page.size(bodySize);
@@ -148,7 +157,7 @@ void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySi
     for (int cell = 108; cell >= FirstLevelCell; --cell) {
         if (isEmpty(shown, cell))
             continue;
-        page.line(QLatin1Char(' ') + entry(cell));
+        entry(QStringLiteral(" "), cell).endLine();
         if (cell > FirstLevelCell)
             page.line(Spacer);
     }
@@ -158,7 +167,7 @@ void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySi
     for (int cell = 100; cell <= 103; ++cell) {
         if (isEmpty(shown, cell))
             continue;
-        page.text((cell == 100 ? LeadingBlanks : QString()) + entry(cell));
+        entry(cell == 100 ? LeadingBlanks : QString(), cell);
         if (cell == 103)
             page.endLine();
     }
@@ -167,17 +176,17 @@ void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySi
     for (int row = 0; row < 20; ++row) {
         page.color(PrintColor::Cyan);
         if (row % 5 == 0 && !isEmpty(shown, 84 + row))
-            page.line(QStringLiteral("  ") + entry(84 + row));
+            entry(QStringLiteral("  "), 84 + row).endLine();
         if (!isBlockRow(row))
             page.color(PrintColor::Black);
         for (int column = 0; column < 4; ++column) {
             const int cell = 20 * column + row;
             if (!isEmpty(shown, cell))
-                page.text((column == 0 ? LeadingBlanks : QString()) + entry(cell));
+                entry(column == 0 ? LeadingBlanks : QString(), cell);
         }
         page.color(PrintColor::Blue);
         if (!isBlockRow(row) && !isEmpty(shown, 80 + row))
-            page.line(QStringLiteral("    ") + entry(80 + row));
+            entry(QStringLiteral("    "), 80 + row).endLine();
         else
             page.endLine();
         page.line(Spacer);
@@ -218,14 +227,16 @@ void PrintPagePinningCharts(PrintedPage& page, const ShownPage& shown) {
         page.line();
         if (shown.icCore) {
             page.color(PrintColor::Blue);
-            pinningLine(page, records, row, [&](const PinningRecord& r) { return eightBlanks + r.driver; });
+            pinningLine(page, records, row,
+                        [&](const PinningRecord& r) { return QStringList{eightBlanks + r.driver}; });
             page.color(PrintColor::Red);
-            pinningLine(page, records, row, [&](const PinningRecord& r) { return eightBlanks + r.control; });
+            pinningLine(page, records, row,
+                        [&](const PinningRecord& r) { return QStringList{eightBlanks + r.control}; });
         }
         page.color(PrintColor::Green);
-        pinningLine(page, records, row, [](const PinningRecord& r) { return r.keyID + r.top; });
+        pinningLine(page, records, row, [](const PinningRecord& r) { return QStringList{r.keyID, r.top}; });
         page.color(PrintColor::Black);
-        pinningLine(page, records, row, [](const PinningRecord& r) { return r.cuts + r.bottom; });
+        pinningLine(page, records, row, [](const PinningRecord& r) { return QStringList{r.cuts, r.bottom}; });
         if (shown.icCore)
             page.line();
         if (shown.icCore && row == 8) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class PagePrinter;
@@ -44,6 +45,8 @@ ShownPage ReadShownPage(const QWidget& mainPage);
 
 // A cell as the page view chart prints it: the key ID as a right field of 8, a blank, the cut text.
 QString PageViewCellEntry(const ShownCell& cell);
+// The same as fields, each read in its own order (PrintedPage::fields).
+QStringList PageViewCellFields(const ShownCell& cell);
 
 // The page view chart as one document (without its end). The body is printed at `bodySize` points.
 void PrintPageViewChart(PrintedPage& page, const ShownPage& shown, double bodySize);

@@ -40,17 +40,22 @@ void printHeader(PrintedPage& out, const PinningPrintSetup& setup) {
     out.logo(setup.logo);
 }
 
-// One row of a band: its caption and the three columns; the last column is padded only in the description row.
+// One row of a band: its caption and the three columns; the last column is padded only in the description row. Each
+// column is read in its own order, and in the key row its key ID too (`keyIDPlaces` places at its start).
 void bandRow(PrintedPage& out, quint32 color, const QString& caption, const std::array<QString, KeysPerBand>& columns,
-             bool padLast) {
-    QString text = caption;
+             bool padLast, int keyIDPlaces = 0) {
+    QStringList fields{caption};
     for (int i = 0; i < KeysPerBand; ++i) {
-        if (i < KeysPerBand - 1 || padLast)
-            text += LeftField(columns[size_t(i)], ColumnWidth) + TwoBlanks;
-        else
-            text += LeftPlaces(columns[size_t(i)], ColumnWidth);
+        QString column = i < KeysPerBand - 1 || padLast ? LeftField(columns[size_t(i)], ColumnWidth) + TwoBlanks
+                                                        : LeftPlaces(columns[size_t(i)], ColumnWidth);
+        if (keyIDPlaces > 0) {
+            const QString keyID = LeftPlaces(column, keyIDPlaces);
+            fields << keyID;
+            column.remove(0, keyID.size());
+        }
+        fields << column;
     }
-    out.color(color).line(text);
+    out.color(color).fields(fields).endLine();
 }
 
 } // namespace
@@ -86,7 +91,7 @@ void PrintPinningCharts(PrintedPage& out, const PinningPrintSetup& setup, const 
             bottom[size_t(i)] = SpacedPins(stack.bottom);
         }
         bandRow(out, PrintColor::Red, QStringLiteral("Description  "), description, true);
-        bandRow(out, PrintColor::Black, QStringLiteral("Key ID-Cuts  "), key, false);
+        bandRow(out, PrintColor::Black, QStringLiteral("Key ID-Cuts  "), key, false, KeyIDWidth);
         counter.lines += 2;
         if (setup.icCore) {
             bandRow(out, PrintColor::Magenta, QStringLiteral("Driver Pins  "), driver, false);

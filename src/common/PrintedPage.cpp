@@ -261,6 +261,18 @@ PrintedPage& PrintedPage::text(const QString& text) {
     return *this;
 }
 
+PrintedPage& PrintedPage::fields(const QStringList& fields) {
+    const QString joined = fields.join(QString());
+    if (FirstLineBreak(joined) >= 0 || joined.isEmpty())
+        return text(joined);
+    if (m_printer && m_ok && !m_printer->printFieldsThen(fields))
+        m_ok = false;
+    if (m_record)
+        m_open.runs.push_back(PrintedRun{m_column, joined, m_style});
+    m_column += TextPlaces(joined);
+    return *this;
+}
+
 PrintedPage& PrintedPage::number(qint64 number) {
     return text(NumberItem(number));
 }

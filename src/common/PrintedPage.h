@@ -111,6 +111,9 @@ public:
 
     // A text item; the position stays right after it (a line left open).
     PrintedPage& text(const QString& text);
+    // Fields side by side, as one text item (and recorded as one): each field is read in its own order, so a field
+    // written right to left keeps its places whatever stands after it (a number, another such field).
+    PrintedPage& fields(const QStringList& fields);
     // A whole number item (NumberItem).
     PrintedPage& number(qint64 number);
     // A date item (DateItem).

@@ -57,14 +57,15 @@ void receiptHeading(PrintedPage& page, const KeyReceiptSheet& sheet) {
     page.line();
     page.logo(sheet.logo);
     page.bold(true);
-    page.text(QStringLiteral("Name - ") + LeftField(holder(sheet.firstName), 24) + QLatin1Char(' ') +
-              LeftField(holder(sheet.lastName), 24))
+    page.fields({QStringLiteral("Name - ") + LeftField(holder(sheet.firstName), 24),
+                 QLatin1Char(' ') + LeftField(holder(sheet.lastName), 24)})
         .nextZone()
         .text(QStringLiteral("User ID - ") + holder(sheet.userID))
         .endLine();
     page.line();
-    page.line(QStringLiteral("Title   - ") + LeftField(holder(sheet.title), 24) + QStringLiteral("  Department - ") +
-              LeftField(holder(sheet.department), 24));
+    page.fields({QStringLiteral("Title   - ") + LeftField(holder(sheet.title), 24),
+                 QStringLiteral("  Department - ") + LeftField(holder(sheet.department), 24)})
+        .endLine();
     page.size(10).bold(false);
     page.line(RuleText(RuleWidth));
 }
@@ -137,7 +138,10 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
             nextSheetHeading(page);
         }
         const Row& row = rows[i];
-        page.atZone(2).text(LeftField(row.field, row.fieldWidth)).nextZone().text(RuleText(row.initials)).endLine();
+        // The key ID and the unit are fields of their own: a key ID written right to left keeps its place.
+        const QString field = LeftField(row.field, row.fieldWidth);
+        const QString keyID = LeftPlaces(field, KeyIDWidth);
+        page.atZone(2).fields({keyID, field.mid(keyID.size())}).nextZone().text(RuleText(row.initials)).endLine();
         page.line();
     }
     signatureLines(page, holder(sheet.firstName), holder(sheet.lastName));

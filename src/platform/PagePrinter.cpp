@@ -380,12 +380,13 @@ bool PagePrinter::startPendingPage() {
     return true;
 }
 
-bool PagePrinter::drawText(const QString& text) {
+bool PagePrinter::drawText(const QString& text, const QList<qsizetype>& fieldEnds) {
     if (!m_measure && !startDocument())
         return false;
     if (text.isEmpty())
         return true;
     QString rest = text;
+    qsizetype restStart = 0; // where the rest starts in the text
     bool wrapped = false;
     for (;;) {
         const EdgeFit fit = fitToSheet(rest, !wrapped);
@@ -410,8 +411,14 @@ bool PagePrinter::drawText(const QString& text) {
             if (!fit.text.isEmpty()) {
                 const QPointF at(toDevice(m_x), toDevice(m_y) + metrics.ascent());
                 // Blanks alone leave no ink: only the place they take is kept.
-                if (!isBlanks(fit.text))
-                    drawPlaced(at, fit.text, fit.scale);
+                if (!isBlanks(fit.text)) {
+                    QList<qsizetype> ends;
+                    for (qsizetype end : fieldEnds) {
+                        if (end > restStart && end - restStart < fit.text.size())
+                            ends << end - restStart;
+                    }
+                    drawPlaced(at, fit.text, fit.scale, ends);
+                }
                 // One line under the whole text, its blanks included (the signature lines of the charts).
                 if (m_font.underline())
                     drawUnderline(at.x(), at.y(), advance(fit.text) * fit.scale, fit.scale);
@@ -425,18 +432,68 @@ bool PagePrinter::drawText(const QString& text) {
         if (!m_measure && m_y + TextHeight() > m_sheetHeight + ColumnTolerance && !startFullSheet())
             return false;
         m_x = fit.restX;
+        restStart += rest.size() - fit.rest.size();
         rest = fit.rest;
         wrapped = true;
     }
 }
 
-void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scale) {
+void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scale, const QList<qsizetype>& fieldEnds) {
     const double place = measure().fixedAdvance * scale;
     if (place <= 0 || IsPlainNarrow(text)) {
         m_painter->drawText(at, text);
         return;
     }
+    if (!HasRightToLeft(text)) {
+        drawInPlaces(at, text, PlacedCharacters(text), 0, -1, place, scale);
+        return;
+    }
+    // Each field is read in its own order, from where the field before it ends.
+    double x = at.x();
+    qsizetype start = 0;
+    for (qsizetype end : fieldEnds) {
+        const QString field = text.mid(start, end - start);
+        x = drawReadingOrder(QPointF(x, at.y()), field, place, scale);
+        start = end;
+    }
+    drawReadingOrder(QPointF(x, at.y()), text.mid(start), place, scale);
+}
+
+double PagePrinter::drawReadingOrder(const QPointF& at, const QString& text, double place, double scale) {
+    const QList<PlacedCharacter> characters = PlacedCharacters(text);
+    // The parts of the text stand in their reading order, each in the places of its characters; a part written right to
+    // left is drawn whole, so its letters join and its words read from the right.
+    double x = at.x();
+    for (const DirectionRun& run : VisualRuns(text)) {
+        // The whole characters that start in the part (the accents of a letter never leave it).
+        const auto startsBefore = [](const PlacedCharacter& c, qsizetype at) { return c.start < at; };
+        const qsizetype first =
+            std::lower_bound(characters.begin(), characters.end(), run.start, startsBefore) - characters.begin();
+        const qsizetype last =
+            std::lower_bound(characters.begin() + first, characters.end(), run.start + run.length, startsBefore) -
+            characters.begin();
+        if (!run.rightToLeft) {
+            x = drawInPlaces(QPointF(x, at.y()), text, characters, first, last, place, scale);
+            continue;
+        }
+        int places = 0;
+        for (qsizetype i = first; i < last; ++i)
+            places += characters[i].places;
+        if (first < last) {
+            const qsizetype from = characters[first].start;
+            const PlacedCharacter& end = characters[last - 1];
+            drawRightToLeft(QPointF(x, at.y()), text.mid(from, end.start + end.length - from), place * places, scale);
+        }
+        x += place * places;
+    }
+    return x;
+}
+
+double PagePrinter::drawInPlaces(const QPointF& at, const QString& text, const QList<PlacedCharacter>& characters,
+                                 qsizetype first, qsizetype last, double place, double scale) {
     // Plain narrow characters side by side are drawn together: the font gives each of them one place.
+    if (last < 0)
+        last = characters.size();
     double x = at.x();
     qsizetype runStart = -1;
     double runX = 0;
@@ -445,7 +502,8 @@ void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scal
             m_painter->drawText(QPointF(runX, at.y()), text.mid(runStart, end - runStart));
         runStart = -1;
     };
-    for (const PlacedCharacter& c : PlacedCharacters(text)) {
+    for (qsizetype i = first; i < last; ++i) {
+        const PlacedCharacter& c = characters[i];
         const QStringView character = QStringView(text).mid(c.start, c.length);
         if (c.places == 1 && c.length == 1 && IsPlainNarrow(character)) {
             if (runStart < 0) {
@@ -463,21 +521,35 @@ void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scal
             QString drawn = character.toString();
             if (drawn.size() > 1)
                 drawn = drawn.normalized(QString::NormalizationForm_C);
-            const double width = metrics().horizontalAdvance(drawn) * scale;
-            if (width > room + ColumnTolerance) {
-                // Drawn wider than its places by the font that has it: narrowed to them.
-                m_painter->save();
-                m_painter->translate(x, at.y());
-                m_painter->scale(room / width, 1.0);
-                m_painter->drawText(QPointF(0, 0), drawn);
-                m_painter->restore();
-            } else {
-                m_painter->drawText(QPointF(x, at.y()), drawn);
-            }
+            drawFitted(QPointF(x, at.y()), drawn, room, scale);
         }
         x += room;
     }
-    drawRun(text.size());
+    drawRun(last < characters.size() ? characters[last].start : text.size());
+    return x;
+}
+
+void PagePrinter::drawRightToLeft(const QPointF& at, const QString& part, double room, double scale) {
+    if (part.trimmed().isEmpty())
+        return;
+    // Laid out on a right-to-left line: the blanks at its ends stand where the part puts them, not after it.
+    m_painter->setLayoutDirection(Qt::RightToLeft);
+    drawFitted(at, part, room, scale);
+    m_painter->setLayoutDirection(Qt::LeftToRight);
+}
+
+void PagePrinter::drawFitted(const QPointF& at, const QString& text, double room, double scale) {
+    const double width = metrics().horizontalAdvance(text) * scale;
+    if (width <= room + ColumnTolerance) {
+        m_painter->drawText(at, text);
+        return;
+    }
+    // Drawn wider than its places by the font that has it: narrowed to them.
+    m_painter->save();
+    m_painter->translate(at);
+    m_painter->scale(room / width, 1.0);
+    m_painter->drawText(QPointF(0, 0), text);
+    m_painter->restore();
 }
 
 bool PagePrinter::startFullSheet() {
@@ -618,7 +690,20 @@ bool PagePrinter::printThen(const QString& text) {
     return true;
 }
 
-bool PagePrinter::printLine(const QString& line) {
+bool PagePrinter::printFieldsThen(const QStringList& fields) {
+    const QString text = fields.join(QString());
+    if (hasLineBreak(text) || !HasRightToLeft(text))
+        return printThen(text);
+    QList<qsizetype> ends;
+    qsizetype end = 0;
+    for (const QString& field : fields) {
+        end += field.size();
+        ends << end;
+    }
+    return printLine(text, ends);
+}
+
+bool PagePrinter::printLine(const QString& line, const QList<qsizetype>& fieldEnds) {
     // A line that would not fit on the sheet starts the next one, so nothing is printed off the paper; the line keeps
     // its place across the sheet.
     if (!m_measure && m_y > 0 && m_y + TextHeight() > m_sheetHeight + ColumnTolerance) {
@@ -627,7 +712,7 @@ bool PagePrinter::printLine(const QString& line) {
             return false;
         m_x = x;
     }
-    return drawText(line);
+    return drawText(line, fieldEnds);
 }
 
 void PagePrinter::nextZone() {

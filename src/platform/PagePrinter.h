@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+struct PlacedCharacter;
 class QImage;
 class QPainter;
 class QPrinter;
@@ -107,6 +108,10 @@ public:
     bool print(const QString& text = QString());
     // Prints the text and leaves the line open: the position stays right after the text.
     bool printThen(const QString& text);
+    // Prints the fields side by side as one text (printThen()), each read in its own order: a field written right to
+    // left keeps its places whatever follows it (a number, another such field), where the whole text would be read as
+    // one. Where the text goes on under itself at the right edge, its lines keep the fields.
+    bool printFieldsThen(const QStringList& fields);
     // Moves CurrentX to the start of the next print zone (columns 1, 15, 29, ... of the current font).
     void nextZone();
 
@@ -177,13 +182,30 @@ private:
     void announceFiles();
     bool startPendingPage();
     // Prints one line's text, on a new sheet when the line would not fit on this one.
-    bool printLine(const QString& line);
-    bool drawText(const QString& text);
+    bool printLine(const QString& line, const QList<qsizetype>& fieldEnds = {});
+    // `fieldEnds`: where the fields of the text end (printFieldsThen()).
+    bool drawText(const QString& text, const QList<qsizetype>& fieldEnds = {});
     // Draws the text with its baseline starting at `at` (device units), at `scale` times the font's size. In a
     // monospaced font every whole character is drawn in its own places (TextPlaces.h), so what follows it stands where
     // its places end even where another font draws the character (an emoji, an East Asian character); a character
     // drawn wider than its places is narrowed to them.
-    void drawPlaced(const QPointF& at, const QString& text, double scale);
+    //
+    // The parts of a text stand in its reading order (VisualRuns()): a part written right to left (Hebrew, Arabic) is
+    // drawn whole, as Qt lays it out, in the places its characters take, narrowed to them where it is drawn wider. A
+    // text printed in one piece reads as one: fields that keep their own columns are printed as texts of their own.
+    // Each field of the text (ending at `fieldEnds`) is read in its own order.
+    void drawPlaced(const QPointF& at, const QString& text, double scale, const QList<qsizetype>& fieldEnds = {});
+    // Draws a text holding a right-to-left part from `at`, in reading order, each character in its places of `place`
+    // device units; gives where its places end.
+    double drawReadingOrder(const QPointF& at, const QString& text, double place, double scale);
+    // Draws the characters first..last (not included; -1: to the end) of the text from `at`, each in its places of
+    // `place` device units; gives where their places end.
+    double drawInPlaces(const QPointF& at, const QString& text, const QList<PlacedCharacter>& characters,
+                        qsizetype first, qsizetype last, double place, double scale);
+    // Draws a part written right to left within `room` from `at`.
+    void drawRightToLeft(const QPointF& at, const QString& part, double room, double scale);
+    // Draws the text from `at`, narrowed to `room` where the font draws it wider.
+    void drawFitted(const QPointF& at, const QString& text, double room, double scale);
     bool newLine();
     // What is measured of one font on the device: its metrics, the advance of a character column ("0") and, for a
     // fixed-pitch font, the advance every character of the Latin scripts has (else 0).

@@ -1,7 +1,10 @@
 #include "platform/TextPlaces.h"
 
 #include <QTextBoundaryFinder>
+#include <unicode/ubidi.h>
 #include <unicode/uchar.h>
+
+#include <memory>
 
 namespace {
 
@@ -127,4 +130,50 @@ QString RightPlaces(const QString& text, int places) {
         taken += characters[i].places;
     }
     return text;
+}
+
+bool HasRightToLeft(QStringView text) {
+    for (qsizetype i = 0, units = 1; i < text.size(); i += units) {
+        if (text.at(i).unicode() < 0x590) { // below Hebrew, nothing reads right to left
+            units = 1;
+            continue;
+        }
+        switch (u_charDirection(UChar32(codePointAt(text, i, &units)))) {
+        case U_RIGHT_TO_LEFT:
+        case U_RIGHT_TO_LEFT_ARABIC:
+        case U_RIGHT_TO_LEFT_EMBEDDING:
+        case U_RIGHT_TO_LEFT_OVERRIDE:
+        case U_RIGHT_TO_LEFT_ISOLATE:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QList<DirectionRun> VisualRuns(const QString& text) {
+    const QList<DirectionRun> whole{{0, text.size(), false}};
+    if (text.isEmpty())
+        return {};
+    if (!HasRightToLeft(text))
+        return whole;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(int32_t(text.size()), 0, &status),
+                                                              &ubidi_close);
+    // A line that reads left to right, as the painter lays a text out by default.
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), UBIDI_LTR, nullptr,
+                  &status);
+    const int32_t count = ubidi_countRuns(bidi.get(), &status);
+    if (U_FAILURE(status))
+        return whole;
+    QList<DirectionRun> runs;
+    runs.reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t start = 0;
+        int32_t length = 0;
+        const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), i, &start, &length);
+        runs.append({start, length, direction == UBIDI_RTL});
+    }
+    return runs;
 }

@@ -9,7 +9,8 @@
 // full-width forms) takes two; an emoji is one symbol of two places, whatever code points make it (a skin tone, joined
 // emoji, a flag); a letter with its accents takes one; a format character standing alone (a zero-width space, a soft
 // hyphen) takes none. The page printer draws every character in its places, so the columns after a text stay where
-// its places end, whatever fonts draw it.
+// its places end, whatever fonts draw it; a part written right to left is drawn whole in the places its characters
+// take (VisualRuns()), so it reads in its own order.
 
 // Whether every character of the text is a plain one of the Latin scripts that takes one place of its own (a blank, a
 // letter, a digit or a sign below U+0300): such a text takes as many places as it has characters.
@@ -33,3 +34,20 @@ QList<PlacedCharacter> PlacedCharacters(const QString& text);
 QString LeftPlaces(const QString& text, int places);
 // The text cut to at most its last `places` places, at the start of a whole character.
 QString RightPlaces(const QString& text, int places);
+
+// Whether the text holds a character written right to left (Hebrew, Arabic and the like) or a mark that starts a
+// right-to-left part.
+bool HasRightToLeft(QStringView text);
+
+// A part of a text that stands on the line in one direction: where it is in the text and whether it reads right to
+// left.
+struct DirectionRun {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool rightToLeft = false;
+};
+// The parts of a text in the order they stand on a line that reads left to right, from its left end, as the Unicode
+// bidirectional algorithm lays the text out (as Qt draws it): a right-to-left part's characters stand within it in
+// reverse order; numbers and Latin inside a right-to-left part are parts of their own. A text holding nothing written
+// right to left is one part.
+QList<DirectionRun> VisualRuns(const QString& text);

@@ -84,7 +84,7 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
         previousUser = user;
         doc.bold(true);
         doc.color(colorOf.value(TrimTrailingBlanks(LeftWhole(line.keyID, 14)), PrintColor::Cyan));
-        doc.line(LeftField(line.keyID, 14) + Blanks(7) + line.unitID);
+        doc.fields({LeftField(line.keyID, 14), Blanks(7) + line.unitID}).endLine();
         doc.bold(false);
         if (++count > PageLimit) {
             doc.newPage();

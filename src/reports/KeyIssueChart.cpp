@@ -82,8 +82,9 @@ private:
         doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
                  QStringLiteral(" - Key ") + LeftField(entry, KeyIDWidth));
         doc.nextZone();
-        doc.line(Blanks(13) + LeftField(description, 30) + QLatin1Char(' ') + LeftField(department, 17) +
-                 QLatin1Char(' ') + in.context.date);
+        doc.fields({Blanks(13) + LeftField(description, 30), QLatin1Char(' ') + LeftField(department, 17),
+                    QLatin1Char(' ') + in.context.date})
+            .endLine();
         doc.size(10);
         doc.bold(false);
         doc.nextZone();
@@ -167,9 +168,10 @@ private:
             name = OneLine(user->name());
         }
         doc.underline(true);
-        doc.line(QStringLiteral("     ") + LeftField(OneLine(assignment.unitID), 8) + QStringLiteral("   ") +
-                 LeftField(tmID, 8) + QStringLiteral("   ") + LeftField(name, 20) + IssueDateText(assignment.issued) +
-                 Blanks(64));
+        doc.fields({QStringLiteral("     ") + LeftField(OneLine(assignment.unitID), 8),
+                    QStringLiteral("   ") + LeftField(tmID, 8), QStringLiteral("   ") + LeftField(name, 20),
+                    IssueDateText(assignment.issued) + Blanks(64)})
+            .endLine();
         ++entries;
     }
 };

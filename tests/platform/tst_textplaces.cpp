@@ -84,6 +84,37 @@ private slots:
         QCOMPARE(LeftPlaces(text, places), left);
         QCOMPARE(RightPlaces(text, places), right);
     }
+
+    // The parts of a text as they stand on a left-to-right line, from the left: each part as its text, a right-to-left
+    // part marked "<".
+    void partsInReadingOrder_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("Latin") << "KEY 12" << QStringList{"KEY 12"} << false;
+        QTest::newRow("emoji") << "KEY" + thumbsUp() << QStringList{"KEY" + thumbsUp()} << false;
+        QTest::newRow("Hebrew words") << QString::fromUtf8("כהן דוד") << QStringList{QString::fromUtf8("<כהן דוד")}
+                                      << true;
+        QTest::newRow("Hebrew between Latin") << QString::fromUtf8("KEY כהן דוד END")
+                                              << QStringList{"KEY ", QString::fromUtf8("<כהן דוד"), " END"} << true;
+        // A number after Hebrew stands to its left, read within it.
+        QTest::newRow("Hebrew with a number")
+            << QString::fromUtf8("דלת 12") << QStringList{"12", QString::fromUtf8("<דלת ")} << true;
+        QTest::newRow("Arabic, padded") << QString::fromUtf8("باب خلفي   ")
+                                        << QStringList{QString::fromUtf8("<باب خلفي"), "   "} << true;
+        QTest::newRow("a mark alone") << QString::fromUtf8("A\u200FB")
+                                      << QStringList{"A", QString::fromUtf8("<\u200F"), "B"} << true;
+    }
+    void partsInReadingOrder() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, parts);
+        QFETCH(bool, rightToLeft);
+        QCOMPARE(HasRightToLeft(text), rightToLeft);
+        QStringList found;
+        for (const DirectionRun& run : VisualRuns(text))
+            found << (run.rightToLeft ? QStringLiteral("<") : QString()) + text.mid(run.start, run.length);
+        QCOMPARE(found, parts);
+    }
 };
 
 QTEST_MAIN(TestTextPlaces)

@@ -1,7 +1,7 @@
 // Printed columns line up whatever the text of the fields before them: an emoji with its skin tone, a letter with its
-// accent written as two codes, a flag or East Asian characters in a fixed-width field take the places they are drawn
-// in, so the next column starts where it starts in the rows of plain text. Each print goes into a PDF file whose words
-// are read back with their positions on the sheet.
+// accent written as two codes, a flag, East Asian characters or Hebrew and Arabic words in a fixed-width field take the
+// places they are drawn in, so the next column starts where it starts in the rows of plain text. Each print goes into a
+// PDF file whose words are read back with their positions on the sheet.
 #include "SampleSystemPrints.h"
 #include "charts/CompleteChart.h"
 #include "charts/KeyListChart.h"
@@ -209,6 +209,9 @@ const QList<std::pair<const char*, QString>>& samples() {
         {"accent written as two codes", QString::fromUtf8("CAFE\xCC\x81-1")},
         {"flag", QString::fromUtf8("FLAG\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA")},
         {"East Asian name", QString::fromUtf8("K\xE5\xB1\xB1\xE7\x94\xB0\xE5\xA4\xAA\xE9\x83\x8E")},
+        // (after a Latin letter: the key list prints no entry for a key ID starting with a letter beyond ASCII)
+        {"Hebrew name", QString::fromUtf8("K כהן דוד")},
+        {"Arabic words", QString::fromUtf8("K باب خلفي")},
     };
     return all;
 }

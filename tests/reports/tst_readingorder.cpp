@@ -1,0 +1,394 @@
+// Right-to-left text prints in its reading order: a key description, a holder's name or a key ID written in Hebrew or
+// Arabic reads back from the paper as it was typed, its words whole and in order, with numbers and Latin where Qt lays
+// them out; and the column after it stands where it stands after plain text. Each print goes into a PDF file that is
+// read back as a reader sees it (pdftotext).
+//
+// pdftotext gives right-to-left text in the order it is read, between direction marks, and Arabic letters in the forms
+// drawn (initial, medial, final); the marks are dropped and the forms read as their letters before comparing.
+#include "SampleSystemPrints.h"
+#include "charts/CompleteChart.h"
+#include "charts/KeyListChart.h"
+#include "charts/PageChart.h"
+#include "charts/PinningPrint.h"
+#include "common/FixedWidthText.h"
+#include "common/PrintedPage.h"
+#include "fixtures/PdfText.h"
+#include "platform/PagePrinter.h"
+#include "reports/DoorsByKeyReport.h"
+#include "reports/KeyIssueByUser.h"
+#include "reports/KeyIssueChart.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+using namespace SampleSystemPrints;
+
+QString number(int n) {
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+PatternRow changeKey(int n, const QString& label) {
+    return SampleSystemPrints::changeKey(n, label, 501);
+}
+
+// A print of one entry for each field text, the field under test holding the text; it gives the word that stands in
+// the column after the field in each entry.
+using OrderPrint = std::function<QStringList(PrintedPage&, const QStringList&)>;
+
+DoorsByKeyInput doorsByKey(const QStringList& descriptions, bool unkeyedOnly, QStringList& departments) {
+    DoorsByKeyInput in;
+    in.context = context();
+    in.unkeyedOnly = unkeyedOnly;
+    for (int i = 0; i < descriptions.size(); ++i) {
+        const QString key = QStringLiteral("K") + number(i);
+        PatternRow row = changeKey(i, key);
+        row.description = descriptions[i];
+        row.department = departments.emplace_back(QStringLiteral("DEPT") + number(i));
+        in.keys.push_back(row);
+        in.entries << key;
+        in.registeredKeys.push_back({key, Cuts.left(6)});
+        ReportDoor door;
+        door.label = QStringLiteral("D") + number(i);
+        door.description = QStringLiteral("Door");
+        door.location = QStringLiteral("Hall");
+        door.cutsLabel = key;
+        in.doors.push_back(door);
+    }
+    return in;
+}
+
+const QHash<QString, OrderPrint>& prints() {
+    static const QHash<QString, OrderPrint> all = [] {
+        QHash<QString, OrderPrint> p;
+        p.insert(QStringLiteral("key list: department"), [](PrintedPage& out, const QStringList& departments) {
+            std::vector<PatternRow> rows;
+            QStringList descriptions;
+            for (int i = 0; i < departments.size(); ++i) {
+                rows.push_back(changeKey(i, QStringLiteral("K") + number(i)));
+                rows.back().department = departments[i];
+                rows.back().description = descriptions.emplace_back(QStringLiteral("DESC") + number(i));
+            }
+            PrintKeyList(out, chartBasics(), rows, UnitsMade{});
+            return descriptions;
+        });
+        p.insert(QStringLiteral("key list: description"), [](PrintedPage& out, const QStringList& descriptions) {
+            std::vector<PatternRow> rows;
+            for (int i = 0; i < descriptions.size(); ++i) {
+                rows.push_back(changeKey(i, QStringLiteral("K") + number(i)));
+                rows.back().description = descriptions[i];
+            }
+            PrintKeyList(out, chartBasics(), rows, UnitsMade{});
+            return QStringList();
+        });
+        p.insert(QStringLiteral("key issue chart: holder's name"), [](PrintedPage& out, const QStringList& names) {
+            KeyIssueChartInput in;
+            in.context = context();
+            const QString key = PadCut(QStringLiteral("K0001"), KeyIDWidth);
+            in.keys.push_back(changeKey(0, key));
+            in.entries << key;
+            QStringList dates;
+            for (int i = 0; i < names.size(); ++i) {
+                const QString unit = QStringLiteral("U") + number(i);
+                const QString user = QStringLiteral("T") + number(i);
+                in.units.push_back({key, unit});
+                in.issued.push_back({key, unit, user, 20240301 + i});
+                in.keyUsers.push_back({user, names[i], QString(), QStringLiteral("SALES")});
+                dates << QStringLiteral("03/%1/2024").arg(i + 1, 2, 10, QLatin1Char('0'));
+            }
+            PrintKeyIssueChart(out, in);
+            return dates;
+        });
+        p.insert(QStringLiteral("key issue chart: key description"), [](PrintedPage& out, const QStringList& texts) {
+            KeyIssueChartInput in;
+            in.context = context();
+            QStringList departments;
+            for (int i = 0; i < texts.size(); ++i) {
+                const QString key = PadCut(QStringLiteral("K") + number(i), KeyIDWidth);
+                in.keys.push_back(changeKey(i, key));
+                in.keys.back().description = texts[i];
+                in.keys.back().department = departments.emplace_back(QStringLiteral("DEPT") + number(i));
+                in.entries << key;
+                in.units.push_back({key, QStringLiteral("U") + number(i)});
+            }
+            PrintKeyIssueChart(out, in);
+            return departments;
+        });
+        p.insert(QStringLiteral("key issue by user: holder's name"), [](PrintedPage& out, const QStringList& names) {
+            KeyIssueByUserInput in;
+            in.context = context();
+            QStringList keys;
+            for (int i = 0; i < names.size(); ++i) {
+                keys << QStringLiteral("K") + number(i);
+                in.keys.push_back(changeKey(i, PadCut(keys.last(), KeyIDWidth)));
+                in.users << ChosenKeyUser{names[i], QStringLiteral("T") + number(i)};
+                in.issued.push_back({PadCut(keys.last(), KeyIDWidth), QStringLiteral("U") + number(i),
+                                     QStringLiteral("T") + number(i), 20240315});
+            }
+            PrintKeyIssueByUser(out, in);
+            return keys;
+        });
+        p.insert(QStringLiteral("key issue by user: key ID"), [](PrintedPage& out, const QStringList& keys) {
+            KeyIssueByUserInput in;
+            in.context = context();
+            QStringList units;
+            for (int i = 0; i < keys.size(); ++i) {
+                in.keys.push_back(changeKey(i, PadCut(keys[i], KeyIDWidth)));
+                in.users << ChosenKeyUser{QStringLiteral("SMITH") + number(i), QStringLiteral("T") + number(i)};
+                units << QStringLiteral("U") + number(i);
+                in.issued.push_back(
+                    {PadCut(keys[i], KeyIDWidth), units.last(), QStringLiteral("T") + number(i), 20240315});
+            }
+            PrintKeyIssueByUser(out, in);
+            return units;
+        });
+        p.insert(QStringLiteral("complete chart: description"), [](PrintedPage& out, const QStringList& texts) {
+            CompleteChartSetup setup;
+            static_cast<ChartBasics&>(setup) = chartBasics();
+            setup.size = 8;
+            std::vector<PatternRow> rows;
+            QStringList departments;
+            for (int i = 0; i < texts.size(); ++i) {
+                rows.push_back(changeKey(i, QStringLiteral("K") + number(i)));
+                rows.back().description = texts[i];
+                rows.back().department = departments.emplace_back(QStringLiteral("DEPT") + number(i));
+            }
+            PrintCompleteChartPage(out, setup, 1, rows);
+            return departments;
+        });
+        p.insert(QStringLiteral("complete chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
+            CompleteChartSetup setup;
+            static_cast<ChartBasics&>(setup) = chartBasics();
+            setup.size = 8;
+            std::vector<PatternRow> rows;
+            QStringList serials;
+            for (int i = 0; i < labels.size(); ++i) {
+                rows.push_back(changeKey(i, labels[i]));
+                serials << QString::number(rows.back().serial);
+            }
+            PrintCompleteChartPage(out, setup, 1, rows);
+            return serials;
+        });
+        p.insert(QStringLiteral("doors by key: key description"), [](PrintedPage& out, const QStringList& texts) {
+            QStringList departments;
+            PrintDoorsByKey(out, doorsByKey(texts, false, departments));
+            return departments;
+        });
+        p.insert(QStringLiteral("unkeyed doors: key description"), [](PrintedPage& out, const QStringList& texts) {
+            QStringList departments;
+            PrintDoorsByKey(out, doorsByKey(texts, true, departments));
+            return departments;
+        });
+        // A band of three keys for each text: the text's key first, then a key whose description marks the column.
+        p.insert(QStringLiteral("pinning print: description"), [](PrintedPage& out, const QStringList& texts) {
+            PinningPrintSetup setup;
+            static_cast<ChartBasics&>(setup) = chartBasics();
+            std::vector<PinningKey> keys;
+            QStringList next;
+            for (int i = 0; i < texts.size(); ++i) {
+                next << QStringLiteral("NEXT") + number(i);
+                const QStringList band{texts[i], next.last(), QStringLiteral("LAST") + number(i)};
+                for (int k = 0; k < 3; ++k)
+                    keys.push_back(
+                        {PinningCutsEntry(QStringLiteral("K") + number(3 * i + k), QStringLiteral("352461 "), 6),
+                         band[k]});
+            }
+            PrintPinningCharts(out, setup, keys);
+            return next;
+        });
+        p.insert(QStringLiteral("pinning print: key ID"), [](PrintedPage& out, const QStringList& labels) {
+            PinningPrintSetup setup;
+            static_cast<ChartBasics&>(setup) = chartBasics();
+            std::vector<PinningKey> keys;
+            QStringList cuts;
+            for (int i = 0; i < labels.size(); ++i) {
+                cuts << QString::number(300001 + i);
+                keys.push_back(
+                    {PinningCutsEntry(labels[i], cuts.last() + QLatin1Char(' '), 6), QStringLiteral("Office")});
+                for (int k = 1; k < 3; ++k)
+                    keys.push_back({PinningCutsEntry(QStringLiteral("X"), QStringLiteral("352461 "), 6),
+                                    QStringLiteral("Office")});
+            }
+            PrintPinningCharts(out, setup, keys);
+            return cuts;
+        });
+        p.insert(QStringLiteral("page view chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
+            ShownPage shown;
+            shown.appTitle = AppTitle;
+            shown.page = QStringLiteral("1");
+            shown.system = SystemName;
+            shown.brand = QStringLiteral("Best");
+            shown.address = QStringLiteral("1 Main Street");
+            shown.pins = 6;
+            shown.date = QDate(2024, 3, 15);
+            QStringList cuts;
+            for (int i = 0; i < labels.size(); ++i) {
+                cuts << QString::number(300001 + i);
+                shown.cells[size_t(changeKeyCell(i))] = ShownCell{cuts.last() + QLatin1Char(' '), labels[i], 0};
+            }
+            shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
+            PrintPageViewChart(out, shown, 9);
+            return cuts;
+        });
+        return p;
+    }();
+    return all;
+}
+
+// The texts tried, each short enough for an 8-place key ID field: Hebrew words, Arabic words (their letters joined),
+// and Hebrew with a number.
+const QList<std::pair<const char*, QString>>& samples() {
+    static const QList<std::pair<const char*, QString>> all = {
+        {"Hebrew", QString::fromUtf8("כהן דוד")},
+        {"Arabic", QString::fromUtf8("باب خلفي")},
+        {"Hebrew with a number", QString::fromUtf8("דלת 12")},
+    };
+    return all;
+}
+
+// What a reader reads on the paper, blanks run together: the direction marks pdftotext sets around right-to-left
+// text stand between words (it may put the blank between a right-to-left word and the next word before the first),
+// and the letter forms read as their letters.
+QString asRead(const QString& text) {
+    QString read;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool mark = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F;
+        read += mark ? QChar(u' ') : c;
+    }
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return read.normalized(QString::NormalizationForm_KC).replace(blanks, QStringLiteral(" "));
+}
+
+// How a text drawn whole by Qt on a line between other words reads back: right-to-left words in the order they are
+// typed, a number beside them where the bidirectional layout puts it.
+QString readingOf(const QString& text) {
+    static QHash<QString, QString> known;
+    if (known.contains(text))
+        return known.value(text);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QPainter painter(&printer);
+        QFont font(ReportFont);
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 1000), QStringLiteral("K0001   ") + text + QStringLiteral("   SALES"));
+    }
+    const QString line = lineWith(asRead(pdfText(pdf)), QStringLiteral("K0001"));
+    const qsizetype start = line.indexOf(QLatin1String("K0001")) + 5;
+    const QString reading = line.mid(start, line.indexOf(QLatin1String("SALES")) - start).trimmed();
+    known.insert(text, reading);
+    return reading;
+}
+
+// What is wrong with how `typed` reads back in `read` (asRead()): a word not read whole, or the words not in the order
+// Qt lays them out.
+QString readingFault(const QString& read, const QString& typed) {
+    QStringList faults;
+    const QString expected = readingOf(typed);
+    if (expected.isEmpty())
+        return QStringLiteral("\"%1\" drawn whole by Qt is not read back").arg(typed);
+    const QStringList words = read.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    for (const QString& word : typed.split(QLatin1Char(' '))) {
+        if (!words.contains(word))
+            faults << QStringLiteral("\"%1\" not read whole").arg(word);
+    }
+    if (!read.contains(expected))
+        faults << QStringLiteral("\"%1\" not read as \"%2\"").arg(typed, expected);
+    return faults.join(QLatin1Char('\n'));
+}
+
+// Where each word starts across the sheet (points), by its text; a word printed more than once is not listed.
+QHash<QString, double> wordStarts(const QString& pdf) {
+    QHash<QString, double> starts;
+    QSet<QString> repeated;
+    for (const PdfWord& word : pdfWords(pdf)) {
+        if (starts.contains(word.text))
+            repeated.insert(word.text);
+        starts.insert(word.text, word.xMin);
+    }
+    for (const QString& word : repeated)
+        starts.remove(word);
+    return starts;
+}
+
+} // namespace
+
+class TestReadingOrder : public QObject {
+    Q_OBJECT
+private slots:
+    // The reading itself: the words of what Qt draws whole read back whole, in their order as typed.
+    void textDrawnWholeReadsAsTyped() {
+        QCOMPARE(readingOf(QString::fromUtf8("כהן דוד")), QString::fromUtf8("כהן דוד"));
+        QCOMPARE(readingOf(QString::fromUtf8("باب خلفي")), QString::fromUtf8("باب خلفي"));
+        QVERIFY(!readingOf(QString::fromUtf8("דלת 12")).isEmpty());
+    }
+
+    // Each print has a row of each sample between rows of plain text.
+    void rightToLeftFieldsReadInOrder_data() {
+        QTest::addColumn<QString>("print");
+        QStringList names = prints().keys();
+        names.sort();
+        for (const QString& name : names)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void rightToLeftFieldsReadInOrder() {
+        QFETCH(QString, print);
+        QStringList texts{QStringLiteral("KEY1")};
+        for (const auto& [sample, text] : samples())
+            texts << text;
+        texts << QStringLiteral("ABCD");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("order.pdf"));
+        QStringList markers;
+        {
+            PagePrinter printer(pdf);
+            PrintedPage out(&printer);
+            markers = prints()[print](out, texts);
+            QVERIFY(out.endDocument());
+        }
+        keepForALook(pdf, QString(print).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), "-") + ".pdf");
+        const QString paper = pdfText(pdf);
+        const QString read = asRead(paper);
+        QStringList faults;
+        for (const auto& [sample, text] : samples()) {
+            const QString fault = readingFault(read, text);
+            if (!fault.isEmpty())
+                faults << QString::fromLatin1(sample) + QStringLiteral(": ") + fault;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QLatin1Char('\n') + read));
+
+        // The column after the field stands where it stands after plain text.
+        if (markers.isEmpty())
+            return;
+        const QHash<QString, double> starts = wordStarts(pdf);
+        QCOMPARE(markers.size(), texts.size());
+        for (const QString& marker : markers)
+            QVERIFY2(starts.contains(marker), qPrintable(marker + QStringLiteral(" not read once:\n") + paper));
+        const double plain = starts.value(markers.first());
+        QStringList moved;
+        for (int i = 1; i < markers.size(); ++i) {
+            if (qAbs(starts.value(markers[i]) - plain) >= 0.5)
+                moved << QStringLiteral("after %1: %2 at %3 pt, not %4 pt")
+                             .arg(i + 1 < markers.size() ? QString::fromLatin1(samples()[i - 1].first)
+                                                         : QStringLiteral("plain text"))
+                             .arg(markers[i])
+                             .arg(starts.value(markers[i]))
+                             .arg(plain);
+        }
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QLatin1Char('\n')) + QLatin1Char('\n') + read));
+    }
+};
+
+QTEST_MAIN(TestReadingOrder)
+#include "tst_readingorder.moc"
