@@ -10,6 +10,8 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -224,6 +226,23 @@ bool linkFloorsIn(Recordset& maps, int lower, int upper, WriteChecks& checks, QS
            setField(maps, true, M::MapBelow, lower, checks, why);
 }
 
+// Whether `mapID` is `ancestor` or lies under it, following the parent links of the rows from `mapID` upwards. A ring
+// already stored ends the walk.
+bool liesUnder(Recordset& maps, int mapID, int ancestor) {
+    QHash<int, int> parentOf;
+    forEachRow(maps, [&] {
+        parentOf.insert(idOf(maps, M::MapID), idOf(maps, M::MapParentID));
+        return true;
+    });
+    QSet<int> visited;
+    for (int id = mapID; id > 0 && !visited.contains(id); id = parentOf.value(id, 0)) {
+        if (id == ancestor)
+            return true;
+        visited.insert(id);
+    }
+    return false;
+}
+
 QPoint gridCell(double x, double y) {
     const QPoint cell = MapGeometry::CellOf(x, y);
     return {std::clamp(cell.x(), 0, MapGeometry::GridSize - 1), std::clamp(cell.y(), 0, MapGeometry::GridSize - 1)};
@@ -328,6 +347,13 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
         // becomes a child.
         if (!stillAsShown(shownChild, checks) || !stillAsShown(shownParent, checks))
             return false;
+        // The link may not close a ring: the new parent is neither the map nor any map under it, as the file holds
+        // the links now.
+        if (liesUnder(maps, parent, child)) {
+            if (why)
+                *why = QStringLiteral("A map cannot be linked to one of its own child maps.");
+            return false;
+        }
         if (!Find(maps, child)) {
             if (why)
                 *why = QStringLiteral("The map is no longer in the map file.");

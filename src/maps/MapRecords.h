@@ -49,7 +49,8 @@ struct NewMap {
 // until the map file's commit.
 int Add(Database& db, Recordset& maps, Database& keySystems, const NewMap& map, QString* error);
 
-// Makes `child` the child of `parent` at the parent's point (x, y). A map never becomes its own child.
+// Makes `child` the child of `parent` at the parent's point (x, y). A map never becomes its own child, nor the child of
+// a map under it (checked on the links as stored when the change is written).
 bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, double y, QString* error);
 // Clears the parent link of the map; its link point stays.
 bool RemoveParent(Database& db, Recordset& maps, int mapID, QString* error);

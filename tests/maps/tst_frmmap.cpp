@@ -1059,6 +1059,71 @@ private slots:
             QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 120.0);
     }
 
+    // Create Link to Child Map with a map above the one shown: nothing is written, the window says why and keeps
+    // showing its map.
+    void childLinkToAMapAboveIsRefused() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int campus = f.addMap(QStringLiteral("Campus"), f.picture(QStringLiteral("c.bmp"), 500, 400));
+        const int hall =
+            f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400), campus, 100, 90);
+        const int plant =
+            f.addMap(QStringLiteral("Plant room"), f.picture(QStringLiteral("p.bmp"), 500, 400), hall, 40, 30);
+        s.CurrentMapID = plant;
+        frmMap* window = showMapWindow();
+        QVERIFY(window);
+        QCOMPARE(window->txtMapID->text(), QString::number(plant));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(300, 200));
+        QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+        QVERIFY(window->frNewMap->isVisible());
+        clickLine(window->lstLink, QStringLiteral("Campus"));
+        QVERIFY(window->optMapType[4]->isChecked());
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{QStringLiteral("The maps were not linked.\nA map cannot be linked to one of its own "
+                                            "child maps.")});
+        QCOMPARE(f.mapField(campus, "MapParentID").toInt(), 0);
+        QCOMPARE(f.mapField(campus, "ParentX").toDouble(), 0.0);
+        QCOMPARE(f.mapField(hall, "MapParentID").toInt(), campus);
+        QCOMPARE(f.mapField(plant, "MapParentID").toInt(), hall);
+        QCOMPARE(window->txtMapID->text(), QString::number(plant));
+        QVERIFY(!window->frNewMap->isVisible());
+    }
+
+    // Another workstation links the map shown under Annex after this window read the maps; linking Annex under the map
+    // shown here would close the ring and is refused on the links as the file holds them.
+    void childLinkClosingARingMadeAtAnotherWorkstation() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const int annex = f.addMap(QStringLiteral("Annex"), f.picture(QStringLiteral("a.bmp"), 500, 400));
+        s.CurrentMapID = hall;
+        frmMap* window = showMapWindow();
+        QVERIFY(window);
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(300, 200));
+        QTest::mouseClick(window->cmdLinktoMap, Qt::LeftButton);
+        QVERIFY(window->frNewMap->isVisible());
+        clickLine(window->lstLink, QStringLiteral("Annex"));
+
+        auto other = Database::open(f.installation.files.mapPath());
+        QVERIFY(other);
+        QVERIFY(
+            other->exec(QStringLiteral("UPDATE Map SET MapParentID = ?, ParentX = 50, ParentY = 60 WHERE MapID = ?"),
+                        {annex, hall}));
+        QTest::mouseClick(window->Command2, Qt::LeftButton);
+
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{QStringLiteral("The maps were not linked.\nA map cannot be linked to one of its own "
+                                            "child maps.")});
+        QCOMPARE(f.mapField(annex, "MapParentID").toInt(), 0);
+        QCOMPARE(f.mapField(hall, "MapParentID").toInt(), annex);
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+    }
+
     // A map renamed, or deleted and stored again under its number with another picture, at another workstation while
     // this window shows it: Create Link to Child Map with an existing map or a new one writes nothing and names the map
     // as the window showed it.

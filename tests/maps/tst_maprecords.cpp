@@ -118,6 +118,56 @@ private slots:
         QCOMPARE(f.mapField(first, "MapParentID").toInt(), 0);
     }
 
+    // A child link never closes a ring of parents: the new parent may be neither the map itself nor any map under it.
+    // Campus holds Hall, Hall holds Plant room; Depot stands apart.
+    void childLinkNeverMakesAMapItsOwnAncestor_data() {
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("under its direct child") << "Campus"
+                                                << "Hall" << false;
+        QTest::newRow("under its grandchild") << "Campus"
+                                              << "Plant room" << false;
+        QTest::newRow("under itself") << "Hall"
+                                      << "Hall" << false;
+        QTest::newRow("under an unrelated map") << "Campus"
+                                                << "Depot" << true;
+        QTest::newRow("moved to a map beside its parent") << "Plant room"
+                                                          << "Campus" << true;
+        QTest::newRow("unrelated map under a grandchild") << "Depot"
+                                                          << "Plant room" << true;
+    }
+    void childLinkNeverMakesAMapItsOwnAncestor() {
+        QFETCH(QString, child);
+        QFETCH(QString, parent);
+        QFETCH(bool, linked);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        QHash<QString, int> id;
+        id["Campus"] = f.addMap(QStringLiteral("Campus"), QStringLiteral("/m/c.bmp"));
+        id["Hall"] = f.addMap(QStringLiteral("Hall"), QStringLiteral("/m/h.bmp"), id["Campus"], 120, 90);
+        id["Plant room"] = f.addMap(QStringLiteral("Plant room"), QStringLiteral("/m/p.bmp"), id["Hall"], 40, 30);
+        id["Depot"] = f.addMap(QStringLiteral("Depot"), QStringLiteral("/m/d.bmp"));
+        QHash<QString, int> parentBefore;
+        for (auto it = id.cbegin(); it != id.cend(); ++it)
+            parentBefore[it.key()] = f.mapField(it.value(), "MapParentID").toInt();
+
+        QString error;
+        QCOMPARE(MapRecords::SetParent(*s.MapDB, s.MapRS, id[child], id[parent], 310, 220, &error), linked);
+        if (linked) {
+            QCOMPARE(f.mapField(id[child], "MapParentID").toInt(), id[parent]);
+            QCOMPARE(f.mapField(id[child], "ParentX").toDouble(), 310.0);
+            return;
+        }
+        QVERIFY2(error == QStringLiteral("A map cannot be linked to one of its own child maps.") ||
+                     error == QStringLiteral("A map cannot be linked to itself."),
+                 qPrintable(error));
+        for (auto it = id.cbegin(); it != id.cend(); ++it)
+            QCOMPARE(f.mapField(it.value(), "MapParentID").toInt(), parentBefore[it.key()]);
+        QCOMPARE(f.mapField(id[child], "ParentX").toDouble(), child == "Campus" ? 0.0 : 120.0);
+    }
+
     void deleteClearsEveryReferenceAndKeepsTheFile() {
         MapFixture f;
         QVERIFY(f.ok());
