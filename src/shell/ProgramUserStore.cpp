@@ -42,6 +42,14 @@ QString ProgramUserStore::newUserPlaceholder() {
     return QStringLiteral("Add New User Name");
 }
 
+QString ProgramUserStore::nameAsTyped(const QString& typed) {
+    return LeftWhole(OneLineName(typed), MaximumNameLength);
+}
+
+bool ProgramUserStore::nameKept(const QString& typed, const QString& shown) {
+    return nameAsTyped(typed) == nameAsTyped(shown);
+}
+
 void ProgramUserStore::failedOn(DataFault fault, const QString& detail) {
     m_lastFault = fault;
     m_lastError = detail;
@@ -125,7 +133,7 @@ ProgramUserStore::SaveResult ProgramUserStore::add(const Change& change, int* sa
     if (change.password != change.confirmation)
         return SaveResult::PasswordMismatch;
     // A name, stored without blanks at its ends and cut at whole characters.
-    const QString name = LeftWhole(OneLineName(change.userName), MaximumNameLength);
+    const QString name = nameAsTyped(change.userName);
 
     // The checks and the write run under the file's write lock, so two workstations cannot both take a name.
     Transaction transaction(m_db);
@@ -172,8 +180,8 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
         return SaveResult::Failed;
     }
     // A name left as the window showed it is kept as the file holds it, whatever form an older version stored it in.
-    const QString typed = LeftWhole(OneLineName(change.userName), MaximumNameLength);
-    const bool nameKept = typed == LeftWhole(OneLineName(shown.userName), MaximumNameLength);
+    const QString typed = nameAsTyped(change.userName);
+    const bool nameKept = ProgramUserStore::nameKept(change.userName, shown.userName);
     const QString name = nameKept ? shown.userName : typed;
     const bool keepPassword = change.password.isEmpty();
 

@@ -24,6 +24,10 @@ public:
     static constexpr int MaximumNameLength = 50;
     // The text the name box shows while a new user is prepared; never accepted as a name for a new user.
     static QString newUserPlaceholder();
+    // The name a save stores for the typed one: cut to MaximumNameLength whole characters on one line.
+    static QString nameAsTyped(const QString& typed);
+    // True when the typed name leaves the shown user's name as it is: it is then never checked against other names.
+    static bool nameKept(const QString& typed, const QString& shown);
 
     // A user as the window read and shows it. `asRead` is the whole row as read (its password hash included, which is
     // never shown): a change or delete of the user is written only while the file still holds that row.

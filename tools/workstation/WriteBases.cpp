@@ -14,6 +14,7 @@
 #include "platform/Recordset.h"
 #include "platform/StoredValue.h"
 #include "shell/ProgramUserRights.h"
+#include "shell/ProgramUserStore.h"
 
 #include <QSqlQuery>
 
@@ -298,13 +299,14 @@ WriteBasis programUserNamed(Database& db, const RowAsShown& asRead, const QStrin
     if (!asRead.isEmpty())
         basis = programUser(db, asRead);
     const qint64 id = asRead.isEmpty() ? -1 : asRead.value(QStringLiteral("ProgramUserID")).toLongLong();
-    const bool renamed = asRead.isEmpty() || !SameUserName(asRead.text(QStringLiteral("UserName")), name);
-    basis.refusedWhen(db, QStringLiteral("the name is another user's"), [id, name, renamed](Database& file) {
+    // A name left as the window showed it is never checked against the others, whatever twins the file holds.
+    if (!asRead.isEmpty() && ProgramUserStore::nameKept(name, asRead.text(QStringLiteral("UserName"))))
+        return basis;
+    basis.refusedWhen(db, QStringLiteral("the name is another user's"), [id, name](Database& file) {
         QSqlQuery users = file.select(QStringLiteral("SELECT ProgramUserID, UserName FROM ProgramUsers"));
         while (users.next()) {
             const QString stored = users.value(1).toString();
-            if (users.value(0).toLongLong() != id &&
-                (SameUserName(stored, name) || (renamed && ConfusableNames(stored, name))))
+            if (users.value(0).toLongLong() != id && (SameUserName(stored, name) || ConfusableNames(stored, name)))
                 return true;
         }
         return false;
