@@ -2,7 +2,7 @@
 // accent written as two codes, a flag, East Asian characters or Hebrew and Arabic words in a fixed-width field take the
 // places they are drawn in, so the next column starts where it starts in the rows of plain text. Each print goes into a
 // PDF file whose words are read back with their positions on the sheet.
-#include "SampleSystemPrints.h"
+#include "FieldPrints.h"
 #include "charts/CompleteChart.h"
 #include "charts/KeyListChart.h"
 #include "charts/PageChart.h"
@@ -26,42 +26,12 @@
 
 namespace {
 
-using namespace SampleSystemPrints;
+using namespace FieldPrints;
 
-QString number(int n) {
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-
-// The n-th change key (from 0), labelled `label`.
-PatternRow changeKey(int n, const QString& label) {
-    return SampleSystemPrints::changeKey(n, label, 501);
-}
-
-// A print of one entry for each field text, the field under test holding the text; it gives the word that stands in
-// the column after the field in each entry (each entry's own).
-using ColumnPrint = std::function<QStringList(PrintedPage&, const QStringList&)>;
-
-const QHash<QString, ColumnPrint>& prints() {
-    static const QHash<QString, ColumnPrint> all = [] {
-        QHash<QString, ColumnPrint> p;
-        p.insert(QStringLiteral("page view chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
-            ShownPage shown;
-            shown.appTitle = AppTitle;
-            shown.page = QStringLiteral("1");
-            shown.system = SystemName;
-            shown.brand = QStringLiteral("Best");
-            shown.address = QStringLiteral("1 Main Street");
-            shown.pins = 6;
-            shown.date = QDate(2024, 3, 15);
-            QStringList cuts;
-            for (int i = 0; i < labels.size(); ++i) {
-                cuts << QString::number(300001 + i);
-                shown.cells[size_t(changeKeyCell(i))] = ShownCell{cuts.last() + QLatin1Char(' '), labels[i], 0};
-            }
-            shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
-            PrintPageViewChart(out, shown, 9);
-            return cuts;
-        });
+const QHash<QString, FieldPrint>& prints() {
+    static const QHash<QString, FieldPrint> all = [] {
+        QHash<QString, FieldPrint> p;
+        p.insert(QStringLiteral("page view chart: key ID"), pageViewChart);
         p.insert(QStringLiteral("key list chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
             std::vector<PatternRow> rows;
             UnitsMade units;
@@ -74,62 +44,10 @@ const QHash<QString, ColumnPrint>& prints() {
             PrintKeyList(out, chartBasics(), rows, units);
             return made;
         });
-        p.insert(QStringLiteral("key list chart: department"), [](PrintedPage& out, const QStringList& departments) {
-            std::vector<PatternRow> rows;
-            QStringList descriptions;
-            for (int i = 0; i < departments.size(); ++i) {
-                rows.push_back(changeKey(i, QStringLiteral("K") + number(i)));
-                rows.back().department = departments[i];
-                rows.back().description = descriptions.emplace_back(QStringLiteral("DESC") + number(i));
-            }
-            PrintKeyList(out, chartBasics(), rows, UnitsMade{});
-            return descriptions;
-        });
-        p.insert(QStringLiteral("complete chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
-            CompleteChartSetup setup;
-            static_cast<ChartBasics&>(setup) = chartBasics();
-            setup.size = 8;
-            std::vector<PatternRow> rows;
-            QStringList serials;
-            for (int i = 0; i < labels.size(); ++i) {
-                rows.push_back(changeKey(i, labels[i]));
-                serials << QString::number(rows.back().serial);
-            }
-            PrintCompleteChartPage(out, setup, 1, rows);
-            return serials;
-        });
-        p.insert(QStringLiteral("key issue chart: holder's name"), [](PrintedPage& out, const QStringList& names) {
-            KeyIssueChartInput in;
-            in.context = context();
-            const QString key = PadCut(QStringLiteral("K0001"), KeyIDWidth);
-            in.keys.push_back(changeKey(0, key));
-            in.entries << key;
-            QStringList dates;
-            for (int i = 0; i < names.size(); ++i) {
-                const QString unit = QStringLiteral("U") + number(i);
-                const QString user = QStringLiteral("T") + number(i);
-                in.units.push_back({key, unit});
-                in.issued.push_back({key, unit, user, 20240301 + i});
-                in.keyUsers.push_back({user, names[i], QString(), QStringLiteral("SALES")});
-                dates << QStringLiteral("03/%1/2024").arg(i + 1, 2, 10, QLatin1Char('0'));
-            }
-            PrintKeyIssueChart(out, in);
-            return dates;
-        });
-        p.insert(QStringLiteral("key issue by user: holder's name"), [](PrintedPage& out, const QStringList& names) {
-            KeyIssueByUserInput in;
-            in.context = context();
-            QStringList keys;
-            for (int i = 0; i < names.size(); ++i) {
-                keys << QStringLiteral("K") + number(i);
-                in.keys.push_back(changeKey(i, PadCut(keys.last(), KeyIDWidth)));
-                in.users << ChosenKeyUser{names[i], QStringLiteral("T") + number(i)};
-                in.issued.push_back({PadCut(keys.last(), KeyIDWidth), QStringLiteral("U") + number(i),
-                                     QStringLiteral("T") + number(i), 20240315});
-            }
-            PrintKeyIssueByUser(out, in);
-            return keys;
-        });
+        p.insert(QStringLiteral("key list chart: department"), keyListDepartments);
+        p.insert(QStringLiteral("complete chart: key ID"), completeChartKeyIDs);
+        p.insert(QStringLiteral("key issue chart: holder's name"), keyIssueChartNames);
+        p.insert(QStringLiteral("key issue by user: holder's name"), keyIssueByUserNames);
         p.insert(QStringLiteral("key issue by department: TM ID"), [](PrintedPage& out, const QStringList& ids) {
             KeyIssueByDepartmentInput in;
             in.context = context();
@@ -214,20 +132,6 @@ const QList<std::pair<const char*, QString>>& samples() {
         {"Arabic words", QString::fromUtf8("K باب خلفي")},
     };
     return all;
-}
-
-// Where each word starts across the sheet (points), by its text; a word printed more than once is not listed.
-QHash<QString, double> wordStarts(const QString& pdf) {
-    QHash<QString, double> starts;
-    QSet<QString> repeated;
-    for (const PdfWord& word : pdfWords(pdf)) {
-        if (starts.contains(word.text))
-            repeated.insert(word.text);
-        starts.insert(word.text, word.xMin);
-    }
-    for (const QString& word : repeated)
-        starts.remove(word);
-    return starts;
 }
 
 } // namespace

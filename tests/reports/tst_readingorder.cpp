@@ -5,7 +5,7 @@
 //
 // pdftotext gives right-to-left text in the order it is read, between direction marks, and Arabic letters in the forms
 // drawn (initial, medial, final); the marks are dropped and the forms read as their letters before comparing.
-#include "SampleSystemPrints.h"
+#include "FieldPrints.h"
 #include "charts/CompleteChart.h"
 #include "charts/KeyListChart.h"
 #include "charts/PageChart.h"
@@ -28,19 +28,7 @@
 
 namespace {
 
-using namespace SampleSystemPrints;
-
-QString number(int n) {
-    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-}
-
-PatternRow changeKey(int n, const QString& label) {
-    return SampleSystemPrints::changeKey(n, label, 501);
-}
-
-// A print of one entry for each field text, the field under test holding the text; it gives the word that stands in
-// the column after the field in each entry.
-using OrderPrint = std::function<QStringList(PrintedPage&, const QStringList&)>;
+using namespace FieldPrints;
 
 DoorsByKeyInput doorsByKey(const QStringList& descriptions, bool unkeyedOnly, QStringList& departments) {
     DoorsByKeyInput in;
@@ -64,20 +52,10 @@ DoorsByKeyInput doorsByKey(const QStringList& descriptions, bool unkeyedOnly, QS
     return in;
 }
 
-const QHash<QString, OrderPrint>& prints() {
-    static const QHash<QString, OrderPrint> all = [] {
-        QHash<QString, OrderPrint> p;
-        p.insert(QStringLiteral("key list: department"), [](PrintedPage& out, const QStringList& departments) {
-            std::vector<PatternRow> rows;
-            QStringList descriptions;
-            for (int i = 0; i < departments.size(); ++i) {
-                rows.push_back(changeKey(i, QStringLiteral("K") + number(i)));
-                rows.back().department = departments[i];
-                rows.back().description = descriptions.emplace_back(QStringLiteral("DESC") + number(i));
-            }
-            PrintKeyList(out, chartBasics(), rows, UnitsMade{});
-            return descriptions;
-        });
+const QHash<QString, FieldPrint>& prints() {
+    static const QHash<QString, FieldPrint> all = [] {
+        QHash<QString, FieldPrint> p;
+        p.insert(QStringLiteral("key list: department"), keyListDepartments);
         p.insert(QStringLiteral("key list: description"), [](PrintedPage& out, const QStringList& descriptions) {
             std::vector<PatternRow> rows;
             for (int i = 0; i < descriptions.size(); ++i) {
@@ -87,24 +65,7 @@ const QHash<QString, OrderPrint>& prints() {
             PrintKeyList(out, chartBasics(), rows, UnitsMade{});
             return QStringList();
         });
-        p.insert(QStringLiteral("key issue chart: holder's name"), [](PrintedPage& out, const QStringList& names) {
-            KeyIssueChartInput in;
-            in.context = context();
-            const QString key = PadCut(QStringLiteral("K0001"), KeyIDWidth);
-            in.keys.push_back(changeKey(0, key));
-            in.entries << key;
-            QStringList dates;
-            for (int i = 0; i < names.size(); ++i) {
-                const QString unit = QStringLiteral("U") + number(i);
-                const QString user = QStringLiteral("T") + number(i);
-                in.units.push_back({key, unit});
-                in.issued.push_back({key, unit, user, 20240301 + i});
-                in.keyUsers.push_back({user, names[i], QString(), QStringLiteral("SALES")});
-                dates << QStringLiteral("03/%1/2024").arg(i + 1, 2, 10, QLatin1Char('0'));
-            }
-            PrintKeyIssueChart(out, in);
-            return dates;
-        });
+        p.insert(QStringLiteral("key issue chart: holder's name"), keyIssueChartNames);
         p.insert(QStringLiteral("key issue chart: key description"), [](PrintedPage& out, const QStringList& texts) {
             KeyIssueChartInput in;
             in.context = context();
@@ -120,20 +81,7 @@ const QHash<QString, OrderPrint>& prints() {
             PrintKeyIssueChart(out, in);
             return departments;
         });
-        p.insert(QStringLiteral("key issue by user: holder's name"), [](PrintedPage& out, const QStringList& names) {
-            KeyIssueByUserInput in;
-            in.context = context();
-            QStringList keys;
-            for (int i = 0; i < names.size(); ++i) {
-                keys << QStringLiteral("K") + number(i);
-                in.keys.push_back(changeKey(i, PadCut(keys.last(), KeyIDWidth)));
-                in.users << ChosenKeyUser{names[i], QStringLiteral("T") + number(i)};
-                in.issued.push_back({PadCut(keys.last(), KeyIDWidth), QStringLiteral("U") + number(i),
-                                     QStringLiteral("T") + number(i), 20240315});
-            }
-            PrintKeyIssueByUser(out, in);
-            return keys;
-        });
+        p.insert(QStringLiteral("key issue by user: holder's name"), keyIssueByUserNames);
         p.insert(QStringLiteral("key issue by user: key ID"), [](PrintedPage& out, const QStringList& keys) {
             KeyIssueByUserInput in;
             in.context = context();
@@ -162,19 +110,7 @@ const QHash<QString, OrderPrint>& prints() {
             PrintCompleteChartPage(out, setup, 1, rows);
             return departments;
         });
-        p.insert(QStringLiteral("complete chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
-            CompleteChartSetup setup;
-            static_cast<ChartBasics&>(setup) = chartBasics();
-            setup.size = 8;
-            std::vector<PatternRow> rows;
-            QStringList serials;
-            for (int i = 0; i < labels.size(); ++i) {
-                rows.push_back(changeKey(i, labels[i]));
-                serials << QString::number(rows.back().serial);
-            }
-            PrintCompleteChartPage(out, setup, 1, rows);
-            return serials;
-        });
+        p.insert(QStringLiteral("complete chart: key ID"), completeChartKeyIDs);
         p.insert(QStringLiteral("doors by key: key description"), [](PrintedPage& out, const QStringList& texts) {
             QStringList departments;
             PrintDoorsByKey(out, doorsByKey(texts, false, departments));
@@ -218,24 +154,7 @@ const QHash<QString, OrderPrint>& prints() {
             PrintPinningCharts(out, setup, keys);
             return cuts;
         });
-        p.insert(QStringLiteral("page view chart: key ID"), [](PrintedPage& out, const QStringList& labels) {
-            ShownPage shown;
-            shown.appTitle = AppTitle;
-            shown.page = QStringLiteral("1");
-            shown.system = SystemName;
-            shown.brand = QStringLiteral("Best");
-            shown.address = QStringLiteral("1 Main Street");
-            shown.pins = 6;
-            shown.date = QDate(2024, 3, 15);
-            QStringList cuts;
-            for (int i = 0; i < labels.size(); ++i) {
-                cuts << QString::number(300001 + i);
-                shown.cells[size_t(changeKeyCell(i))] = ShownCell{cuts.last() + QLatin1Char(' '), labels[i], 0};
-            }
-            shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
-            PrintPageViewChart(out, shown, 9);
-            return cuts;
-        });
+        p.insert(QStringLiteral("page view chart: key ID"), pageViewChart);
         return p;
     }();
     return all;
@@ -306,20 +225,6 @@ QString readingFault(const QString& read, const QString& typed) {
     if (!read.contains(expected))
         faults << QStringLiteral("\"%1\" not read as \"%2\"").arg(typed, expected);
     return faults.join(QLatin1Char('\n'));
-}
-
-// Where each word starts across the sheet (points), by its text; a word printed more than once is not listed.
-QHash<QString, double> wordStarts(const QString& pdf) {
-    QHash<QString, double> starts;
-    QSet<QString> repeated;
-    for (const PdfWord& word : pdfWords(pdf)) {
-        if (starts.contains(word.text))
-            repeated.insert(word.text);
-        starts.insert(word.text, word.xMin);
-    }
-    for (const QString& word : repeated)
-        starts.remove(word);
-    return starts;
 }
 
 } // namespace

@@ -71,7 +71,7 @@ QList<Rule> rules() {
         {QStringLiteral("departments of keys not in the department list"),
          QStringLiteral("SELECT count(*) FROM Patterns p WHERE coalesce(name_form(p.Department), '') <> '' AND NOT "
                         "EXISTS (SELECT 1 FROM Department d WHERE d.SystemNumber = p.SystemNumber AND "
-                        "upper(name_form(d.Department)) = upper(name_form(p.Department)))")},
+                        "upper_case(name_form(d.Department)) = upper_case(name_form(p.Department)))")},
         {QStringLiteral("key IDs held by two keys"),
          QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, name_form(Label) k, count(DISTINCT substr(Cuts, 1, "
                         "(SELECT NumberOfPins FROM KeySystem s WHERE s.SystemID = Patterns.SystemNumber))) n FROM "
@@ -81,7 +81,7 @@ QList<Rule> rules() {
         {QStringLiteral("key users' departments not in the department list"),
          QStringLiteral("SELECT count(*) FROM KeyUsers u WHERE coalesce(name_form(u.Department), '') <> '' AND NOT "
                         "EXISTS (SELECT 1 FROM Department d WHERE d.SystemNumber = u.SystemNumber AND "
-                        "upper(name_form(d.Department)) = upper(name_form(u.Department)))")},
+                        "upper_case(name_form(d.Department)) = upper_case(name_form(u.Department)))")},
         {QStringLiteral("key-ID register rows on another page or position than their key"),
          QStringLiteral("SELECT count(*) FROM AllKeys a WHERE EXISTS (SELECT 1 FROM Patterns p WHERE p.SystemNumber = "
                         "a.SystemNumber AND name_form(p.Label) = name_form(a.KeyID)) AND NOT EXISTS (SELECT 1 FROM "

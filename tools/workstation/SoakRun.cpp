@@ -332,11 +332,13 @@ private:
             typed.description = token(QStringLiteral("Room"));
             typed.department = dept.toUpper();
             WriteBasis basis = WriteBases::keySave(m_db, *key, typed);
+            // A department that reads as the shown one in the program's letter case keeps its stored form.
             basis.lands(m_db, QStringLiteral("the key's description and department"),
                         WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
                                                          "PageNumber = ? AND Position = ? AND name_form(Description) = "
                                                          "name_form(?) AND "
-                                                         "name_form(Department) = name_form(?)"),
+                                                         "upper_case(name_form(Department)) = "
+                                                         "upper_case(name_form(?))"),
                                           {s, key->key.page, key->key.position, typed.description,
                                            DepartmentText(typed.department)}));
             attempt(kind, basis, [&] { return describeKey(m_db, *key, typed.description, dept); });
@@ -688,7 +690,7 @@ private:
         case 0: {
             const QString name = QStringLiteral("BU\u0308RO %1  ").arg(QChar(u'A' + pick(5)));
             if (m_db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
-                                           "upper(name_form(Department)) = name_form(?)"),
+                                           "upper_case(name_form(Department)) = name_form(?)"),
                             {s, name})
                     .toLongLong() == 0)
                 written = m_db.exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),

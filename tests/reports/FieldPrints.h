@@ -1,0 +1,128 @@
+#pragma once
+
+#include "SampleSystemPrints.h"
+#include "charts/CompleteChart.h"
+#include "charts/KeyListChart.h"
+#include "charts/PageChart.h"
+#include "common/FixedWidthText.h"
+#include "common/PrintedPage.h"
+#include "fixtures/PdfText.h"
+#include "reports/KeyIssueByUser.h"
+#include "reports/KeyIssueChart.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+// Prints of one entry for each field text, the field under test holding the text, shared by the tests of printed
+// columns and of reading order. Each gives the word that stands in the column after the field in each entry.
+namespace FieldPrints {
+
+using namespace SampleSystemPrints;
+
+using FieldPrint = std::function<QStringList(PrintedPage&, const QStringList&)>;
+
+inline QString number(int n) {
+    return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+// The n-th change key (from 0), labelled `label`.
+inline PatternRow changeKey(int n, const QString& label) {
+    return SampleSystemPrints::changeKey(n, label, 501);
+}
+
+inline QStringList pageViewChart(PrintedPage& out, const QStringList& labels) {
+    ShownPage shown;
+    shown.appTitle = AppTitle;
+    shown.page = QStringLiteral("1");
+    shown.system = SystemName;
+    shown.brand = QStringLiteral("Best");
+    shown.address = QStringLiteral("1 Main Street");
+    shown.pins = 6;
+    shown.date = QDate(2024, 3, 15);
+    QStringList cuts;
+    for (int i = 0; i < labels.size(); ++i) {
+        cuts << QString::number(300001 + i);
+        shown.cells[size_t(changeKeyCell(i))] = ShownCell{cuts.last() + QLatin1Char(' '), labels[i], 0};
+    }
+    shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
+    PrintPageViewChart(out, shown, 9);
+    return cuts;
+}
+
+inline QStringList keyListDepartments(PrintedPage& out, const QStringList& departments) {
+    std::vector<PatternRow> rows;
+    QStringList descriptions;
+    for (int i = 0; i < departments.size(); ++i) {
+        rows.push_back(changeKey(i, QStringLiteral("K") + number(i)));
+        rows.back().department = departments[i];
+        rows.back().description = descriptions.emplace_back(QStringLiteral("DESC") + number(i));
+    }
+    PrintKeyList(out, chartBasics(), rows, UnitsMade{});
+    return descriptions;
+}
+
+inline QStringList completeChartKeyIDs(PrintedPage& out, const QStringList& labels) {
+    CompleteChartSetup setup;
+    static_cast<ChartBasics&>(setup) = chartBasics();
+    setup.size = 8;
+    std::vector<PatternRow> rows;
+    QStringList serials;
+    for (int i = 0; i < labels.size(); ++i) {
+        rows.push_back(changeKey(i, labels[i]));
+        serials << QString::number(rows.back().serial);
+    }
+    PrintCompleteChartPage(out, setup, 1, rows);
+    return serials;
+}
+
+inline QStringList keyIssueChartNames(PrintedPage& out, const QStringList& names) {
+    KeyIssueChartInput in;
+    in.context = context();
+    const QString key = PadCut(QStringLiteral("K0001"), KeyIDWidth);
+    in.keys.push_back(changeKey(0, key));
+    in.entries << key;
+    QStringList dates;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString unit = QStringLiteral("U") + number(i);
+        const QString user = QStringLiteral("T") + number(i);
+        in.units.push_back({key, unit});
+        in.issued.push_back({key, unit, user, 20240301 + i});
+        in.keyUsers.push_back({user, names[i], QString(), QStringLiteral("SALES")});
+        dates << QStringLiteral("03/%1/2024").arg(i + 1, 2, 10, QLatin1Char('0'));
+    }
+    PrintKeyIssueChart(out, in);
+    return dates;
+}
+
+inline QStringList keyIssueByUserNames(PrintedPage& out, const QStringList& names) {
+    KeyIssueByUserInput in;
+    in.context = context();
+    QStringList keys;
+    for (int i = 0; i < names.size(); ++i) {
+        keys << QStringLiteral("K") + number(i);
+        in.keys.push_back(changeKey(i, PadCut(keys.last(), KeyIDWidth)));
+        in.users << ChosenKeyUser{names[i], QStringLiteral("T") + number(i)};
+        in.issued.push_back({PadCut(keys.last(), KeyIDWidth), QStringLiteral("U") + number(i),
+                             QStringLiteral("T") + number(i), 20240315});
+    }
+    PrintKeyIssueByUser(out, in);
+    return keys;
+}
+
+// Where each word read from a PDF starts on its line; words read more than once are left out.
+inline QHash<QString, double> wordStarts(const QString& pdf) {
+    QHash<QString, double> starts;
+    QSet<QString> repeated;
+    for (const PdfWord& word : pdfWords(pdf)) {
+        if (starts.contains(word.text))
+            repeated.insert(word.text);
+        starts.insert(word.text, word.xMin);
+    }
+    for (const QString& word : repeated)
+        starts.remove(word);
+    return starts;
+}
+
+} // namespace FieldPrints
