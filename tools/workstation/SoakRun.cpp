@@ -332,15 +332,20 @@ private:
             typed.description = token(QStringLiteral("Room"));
             typed.department = dept.toUpper();
             WriteBasis basis = WriteBases::keySave(m_db, *key, typed);
-            // A department that reads as the shown one in the program's letter case keeps its stored form.
+            // A department typed as it reads in the program's letter case is left as it is: it keeps what the file
+            // holds, another workstation's change included.
+            const bool departmentTyped =
+                DepartmentText(typed.department) !=
+                DepartmentText(NameForm(TrimTrailingBlanks(StoredValue::shownText(key->shown.department))).toUpper());
+            QString landed = QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND PageNumber = ? "
+                                            "AND Position = ? AND name_form(Description) = name_form(?)");
+            QVariantList values{s, key->key.page, key->key.position, typed.description};
+            if (departmentTyped) {
+                landed += QStringLiteral(" AND upper_case(name_form(Department)) = upper_case(name_form(?))");
+                values << DepartmentText(typed.department);
+            }
             basis.lands(m_db, QStringLiteral("the key's description and department"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
-                                                         "PageNumber = ? AND Position = ? AND name_form(Description) = "
-                                                         "name_form(?) AND "
-                                                         "upper_case(name_form(Department)) = "
-                                                         "upper_case(name_form(?))"),
-                                          {s, key->key.page, key->key.position, typed.description,
-                                           DepartmentText(typed.department)}));
+                        WriteBases::Found(landed, values));
             attempt(kind, basis, [&] { return describeKey(m_db, *key, typed.description, dept); });
             return;
         }
@@ -684,6 +689,12 @@ private:
         };
         if (!m_db.beginImmediate())
             return skip(kind);
+        // An older version wrote only into a key system it had: none of the reading's, if the other workstation
+        // deleted it meanwhile.
+        if (m_db.scalar(QStringLiteral("SELECT count(*) FROM KeySystem WHERE SystemID = ?"), {s}).toLongLong() == 0) {
+            m_db.rollback();
+            return skip(kind);
+        }
         bool written = false;
         DoneWrite planted; // a program user stored so, for the end check of the rows only the soak writes
         switch (pick(6)) {
