@@ -1,6 +1,7 @@
 #include "holders/LogGridWindow.h"
 
 #include "common/SharedState.h"
+#include "common/WriteChecks.h"
 #include "holders/LogTableModel.h"
 #include "platform/Database.h"
 #include "platform/HelpAccess.h"
@@ -174,11 +175,7 @@ bool LogGridWindow::settleChanges() {
         m_model->revertAll();
         return true;
     }
-    if (!m_model->submitAll()) {
-        dataError(described(m_model->lastError(), QStringLiteral("The changes could not be sent")));
-        return false;
-    }
-    return true;
+    return sendChanges(-1, QStringLiteral("The changes could not be sent"));
 }
 
 bool LogGridWindow::reopen(int sortColumn, bool ask, bool byCommand) {
@@ -189,8 +186,13 @@ bool LogGridWindow::reopen(int sortColumn, bool ask, bool byCommand) {
     WaitCursor wait;
     m_sortColumn = sortColumn;
     m_model->setSort(sortColumn, Qt::AscendingOrder);
-    if (!m_model->select()) {
+    if (!selectAll()) {
         const QSqlError error = m_model->lastError();
+        if (error.type() == QSqlError::NoError) {
+            // The grid was read, the rows as stored were not: the log is read again when the user comes back.
+            m_reads.ok(false, m_db->failureMessage(QStringLiteral("The log could not be read")), this);
+            return false;
+        }
         // The file refused the read (busy at another workstation, say): the log is read again when the user comes
         // back to the window. Other errors are the row set's own.
         const DataFault fault = Database::faultOf(error);
@@ -207,6 +209,101 @@ bool LogGridWindow::reopen(int sortColumn, bool ask, bool byCommand) {
     if (m_model->rowCount() > 0)
         grdDataGrid->setCurrentIndex(m_model->index(0, m_model->fieldIndex(QStringLiteral("Date"))));
     showRecordNumber();
+    return true;
+}
+
+bool LogGridWindow::selectAll() {
+    // One read of the file for the grid and the rows as stored, so that what the grid shows is what a write compares
+    // with. Inside a write's transaction the write lock already holds the file still.
+    const bool ownRead = !m_db->inTransaction() && m_db->connection().transaction();
+    bool ok = m_model->select();
+    while (ok && m_model->canFetchMore())
+        m_model->fetchMore();
+    ok = ok && readRowsAsShown();
+    if (ownRead)
+        m_db->connection().commit();
+    return ok;
+}
+
+bool LogGridWindow::readRowsAsShown() {
+    m_shown.clear();
+    Database::Rows rows;
+    if (!m_db->selectRows(QStringLiteral("SELECT * FROM \"%1\" WHERE SystemNumber = ?").arg(m_model->table()),
+                          {m_model->system()}, rows))
+        return false;
+    const int key = int(rows.columns.indexOf(m_model->keyField()));
+    if (key < 0)
+        return false;
+    for (const QVector<QVariant>& values : rows.values)
+        m_shown.insert(values[key].toLongLong(),
+                       RowAsShown::fromRecord(rows.columns, QVariantList(values.begin(), values.end())));
+    return true;
+}
+
+bool LogGridWindow::sendChanges(int removing, const QString& whatFailed) {
+    Transaction transaction(*m_db);
+    if (!transaction.started()) {
+        commandError(m_db->failureMessage(whatFailed));
+        return false;
+    }
+    WriteChecks checks(*m_db, m_model->system());
+    bool adding = false;
+    QString changedRow;
+    for (int row = 0; row < m_model->rowCount() && changedRow.isEmpty(); ++row) {
+        if (row != removing && !m_model->rowIsDirty(row))
+            continue;
+        const QVariant key = m_model->keyAsRead(row);
+        if (key.isNull()) {
+            adding = true;
+            continue;
+        }
+        const auto shown = m_shown.constFind(key.toLongLong());
+        int found = 0;
+        if (shown != m_shown.constEnd()) {
+            QVariantList values;
+            const QVariant count = m_db->scalar(
+                QStringLiteral("SELECT count(*) FROM \"%1\" WHERE ").arg(m_model->table()) + shown->condition(values),
+                values);
+            if (!count.isValid()) {
+                commandError(m_db->failureMessage(whatFailed));
+                return false;
+            }
+            found = count.toInt();
+        }
+        if (found != 1)
+            changedRow = key.toString();
+    }
+    if (!changedRow.isEmpty()) {
+        commandError(QStringLiteral("Log row %1 was changed at another workstation. Nothing was written; the grid "
+                                    "keeps what was typed, and Refresh shows the file.")
+                         .arg(changedRow));
+        return false;
+    }
+    if (adding && !checks.systemExists()) {
+        commandError(checks.changedMeanwhile() ? checks.message() : m_db->failureMessage(whatFailed));
+        return false;
+    }
+    if (removing >= 0 && !m_model->removeRow(removing)) {
+        commandError(described(m_model->lastError(), whatFailed));
+        return false;
+    }
+    if (!m_model->submitAll()) {
+        const QSqlError error = m_model->lastError();
+        if (removing >= 0)
+            m_model->revertRow(removing);
+        commandError(described(error, whatFailed));
+        return false;
+    }
+    // The grid was read again after the write; so are the rows as stored, under the same lock.
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    readRowsAsShown();
+    if (!transaction.commit()) {
+        commandError(m_db->failureMessage(whatFailed));
+        // Nothing reached the file: the grid shows the file again.
+        reopen(m_sortColumn, false);
+        return false;
+    }
     return true;
 }
 
@@ -251,8 +348,7 @@ void LogGridWindow::cmdUpdate_Click() {
     if (!m_model || !mayChange())
         return;
     WaitCursor wait;
-    if (!m_model->submitAll())
-        commandError(described(m_model->lastError(), QStringLiteral("The changes could not be sent")));
+    sendChanges(-1, QStringLiteral("The changes could not be sent"));
     showRecordNumber();
 }
 
@@ -266,10 +362,8 @@ void LogGridWindow::cmdDelete_Click() {
     }
     const int row = current.row();
     const int column = current.column();
-    if (!m_model->removeRow(row) || !m_model->submitAll()) {
-        commandError(described(m_model->lastError(), QStringLiteral("The row could not be deleted")));
+    if (!sendChanges(row, QStringLiteral("The row could not be deleted")))
         return;
-    }
     const int rows = m_model->rowCount();
     if (rows > 0)
         grdDataGrid->setCurrentIndex(m_model->index(std::min(row, rows - 1), column));

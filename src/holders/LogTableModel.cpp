@@ -19,6 +19,18 @@ LogTableModel::LogTableModel(const QSqlDatabase& db, const QString& table, int s
     });
 }
 
+QVariant LogTableModel::keyAsRead(int row) const {
+    const QSqlRecord keys = primaryValues(row);
+    return keys.isEmpty() ? QVariant() : keys.value(keyField());
+}
+
+bool LogTableModel::rowIsDirty(int row) const {
+    for (int column = 0; column < columnCount(); ++column)
+        if (isDirty(index(row, column)))
+            return true;
+    return false;
+}
+
 QString LogTableModel::StoredDate(const QString& typed) {
     const QString text = typed.trimmed();
     QDate date = DateFromShortText(text);

@@ -15,6 +15,13 @@ public:
     // Report, LoggedUser and the row key.
     QStringList shownFields() const { return m_shownFields; }
     int system() const { return m_system; }
+    QString table() const { return tableName(); }
+    // The row key field (ReturnID or LostID).
+    QString keyField() const { return m_shownFields.last(); }
+    // The key of a row as read from the file; null for a row added in the grid and not sent yet.
+    QVariant keyAsRead(int row) const;
+    // Whether a row holds changes not sent yet (edited, added or marked deleted).
+    bool rowIsDirty(int row) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

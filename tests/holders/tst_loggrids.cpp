@@ -74,7 +74,18 @@ private slots:
         f = std::make_unique<HolderFixture>();
         QVERIFY2(f->ok(), qPrintable(f->error()));
     }
-    void cleanup() { f.reset(); }
+    void cleanup() {
+        // A grid left holding changes is closed without them, so that the next case starts with a fresh window.
+        for (const QString name : {QStringLiteral("frmDBReturnKey"), QStringLiteral("frmDBLostKeys")}) {
+            if (!WindowRegistry::instance().isLoaded(name))
+                continue;
+            if (auto* view = WindowRegistry::instance().window(name)->findChild<QTableView*>())
+                if (auto* model = qobject_cast<QSqlTableModel*>(view->model()))
+                    model->revertAll();
+            WindowRegistry::instance().unload(name);
+        }
+        f.reset();
+    }
 
     void showsTheOpenSystemsRowsInDateOrder_data() {
         QTest::addColumn<QString>("name");
@@ -259,6 +270,84 @@ private slots:
         QCOMPARE(shown(QStringLiteral("Report")), QStringList({"Found"}));
         QCOMPARE(messages().texts().size(), 1);
         Shared().PermAddEditProgramUsers = true;
+    }
+
+    // A write checks, under the write lock, that each row it changes or deletes still holds what the grid read; a row
+    // changed or deleted at another workstation meanwhile is refused, nothing is written and the grid keeps what was
+    // typed. The second connection on the file stands for the other workstation.
+    void writesRestOnTheRowsAsShown_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("action"); // update, delete, close (answered Yes)
+        QTest::addColumn<QString>(
+            "meanwhile"); // the other workstation's statement, %1 the table, ? the first row's key
+        QTest::addColumn<QStringList>("stored"); // the file's reports afterwards, by key
+        QTest::addColumn<bool>("refused");
+        const QString change = QStringLiteral("UPDATE %1 SET \"Report\" = 'Other' WHERE rowid = ?");
+        const QString remove = QStringLiteral("DELETE FROM %1 WHERE rowid = ?");
+        const QString reuse = QStringLiteral("DELETE FROM %1 WHERE rowid = ?1; INSERT INTO %1 (rowid, SystemNumber, "
+                                             "\"Date\", UnitID, \"Report\") VALUES (?1, 3, '2024-05-05', '8', 'R-1')");
+        const QString asBytes = QStringLiteral("UPDATE %1 SET \"Report\" = CAST('R-1' AS BLOB) WHERE rowid = ?");
+        const QString otherRow = QStringLiteral("UPDATE %1 SET \"Report\" = 'Other' WHERE rowid <> ?");
+        QTest::newRow("update, row changed") << "ReturnKey"
+                                             << "update" << change << QStringList({"Other", "R-1"}) << true;
+        QTest::newRow("update, row deleted") << "ReturnKey"
+                                             << "update" << remove << QStringList({"R-1"}) << true;
+        QTest::newRow("update, number reused") << "LostKeys"
+                                               << "update" << reuse << QStringList({"R-1", "R-1"}) << true;
+        QTest::newRow("update, same text other bytes") << "ReturnKey"
+                                                       << "update" << asBytes << QStringList({"R-1", "R-1"}) << true;
+        QTest::newRow("update, as shown") << "ReturnKey"
+                                          << "update" << otherRow << QStringList({"Found", "Other"}) << false;
+        QTest::newRow("close, row changed") << "LostKeys"
+                                            << "close" << change << QStringList({"Other", "R-1"}) << true;
+        QTest::newRow("delete, row changed") << "ReturnKey"
+                                             << "delete" << change << QStringList({"Other", "R-1"}) << true;
+        QTest::newRow("delete, row deleted") << "LostKeys"
+                                             << "delete" << remove << QStringList({"R-1"}) << true;
+        QTest::newRow("delete, as shown") << "ReturnKey"
+                                          << "delete" << otherRow << QStringList({"Other"}) << false;
+    }
+    void writesRestOnTheRowsAsShown() {
+        QFETCH(QString, table);
+        QFETCH(QString, action);
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, refused);
+        addLogRow(table, 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"), QStringLiteral("1"));
+        addLogRow(table, 3, QStringLiteral("2024-01-03"), QStringLiteral("09:00:00"), QStringLiteral("2"));
+        m_window =
+            table == QLatin1String("ReturnKey") ? QStringLiteral("frmDBReturnKey") : QStringLiteral("frmDBLostKeys");
+        QVERIFY(WindowDriving::showActive(m_window));
+        const int first = grid()
+                              ->model()
+                              ->index(0, column(table == QLatin1String("ReturnKey") ? "ReturnID" : "LostID"))
+                              .data()
+                              .toInt();
+        moveTo(0, QStringLiteral("Report"));
+        if (action != QLatin1String("delete"))
+            typeIntoCell(QStringLiteral("Found"));
+        for (const QString& statement : meanwhile.arg(table).split(QStringLiteral("; ")))
+            QVERIFY2(HolderFixture::db().exec(statement, {first}), qPrintable(HolderFixture::db().lastError()));
+        if (action == QLatin1String("close")) {
+            messages().answer(Messages::Answer::Yes);
+            QTest::mouseClick(button("cmdClose"), Qt::LeftButton);
+            QCOMPARE(WindowRegistry::instance().isLoaded(m_window), refused);
+        } else {
+            QTest::mouseClick(button(action == QLatin1String("update") ? "cmdUpdate" : "cmdDelete"), Qt::LeftButton);
+        }
+        QCOMPARE(
+            HolderFixture::column(QStringLiteral("SELECT CAST(\"Report\" AS TEXT) FROM %1 ORDER BY rowid").arg(table)),
+            stored);
+        const QStringList texts = messages().texts();
+        if (refused) {
+            QCOMPARE(texts.size(), action == QLatin1String("close") ? 2 : 1);
+            QVERIFY2(texts.last().contains(QStringLiteral("changed at another workstation")), qPrintable(texts.last()));
+            QCOMPARE(grid()->model()->rowCount(), 2);
+            if (action != QLatin1String("delete"))
+                QCOMPARE(shown(QStringLiteral("Report")).first(), QStringLiteral("Found"));
+        } else if (action != QLatin1String("close")) {
+            QCOMPARE(texts, QStringList());
+        }
     }
 
     void storedForms() {
