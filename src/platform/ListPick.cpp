@@ -13,11 +13,12 @@ namespace {
 // its list acts on it, so the mark is set or taken away before Qt reports the activation the event brings.
 class ListPickWatch : public QObject {
 public:
-    explicit ListPickWatch(QComboBox* box) : QObject(box), m_box(box), m_list(box->view()) {
+    explicit ListPickWatch(QComboBox* box)
+        : QObject(box), m_box(box), m_list(box->view()), m_listViewport(box->view()->viewport()) {
         // The list lives in a pop-up of its own that the box makes with its view; a filter installed after the
         // pop-up's own sees the list's events first.
-        m_list->installEventFilter(this);
-        m_list->viewport()->installEventFilter(this);
+        box->view()->installEventFilter(this);
+        box->view()->viewport()->installEventFilter(this);
         box->installEventFilter(this);
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
@@ -33,7 +34,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (watched == m_list || watched == m_list->viewport()) {
+        if (watched == m_list || watched == m_listViewport) {
             // A click or a key in the open list: the item under it is picked (or the list closes without a pick,
             // and the next event of the box takes the mark away).
             if (type == QEvent::MouseButtonRelease || type == QEvent::KeyPress)
@@ -77,7 +78,10 @@ private:
     }
 
     QComboBox* m_box;
-    QAbstractItemView* m_list;
+    // The list and its viewport, only compared with the object an event is for: while the box is destroyed, its
+    // typing field still sends events after the list is gone.
+    const QObject* m_list;
+    const QObject* m_listViewport;
     bool m_picking = false;
 };
 
