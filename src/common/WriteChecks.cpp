@@ -1,6 +1,7 @@
 #include "common/WriteChecks.h"
 
 #include "common/FixedWidthText.h"
+#include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
 #include "platform/NameFormSql.h"
@@ -55,6 +56,23 @@ bool WriteChecks::systemExists() {
         return false;
     }
     return row.next() || refuse(ChangedRow::Systems, DeletedSystemMessage());
+}
+
+bool WriteChecks::systemAsShown(const RowAsShown& system) {
+    using K = KeySystemTable;
+    if (!passed())
+        return false;
+    QVariantList values;
+    const QString condition = system.condition(values);
+    QSqlQuery row =
+        m_db.select(QStringLiteral("SELECT 1 FROM \"%1\" WHERE %2 LIMIT 1").arg(K::Table, condition), values);
+    if (!row.isActive()) {
+        m_readFailed = true;
+        return false;
+    }
+    const bool found = row.next();
+    row.finish();
+    return found || refuse(ChangedRow::Systems, DeletedSystemMessage());
 }
 
 bool WriteChecks::keyIDExists(const QString& keyID) {
@@ -144,6 +162,16 @@ const QStringList& SystemScopedTables() {
                                     ReturnKeyTable::Table,  LostKeysTable::Table, DoorsTable::Table,
                                     CrossKeyedTable::Table, ActivityTable::Table};
     return tables;
+}
+
+RowAsShown SystemAsShown(Database& db, int system) {
+    using K = KeySystemTable;
+    QSqlQuery row = db.select(
+        QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" WHERE \"%1\" = ?").arg(K::SystemID, K::SystemName, K::Table),
+        {system});
+    if (!row.isActive() || !row.next())
+        return {};
+    return RowAsShown::fromRecord({K::SystemID, K::SystemName}, {row.value(0), row.value(1)});
 }
 
 int UnusedSystemNumber(Database& db) {

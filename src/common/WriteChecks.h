@@ -7,6 +7,7 @@
 
 class Database;
 class Recordset;
+class RowAsShown;
 
 // What a write rests on, checked inside the write's own transaction before its first change: its key system, the rows
 // it changes as the window showed them, and every key ID, door, key user, unit and department it refers to. Another
@@ -22,6 +23,9 @@ public:
 
     // The key system still exists.
     bool systemExists();
+    // The key system is still the one the window read (SystemAsShown): not deleted, and not another system made under
+    // its number meanwhile.
+    bool systemAsShown(const RowAsShown& system);
     // A key of the system carries the key ID (compared without trailing blanks; a blank key ID names no key).
     bool keyIDExists(const QString& keyID);
     // The system's door with this DoorID is still stored; `label` names it in the message.
@@ -84,6 +88,10 @@ const QStringList& MapKeyFields();
 
 // The tables whose rows belong to one key system through their SystemNumber field.
 const QStringList& SystemScopedTables();
+
+// The key system as a window reads it when it opens: its number and its name, as stored. Another system made under
+// the same number after this one was deleted is not the system shown. Empty when the file holds no such system.
+RowAsShown SystemAsShown(Database& db, int system);
 
 // A number for a new key system that no row of the key-system file uses: one above the highest SystemID and the
 // highest SystemNumber of every table, so that a new system never takes over rows left by a deleted one. Read inside

@@ -1,5 +1,6 @@
 #include "maps/MapLegendStore.h"
 
+#include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
 #include "platform/Database.h"
@@ -85,7 +86,7 @@ QStringList ShownTexts(Recordset& legend) {
     return texts;
 }
 
-SaveResult Save(Database& db, Recordset& legend, const Texts& texts, QString* message) {
+SaveResult Save(Database& db, Recordset& legend, const RowAsShown& system, const Texts& texts, QString* message) {
     if (!legend.isOpen() || legend.recordCount() < 1)
         return SaveResult::NoRow;
     bool changedMeanwhile = false;
@@ -94,6 +95,12 @@ SaveResult Save(Database& db, Recordset& legend, const Texts& texts, QString* me
         Transaction transaction(db);
         if (!transaction.started())
             return failed(message, db.failureMessage(QString()));
+        WriteChecks checks(db, system.value(KeySystemTable::SystemID).toInt());
+        if (!checks.systemAsShown(system)) {
+            if (!checks.refusedAsChanged(message))
+                return failed(message, db.failureMessage(QString()));
+            return SaveResult::SystemDeleted;
+        }
         legend.moveFirst();
         legend.edit();
         for (int i = 0; i < Colours; ++i)

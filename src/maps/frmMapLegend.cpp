@@ -1,6 +1,7 @@
 #include "maps/frmMapLegend.h"
 
 #include "common/SharedState.h"
+#include "common/WriteChecks.h"
 #include "maps/MapDrawing.h"
 #include "maps/MapLegendStore.h"
 #include "platform/BoxLimit.h"
@@ -61,6 +62,7 @@ void frmMapLegend::Form_Load() {
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }
+    m_systemAsShown = SystemAsShown(*s.KeySystemDB, s.CurrentSystemID);
     QString error;
     if (!MapLegendStore::EnsureRow(*s.KeySystemDB, s.CurrentSystemID, s.ActivityRS, &error)) {
         Messages::show(QStringLiteral("The map legend cannot be written: %1").arg(error), {}, Messages::Buttons::Ok,
@@ -85,7 +87,7 @@ void frmMapLegend::cmdSave_Click() {
         texts[i] = txtLegend[i]->text();
     // The texts are written only while the file holds the legend as this window read it.
     QString message;
-    switch (MapLegendStore::Save(*s.KeySystemDB, s.ActivityRS, texts, &message)) {
+    switch (MapLegendStore::Save(*s.KeySystemDB, s.ActivityRS, m_systemAsShown, texts, &message)) {
     case MapLegendStore::SaveResult::Saved:
         return;
     case MapLegendStore::SaveResult::NoRow:
@@ -100,6 +102,10 @@ void frmMapLegend::cmdSave_Click() {
         if (s.ActivityRS.recordCount() < 1)
             MapLegendStore::EnsureRow(*s.KeySystemDB, s.CurrentSystemID, s.ActivityRS);
         LoadLegendTexts();
+        return;
+    case MapLegendStore::SaveResult::SystemDeleted:
+        // The typed texts stay; there is no legend of this system left to show or to save over.
+        Messages::show(message, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case MapLegendStore::SaveResult::Failed:
         Messages::show(QStringLiteral("The map legend was not saved.\n%1").arg(message), {}, Messages::Buttons::Ok,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RowAsShown.h"
 #include "platform/WindowRegistry.h"
 
 #include <array>
@@ -32,4 +33,6 @@ public slots:
 
 private:
     void LoadLegendTexts();
+
+    RowAsShown m_systemAsShown; // the key system whose legend the window shows, as read when it opened
 };

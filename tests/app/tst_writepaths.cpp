@@ -3,6 +3,7 @@
 #include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "design/CreateKeySystem.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
@@ -588,7 +589,7 @@ std::shared_ptr<Recordset> shownLegend(Database& db, int system) {
     if (!MapLegendStore::Open(db, system, *legend) || !MapLegendStore::EnsureRow(db, system, *legend))
         return legend;
     if (MapLegendStore::ShownTexts(*legend).value(0).trimmed().isEmpty()) {
-        MapLegendStore::Save(db, *legend,
+        MapLegendStore::Save(db, *legend, SystemAsShown(db, system),
                              {QStringLiteral("Fire exits"), QStringLiteral("Offices"), QStringLiteral("Plant"),
                               QStringLiteral("Stores"), QString(), QString(), QString(), QString()},
                              nullptr);
@@ -598,14 +599,15 @@ std::shared_ptr<Recordset> shownLegend(Database& db, int system) {
 }
 Write saveShownLegend(TwoSites& s, int system) {
     const std::shared_ptr<Recordset> legend = shownLegend(s.db(), system);
-    return [&s, legend] {
+    const RowAsShown systemAsShown = SystemAsShown(s.db(), system);
+    return [&s, legend, systemAsShown] {
         MapLegendStore::Texts texts;
         const QStringList shown = MapLegendStore::ShownTexts(*legend);
         for (int i = 0; i < shown.size(); ++i)
             texts[size_t(i)] = shown[i];
         texts[1] = QStringLiteral("Store rooms");
         QString message;
-        MapLegendStore::Save(s.db(), *legend, texts, &message);
+        MapLegendStore::Save(s.db(), *legend, systemAsShown, texts, &message);
         return message;
     };
 }
@@ -615,7 +617,8 @@ void relabelLegend(Workstation& other, TwoSites&, int system) {
     const std::shared_ptr<Recordset> legend = shownLegend(*other.keys, system);
     MapLegendStore::Texts texts;
     texts[0] = QStringLiteral("Exits");
-    QCOMPARE(MapLegendStore::Save(*other.keys, *legend, texts, nullptr), MapLegendStore::SaveResult::Saved);
+    QCOMPARE(MapLegendStore::Save(*other.keys, *legend, SystemAsShown(*other.keys, system), texts, nullptr),
+             MapLegendStore::SaveResult::Saved);
 }
 void deleteLegend(Workstation& other, TwoSites&, int system) {
     shownLegend(*other.keys, system);

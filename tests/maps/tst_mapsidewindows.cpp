@@ -1,8 +1,10 @@
 #include "MapFixture.h"
 #include "common/WriteChecks.h"
 #include "fixtures/MainPageStandIn.h"
+#include "maps/MapLegendStore.h"
 #include "maps/frmMapFiles.h"
 #include "maps/frmMapLegend.h"
+#include "platform/Recordset.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -155,6 +157,50 @@ private slots:
         QTest::mouseClick(legend->cmdSave, Qt::LeftButton);
         QCOMPARE(f.installation.messages.texts().size(), 1);
         QCOMPARE(legendRow(MapFixture::System).at(2), QStringLiteral("Store rooms"));
+    }
+
+    // The window opened on a system without a legend (a blank one made). Another workstation deletes the system with
+    // its legend and makes a new system, which takes the freed number; its legend window makes the same blank legend
+    // under the same row number. Save writes nothing into the new system's legend, says the system shown was deleted,
+    // and keeps what was typed.
+    void legendOfASystemDeletedMeanwhileGoesNowhere_data() {
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("another name") << "North Site";
+        QTest::newRow("the name stored with another byte") << "Main Campus\u00A0";
+    }
+    void legendOfASystemDeletedMeanwhileGoesNowhere() {
+        QFETCH(QString, newName);
+        MapFixture f;
+        QVERIFY(f.ok());
+        auto* legend = WindowRegistry::instance().show<frmMapLegend>(QStringLiteral("frmMapLegend"));
+        QCOMPARE(legendRows(MapFixture::System), 1);
+        const qint64 row =
+            Shared()
+                .KeySystemDB
+                ->scalar(QStringLiteral("SELECT rowid FROM Activity WHERE SystemNumber = ?"), {MapFixture::System})
+                .toLongLong();
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other);
+        QVERIFY(other->exec(QStringLiteral("DELETE FROM Activity WHERE SystemNumber = ?"), {MapFixture::System}));
+        QVERIFY(other->exec(QStringLiteral("DELETE FROM KeySystem WHERE SystemID = ?"), {MapFixture::System}));
+        QVERIFY(other->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (?, ?)"),
+                            {MapFixture::System, newName}));
+        Recordset otherLegend;
+        QVERIFY(MapLegendStore::Open(*other, MapFixture::System, otherLegend));
+        QVERIFY(MapLegendStore::EnsureRow(*other, MapFixture::System, otherLegend));
+        QCOMPARE(
+            other->scalar(QStringLiteral("SELECT rowid FROM Activity WHERE SystemNumber = ?"), {MapFixture::System})
+                .toLongLong(),
+            row);
+
+        legend->txtLegend[3]->selectAll();
+        QTest::keyClicks(legend->txtLegend[3], QStringLiteral("Plant rooms"));
+        QTest::mouseClick(legend->cmdSave, Qt::LeftButton);
+
+        QCOMPARE(f.installation.messages.texts(), QStringList{DeletedSystemMessage()});
+        QCOMPARE(legendRows(MapFixture::System), 1);
+        QCOMPARE(legendRow(MapFixture::System).at(3), QStringLiteral(" "));
+        QCOMPARE(legend->txtLegend[3]->text(), QStringLiteral("Plant rooms"));
     }
 
     // The systems listed, a Save that switches the maps shown, and a file without a Map table refused.

@@ -4,6 +4,7 @@
 #include "WorkstationWrites.h"
 #include "WriteBases.h"
 #include "common/FixedWidthText.h"
+#include "common/WriteChecks.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "holders/DepartmentNames.h"
@@ -105,6 +106,7 @@ struct Reading {
     QString systemName;
     ShownCompanyInfo company;
     std::unique_ptr<Recordset> legendRows;
+    RowAsShown legendSystem; // the key system as the legend window read it when it opened
     std::unique_ptr<Recordset> settingsRows;
 };
 
@@ -240,6 +242,7 @@ private:
         r->company = ShownCompany(m_db);
         r->legendRows = std::make_unique<Recordset>();
         OpenLegend(m_db, system, *r->legendRows);
+        r->legendSystem = SystemAsShown(m_db, system);
         r->settingsRows = std::make_unique<Recordset>();
         OpenSettings(m_files.settings, *r->settingsRows);
         return r;
@@ -710,7 +713,14 @@ private:
         }
         case 1: {
             const QString id = broken(QString::number(31 + pick(5)));
-            const QString dept = r.departments.isEmpty() ? QString() : any(r.departments) + QStringLiteral("  ");
+            // The older version wrote a department of its list: one still listed now, under the write lock.
+            QString dept = r.departments.isEmpty() ? QString() : any(r.departments) + QStringLiteral("  ");
+            if (!dept.isEmpty() &&
+                m_db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
+                                           "upper_case(name_form(Department)) = upper_case(name_form(?))"),
+                            {s, dept})
+                        .toLongLong() == 0)
+                dept.clear();
             if (m_db.scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ") +
                                 id,
                             {s})
@@ -993,6 +1003,7 @@ private:
                 Recordset rows;
                 return OpenLegend(file, system, rows) && rows.recordCount() == 1;
             });
+            r.legendSystem = SystemAsShown(m_db, r.system);
             if (attempt(opening, opens, [&] { return openLegendRow(m_db, r.system, legend); }).result !=
                     Result::Written ||
                 pick(2) == 0)
@@ -1006,11 +1017,11 @@ private:
             texts[i] = shown[qsizetype(i)];
         texts[size_t(pick(8))] = token(QStringLiteral("Legend"));
         const QStringList written(texts.cbegin(), texts.cend());
-        WriteBasis basis = WriteBases::legend(m_db, legend);
+        WriteBasis basis = WriteBases::legend(m_db, legend, r.legendSystem);
         basis.lands(m_db, QStringLiteral("the legend"),
                     rowHolds(DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), written));
         const qint64 began = now();
-        const Outcome outcome = attempt(kind, basis, [&] { return saveLegend(m_db, legend, texts); });
+        const Outcome outcome = attempt(kind, basis, [&] { return saveLegend(m_db, legend, r.legendSystem, texts); });
         remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown, written,
                  began);
     }

@@ -590,14 +590,15 @@ QStringList LegendTexts(Recordset& legend) {
     return MapLegendStore::ShownTexts(legend);
 }
 
-Outcome saveLegend(Database& db, Recordset& legend, const std::array<QString, 8>& texts) {
+Outcome saveLegend(Database& db, Recordset& legend, const RowAsShown& system, const std::array<QString, 8>& texts) {
     QString message;
-    switch (MapLegendStore::Save(db, legend, texts, &message)) {
+    switch (MapLegendStore::Save(db, legend, system, texts, &message)) {
     case MapLegendStore::SaveResult::Saved:
         return written();
     case MapLegendStore::SaveResult::NoRow:
         return skipped(QStringLiteral("no legend row"));
     case MapLegendStore::SaveResult::ChangedMeanwhile:
+    case MapLegendStore::SaveResult::SystemDeleted:
         return refused(message);
     case MapLegendStore::SaveResult::Failed:
         break;

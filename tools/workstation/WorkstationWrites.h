@@ -141,7 +141,7 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
 // holds them, a missing row added (a blank in each text) and any further row removed.
 Outcome openLegendRow(Database& db, int system, Recordset& legend);
 // The legend window's Save of the texts typed over its rows as read (the first legend row of the system).
-Outcome saveLegend(Database& db, Recordset& legend, const std::array<QString, 8>& texts);
+Outcome saveLegend(Database& db, Recordset& legend, const RowAsShown& system, const std::array<QString, 8>& texts);
 // The legend's texts in the recordset's first row, top to bottom (none without a row).
 QStringList LegendTexts(Recordset& legend);
 

@@ -111,7 +111,8 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
             return CheckKeyID(file, request) == RegisterCheck::HeldByOtherKey;
         });
     }
-    if (!IsNoKeyID(from) && to != from) {
+    // The key ID typed in another form of the one the key carries is the key's own: not a rename.
+    if (!IsNoKeyID(from) && !SameKeyIDAsSeen(to, from)) {
         basis.refusedWhen(db, QStringLiteral("the key ID in use"), [system, from](Database& file) {
             return KeyIDHasIssuedUnits(file, system, from) || KeyIDHasDoors(file, system, from) ||
                    KeyIDIsCrossKeyed(file, system, from);
@@ -328,10 +329,11 @@ WriteBasis legendOpened(Database& db, int system) {
     return inSystem(db, system);
 }
 
-WriteBasis legend(Database& db, Recordset& legend) {
+WriteBasis legend(Database& db, Recordset& legend, const RowAsShown& system) {
     WriteBasis basis;
     if (legend.recordCount() < 1)
         return basis;
+    basis.restsOnRow(db, QStringLiteral("the key system"), KeySystemTable::Table, system);
     legend.moveFirst();
     basis.restsOnRow(db, QStringLiteral("the legend"), legend.table(), RowAsShown::fromRecordset(legend));
     return basis;

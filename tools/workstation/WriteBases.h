@@ -68,7 +68,7 @@ WriteBasis programUserNamed(Database& db, const RowAsShown& asRead, const QStrin
 WriteBasis company(Database& db, const RowAsShown& asRead);
 // The legend window opening on a system (its row made when missing), and its Save over the first row as read.
 WriteBasis legendOpened(Database& db, int system);
-WriteBasis legend(Database& db, Recordset& legend);
+WriteBasis legend(Database& db, Recordset& legend, const RowAsShown& system);
 WriteBasis dataLocation(Database& settings, Recordset& rows);
 
 WriteBasis systemDeleted(Database& db, int system);
