@@ -3,7 +3,6 @@
 #include "maps/MapText.h"
 #include "platform/Paths.h"
 #include "platform/ProgramLookup.h"
-#include "shell/MapFileLocation.h"
 #include "shell/ProgramFolderFiles.h"
 
 #include <QDir>
@@ -58,25 +57,7 @@ QString OwnPicture(const QString& storedPath, const QStringList& ownFolders) {
         return {};
     if (!QFileInfo(stored).isFile())
         return MovedPicture(storedPath, ownFolders);
-    for (const QString& folder : ownFolders) {
-        if (!folder.trimmed().isEmpty() && ProgramFolderFiles::isWithin(stored, folder))
-            return {};
-    }
-    for (const ProgramFolderFiles::FolderAbove& above : ProgramFolderFiles::FoldersAbove(stored)) {
-        const bool installation =
-            ProgramFolderFiles::isProgramFolder(above.folder) ||
-            QFileInfo(Paths::dataFile(above.folder, QString::fromLatin1(MapFileLocation::FileName))).isFile();
-        if (!installation)
-            continue;
-        for (const QString& folder : ownFolders) {
-            if (folder.trimmed().isEmpty())
-                continue;
-            const QString here = Paths::join(folder, above.rest);
-            if (QFileInfo(here).isFile())
-                return here;
-        }
-    }
-    return {};
+    return ProgramFolderFiles::InAnotherInstallation(stored, ownFolders).own;
 }
 
 QString TemplateName(int option) {

@@ -15,6 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
+#include "shell/ProgramFolderFiles.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/SystemSwitch.h"
 #include "shell/TickSource.h"
@@ -836,6 +837,20 @@ void frmMap::cmdEditinPaint_Click() {
     const int shown = shownMapID();
     if (mapPath.isEmpty() || shown <= 0)
         return;
+    // A picture of another installation that this one has no copy of is shown, never changed from here: its work copy
+    // and its commit would write into that installation's folder.
+    const ProgramFolderFiles::OtherInstallationFile other =
+        ProgramFolderFiles::InAnotherInstallation(mapPath, pictureFolders());
+    if (!other.installation.isEmpty()) {
+        const QString copy =
+            Paths::join(Paths::programFolder(), QDir(other.installation).relativeFilePath(Paths::join(mapPath, {})));
+        reportFailure(QStringLiteral("The map cannot be edited."),
+                      QStringLiteral("Its picture %1 is in the program folder %2 of another installation, which this "
+                                     "one does not change. Copy the picture to %3 to edit this map here.")
+                          .arg(QDir::toNativeSeparators(Paths::join(mapPath, {})),
+                               QDir::toNativeSeparators(other.installation), QDir::toNativeSeparators(copy)));
+        return;
+    }
     const QString workCopy = MapPictureFiles::WorkCopyPath(mapPath);
     QString error;
     if (!MapPictureFiles::MakeWorkCopy(mapPath, workCopy, &error)) {

@@ -166,7 +166,8 @@ void frmMapFiles::cmdSave_Click() {
     WaitCursor wait;
     // The file is checked before anything is stored: it must open as one of our databases with a Map table.
     const QString typed = txtMapFile->text().trimmed();
-    const QString path = typed.isEmpty() ? MapFileLocation::forFolder(s.MapFolder) : Paths::join(typed, {});
+    // The file the system then uses, as opening it would find it.
+    const QString path = MapFileLocation::forSystem(typed, s.MapFolder, s.KeySystemPath);
     std::unique_ptr<Database> mapDB = Database::open(path);
     if (!mapDB || !mapDB->hasTable(QString(MapTable::Table)) || !s.KeySystemDB) {
         WaitCursor::restoreNormal();

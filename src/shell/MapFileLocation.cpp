@@ -1,6 +1,7 @@
 #include "shell/MapFileLocation.h"
 
 #include "platform/Paths.h"
+#include "shell/ProgramFolderFiles.h"
 
 #include <QFileInfo>
 
@@ -10,4 +11,23 @@ QString MapFileLocation::forFolder(const QString& mapFolder) {
     if (named.isFile() && named.suffix().compare(QLatin1String("mcy"), Qt::CaseInsensitive) == 0)
         return named.absoluteFilePath();
     return Paths::dataFile(setting, QString::fromLatin1(FileName));
+}
+
+QString MapFileLocation::forSystem(const QString& chosen, const QString& mapFolder, const QString& keySystemFile,
+                                   QString* otherInstallation) {
+    if (otherInstallation)
+        otherInstallation->clear();
+    if (chosen.trimmed().isEmpty())
+        return forFolder(mapFolder);
+    const QString stored = Paths::join(chosen.trimmed(), {});
+    QStringList ownFolders{QFileInfo(forFolder(mapFolder)).absolutePath(), Paths::programFolder()};
+    if (!keySystemFile.trimmed().isEmpty())
+        ownFolders.prepend(QFileInfo(Paths::join(keySystemFile.trimmed(), {})).absolutePath());
+    const ProgramFolderFiles::OtherInstallationFile other =
+        ProgramFolderFiles::InAnotherInstallation(stored, ownFolders);
+    if (!other.own.isEmpty())
+        return other.own;
+    if (otherInstallation)
+        *otherInstallation = other.installation;
+    return stored;
 }

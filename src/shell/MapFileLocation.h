@@ -11,4 +11,12 @@ public:
     // The map file for the map folder setting: a setting that names an existing file ending in ".mcy" (in any
     // letter case) is that file; otherwise the MapSystem.mcy of the folder, found whatever the case of its spelling.
     static QString forFolder(const QString& mapFolder);
+
+    // The map file of a key system: the one chosen for it in the map files window (`chosen`, a full path), otherwise
+    // the map folder's. A chosen file inside another installation of the program, as the rows of a copied program
+    // folder still name the original's files, is this installation's file at the same place where it has one (under
+    // the folder of the key-system file in use, the map folder or the program folder). Where it has none, the chosen
+    // file serves and `otherInstallation` names the installation's folder it lies in; otherwise it is left empty.
+    static QString forSystem(const QString& chosen, const QString& mapFolder, const QString& keySystemFile,
+                             QString* otherInstallation = nullptr);
 };

@@ -120,6 +120,36 @@ QList<FolderAbove> FoldersAbove(const QString& path) {
     return folders;
 }
 
+OtherInstallationFile InAnotherInstallation(const QString& path, const QStringList& ownFolders) {
+    OtherInstallationFile found;
+    const QString stored = Paths::join(path.trimmed(), {});
+    if (stored.isEmpty() || !QFileInfo(stored).isFile())
+        return found;
+    for (const QString& folder : ownFolders) {
+        if (!folder.trimmed().isEmpty() && isWithin(stored, folder))
+            return found;
+    }
+    for (const FolderAbove& above : FoldersAbove(stored)) {
+        const bool installation =
+            isProgramFolder(above.folder) ||
+            QFileInfo(Paths::dataFile(above.folder, QString::fromLatin1(MapFileLocation::FileName))).isFile();
+        if (!installation)
+            continue;
+        if (found.installation.isEmpty())
+            found.installation = above.folder;
+        for (const QString& folder : ownFolders) {
+            if (folder.trimmed().isEmpty())
+                continue;
+            const QString here = Paths::join(folder, above.rest);
+            if (QFileInfo(here).isFile()) {
+                found.own = here;
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
 QString LocalMapFolder(const QString& mapFolder, const QString& dataFile) {
     const QString own = ownMapFolder();
     if (isOwnMapFolder(mapFolder))

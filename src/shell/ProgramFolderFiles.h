@@ -35,6 +35,17 @@ struct FolderAbove {
 };
 QList<FolderAbove> FoldersAbove(const QString& path);
 
+// A file that a stored path names inside another installation of this program (a folder above it holds the settings
+// file Sysinfo.cyx or a map file MapSystem.mcy) and inside none of `ownFolders`, as rows copied with a program folder
+// still name the original's files. `installation`: the nearest such folder above it. `own`: the file at the same place
+// under one of `ownFolders` (the first that holds it), empty when this installation has no copy of it. Both are empty
+// for a path inside one of `ownFolders` or inside no installation, and for a path that names no file.
+struct OtherInstallationFile {
+    QString installation;
+    QString own;
+};
+OtherInstallationFile InAnotherInstallation(const QString& path, const QStringList& ownFolders);
+
 // The map folder Local stands for, given the stored map folder and key-system file: a map folder inside this program
 // folder stays; one inside the program folder the settings came from (the folder of the key-system file they name, or
 // any other program folder) is the same folder inside this one where that exists; otherwise this program folder.

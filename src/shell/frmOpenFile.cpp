@@ -227,10 +227,12 @@ void frmOpenFile::OpenKeySystem() {
 
     shared.CurrentSystemID = systemID;
     DataChanges::systemOpened(systemID);
-    // A map file chosen for the system in the map files window serves it; otherwise the one of the map folder.
+    // A map file chosen for the system in the map files window serves it (this installation's copy of it, where the
+    // choice came with a copied program folder); otherwise the one of the map folder.
     const QString chosenMapFile = row.value(2).toString().trimmed();
+    QString otherInstallation;
     shared.MapFilePath =
-        chosenMapFile.isEmpty() ? MapFileLocation::forFolder(shared.MapFolder) : Paths::join(chosenMapFile, {});
+        MapFileLocation::forSystem(chosenMapFile, shared.MapFolder, shared.KeySystemPath, &otherInstallation);
     const int mapFileID = row.value(1).toInt();
     row.finish(); // no read left open on the key-system file while the main page loads
     shared.MapFileSystemID = QString::number(mapFileID == 0 ? systemID : mapFileID);
@@ -251,6 +253,16 @@ void frmOpenFile::OpenKeySystem() {
                                   : QStringLiteral("The system's map file is chosen under Assignments - Map Files.");
         Messages::show(why + QStringLiteral("\nThe key system opens without its maps. ") + where, {},
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        WaitCursor::show();
+    } else if (!otherInstallation.isEmpty()) {
+        WaitCursor::restoreNormal();
+        Messages::show(
+            QStringLiteral("The maps of this key system are kept in %1, a map file of the installation in "
+                           "%2, which this installation has no copy of. Changes to these maps and to "
+                           "doors on them are made there.\nThe system's map file is chosen under "
+                           "Assignments - Map Files.")
+                .arg(QDir::toNativeSeparators(shared.MapFilePath), QDir::toNativeSeparators(otherInstallation)),
+            {}, Messages::Buttons::Ok, Messages::Icon::Information);
         WaitCursor::show();
     }
 
@@ -292,8 +304,13 @@ void frmOpenFile::cmdDelete_Click() {
                 {systemID})
             .toString()
             .trimmed();
-    if (!ownMapFile.isEmpty())
-        mapFiles << ownMapFile;
+    // The maps of the system go with it from its own map file, never from another installation's file that a copied
+    // program folder still names: the installation the file belongs to keeps them.
+    QString otherInstallation;
+    const QString systemMapFile =
+        MapFileLocation::forSystem(ownMapFile, shared.MapFolder, shared.KeySystemPath, &otherInstallation);
+    if (!ownMapFile.isEmpty() && otherInstallation.isEmpty())
+        mapFiles << systemMapFile;
 
     QString error;
     bool deleted = false;

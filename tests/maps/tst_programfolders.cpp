@@ -543,6 +543,116 @@ private slots:
         QVERIFY2(settings->lblDataInUse->text().contains(QStringLiteral("copied from another program folder")),
                  qPrintable(settings->lblDataInUse->text()));
     }
+
+    // A copy without the picture of a map (copied in part): the door's map still shows the original's picture, but
+    // Edit This Map says why it cannot edit it and where a copy of it would be edited; nothing is written into the
+    // original's folder.
+    void pictureTheCopyLacksIsShownButNeverEdited() {
+        QTemporaryDir root;
+        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(original, &error), qPrintable(error));
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        QVERIFY(copyFolder(original, folder));
+        const QString originalPicture = QDir(original).filePath(QStringLiteral("cy2map00001.bmp"));
+        const QString ownPicture = QDir(folder).filePath(QStringLiteral("cy2map00001.bmp"));
+        QVERIFY(QFile::remove(ownPicture));
+        const QByteArray originalBytes = bytesOf(originalPicture);
+        standInPaintProgram(folder);
+
+        ScriptedMessages messages;
+        start(folder);
+        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+        closeProgram();
+        openSystem(folder);
+        messages.clearShown();
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(map->txtMapPath->text(), native(originalPicture));
+        QCOMPARE(map->ViewPicture().pixel(10, 10), QColor(Qt::white).rgb());
+
+        QTest::mouseClick(map->cmdEditinPaint, Qt::LeftButton);
+        QCOMPARE(messages.texts().size(), 1);
+        const QString said = messages.texts().first();
+        QVERIFY2(said.startsWith(QStringLiteral("The map cannot be edited.")), qPrintable(said));
+        QVERIFY2(said.contains(native(original)) && said.contains(native(ownPicture)), qPrintable(said));
+        QVERIFY(!map->cmdCommit->isEnabled());
+        closeProgram();
+        QVERIFY(!QFileInfo::exists(QDir(original).filePath(QStringLiteral("EditMapKeyloomII.bmp"))));
+        QCOMPARE(bytesOf(originalPicture), originalBytes);
+    }
+
+    // Key system 3 keeps its maps in a map file chosen under Map Files, Site.mcy of the program folder, named by its
+    // full path. In a copy that has Site.mcy too, the copy's file serves, and deleting the system there takes its maps
+    // from the copy's file only. In a copy without it, the original's file serves, the operator is told whose file it
+    // is, and deleting the system in the copy leaves the original's maps alone.
+    void chosenMapFileFollowsTheCopy_data() {
+        QTest::addColumn<bool>("copyHasIt");
+        QTest::newRow("the copy has the map file") << true;
+        QTest::newRow("the copy lacks the map file") << false;
+    }
+    void chosenMapFileFollowsTheCopy() {
+        QFETCH(bool, copyHasIt);
+        QTemporaryDir root;
+        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(original, &error), qPrintable(error));
+        const QString site = QDir(original).filePath(QStringLiteral("Site.mcy"));
+        QVERIFY(QFile::copy(QDir(original).filePath(QStringLiteral("MapSystem.mcy")), site));
+        {
+            auto maps = Database::open(site);
+            auto keySystems = Database::open(QDir(original).filePath(QStringLiteral("KeySystem.cy2")));
+            QVERIFY(maps && keySystems);
+            QVERIFY(maps->exec(QStringLiteral("UPDATE Map SET MapName = ?"),
+                               {MapText::StoredName(QStringLiteral("Wing"), System)}));
+            QVERIFY(keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
+                                     {site, System}));
+        }
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        QVERIFY(copyFolder(original, folder));
+        const QString ownSite = QDir(folder).filePath(QStringLiteral("Site.mcy"));
+        if (!copyHasIt)
+            QVERIFY(QFile::remove(ownSite));
+        const auto mapsIn = [](const QString& file) {
+            auto maps = Database::open(file);
+            return maps ? maps->scalar(QStringLiteral("SELECT count(*) FROM Map WHERE SystemNumber = ?"), {System})
+                              .toInt()
+                        : -1;
+        };
+
+        ScriptedMessages messages;
+        start(folder);
+        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+        closeProgram();
+        messages.clearShown();
+        openSystem(folder);
+        QCOMPARE(Shared().MapDB->path(), copyHasIt ? ownSite : site);
+        if (copyHasIt) {
+            QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        } else {
+            QCOMPARE(messages.texts().size(), 1);
+            QVERIFY2(messages.texts().first().contains(native(site)) &&
+                         messages.texts().first().contains(native(original)),
+                     qPrintable(messages.texts().first()));
+        }
+        closeProgram();
+
+        // File - Open in the copy, the system deleted.
+        start(folder);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        chooser->lstSystemFiles->setCurrentRow(0);
+        messages.clearShown();
+        messages.answer(Messages::Answer::Yes);
+        click(chooser->cmdDelete);
+        QCOMPARE(messages.texts().size(), 1);
+        closeProgram();
+        QCOMPARE(mapsIn(site), 1);
+        if (copyHasIt)
+            QCOMPARE(mapsIn(ownSite), 0);
+    }
 };
 
 QTEST_MAIN(TestProgramFolders)
