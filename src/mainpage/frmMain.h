@@ -3,6 +3,7 @@
 #include "common/DataChanges.h"
 #include "common/PageCellModel.h"
 #include "mainpage/PageLayouts.h"
+#include "platform/MultiLineBox.h"
 #include "platform/WindowRegistry.h"
 
 #include <QList>
@@ -158,7 +159,7 @@ public:
     QLineEdit* txtKeyID;
     QLineEdit* txtKeyway;
     QComboBox* cmbDepartment;
-    QPlainTextEdit* txtDescription;
+    MultiLineBox* txtDescription;
     QLabel* lblCuts;
     QLabel* lblDate;
     QLabel* lblSerial;

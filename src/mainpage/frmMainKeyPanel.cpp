@@ -10,6 +10,7 @@
 #include "mainpage/KeyRecordSave.h"
 #include "platform/ListPick.h"
 #include "platform/Messages.h"
+#include "platform/MultiLineBox.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 
@@ -25,7 +26,7 @@ void frmMain::connectKeyPanel() {
     connect(txtKeyway, &QLineEdit::textChanged, this, &frmMain::txtKeyway_Change);
     connect(cmbDepartment, &QComboBox::editTextChanged, this, &frmMain::cmbDepartment_Change);
     OnListPick(cmbDepartment, this, [this](int) { RecordChanged = true; });
-    connect(txtDescription, &QPlainTextEdit::textChanged, this, &frmMain::txtDescription_Change);
+    connect(txtDescription, &MultiLineBox::plainTextChanged, this, &frmMain::txtDescription_Change);
     for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(txtKeyway),
                            static_cast<QWidget*>(cmbDepartment), static_cast<QWidget*>(txtDescription)})
         field->installEventFilter(this);

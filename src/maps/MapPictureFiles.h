@@ -21,10 +21,10 @@ QString MovedPicture(const QString& storedPath, const QStringList& folders);
 
 // Where this installation has the picture of a map row: pictures follow their map file into a copied or moved program
 // folder. A stored path inside one of `ownFolders` (the map folder, the folder of the map file in use, the program
-// folder) is the picture. One inside another installation (a folder above it holds a settings file Sysinfo.cyx or a
-// map file MapSystem.mcy), as the rows of a copied program folder still name the original's pictures, is the picture
-// at the same place under one of `ownFolders` where there is one; a stored path that names no file is looked for as
-// MovedPicture() does. Empty when the stored path is the one to use.
+// folder) is the picture. One inside another installation (a folder above it holds a settings file Sysinfo.cyx), as the
+// rows of a copied program folder still name the original's pictures, is the picture at the same place under one of
+// `ownFolders` where there is one; a stored path that names no file is looked for as MovedPicture() does. Empty when
+// the stored path is the one to use.
 QString OwnPicture(const QString& storedPath, const QStringList& ownFolders);
 
 // The blank template of a new-map option: 0 small (500 x 400), 1 medium (1000 x 800), 2 large (1500 x 1200).

@@ -2,8 +2,10 @@
 
 #include "common/SharedState.h"
 #include "common/TableNames.h"
+#include "common/WriteChecks.h"
 #include "maps/MapRecords.h"
 #include "maps/MapText.h"
+#include "platform/Database.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -175,13 +177,36 @@ void frmMapFiles::cmdSave_Click() {
         return;
     }
     const int number = leadingNumber(txtMapFileID->text());
-    if (!s.KeySystemDB->exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?, \"%3\" = ? WHERE \"%4\" = ?")
-                                 .arg(K::Table, K::MapFile, K::MapFileID, K::SystemID),
-                             {typed, number, s.CurrentSystemID})) {
+    // The choice is stored only while the open system is still in the file, and the window switches its maps only
+    // when the system's row took it.
+    const auto notStored = [](const QString& why) {
         WaitCursor::restoreNormal();
-        Messages::show(QStringLiteral("The map file choice was not stored.\n%1").arg(s.KeySystemDB->lastError()), {},
-                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
-        return;
+        Messages::show(QStringLiteral("The map file choice was not stored.\n%1").arg(why), {}, Messages::Buttons::Ok,
+                       Messages::Icon::Exclamation);
+    };
+    {
+        Database& db = *s.KeySystemDB;
+        Transaction transaction(db);
+        if (!transaction.started())
+            return notStored(db.lastError());
+        WriteChecks checks(db, s.CurrentSystemID);
+        if (!checks.systemExists()) {
+            QString refusal;
+            if (!checks.refusedAsChanged(&refusal))
+                return notStored(db.lastError());
+            WaitCursor::restoreNormal();
+            Messages::show(refusal, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+            return;
+        }
+        int changed = 0;
+        if (!db.exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ?, \"%3\" = ? WHERE \"%4\" = ?")
+                         .arg(K::Table, K::MapFile, K::MapFileID, K::SystemID),
+                     {typed, number, s.CurrentSystemID}, &changed))
+            return notStored(db.lastError());
+        if (changed != 1)
+            return notStored(QStringLiteral("The key-system file holds %1 rows of this system.").arg(changed));
+        if (!transaction.commit())
+            return notStored(db.lastError());
     }
     if (s.SystemListRS.isOpen())
         s.SystemListRS.requery();

@@ -44,6 +44,17 @@ MultiLineBox::MultiLineBox(int limit, QWidget* parent) : QPlainTextEdit(parent),
         m_changeAdded = added;
     });
     connect(document(), &QTextDocument::contentsChanged, this, &MultiLineBox::keepToLimit);
+    connect(document(), &QTextDocument::contentsChanged, this, &MultiLineBox::tellChange);
+}
+
+void MultiLineBox::tellChange() {
+    if (m_keeping)
+        return; // told once the change is held to the limit
+    const QString text = toPlainText();
+    if (text == m_toldText)
+        return;
+    m_toldText = text;
+    emit plainTextChanged();
 }
 
 int MultiLineBox::heldLength() const {

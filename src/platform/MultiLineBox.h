@@ -16,12 +16,17 @@
 //   undo steps, and reports no change.
 // A text the program sets (setPlainText) is shown as it is; only beyond the limit it is cut at the end of a whole
 // character, as all of it is brought.
+// plainTextChanged() tells that the text the box holds is another than before, once the change is held to the limit;
+// an input method's uncommitted text or a refused change (a drop, a key on a full box) is no change.
 class MultiLineBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MultiLineBox(int limit, QWidget* parent = nullptr);
 
     int limit() const { return m_limit; }
+
+signals:
+    void plainTextChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,9 +38,11 @@ private:
     QString fitting(const QString& brought, int alsoReplaced = 0) const;
     int heldLength() const;
     void keepToLimit();
+    void tellChange();
 
     int m_limit;
     int m_changeFrom = 0;  // where the document's last change starts
     int m_changeAdded = 0; // and how many places it brought
     bool m_keeping = false;
+    QString m_toldText; // the text last told as changed
 };

@@ -130,10 +130,7 @@ OtherInstallationFile InAnotherInstallation(const QString& path, const QStringLi
             return found;
     }
     for (const FolderAbove& above : FoldersAbove(stored)) {
-        const bool installation =
-            isProgramFolder(above.folder) ||
-            QFileInfo(Paths::dataFile(above.folder, QString::fromLatin1(MapFileLocation::FileName))).isFile();
-        if (!installation)
+        if (!isProgramFolder(above.folder))
             continue;
         if (found.installation.isEmpty())
             found.installation = above.folder;

@@ -36,7 +36,8 @@ struct FolderAbove {
 QList<FolderAbove> FoldersAbove(const QString& path);
 
 // A file that a stored path names inside another installation of this program (a folder above it holds the settings
-// file Sysinfo.cyx or a map file MapSystem.mcy) and inside none of `ownFolders`, as rows copied with a program folder
+// file Sysinfo.cyx; a folder that only holds a map file is any map folder, not an installation) and inside none of
+// `ownFolders`, as rows copied with a program folder
 // still name the original's files. `installation`: the nearest such folder above it. `own`: the file at the same place
 // under one of `ownFolders` (the first that holds it), empty when this installation has no copy of it. Both are empty
 // for a path inside one of `ownFolders` or inside no installation, and for a path that names no file.

@@ -331,8 +331,9 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
     if (result == DataLocationStore::SaveResult::Saved)
         return true;
     if (result == DataLocationStore::SaveResult::ChangedMeanwhile) {
+        // The window shows the settings as the file now holds them, Local with the data file stored too.
         FillFromSettings();
-        UpdateLocationControls();
+        EnableLocationControls();
     }
     refuse(failure, nullptr);
     return false;
@@ -345,10 +346,14 @@ void frmNetwork::cmdSave_Click() {
         return;
     const QString dataFile = txtNetPath->text().trimmed();
     // Save with nothing changed stores nothing: the settings stay byte for byte as they are, their options too.
-    const bool unchanged = dataFile == m_shown.dataFile.trimmed() && optNetwork->isChecked() == m_shown.networked &&
-                           txtMapPath->text().trimmed() == m_shown.mapFolder.trimmed() &&
+    // A path shown with the system's separators is the path stored with '/'.
+    const auto samePath = [](const QString& shown, const QString& stored) {
+        return QDir::fromNativeSeparators(shown.trimmed()) == QDir::fromNativeSeparators(stored.trimmed());
+    };
+    const bool unchanged = samePath(dataFile, m_shown.dataFile) && optNetwork->isChecked() == m_shown.networked &&
+                           samePath(txtMapPath->text(), m_shown.mapFolder) &&
                            optNetworkPer->isChecked() == m_shown.personnel &&
-                           txtPersonelFile->text().trimmed() == m_shown.personnelFile.trimmed() &&
+                           samePath(txtPersonelFile->text(), m_shown.personnelFile) &&
                            txtTable->text().trimmed() == m_shown.personnelTable.trimmed();
     if (unchanged) {
         Messages::show(QStringLiteral("Nothing was changed: the settings stay as they are."), ProgramTitle(),

@@ -103,6 +103,48 @@ private slots:
         QVERIFY(stored(system, tag, "Description").endsWith(QLatin1String("-061-ZZ")));
     }
 
+    // What a full description refuses (a drop, a typed key, an input method's composing that it then cancels) leaves
+    // the key unchanged: leaving it asks nothing and stores nothing.
+    void aRefusedChangeLeavesTheKeyUnchanged_data() {
+        QTest::addColumn<QString>("route");
+        for (const char* route : {"drop", "typed", "input method composing"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+    void aRefusedChangeLeavesTheKeyUnchanged() {
+        QFETCH(QString, route);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        click(page->ChgKey[0]);
+        const QString tag = tagOf(page, 0);
+        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("K-062"));
+        const QString description = QString(243, QLatin1Char('w')) + QStringLiteral("-062-ZZ");
+        WindowDriving::clickOn(page->txtDescription);
+        QGuiApplication::clipboard()->setText(description);
+        QTest::keyClick(page->txtDescription, Qt::Key_V, Qt::ControlModifier);
+        click(page->ChgKey[1]);
+        QCOMPARE(stored(system, tag, "Description"), description);
+
+        click(page->ChgKey[0]);
+        system.messages.clearShown();
+        toStartOf(page->txtDescription);
+        if (route == QLatin1String("drop")) {
+            WindowDriving::dropAtCursor(page->txtDescription, QStringLiteral("URGENT-"));
+        } else if (route == QLatin1String("typed")) {
+            QTest::keyClicks(page->txtDescription, QStringLiteral("X"));
+        } else {
+            QInputMethodEvent composing(QStringLiteral("ni"), {});
+            QApplication::sendEvent(page->txtDescription, &composing);
+            QInputMethodEvent cancelled;
+            QApplication::sendEvent(page->txtDescription, &cancelled);
+        }
+        QCOMPARE(page->txtDescription->toPlainText(), description);
+        click(page->ChgKey[1]);
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+        QCOMPARE(stored(system, tag, "Description"), description);
+    }
+
     // A description pasted with control characters is stored without them, and SQLite reads all of it.
     void controlCharactersLeaveTheDescription() {
         OpenedKeySystem system;

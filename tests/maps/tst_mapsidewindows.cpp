@@ -2,6 +2,7 @@
 #include "common/WriteChecks.h"
 #include "fixtures/MainPageStandIn.h"
 #include "maps/MapLegendStore.h"
+#include "maps/MapText.h"
 #include "maps/frmMapFiles.h"
 #include "maps/frmMapLegend.h"
 #include "platform/Recordset.h"
@@ -201,6 +202,33 @@ private slots:
         QCOMPARE(legendRows(MapFixture::System), 1);
         QCOMPARE(legendRow(MapFixture::System).at(3), QStringLiteral(" "));
         QCOMPARE(legend->txtLegend[3]->text(), QStringLiteral("Plant rooms"));
+    }
+
+    // Another workstation deletes the open system while the map files window shows it: Save stores nothing, says the
+    // system was deleted, and the maps shown stay those of the file in use.
+    void mapFilesSaveOfASystemDeletedMeanwhile() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        MainPageStandIn::registerAsMainPage();
+        SharedState& s = Shared();
+        addSystem(4, QStringLiteral("North Site"));
+        f.addMap(QStringLiteral("Campus"), QStringLiteral("/m/c.bmp"));
+        s.MapDB->exec(QStringLiteral("INSERT INTO Map (MapName, MapPath, SystemNumber) VALUES ('North', '/n.bmp', 4)"));
+        auto* window = WindowRegistry::instance().show<frmMapFiles>(QStringLiteral("frmMapFiles"));
+        QVERIFY(window);
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other && other->exec(QStringLiteral("DELETE FROM KeySystem WHERE SystemID = ?"), {MapFixture::System}));
+
+        const QRect north = window->lstSystems->visualItemRect(window->lstSystems->item(1));
+        QTest::mouseClick(window->lstSystems->viewport(), Qt::LeftButton, {}, north.center());
+        QCOMPARE(window->txtMapFileID->text(), QStringLiteral("4"));
+        s.MapFolder = f.installation.files.folder();
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.texts(), QStringList{DeletedSystemMessage()});
+        QCOMPARE(s.MapFileSystemID, QString::number(MapFixture::System));
+        QCOMPARE(s.MapRS.recordCount(), 1);
+        s.MapRS.moveFirst();
+        QCOMPARE(MapText::ShownName(s.MapRS.text(MapTable::MapName)).trimmed(), QStringLiteral("Campus"));
     }
 
     // The systems listed, a Save that switches the maps shown, and a file without a Map table refused.

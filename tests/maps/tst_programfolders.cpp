@@ -583,6 +583,44 @@ private slots:
         QCOMPARE(bytesOf(originalPicture), originalBytes);
     }
 
+    // A map folder of its own, outside any program folder, whose map file is chosen for system 3 under Map Files and
+    // whose picture has the same name as one in the program folder: the installation uses that file and that picture as
+    // chosen, says nothing, and edits the picture where it is.
+    void aMapFolderOutsideAnyInstallationIsUsedAsChosen() {
+        QTemporaryDir root;
+        const QString installation = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(installation, &error), qPrintable(error));
+        const QString site = QDir(root.path()).filePath(QStringLiteral("SiteB"));
+        QVERIFY(QDir().mkpath(site));
+        const QString siteMaps = QDir(site).filePath(QStringLiteral("MapSystem.mcy"));
+        const QString sitePicture = QDir(site).filePath(QStringLiteral("cy2map00001.bmp"));
+        QVERIFY(QFile::copy(QDir(installation).filePath(QStringLiteral("MapSystem.mcy")), siteMaps));
+        QVERIFY(paint(sitePicture, Qt::gray));
+        {
+            auto maps = Database::open(siteMaps);
+            auto keySystems = Database::open(QDir(installation).filePath(QStringLiteral("KeySystem.cy2")));
+            QVERIFY(maps && keySystems);
+            QVERIFY(maps->exec(QStringLiteral("UPDATE Map SET MapPath = ?"), {sitePicture}));
+            QVERIFY(keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
+                                     {siteMaps, System}));
+        }
+        standInPaintProgram(installation);
+
+        ScriptedMessages messages;
+        openSystem(installation);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(Shared().MapDB->path(), siteMaps);
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QCOMPARE(map->txtMapPath->text(), native(sitePicture));
+        QCOMPARE(map->ViewPicture().pixel(10, 10), QColor(Qt::gray).rgb());
+        QTest::mouseClick(map->cmdEditinPaint, Qt::LeftButton);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QVERIFY(map->cmdCommit->isEnabled());
+        QCOMPARE(colourOf(QDir(installation).filePath(QStringLiteral("EditMapKeyloomII.bmp"))), QColor(Qt::gray).rgb());
+    }
+
     // Key system 3 keeps its maps in a map file chosen under Map Files, Site.mcy of the program folder, named by its
     // full path. In a copy that has Site.mcy too, the copy's file serves, and deleting the system there takes its maps
     // from the copy's file only. In a copy without it, the original's file serves, the operator is told whose file it
@@ -643,7 +681,9 @@ private slots:
         OpenedInstallation::grantAllRights();
         auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
         QVERIFY(chooser);
-        chooser->lstSystemFiles->setCurrentRow(0);
+        QListWidget* systems = chooser->lstSystemFiles;
+        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
+        QVERIFY(systems->currentItem());
         messages.clearShown();
         messages.answer(Messages::Answer::Yes);
         click(chooser->cmdDelete);

@@ -343,6 +343,7 @@ private slots:
         QVERIFY(other);
         SuppliedFiles elsewhere; // the data folder the other workstation chose
         const QString theirs = elsewhere.keySystemPath();
+        QTemporaryDir theirMaps;
         if (change == 0)
             QVERIFY(other->exec("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = (SELECT min(rowid) FROM "
                                 "SystemInfo)",
@@ -353,7 +354,7 @@ private slots:
             QVERIFY(other->exec("DELETE FROM SystemInfo"));
             if (change == 2)
                 QVERIFY(other->exec("INSERT INTO SystemInfo (rowid, NetworkPath) VALUES (?, ?), (?, ?)",
-                                    {first, theirs, second, maps.path()}));
+                                    {first, theirs, second, theirMaps.path()}));
         }
         const QList<SettingsRow> before = storedSettings(installation.files.settingsPath());
         window->txtMapPath->selectAll();
@@ -365,6 +366,9 @@ private slots:
         QCOMPARE(after.size(), before.size());
         for (int i = 0; i < after.size(); ++i)
             QCOMPARE(after[i].networkPath, before[i].networkPath);
+        // The window shows the data file the file holds, under Local too: not this folder's own in its place.
+        if (change != 1)
+            QCOMPARE(QDir::fromNativeSeparators(window->txtNetPath->text()), theirs);
 
         window->txtMapPath->selectAll();
         QTest::keyClicks(window->txtMapPath, maps.path());
