@@ -283,25 +283,32 @@ bool LogGridWindow::sendChanges(int removing, const QString& whatFailed) {
         commandError(checks.changedMeanwhile() ? checks.message() : m_db->failureMessage(whatFailed));
         return false;
     }
+    // What was typed, kept for a send the file refuses partway: the rows sent before count as sent, though nothing
+    // reached the file.
+    const LogTableModel::Typed typed = m_model->typed();
     if (removing >= 0 && !m_model->removeRow(removing)) {
         commandError(described(m_model->lastError(), whatFailed));
         return false;
     }
     if (!m_model->submitAll()) {
         const QSqlError error = m_model->lastError();
-        if (removing >= 0)
-            m_model->revertRow(removing);
+        transaction.rollback();
+        m_model->putBack(typed);
         commandError(described(error, whatFailed));
         return false;
     }
     // The grid was read again after the write; so are the rows as stored, under the same lock.
     while (m_model->canFetchMore())
         m_model->fetchMore();
+    const QHash<qint64, RowAsShown> shownBefore = m_shown;
     readRowsAsShown();
     if (!transaction.commit()) {
         commandError(m_db->failureMessage(whatFailed));
-        // Nothing reached the file: the grid shows the file again.
-        reopen(m_sortColumn, false);
+        // Nothing reached the file: the grid shows the file again with what was typed, which rests on the rows as
+        // they were shown.
+        transaction.rollback();
+        m_shown = shownBefore;
+        m_model->putBack(typed);
         return false;
     }
     return true;

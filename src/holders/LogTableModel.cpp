@@ -31,6 +31,48 @@ bool LogTableModel::rowIsDirty(int row) const {
     return false;
 }
 
+LogTableModel::Typed LogTableModel::typed() const {
+    Typed typed;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!rowIsDirty(row))
+            continue;
+        // The record holds the row's values as the grid shows them; a field the user changed is marked generated.
+        const QSqlRecord values = record(row);
+        const QVariant key = keyAsRead(row);
+        if (key.isNull())
+            typed.added << values;
+        else
+            typed.edited.append({key, values});
+    }
+    return typed;
+}
+
+void LogTableModel::putBack(const Typed& typed) {
+    revertAll();
+    select();
+    while (canFetchMore())
+        fetchMore();
+    const auto apply = [this](int row, const QSqlRecord& values) {
+        for (int field = 0; field < values.count(); ++field) {
+            if (values.isGenerated(field) && values.fieldName(field) != QLatin1String("SystemNumber"))
+                setData(index(row, fieldIndex(values.fieldName(field))), values.value(field));
+        }
+    };
+    for (const auto& [key, values] : typed.edited) {
+        for (int row = 0; row < rowCount(); ++row) {
+            if (keyAsRead(row) == key) {
+                apply(row, values);
+                break;
+            }
+        }
+    }
+    for (const QSqlRecord& values : typed.added) {
+        const int row = rowCount();
+        if (insertRows(row, 1))
+            apply(row, values);
+    }
+}
+
 QString LogTableModel::StoredDate(const QString& typed) {
     const QString text = typed.trimmed();
     QDate date = DateFromShortText(text);

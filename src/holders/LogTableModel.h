@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 
 // The rows of one unit log (ReturnKey or LostKeys) of one key system, for a grid that edits them. Changes wait until
@@ -22,6 +25,16 @@ public:
     QVariant keyAsRead(int row) const;
     // Whether a row holds changes not sent yet (edited, added or marked deleted).
     bool rowIsDirty(int row) const;
+
+    // What the grid holds typed and not yet in the file: the changed fields of each edited row (found again by its key
+    // as read) and each added row. A send that fails partway counts the rows it sent as sent although the file rolled
+    // them back; putBack() shows the file again with every typed change on it, so nothing typed is lost.
+    struct Typed {
+        QList<QPair<QVariant, QSqlRecord>> edited;
+        QList<QSqlRecord> added;
+    };
+    Typed typed() const;
+    void putBack(const Typed& typed);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -698,10 +698,10 @@ void frmKeyUsers::OtherWindowChanged(ChangedRows rows, int system) {
     if (rows.testFlag(ChangedRow::KeyUsers)) {
         const QString selectedUser =
             hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
+        const qint64 selectedPerson = personOf(selectedUser);
         reloadUsers();
         FillKeyUserList();
-        if (!selectedUser.isEmpty())
-            selectLine(lstKeyHolders, [&](const QString& line) { return UserIDOfKeyUserLine(line) == selectedUser; });
+        reselectKeyHolder(selectedUser, selectedPerson);
         reloadShownUser();
     }
     if (rows.testFlag(ChangedRow::Departments))
@@ -863,18 +863,33 @@ void frmKeyUsers::changedMeanwhile(const QString& message) {
     const ReadAgain::Filling filling(m_reads);
     const QString selectedUser =
         hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
+    const qint64 selectedPerson = personOf(selectedUser);
     reloadUsers();
     FillKeyUserList();
-    if (!selectedUser.isEmpty())
-        selectLine(lstKeyHolders, [&](const QString& line) { return UserIDOfKeyUserLine(line) == selectedUser; });
-    // A key user deleted meanwhile is no longer the one shown: the fields stay, to be saved anew.
-    if (m_userShown && !knowsUser(m_shownUser.userIDNumber)) {
+    reselectKeyHolder(selectedUser, selectedPerson);
+    // A key user deleted meanwhile, or replaced by another person under the same user ID, is no longer the one shown:
+    // the fields stay, to be saved anew.
+    if (m_userShown && personOf(m_shownUser.userIDNumber) != m_shownUser.userID) {
         txtUserID->clear();
         m_userShown = false;
     }
     showUnitListsAgain();
     if (lstUserList->isVisible())
         ShowKeysIssuedToUser();
+}
+
+qint64 frmKeyUsers::personOf(const QString& userIDNumber) const {
+    for (const KeyUserRecord& user : m_users) {
+        if (user.userIDNumber == userIDNumber)
+            return user.userID;
+    }
+    return -1;
+}
+
+void frmKeyUsers::reselectKeyHolder(const QString& userIDNumber, qint64 person) {
+    if (userIDNumber.isEmpty() || personOf(userIDNumber) != person)
+        return;
+    selectLine(lstKeyHolders, [&](const QString& line) { return UserIDOfKeyUserLine(line) == userIDNumber; });
 }
 
 bool frmKeyUsers::knowsUser(const QString& userIDNumber) const {
@@ -970,12 +985,17 @@ void frmKeyUsers::AssignUnitToUser() {
         KeyUnits::UnitLists listed;
         if (m_shownUnitsKey == currentKeyID())
             listed.rows = m_shownUnitRows;
-        // The key user as the window read and listed the user of that ID: the unit goes to that person only.
+        // The key user the panel shows, as the window read it (else the user of the typed ID as listed): the unit goes
+        // to that person only.
         RowAsShown holder;
-        for (const KeyUserRecord& user : std::as_const(m_users)) {
-            if (user.userIDNumber == txtUserNumber->text()) {
-                holder = user.asRead;
-                break;
+        if (m_userShown && txtUserNumber->text() == m_shownUser.userIDNumber) {
+            holder = m_shownUser.asRead;
+        } else {
+            for (const KeyUserRecord& user : std::as_const(m_users)) {
+                if (user.userIDNumber == txtUserNumber->text()) {
+                    holder = user.asRead;
+                    break;
+                }
             }
         }
         outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),

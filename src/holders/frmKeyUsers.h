@@ -130,6 +130,11 @@ private:
     void changedMeanwhile(const QString& message);
     // Whether the key users read hold that user ID.
     bool knowsUser(const QString& userIDNumber) const;
+    // The internal number of the listed key user of a user ID; -1 when none is listed.
+    qint64 personOf(const QString& userIDNumber) const;
+    // After the users were read again: the key holder line of the user ID selected again, only while the same person
+    // (`person`, its internal number before) holds the ID; a line of another person is never picked for the user.
+    void reselectKeyHolder(const QString& userIDNumber, qint64 person);
     // The user ID in its box: the shown user's ID as read (its stored bytes) while the box holds it, else the text.
     QVariant userIDInBox() const;
     // Another window changed key users, departments or keys of the open system: the lists are read again (keeping

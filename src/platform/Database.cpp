@@ -420,6 +420,12 @@ Transaction::~Transaction() {
         m_db.rollback();
 }
 
+void Transaction::rollback() {
+    if (m_started && !m_done)
+        m_db.rollback();
+    m_done = true;
+}
+
 bool Transaction::commit() {
     if (!m_started || m_done)
         return false;

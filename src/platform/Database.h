@@ -141,6 +141,8 @@ public:
 
     bool started() const { return m_started; }
     bool commit();
+    // Ends the transaction without its changes now, before the caller reads the file again.
+    void rollback();
 
 private:
     Database& m_db;

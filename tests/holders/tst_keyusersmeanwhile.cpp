@@ -321,6 +321,18 @@ private slots:
         QCOMPARE(HolderFixture::snapshot(), before);
         QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES", "80 Brown Bob - SALES"}));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
+        // The line under user ID 80 is another person's now: it is not picked for the user, and a second Assign
+        // gives Bob nothing while the panel still shows Ann.
+        QVERIFY(list("lstKeyHolders")->selectedItems().isEmpty());
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        // Bob picked from the list is given the unit.
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        WindowDriving::clickOn(button("cmdAssign"));
+        QVERIFY2(lines(list("lstKeyUsers")).contains(QStringLiteral("3 - 80 Brown Bob")),
+                 qPrintable(lines(list("lstKeyUsers")).join('|')));
     }
 
     // A unit the other workstation assigned meanwhile is not assigned twice, and this is said.

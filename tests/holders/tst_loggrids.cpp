@@ -350,6 +350,42 @@ private slots:
         }
     }
 
+    // The file refuses the second row of a send (a statement that fails, as a full disk would make it): nothing is
+    // written, the grid still holds both typed reports, and the next Update sends both, not only the one retyped.
+    void aSendRefusedPartwayKeepsEveryTypedRow_data() {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("returned keys") << "ReturnKey";
+        QTest::newRow("lost keys") << "LostKeys";
+    }
+    void aSendRefusedPartwayKeepsEveryTypedRow() {
+        QFETCH(QString, table);
+        addLogRow(table, 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"), QStringLiteral("1"));
+        addLogRow(table, 3, QStringLiteral("2024-01-03"), QStringLiteral("09:00:00"), QStringLiteral("2"));
+        QVERIFY(HolderFixture::db().exec(QStringLiteral("CREATE TRIGGER refuse_fail BEFORE UPDATE ON %1 WHEN "
+                                                        "NEW.\"Report\" = 'FAIL' BEGIN SELECT RAISE(ABORT, 'the disk "
+                                                        "is full'); END")
+                                             .arg(table)));
+        m_window =
+            table == QLatin1String("ReturnKey") ? QStringLiteral("frmDBReturnKey") : QStringLiteral("frmDBLostKeys");
+        QVERIFY(WindowDriving::showActive(m_window));
+        const QString report = QStringLiteral("SELECT CAST(\"Report\" AS TEXT) FROM %1 ORDER BY rowid").arg(table);
+        const QStringList before = HolderFixture::column(report);
+        moveTo(0, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Found"));
+        moveTo(1, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("FAIL"));
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(report), before);
+        QCOMPARE(shown(QStringLiteral("Report")), QStringList({"Found", "FAIL"}));
+
+        moveTo(1, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Second"));
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(report), QStringList({"Found", "Second"}));
+    }
+
     void storedForms() {
         QCOMPARE(LogTableModel::StoredDate(QStringLiteral("3/5/2024")), QStringLiteral("2024-03-05"));
         QCOMPARE(LogTableModel::StoredDate(QStringLiteral("2024-03-05")), QStringLiteral("2024-03-05"));
