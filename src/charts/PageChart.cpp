@@ -131,10 +131,6 @@ ShownPage ReadShownPage(const QWidget& mainPage) {
     return shown;
 }
 
-QString PageViewCellEntry(const ShownCell& cell) {
-    return PageViewCellFields(cell).join(QString());
-}
-
 QStringList PageViewCellFields(const ShownCell& cell) {
     return {RightField(cell.label, 8), QLatin1Char(' ') + cell.tag};
 }

@@ -43,9 +43,8 @@ struct ShownPage {
 // "CellState"; the application title, interchangeable core and control key from the shared state; today's date.
 ShownPage ReadShownPage(const QWidget& mainPage);
 
-// A cell as the page view chart prints it: the key ID as a right field of 8, a blank, the cut text.
-QString PageViewCellEntry(const ShownCell& cell);
-// The same as fields, each read in its own order (PrintedPage::fields).
+// A cell as the page view chart prints it, as fields each read in its own order (PrintedPage::fields): the key ID as
+// a right field of 8, then a blank and the cut text.
 QStringList PageViewCellFields(const ShownCell& cell);
 
 // The page view chart as one document (without its end). The body is printed at `bodySize` points.

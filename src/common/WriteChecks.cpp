@@ -112,15 +112,6 @@ bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
                      QStringLiteral("Unit %1 of %2").arg(unitID, TrimBlanks(keyID)));
 }
 
-bool WriteChecks::departmentExists(const QString& name) {
-    using D = DepartmentTable;
-    const QString wanted = TrimTrailingBlanks(name).toUpper();
-    return rowExists(
-        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1")
-            .arg(D::Table, D::SystemNumber, UpperCaseSql(QStringLiteral("rtrim(%1)").arg(D::DepartmentField))),
-        {m_system, wanted}, ChangedRow::Departments, QStringLiteral("The department %1").arg(wanted));
-}
-
 bool WriteChecks::refusedAsChanged(QString* message) {
     if (!m_changed)
         return false;

@@ -34,8 +34,6 @@ public:
     bool keyUserExists(const QVariant& userIDNumber);
     // The key has the unit entry (exactly as listed).
     bool unitExists(const QString& keyID, const QString& unitID);
-    // The system's department list holds the department (compared as the department list compares names).
-    bool departmentExists(const QString& name);
 
     // A select of the caller's, with bound values, finds a row; otherwise `what` (a key, a user...) was changed at
     // another workstation, and `rows` are what the windows read again.

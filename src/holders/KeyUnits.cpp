@@ -174,21 +174,17 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
     StoredUnitIDs held;
     const QString heldSelect = QStringLiteral("SELECT UnitID FROM UsertoUnit WHERE SystemNumber = ? AND KeyID = ?");
     Database::Rows heldRows;
-    if (db.selectRows(heldSelect, {system, stored(keyID)}, heldRows)) {
-        for (const QVector<QVariant>& row : std::as_const(heldRows.values))
-            held.insert(row.value(0));
-    } else {
-        QSqlQuery q = db.select(heldSelect, {system, stored(keyID)});
-        while (q.next())
-            held.insert(q.value(0));
-    }
+    // When the file does not tell which units are held (busy at another workstation), none is listed as free.
+    const bool heldRead = db.selectRows(heldSelect, {system, stored(keyID)}, heldRows);
+    for (const QVector<QVariant>& row : std::as_const(heldRows.values))
+        held.insert(row.value(0));
     // The unit rows as stored, so that an issue or an assignment compares with what was listed byte for byte.
     readUnitRows(db, system, keyID, lists.rows);
     QStringList entries;
     for (const RowAsShown& row : std::as_const(lists.rows)) {
         const QString unit = row.text(QStringLiteral("UnitID"));
         lists.inIssueOrder << unit;
-        if (!unit.isEmpty() && !held.contains(row.value(QStringLiteral("UnitID"))))
+        if (heldRead && !unit.isEmpty() && !held.contains(row.value(QStringLiteral("UnitID"))))
             entries << unit;
     }
     lists.unassigned = SortedUnitEntries(entries);
@@ -520,29 +516,33 @@ bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown
 
 QStringList removeBrokenAssignments(Database& db, int system) {
     // Two searches by user ID, so that the user-ID index finds the few broken rows.
-    QSqlQuery q = db.select(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                           "UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE "
-                                           "SystemNumber = ? AND UserID IS NULL"),
-                            {system, system});
+    Database::Rows read;
+    if (!db.selectRows(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "
+                                      "UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE "
+                                      "SystemNumber = ? AND UserID IS NULL"),
+                       {system, system}, read))
+        return {};
     QList<QStringList> found;
-    QVariantList rows;
-    while (q.next()) {
-        found << QStringList{q.value(1).toString(), q.value(2).toString()};
-        rows << q.value(0);
+    QList<QVector<QVariant>> rows; // row number, key ID and unit ID as read (stored bytes kept)
+    for (const QVector<QVariant>& values : std::as_const(read.values)) {
+        found << QStringList{StoredValue::shownText(values[1]), StoredValue::shownText(values[2])};
+        rows << values;
     }
     if (found.isEmpty())
         return {};
     Transaction transaction(db);
     if (!transaction.started())
         return {};
-    // Each row only while it is still a broken one: another workstation may have removed it meanwhile and stored an
-    // assignment under its row number.
+    // Each row only while it is still the broken one read, its key ID and unit ID byte for byte: another workstation
+    // may have removed it meanwhile and stored another row under its row number.
     QList<QStringList> broken;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         int deleted = 0;
         if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? AND "
-                                    "(UserID = '' OR UserID IS NULL)"),
-                     {rows[i], system}, &deleted))
+                                    "(UserID = '' OR UserID IS NULL) AND %1 AND %2")
+                         .arg(StoredValue::sameAs(QStringLiteral("KeyID"), rows[i][1]),
+                              StoredValue::sameAs(QStringLiteral("UnitID"), rows[i][2])),
+                     {rows[i][0], system, rows[i][1], rows[i][2]}, &deleted))
             return {};
         if (deleted > 0)
             broken << found[i];

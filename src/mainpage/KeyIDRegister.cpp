@@ -41,8 +41,10 @@ QString comparable(const QString& keyID) {
 // The register rows of a key ID, compared as 12 blank-padded characters in their name form, in table order; false
 // when they could not be read. The key IDs that begin with the typed one are found on the index; the 12-character
 // comparison (of whole characters, KeyIDText) then decides. Only when none is found are the rows stored in another
-// form (by an older version or another program) looked at.
-bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vector<RegisterRow>& rows, QString* error) {
+// form (by an older version or another program) looked at, or when `olderFormsToo` asks for them as well (a key's own
+// row stored in an older form, beside another key's row in the plain form).
+bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vector<RegisterRow>& rows, QString* error,
+                 bool olderFormsToo = false) {
     const QString wanted = comparable(keyID);
     // The index finds the key IDs that begin with the typed one's ASCII characters: a key ID stored as bytes that
     // are not valid UTF-8 reads as other characters, which do not order as its bytes do.
@@ -56,16 +58,18 @@ bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vect
             return fail(db, error);
         while (query.next()) {
             const QString stored = query.value(3).toString();
-            if (comparable(stored) == wanted)
-                rows.push_back(
-                    {query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toInt(), stored});
+            const qint64 rowId = query.value(0).toLongLong();
+            const bool listed =
+                std::any_of(rows.cbegin(), rows.cend(), [&](const RegisterRow& row) { return row.rowId == rowId; });
+            if (!listed && comparable(stored) == wanted)
+                rows.push_back({rowId, query.value(1).toString(), query.value(2).toInt(), stored});
         }
         return true;
     };
     if (!read(db.select(columns + QStringLiteral("%1 >= ? AND %1 < ? ORDER BY rowid").arg(A::KeyID),
                         {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF)})))
         return false;
-    if (!rows.empty())
+    if (!rows.empty() && !olderFormsToo)
         return true;
     return read(db.select(columns + QStringLiteral("%1 <> %2 ORDER BY rowid").arg(NameFormSql(A::KeyID), A::KeyID),
                           {systemNumber}));
@@ -82,6 +86,18 @@ bool ofKey(const RegisterRow& row, const QString& cutString) {
     return DecodeText(cuts) && sameOverShorter(cuts, cutString);
 }
 
+// The register rows of a key ID as rowsOfKeyID() finds them; where none of them is the key's own, the rows stored in
+// another form are looked at too, so that the key's own row in an older form is found beside another key's.
+bool ownRowsOfKeyID(Database& db, int systemNumber, const QString& keyID, const QString& cutString,
+                    std::vector<RegisterRow>& rows, QString* error) {
+    if (!rowsOfKeyID(db, systemNumber, keyID, rows, error))
+        return false;
+    if (rows.empty() ||
+        std::any_of(rows.begin(), rows.end(), [&](const RegisterRow& row) { return ofKey(row, cutString); }))
+        return true;
+    return rowsOfKeyID(db, systemNumber, keyID, rows, error, true);
+}
+
 } // namespace
 
 bool SameKeyIDAsSeen(const QString& a, const QString& b) {
@@ -90,7 +106,7 @@ bool SameKeyIDAsSeen(const QString& a, const QString& b) {
 
 QString RegisteredKeyID(Database& db, int systemNumber, const QString& keyID, const QString& cutString, bool* ok) {
     std::vector<RegisterRow> rows;
-    *ok = IsNoKeyID(keyID) || rowsOfKeyID(db, systemNumber, keyID, rows, nullptr);
+    *ok = IsNoKeyID(keyID) || ownRowsOfKeyID(db, systemNumber, keyID, cutString, rows, nullptr);
     if (rows.empty())
         return keyID;
     // The key's own row first: the form the key is registered under.
@@ -115,7 +131,7 @@ RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* err
 
 bool RecordKeyID(Database& db, const KeyIDRequest& request, QString* error) {
     std::vector<RegisterRow> rows;
-    if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error))
+    if (!ownRowsOfKeyID(db, request.systemNumber, request.keyID, request.cutString, rows, error))
         return false;
     // Only the key's own rows: a row of another key that reads the same (stored so by an older version beside this
     // key's) is that key's, and stays as it is.

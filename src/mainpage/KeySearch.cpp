@@ -74,12 +74,12 @@ KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typ
             matching.push_back(&row);
     }
     // Of those, the key stored exactly as typed first: an older form that reads the same never hides it.
-    const QString wanted = TrimTrailingBlanks(typed);
+    // Letter case does not count, as names compare: both sides upper case.
+    const QString wanted = TrimTrailingBlanks(typed).toUpper();
     const auto exactly = [&](const PatternRow* row) {
-        const QString label = TrimTrailingBlanks(row->label);
+        const QString label = TrimTrailingBlanks(row->label).toUpper();
         const qsizetype blank = label.indexOf(QLatin1Char(' '));
-        return label.compare(wanted, Qt::CaseInsensitive) == 0 ||
-               (blank > 0 && QStringView(label).left(blank).compare(wanted, Qt::CaseInsensitive) == 0);
+        return label == wanted || (blank > 0 && QStringView(label).left(blank) == wanted);
     };
     const auto exact = std::find_if(matching.cbegin(), matching.cend(), exactly);
     const PatternRow* chosen = exact != matching.cend() ? *exact : matching.empty() ? nullptr : matching.front();

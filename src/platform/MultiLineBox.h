@@ -3,10 +3,10 @@
 #include <QPlainTextEdit>
 
 // A multi-line text box with a limit (a key's description of 250 characters, the key policy of 1000, a system's
-// notes of 250), counted in the places of its plain text as every field width of the program is, a line break one
-// place. It takes text by the same rule as a one-line box with a limit (BoxLimit.h), on every way text comes in: a
-// typed key or Enter, Ctrl+V, Shift+Insert, the Paste of its context menu, a middle click, a drop, an input method's
-// commit.
+// notes of 250), counted in the places (UTF-16 units, as QString counts them) of its plain text as every field width
+// of the program is, a line break one place. It takes text by the same rule as a one-line box with a limit
+// (BoxLimit.h), on every way text comes in: a typed key or Enter, Ctrl+V, Shift+Insert, the Paste of its context menu,
+// a middle click, a drop, an input method's commit.
 // - What a change brings keeps its line breaks and tabs; other control characters and halves of characters are left
 //   out (MultiLineText).
 // - What it brings beyond the room the box has left (the limit, less what the box holds outside the selection the

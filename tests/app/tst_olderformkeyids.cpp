@@ -82,6 +82,7 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("typed"); // typed for a third key
         QTest::newRow("a zero-width space") << "NF-1" << QStringLiteral("NF-1\u200B") << "NF-1";
+        QTest::newRow("a zero-width space inside") << "NF-2" << QStringLiteral("N\u200BF-2") << "NF-2";
         QTest::newRow("a no-break space") << "NB-1" << QStringLiteral("NB-1\u00A0") << "NB-1";
         QTest::newRow("an accent as one character and as a combining one")
             << QStringLiteral("CAF\u00C9") << QStringLiteral("CAFE\u0301") << QStringLiteral("CAF\u00C9");

@@ -222,9 +222,13 @@ private slots:
         f->addUnit(AA1, QStringLiteral("1"));
         f->assignUnit(AA1, QStringLiteral("1"), QString());
         f->assignUnit(QStringLiteral("BB2"), QStringLiteral("2"), QString());
+        // A unit ID stored with a broken byte by an older version: found and removed by its stored bytes.
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, UTUID, KeyID, UnitID, UserID) VALUES "
+                                         "(3, 50, 'CC3', CAST(x'3380' AS TEXT), NULL)")));
         QCOMPARE(KeyUnits::removeBrokenAssignments(db(), 3),
                  QStringList({" Error found for Key AA1          - Unit 1 - Record Deleted.",
-                              " Error found for Key BB2          - Unit 2 - Record Deleted."}));
+                              " Error found for Key BB2          - Unit 2 - Record Deleted.",
+                              QStringLiteral(" Error found for Key CC3 - Unit 3\uFFFD - Record Deleted.")}));
         QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM UsertoUnit")), 0);
     }
 

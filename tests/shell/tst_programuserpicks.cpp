@@ -107,9 +107,10 @@ private slots:
         QCOMPARE(OlderProgramUsers::row(stored), before);
         QVERIFY(PasswordHash::verify(QStringLiteral("tumbler"), OlderProgramUsers::hashOf(stored)));
         const QStringList said = m_inst->messages.texts();
-        if (stored == Persian && said.isEmpty()) {
+        if (stored == Persian) {
             // A name whose non-joiner changes how its letters join is another name than the one stored without it: a
-            // new user, with a row of its own.
+            // new user, with a row of its own, and nothing to say.
+            QVERIFY2(said.isEmpty(), qPrintable(said.join('|')));
             QCOMPARE(OlderProgramUsers::count(), users + 1);
             return;
         }

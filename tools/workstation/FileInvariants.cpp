@@ -7,6 +7,7 @@
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 #include "shell/CompanyInfo.h"
+#include "shell/ProgramUserRights.h"
 #include "shell/ProgramUserStore.h"
 
 #include <QFile>
@@ -127,7 +128,7 @@ void checkRules(Database& db, const QList<Rule>& rules, QStringList& broken) {
     }
 }
 
-// Program user names are one name when they read the same in any letter case (SameUserName: the name form, upper
+// Program user names are one name when they compare as one (SameUserName: as UserNameAsCompared takes them, upper
 // case).
 void checkProgramUserNames(Database& db, QStringList& broken) {
     QSqlQuery users = db.select(QStringLiteral("SELECT UserName FROM ProgramUsers"));
@@ -137,7 +138,7 @@ void checkProgramUserNames(Database& db, QStringList& broken) {
     }
     QMap<QString, int> byName;
     while (users.next())
-        ++byName[OneLineName(users.value(0).toString()).toUpper()];
+        ++byName[UserNameAsCompared(users.value(0).toString()).toUpper()];
     const auto twice = std::count_if(byName.cbegin(), byName.cend(), [](int n) { return n > 1; });
     if (twice > 0)
         broken << QStringLiteral("program user names held by two users: %1").arg(twice);
