@@ -4,6 +4,7 @@
 #include "WorkstationWrites.h"
 #include "WriteBases.h"
 #include "common/FixedWidthText.h"
+#include "common/ListedDepartment.h"
 #include "common/WriteChecks.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
@@ -335,11 +336,11 @@ private:
             typed.description = token(QStringLiteral("Room"));
             typed.department = dept.toUpper();
             WriteBasis basis = WriteBases::keySave(m_db, *key, typed);
-            // A department typed as it reads in the program's letter case is left as it is: it keeps what the file
-            // holds, another workstation's change included.
+            // A department typed as it reads in the program's letter case (another form of it too: the accent apart,
+            // a blank at its end) is left as it is: it keeps what the file holds, another workstation's change
+            // included.
             const bool departmentTyped =
-                DepartmentText(typed.department) !=
-                DepartmentText(NameForm(TrimTrailingBlanks(StoredValue::shownText(key->shown.department))).toUpper());
+                ComparableDepartment(dept) != ComparableDepartment(StoredValue::shownText(key->shown.department));
             QString landed = QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND PageNumber = ? "
                                             "AND Position = ? AND name_form(Description) = name_form(?)");
             QVariantList values{s, key->key.page, key->key.position, typed.description};
@@ -347,9 +348,28 @@ private:
                 landed += QStringLiteral(" AND upper_case(name_form(Department)) = upper_case(name_form(?))");
                 values << DepartmentText(typed.department);
             }
+            // What the cell holds when the write did not land, said with the verdict.
+            auto held = std::make_shared<QString>();
+            const WriteBasis::Check found = WriteBases::Found(landed, values);
             basis.lands(m_db, QStringLiteral("the key's description and department"),
-                        WriteBases::Found(landed, values));
-            attempt(kind, basis, [&] { return describeKey(m_db, *key, typed.description, dept); });
+                        [found, held, s, page = key->key.page, position = key->key.position](Database& file) {
+                            if (found(file))
+                                return true;
+                            QSqlQuery row = file.select(QStringLiteral("SELECT Description, Department FROM Patterns "
+                                                                       "WHERE SystemNumber = ? AND PageNumber = ? AND "
+                                                                       "Position = ?"),
+                                                        {s, page, position});
+                            *held = row.next() ? QStringLiteral("[%1|%2]").arg(row.value(0).toString(),
+                                                                               row.value(1).toString())
+                                               : QStringLiteral("no row");
+                            return false;
+                        });
+            const Outcome outcome =
+                attempt(kind, basis, [&] { return describeKey(m_db, *key, typed.description, dept); });
+            if (outcome.result == Result::Written && !held->isEmpty())
+                say(kind, QStringLiteral("typed [%1|%2] over [%3|%4], the cell holds %5")
+                              .arg(typed.description, dept, StoredValue::shownText(key->shown.description),
+                                   StoredValue::shownText(key->shown.department), *held));
             return;
         }
         case 5: {

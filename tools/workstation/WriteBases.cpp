@@ -1,6 +1,7 @@
 #include "WriteBases.h"
 
 #include "common/FixedWidthText.h"
+#include "common/ListedDepartment.h"
 #include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "common/WriteChecks.h"
@@ -100,7 +101,8 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
     field(QStringLiteral("Description"), shown.shown.description,
           typed.description != StoredValue::shownText(shown.shown.description));
     field(QStringLiteral("Department"), shown.shown.department,
-          typed.department.toUpper() != TrimTrailingBlanks(StoredValue::shownText(shown.shown.department)).toUpper());
+          ComparableDepartment(typed.department) !=
+              ComparableDepartment(StoredValue::shownText(shown.shown.department)));
     basis.rests(db, QStringLiteral("the key"),
                 found(QStringLiteral("SELECT count(*) FROM Patterns WHERE ") + where, values));
     const QString from = keyIDShown(shown);
