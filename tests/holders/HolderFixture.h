@@ -69,6 +69,16 @@ public:
                   {System, ++m_utuid, KeyIDText(key), unit, user, date});
     }
 
+    // Key AA1's holders as the key users window tests find them: key users 77 Smith John and 80 Jones Ann (both in
+    // SALES), units 3, 5 and 7 of AA1, and unit 5 held by 77.
+    void addHoldersOfAA1() {
+        addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        addUser(QStringLiteral("80"), QStringLiteral("Jones"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        for (const char* unit : {"3", "5", "7"})
+            addUnit(QStringLiteral("AA1"), QLatin1String(unit));
+        assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), QStringLiteral("77"));
+    }
+
     static QStringList column(const QString& sql, const QVariantList& values = {}) {
         QStringList texts;
         QSqlQuery q = db().select(sql, values);

@@ -92,11 +92,7 @@ class TestHolderRealBoxes : public QObject {
 
     // Key AA1 chosen with units 3 and 7 unassigned and unit 5 held by 77 Smith John; key user 80 holds nothing.
     void openOnAA1() {
-        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
-        f->addUser(QStringLiteral("80"), QStringLiteral("Jones"), QStringLiteral("Ann"), QStringLiteral("SALES"));
-        for (const char* unit : {"3", "5", "7"})
-            f->addUnit(QStringLiteral("AA1"), QLatin1String(unit));
-        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), QStringLiteral("77"));
+        f->addHoldersOfAA1();
         QVERIFY(WindowDriving::showActive(KeyUsers));
         WindowDriving::clickLine(list("lstKeyIDs"), AA1Line);
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));

@@ -61,11 +61,7 @@ class TestKeyUsersMeanwhile : public QObject {
 
     // The window open on key AA1 with units 3 and 7 unassigned and unit 5 held by 77 Smith John.
     void openOnAA1() {
-        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
-        f->addUser(QStringLiteral("80"), QStringLiteral("Jones"), QStringLiteral("Ann"), QStringLiteral("SALES"));
-        for (const char* unit : {"3", "5", "7"})
-            f->addUnit(QStringLiteral("AA1"), QLatin1String(unit));
-        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), QStringLiteral("77"));
+        f->addHoldersOfAA1();
         QVERIFY(WindowDriving::showActive(Window));
         QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));

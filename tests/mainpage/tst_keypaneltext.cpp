@@ -44,6 +44,18 @@ class TestKeyPanelText : public QObject {
             .toString();
     }
 
+    // The first cell's key given a key ID and a pasted description, saved by choosing the next cell; its tag.
+    static QString saveKeyWithDescription(frmMain* page, const QString& keyID, const QString& description) {
+        click(page->ChgKey[0]);
+        const QString tag = tagOf(page, 0);
+        WindowDriving::typeInto(page->txtKeyID, keyID);
+        WindowDriving::clickOn(page->txtDescription);
+        QGuiApplication::clipboard()->setText(description);
+        QTest::keyClick(page->txtDescription, Qt::Key_V, Qt::ControlModifier);
+        click(page->ChgKey[1]);
+        return tag;
+    }
+
 private slots:
     void initTestCase() { FieldNavigation::install(); }
 
@@ -62,17 +74,11 @@ private slots:
         QVERIFY(system.created());
         frmMain* page = showMainPage();
         QVERIFY(page);
-        click(page->ChgKey[0]);
-        const QString tag = tagOf(page, 0);
-        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("K-061"));
         QString description;
         for (int i = 0; description.size() < length - 7; ++i)
             description += QStringLiteral("Wing %1 north stair, ").arg(i);
         description = description.left(length - 7) + QStringLiteral("-061-ZZ");
-        WindowDriving::clickOn(page->txtDescription);
-        QGuiApplication::clipboard()->setText(description);
-        QTest::keyClick(page->txtDescription, Qt::Key_V, Qt::ControlModifier);
-        click(page->ChgKey[1]);
+        const QString tag = saveKeyWithDescription(page, QStringLiteral("K-061"), description);
         QCOMPARE(stored(system, tag, "Description"), description);
 
         click(page->ChgKey[0]);
@@ -116,14 +122,8 @@ private slots:
         QVERIFY(system.created());
         frmMain* page = showMainPage();
         QVERIFY(page);
-        click(page->ChgKey[0]);
-        const QString tag = tagOf(page, 0);
-        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("K-062"));
         const QString description = QString(243, QLatin1Char('w')) + QStringLiteral("-062-ZZ");
-        WindowDriving::clickOn(page->txtDescription);
-        QGuiApplication::clipboard()->setText(description);
-        QTest::keyClick(page->txtDescription, Qt::Key_V, Qt::ControlModifier);
-        click(page->ChgKey[1]);
+        const QString tag = saveKeyWithDescription(page, QStringLiteral("K-062"), description);
         QCOMPARE(stored(system, tag, "Description"), description);
 
         click(page->ChgKey[0]);

@@ -94,6 +94,15 @@ bool makeInstallation(const QString& folder, QString* error, const QString& mapS
     return ok;
 }
 
+// An installation made in a temporary folder, KeyloomII, and the place beside it where a copy goes, Copy.
+struct InstallationAndCopy {
+    QTemporaryDir root;
+    QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+    QString copy = QDir(root.path()).filePath(QStringLiteral("Copy"));
+    QString error;
+    bool made = makeInstallation(original, &error);
+};
+
 // An installation's files as a reader finds them: the map names of system 3 and the map its door 101 is placed on.
 struct Files {
     QStringList maps;
@@ -248,6 +257,13 @@ class TestProgramFolders : public QObject {
         click(settings->cmdExit);
     }
 
+    // Started in the folder, the operator chooses Local and Save in Network Settings, and the program is closed.
+    void useLocal(const QString& folder, ScriptedMessages& messages) {
+        start(folder);
+        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+        closeProgram();
+    }
+
 private slots:
     void initTestCase() {
         TickSource::setFactory([](QObject* parent) { return new ManualTickSource(parent); });
@@ -392,11 +408,10 @@ private slots:
     // copy's own picture, Edit This Map and Commit Changes write the copy's picture, and a new map's picture is made
     // in the copy. The original's pictures keep their bytes.
     void copiedMapsShowAndEditTheCopysPictures() {
-        QTemporaryDir root;
-        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
-        QString error;
-        QVERIFY2(makeInstallation(original, &error), qPrintable(error));
-        const QString folder = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        InstallationAndCopy made;
+        QVERIFY2(made.made, qPrintable(made.error));
+        const QString& original = made.original;
+        const QString& folder = made.copy;
         QVERIFY(copyFolder(original, folder));
         const QString originalPicture = QDir(original).filePath(QStringLiteral("cy2map00001.bmp"));
         const QString ownPicture = QDir(folder).filePath(QStringLiteral("cy2map00001.bmp"));
@@ -406,9 +421,7 @@ private slots:
         standInPaintProgram(folder);
 
         ScriptedMessages messages;
-        start(folder);
-        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
-        closeProgram();
+        useLocal(folder, messages);
         openSystem(folder);
         messages.clearShown();
 
@@ -548,11 +561,10 @@ private slots:
     // Edit This Map says why it cannot edit it and where a copy of it would be edited; nothing is written into the
     // original's folder.
     void pictureTheCopyLacksIsShownButNeverEdited() {
-        QTemporaryDir root;
-        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
-        QString error;
-        QVERIFY2(makeInstallation(original, &error), qPrintable(error));
-        const QString folder = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        InstallationAndCopy made;
+        QVERIFY2(made.made, qPrintable(made.error));
+        const QString& original = made.original;
+        const QString& folder = made.copy;
         QVERIFY(copyFolder(original, folder));
         const QString originalPicture = QDir(original).filePath(QStringLiteral("cy2map00001.bmp"));
         const QString ownPicture = QDir(folder).filePath(QStringLiteral("cy2map00001.bmp"));
@@ -561,9 +573,7 @@ private slots:
         standInPaintProgram(folder);
 
         ScriptedMessages messages;
-        start(folder);
-        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
-        closeProgram();
+        useLocal(folder, messages);
         openSystem(folder);
         messages.clearShown();
         frmMap* map = showDoorOnMap();
@@ -632,10 +642,9 @@ private slots:
     }
     void chosenMapFileFollowsTheCopy() {
         QFETCH(bool, copyHasIt);
-        QTemporaryDir root;
-        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
-        QString error;
-        QVERIFY2(makeInstallation(original, &error), qPrintable(error));
+        InstallationAndCopy made;
+        QVERIFY2(made.made, qPrintable(made.error));
+        const QString& original = made.original;
         const QString site = QDir(original).filePath(QStringLiteral("Site.mcy"));
         QVERIFY(QFile::copy(QDir(original).filePath(QStringLiteral("MapSystem.mcy")), site));
         {
@@ -647,7 +656,7 @@ private slots:
             QVERIFY(keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
                                      {site, System}));
         }
-        const QString folder = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        const QString& folder = made.copy;
         QVERIFY(copyFolder(original, folder));
         const QString ownSite = QDir(folder).filePath(QStringLiteral("Site.mcy"));
         if (!copyHasIt)
@@ -660,9 +669,7 @@ private slots:
         };
 
         ScriptedMessages messages;
-        start(folder);
-        localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
-        closeProgram();
+        useLocal(folder, messages);
         messages.clearShown();
         openSystem(folder);
         QCOMPARE(Shared().MapDB->path(), copyHasIt ? ownSite : site);

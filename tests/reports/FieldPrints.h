@@ -7,10 +7,12 @@
 #include "common/FixedWidthText.h"
 #include "common/PrintedPage.h"
 #include "fixtures/PdfText.h"
+#include "platform/PagePrinter.h"
 #include "reports/KeyIssueByUser.h"
 #include "reports/KeyIssueChart.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 #include <functional>
@@ -33,21 +35,10 @@ inline PatternRow changeKey(int n, const QString& label) {
 }
 
 inline QStringList pageViewChart(PrintedPage& out, const QStringList& labels) {
-    ShownPage shown;
-    shown.appTitle = AppTitle;
-    shown.page = QStringLiteral("1");
-    shown.system = SystemName;
-    shown.brand = QStringLiteral("Best");
-    shown.address = QStringLiteral("1 Main Street");
-    shown.pins = 6;
-    shown.date = QDate(2024, 3, 15);
     QStringList cuts;
-    for (int i = 0; i < labels.size(); ++i) {
+    for (int i = 0; i < labels.size(); ++i)
         cuts << QString::number(300001 + i);
-        shown.cells[size_t(changeKeyCell(i))] = ShownCell{cuts.last() + QLatin1Char(' '), labels[i], 0};
-    }
-    shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
-    PrintPageViewChart(out, shown, 9);
+    PrintPageViewChart(out, shownPage(labels, [&](int i) { return cuts[i] + QLatin1Char(' '); }), 9);
     return cuts;
 }
 
@@ -123,6 +114,30 @@ inline QHash<QString, double> wordStarts(const QString& pdf) {
     for (const QString& word : repeated)
         starts.remove(word);
     return starts;
+}
+
+// The texts of one print: a row of plain text, a row of each sample, a row of plain text.
+inline QStringList betweenPlainRows(const QList<std::pair<const char*, QString>>& samples) {
+    QStringList texts{QStringLiteral("KEY1")};
+    for (const auto& [sample, text] : samples)
+        texts << text;
+    texts << QStringLiteral("ABCD");
+    return texts;
+}
+
+// Prints the texts with the print `name` into `pdf`, kept for a look under the print's name; the words the print
+// gives (`markers`). False when the document could not be ended.
+inline bool printToPdf(const FieldPrint& print, const QString& name, const QStringList& texts, const QString& pdf,
+                       QStringList& markers) {
+    {
+        PagePrinter printer(pdf);
+        PrintedPage out(&printer);
+        markers = print(out, texts);
+        if (!out.endDocument())
+            return false;
+    }
+    keepForALook(pdf, QString(name).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), "-") + ".pdf");
+    return true;
 }
 
 } // namespace FieldPrints

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "charts/ChartDocument.h"
+#include "charts/PageChart.h"
 #include "common/PageCellModel.h"
 #include "reports/ReportRows.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // The system the print tests print: its title, name, cuts and top master, the heading of its reports and charts, and
 // its change keys.
@@ -53,6 +56,23 @@ inline PatternRow changeKey(int n, const QString& label, int firstSerial) {
     key.department = QStringLiteral("SALES");
     key.serial = firstSerial + n;
     return key;
+}
+
+// Page 1 of the sample system as the page view chart shows it: a change key for each label, with the cuts `cutsOf`
+// gives it, and the page's top master.
+inline ShownPage shownPage(const QStringList& labels, const std::function<QString(int)>& cutsOf) {
+    ShownPage shown;
+    shown.appTitle = AppTitle;
+    shown.page = QStringLiteral("1");
+    shown.system = SystemName;
+    shown.brand = QStringLiteral("Best");
+    shown.address = QStringLiteral("1 Main Street");
+    shown.pins = 6;
+    shown.date = QDate(2024, 3, 15);
+    for (int i = 0; i < labels.size(); ++i)
+        shown.cells[size_t(changeKeyCell(i))] = ShownCell{cutsOf(i), labels[i], 0};
+    shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
+    return shown;
 }
 
 } // namespace SampleSystemPrints

@@ -149,20 +149,11 @@ private slots:
     }
     void nextColumnStaysInPlace() {
         QFETCH(QString, print);
-        QStringList texts{QStringLiteral("KEY1")};
-        for (const auto& [sample, text] : samples())
-            texts << text;
-        texts << QStringLiteral("ABCD");
+        const QStringList texts = betweenPlainRows(samples());
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("columns.pdf"));
         QStringList markers;
-        {
-            PagePrinter printer(pdf);
-            PrintedPage out(&printer);
-            markers = prints()[print](out, texts);
-            QVERIFY(out.endDocument());
-        }
-        keepForALook(pdf, QString(print).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), "-") + ".pdf");
+        QVERIFY(printToPdf(prints()[print], print, texts, pdf, markers));
         const QHash<QString, double> starts = wordStarts(pdf);
         QCOMPARE(markers.size(), texts.size());
         for (const QString& marker : markers)

@@ -81,22 +81,6 @@ PatternRow changeKey(int n, const QString& label) {
     return SampleSystemPrints::changeKey(n, label, 1);
 }
 
-// The shown page: one change key for each label, and the page's top master.
-ShownPage shownPage(const QStringList& labels) {
-    ShownPage shown;
-    shown.appTitle = AppTitle;
-    shown.page = QStringLiteral("1");
-    shown.system = SystemName;
-    shown.brand = QStringLiteral("Best");
-    shown.address = QStringLiteral("1 Main Street");
-    shown.pins = 6;
-    shown.date = QDate(2024, 3, 15);
-    for (int i = 0; i < labels.size(); ++i)
-        shown.cells[size_t(changeKeyCell(i))] = ShownCell{Cuts, labels[i], 0};
-    shown.cells[size_t(101 + shown.pins)] = ShownCell{TopMaster, QString(), 0};
-    return shown;
-}
-
 // Doors by key (or the unkeyed doors) of one key for each description, a door each.
 DoorsByKeyInput doorsByKey(const QStringList& descriptions, bool unkeyedOnly) {
     DoorsByKeyInput in;
@@ -133,12 +117,16 @@ const QHash<QString, FieldPrint>& prints() {
         p.insert(QStringLiteral("page view chart: key ID"),
                  {Cut::Right,
                   [](PagePrinter&) { return 8; },
-                  [](PrintedPage& out, const QStringList& labels) { PrintPageViewChart(out, shownPage(labels), 9); },
+                  [](PrintedPage& out, const QStringList& labels) {
+                      PrintPageViewChart(out, shownPage(labels, [](int) { return Cuts; }), 9);
+                  },
                   {}});
         p.insert(QStringLiteral("page pinning charts: key ID"),
                  {Cut::Right,
                   [](PagePrinter&) { return 9; },
-                  [](PrintedPage& out, const QStringList& labels) { PrintPagePinningCharts(out, shownPage(labels)); },
+                  [](PrintedPage& out, const QStringList& labels) {
+                      PrintPagePinningCharts(out, shownPage(labels, [](int) { return Cuts; }));
+                  },
                   {}});
         p.insert(QStringLiteral("complete chart: key ID"), {Cut::Left,
                                                             [](PagePrinter&) { return 10; },

@@ -1,3 +1,4 @@
+#include "PermissionsWindowTest.h"
 #include "common/SharedState.h"
 #include "fixtures/OlderProgramUsers.h"
 #include "fixtures/OpenedInstallation.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-const QString UniqueName = QStringLiteral("You Must enter a Unique User Name");
-// The refusal of a name taken by a stored user, followed by the stored name of that user.
-const QString TakenBy = UniqueName + QStringLiteral("\nIt reads as the program user:\n");
-
 // Program users an older version stored in other forms than their names' form: a decomposed accent, a blank at the
 // end, a zero-width space at the end.
 const QString StoredJose = QStringLiteral("Jose\u0301");
@@ -34,20 +31,9 @@ void paste(QLineEdit* box, const QString& text) {
 
 } // namespace
 
-class TestProgramUserNames : public QObject {
+class TestProgramUserNames : public PermissionsWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<OpenedInstallation> m_inst;
-    QWidget* m_window = nullptr;
-
-    template <class T> T* child(const char* name) {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    QComboBox* users() { return child<QComboBox>("cmbUser"); }
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void tick(const char* box) {
         auto* right = child<QCheckBox>(box);
         QTest::mouseClick(right, Qt::LeftButton, {}, QPoint(6, right->height() / 2));
@@ -85,17 +71,12 @@ class TestProgramUserNames : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        FieldNavigation::install();
-        RegisterLogonWindows();
-        WindowRegistry::instance().registerWindow(QStringLiteral("frmMain"), [] { return new QWidget; });
-    }
+    void initTestCase() { registerWindows(); }
 
     void init() {
-        m_inst = std::make_unique<OpenedInstallation>();
-        QVERIFY2(m_inst->ok(), qPrintable(m_inst->error()));
-        OpenedInstallation::grantAllRights();
-        WindowRegistry::instance().load(QStringLiteral("frmMain"));
+        openInstallation();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(OlderProgramUsers::store(2, StoredJose));
         QVERIFY(OlderProgramUsers::store(3, StoredNightGuard));
         QVERIFY(OlderProgramUsers::store(4, StoredDispatch));
@@ -139,7 +120,7 @@ private slots:
         open();
         const QStringList before = OlderProgramUsers::names();
         addUser(name);
-        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + readsAs});
+        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy() + readsAs});
         QCOMPARE(OlderProgramUsers::names(), before);
         for (int i = 0; i < users()->count(); ++i)
             QVERIFY2(users()->itemText(i) != name, "listed twice");
@@ -173,7 +154,7 @@ private slots:
         QTest::keyClick(users()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         paste(users()->lineEdit(), QStringLiteral("\u0410DMINISTRATOR"));
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + QStringLiteral("Administrator")});
+        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy() + QStringLiteral("Administrator")});
         QVERIFY(OlderProgramUsers::names().contains(QStringLiteral("Carol")));
 
         m_inst->messages.clearShown();
@@ -237,7 +218,7 @@ private slots:
         paste(users()->lineEdit(), id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"));
         click("cmdSave");
         QCOMPARE(m_inst->messages.texts(),
-                 QStringList{TakenBy + (id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"))});
+                 QStringList{takenBy() + (id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"))});
         QCOMPARE(OlderProgramUsers::row(id), before);
     }
 
@@ -264,7 +245,7 @@ private slots:
         open();
         const QStringList before = OlderProgramUsers::names();
         addUser(name);
-        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + readsAs});
+        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy() + readsAs});
         QCOMPARE(OlderProgramUsers::names(), before);
     }
 };

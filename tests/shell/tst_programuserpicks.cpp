@@ -1,3 +1,4 @@
+#include "PermissionsWindowTest.h"
 #include "common/SharedState.h"
 #include "fixtures/ListPicks.h"
 #include "fixtures/OlderProgramUsers.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QString TakenBy = QStringLiteral("You Must enter a Unique User Name\nIt reads as the program user:\n");
 // A Persian name an older version stored without the zero-width non-joiner it was typed with.
 const QString StoredPersian = QStringLiteral("\u0645\u06CC\u062E\u0648\u0627\u0647\u0645");
 const QString TypedPersian = QStringLiteral("\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645");
@@ -28,21 +28,10 @@ constexpr int NextNumber = 4;
 // The permissions window shows a stored user only when the user is picked from its list. A name typed into the name
 // box that equals a listed one, however the typing ends, is the name of a new user (or of the user being renamed):
 // refused as taken, never a switch to the stored user, whose row stays as it is.
-class TestProgramUserPicks : public QObject {
+class TestProgramUserPicks : public PermissionsWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<OpenedInstallation> m_inst;
-    QWidget* m_window = nullptr;
-
-    template <class T> T* child(const char* name) {
-        T* found = m_window->findChild<T*>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-    QComboBox* users() { return child<QComboBox>("cmbUser"); }
     QString shownNumber() { return child<QLineEdit>("txtUserID")->text(); }
-    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
 
     // Add, as the operator starts a new user: the proposed name is selected in the name box, which has the focus.
     void add() {
@@ -57,17 +46,12 @@ class TestProgramUserPicks : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        FieldNavigation::install();
-        RegisterLogonWindows();
-        WindowRegistry::instance().registerWindow(QStringLiteral("frmMain"), [] { return new QWidget; });
-    }
+    void initTestCase() { registerWindows(); }
 
     void init() {
-        m_inst = std::make_unique<OpenedInstallation>();
-        QVERIFY2(m_inst->ok(), qPrintable(m_inst->error()));
-        OpenedInstallation::grantAllRights();
-        WindowRegistry::instance().load(QStringLiteral("frmMain"));
+        openInstallation();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(OlderProgramUsers::store(Kim, QStringLiteral("Kim")));
         QVERIFY(OlderProgramUsers::store(Persian, StoredPersian));
         m_window = WindowDriving::showActive(QStringLiteral("frmPermissions"));
@@ -114,7 +98,7 @@ private slots:
             QCOMPARE(OlderProgramUsers::count(), users + 1);
             return;
         }
-        QCOMPARE(said, QStringList{TakenBy + storedName});
+        QCOMPARE(said, QStringList{takenBy() + storedName});
         QCOMPARE(OlderProgramUsers::count(), users);
         QCOMPARE(shownNumber(), QString::number(NextNumber));
     }
@@ -150,7 +134,7 @@ private slots:
         QCOMPARE(shownNumber(), QStringLiteral("1"));
         typePasswordTwice();
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{TakenBy + QStringLiteral("Kim")});
+        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy() + QStringLiteral("Kim")});
         QCOMPARE(OlderProgramUsers::row(1), admin);
         QCOMPARE(OlderProgramUsers::row(Kim), kim);
     }
