@@ -228,8 +228,12 @@ int PrintedPage::linesFor(const QString& text) {
 void PrintedPage::startText(const QString& piece) {
     if (piece.isEmpty())
         return;
-    if (m_printer && m_ok && !m_printer->printThen(piece))
-        m_ok = false;
+    if (m_printer && m_ok)
+        m_ok = m_printer->printThen(piece);
+    recordRun(piece);
+}
+
+void PrintedPage::recordRun(const QString& piece) {
     if (m_record)
         m_open.runs.push_back(PrintedRun{m_column, piece, m_style});
     m_column += TextPlaces(piece);
@@ -265,11 +269,9 @@ PrintedPage& PrintedPage::fields(const QStringList& fields) {
     const QString joined = fields.join(QString());
     if (FirstLineBreak(joined) >= 0 || joined.isEmpty())
         return text(joined);
-    if (m_printer && m_ok && !m_printer->printFieldsThen(fields))
-        m_ok = false;
-    if (m_record)
-        m_open.runs.push_back(PrintedRun{m_column, joined, m_style});
-    m_column += TextPlaces(joined);
+    if (m_printer && m_ok)
+        m_ok = m_printer->printFieldsThen(fields);
+    recordRun(joined);
     return *this;
 }
 

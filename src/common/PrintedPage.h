@@ -173,6 +173,8 @@ private:
     struct Probe {};
     PrintedPage(const PrintedPage& from, Probe);
     void startText(const QString& piece);
+    // A piece the printer took (or would have, with no printer): its run recorded at the column, the column moved on.
+    void recordRun(const QString& piece);
     void closeLine();
     // The printer started a sheet: the heading goes on top of it, and the open line and its style come back.
     void headFullSheet();
