@@ -97,30 +97,57 @@ void KeyUserListing::build(const QList<KeyUserRecord>& users, UserSearchMode mod
     m_mode = mode;
     m_lines.clear();
     m_fields.clear();
+    m_users.clear();
     if (mode == UserSearchMode::Unknown)
         return;
-    QList<QPair<QString, QString>> sorted;
+    struct Listed {
+        QString line;
+        QString field;
+        qsizetype user;
+    };
+    QList<Listed> sorted;
     sorted.reserve(users.size());
-    for (const KeyUserRecord& user : users)
-        sorted.append({KeyUserLine(user, mode), searchFieldOf(user, mode)});
+    for (qsizetype i = 0; i < users.size(); ++i)
+        sorted.append({KeyUserLine(users[i], mode), searchFieldOf(users[i], mode), i});
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
-    for (const auto& [line, field] : sorted) {
-        m_lines << line;
-        m_fields << SearchableName(field);
+                     [](const Listed& a, const Listed& b) { return ListOrderLess(a.line, b.line); });
+    for (const Listed& one : std::as_const(sorted)) {
+        m_lines << one.line;
+        m_fields << SearchableName(one.field);
+        m_users << one.user;
     }
 }
 
-QStringList KeyUserListing::linesFor(const QString& search) const {
+QList<qsizetype> KeyUserListing::listed(const QString& search) const {
     const NameSearch wanted(search);
-    if (wanted.isEmpty())
-        return m_lines;
-    QStringList lines;
+    QList<qsizetype> lines;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        if (wanted.matchesSearchable(m_fields[i]))
-            lines << m_lines[i];
+        if (wanted.isEmpty() || wanted.matchesSearchable(m_fields[i]))
+            lines << i;
     }
     return lines;
+}
+
+QStringList KeyUserListing::linesFor(const QString& search) const {
+    QStringList lines;
+    for (qsizetype i : listed(search))
+        lines << m_lines[i];
+    return lines;
+}
+
+QList<qsizetype> KeyUserListing::usersFor(const QString& search) const {
+    QList<qsizetype> users;
+    for (qsizetype i : listed(search))
+        users << m_users[i];
+    return users;
+}
+
+bool SameKeyUserRow(const KeyUserRecord& a, const KeyUserRecord& b) {
+    const QString row = QStringLiteral("rowid");
+    const QString id = QStringLiteral("UserIDNumber");
+    return !a.asRead.isEmpty() && !b.asRead.isEmpty() && a.userID == b.userID &&
+           a.asRead.value(row) == b.asRead.value(row) && a.asRead.value(id) == b.asRead.value(id) &&
+           a.asRead.value(id).typeId() == b.asRead.value(id).typeId();
 }
 
 QString UserIDOfKeyUserLine(const QString& line) {

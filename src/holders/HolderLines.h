@@ -32,9 +32,15 @@ struct KeyUserRecord {
     QString homePhone;
     QString department;
     bool employee = false;
-    // The user's row as it was read (empty for a user being typed): what a save or delete of the user rests on.
+    // The user's row as it was read (empty for a user being typed), its row number among its fields: what a save or
+    // delete of the user rests on.
     RowAsShown asRead;
 };
+
+// Whether two reads of key users are of the same person's row: the same row number, internal number and user ID as
+// stored, byte for byte. A user ID that reads like another's (a blank at its end, an invisible character, another
+// form of an accent) is never the other's row.
+bool SameKeyUserRow(const KeyUserRecord& a, const KeyUserRecord& b);
 
 // The user's line in the layout of the mode; every layout begins with the user ID and a blank.
 QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode);
@@ -48,11 +54,16 @@ public:
     void build(const QList<KeyUserRecord>& users, UserSearchMode mode);
     UserSearchMode mode() const { return m_mode; }
     QStringList linesFor(const QString& search) const;
+    // The listed users' places in the users `build` was given, in the order of linesFor(): each line's own user.
+    QList<qsizetype> usersFor(const QString& search) const;
 
 private:
+    QList<qsizetype> listed(const QString& search) const;
+
     UserSearchMode m_mode = UserSearchMode::Unknown;
     QStringList m_lines;
-    QStringList m_fields; // each line's search field as searches compare it (SearchableName)
+    QList<qsizetype> m_users; // each line's place in the users given
+    QStringList m_fields;     // each line's search field as searches compare it (SearchableName)
 };
 
 // The user ID at the start of a user line: the text before its first blank (all of it without a blank).

@@ -347,12 +347,12 @@ IssueOutcome issue(Database& db, int system, const QString& keyID, const QString
 
 namespace {
 
-// The fields of a key user's row that make it the person the window showed: its system, internal number, user ID and
-// names, as read.
+// The fields of a key user's row that make it the person the window showed: its row number, system, internal number,
+// user ID and names, as read.
 RowAsShown holderIdentity(const RowAsShown& holder) {
     QStringList fields;
     QVariantList values;
-    for (const char* field : {"SystemNumber", "UserID", "UserIDNumber", "Firstname", "Lastname"}) {
+    for (const char* field : {"rowid", "SystemNumber", "UserID", "UserIDNumber", "Firstname", "Lastname"}) {
         const QString name = QLatin1String(field);
         if (holder.holds(name)) {
             fields << name;
@@ -514,38 +514,47 @@ bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown
     return true;
 }
 
-QStringList removeBrokenAssignments(Database& db, int system) {
+namespace {
+
+const QStringList BrokenAssignmentFields{QStringLiteral("rowid"), QStringLiteral("KeyID"), QStringLiteral("UnitID")};
+
+} // namespace
+
+QList<RowAsShown> brokenAssignmentsOf(Database& db, int system, bool* read) {
     // Two searches by user ID, so that the user-ID index finds the few broken rows.
-    Database::Rows read;
-    if (!db.selectRows(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                      "UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE "
-                                      "SystemNumber = ? AND UserID IS NULL"),
-                       {system, system}, read))
-        return {};
-    QList<QStringList> found;
-    QList<QVector<QVariant>> rows; // row number, key ID and unit ID as read (stored bytes kept)
-    for (const QVector<QVariant>& values : std::as_const(read.values)) {
-        found << QStringList{StoredValue::shownText(values[1]), StoredValue::shownText(values[2])};
-        rows << values;
-    }
+    Database::Rows rows;
+    const bool ok = db.selectRows(QStringLiteral("SELECT rowid, KeyID, UnitID FROM UsertoUnit WHERE SystemNumber = ? "
+                                                 "AND UserID = '' UNION ALL SELECT rowid, KeyID, UnitID FROM "
+                                                 "UsertoUnit WHERE SystemNumber = ? AND UserID IS NULL"),
+                                  {system, system}, rows);
+    if (read)
+        *read = ok;
+    QList<RowAsShown> found;
+    for (const QVector<QVariant>& values : std::as_const(rows.values))
+        found << RowAsShown::fromRecord(BrokenAssignmentFields, QVariantList(values.begin(), values.end()));
+    return found;
+}
+
+QStringList removeBrokenAssignments(Database& db, int system, const QList<RowAsShown>& found) {
     if (found.isEmpty())
         return {};
     Transaction transaction(db);
     if (!transaction.started())
         return {};
-    // Each row only while it is still the broken one read, its key ID and unit ID byte for byte: another workstation
-    // may have removed it meanwhile and stored another row under its row number.
+    // Each row only while it is still the broken one read, its row number, key ID and unit ID byte for byte: another
+    // workstation may have removed it meanwhile and stored another row under its row number.
     QList<QStringList> broken;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (const RowAsShown& row : found) {
+        QVariantList values{system};
+        const QString asRead = row.condition(values);
         int deleted = 0;
-        if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ? AND SystemNumber = ? AND "
-                                    "(UserID = '' OR UserID IS NULL) AND %1 AND %2")
-                         .arg(StoredValue::sameAs(QStringLiteral("KeyID"), rows[i][1]),
-                              StoredValue::sameAs(QStringLiteral("UnitID"), rows[i][2])),
-                     {rows[i][0], system, rows[i][1], rows[i][2]}, &deleted))
+        if (!db.exec(QStringLiteral("DELETE FROM UsertoUnit WHERE SystemNumber = ? AND (UserID = '' OR UserID IS NULL) "
+                                    "AND %1")
+                         .arg(asRead),
+                     values, &deleted))
             return {};
         if (deleted > 0)
-            broken << found[i];
+            broken << QStringList{row.text(QStringLiteral("KeyID")), row.text(QStringLiteral("UnitID"))};
     }
     if (broken.isEmpty() || !transaction.commit())
         return {};

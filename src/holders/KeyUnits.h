@@ -105,8 +105,13 @@ struct Holding {
     QVariant holderID() const { return asRead.value(QStringLiteral("UserID")); }
 };
 
-// Assignments of the system without a user: they are removed, and each is described for the operator.
-QStringList removeBrokenAssignments(Database& db, int system);
+// Assignments of the system without a user, as read (row number, key ID and unit ID, stored bytes kept); `read` is
+// false when the file could not be read.
+QList<RowAsShown> brokenAssignmentsOf(Database& db, int system, bool* read = nullptr);
+// Removes the assignments `found` (as brokenAssignmentsOf() read them), each only while its row still holds what was
+// read and still has no user, and describes each removed one for the operator. A row removed at another workstation,
+// or another row stored under its row number meanwhile, is left alone.
+QStringList removeBrokenAssignments(Database& db, int system, const QList<RowAsShown>& found);
 // The held units of the key with their holders, in the unit list's order; assignments of users who no longer exist
 // are left out.
 QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID);

@@ -21,12 +21,14 @@ namespace {
 
 using K = KeyUsersTable;
 
-// The columns a window reads of a user: the fields it shows, and its number and system, which make it the row it is.
+// The columns a window reads of a user: the fields it shows, and its number, system and row number, which make it the
+// row it is.
 const QStringList UserFields{
     QStringLiteral("UserID"),     QStringLiteral("UserIDNumber"), QStringLiteral("Firstname"),
     QStringLiteral("Lastname"),   QStringLiteral("Title"),        QStringLiteral("Status"),
     QStringLiteral("WorkPhone"),  QStringLiteral("Extention"),    QStringLiteral("HomePhone"),
-    QStringLiteral("Department"), QStringLiteral("Employee"),     QStringLiteral("SystemNumber")};
+    QStringLiteral("Department"), QStringLiteral("Employee"),     QStringLiteral("SystemNumber"),
+    QStringLiteral("rowid")};
 const QString UserColumns = UserFields.join(QStringLiteral(", "));
 
 KeyUserRecord userOf(const QVector<QVariant>& row);
@@ -151,7 +153,12 @@ bool stillAsShown(WriteChecks& checks, const KeyUserRecord& shown) {
 // Adds the user, or rewrites the user `shown`, in one transaction.
 SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRecord* shown) {
     SaveOutcome outcome;
+    // The shown user's ID left as shown stays as stored, whatever it reads like: it is no rename, and it is never
+    // refused as another user's.
+    const bool idKept = shown && user.userIDNumber == shown->userIDNumber;
     user = storedFields(user);
+    if (idKept)
+        user.userIDNumber = shown->userIDNumber;
     Transaction transaction(db);
     if (!transaction.started()) {
         outcome.error = db.lastError();
@@ -167,13 +174,16 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
     // A user ID or department typed in another form than the file holds it (an accent as one character or as a
     // combining one) is the stored one, as the file spells it.
     QString error;
+    const QString keptID = user.userIDNumber;
     if (!storedSpellings(db, system, user, &error)) {
         outcome.error = error;
         return outcome;
     }
+    if (idKept)
+        user.userIDNumber = keptID;
     // A user ID is one user's: a new user, or a shown user given the ID of another, never takes over that user.
     bool found = false;
-    const KeyUserRecord holder = userWithID(db, system, user.userIDNumber, &found);
+    const KeyUserRecord holder = idKept ? KeyUserRecord() : userWithID(db, system, user.userIDNumber, &found);
     if (db.lastFault() != DataFault::None) {
         outcome.error = db.lastError();
         return outcome;
@@ -186,12 +196,16 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
     bool ok = false;
     if (shown) {
         user.userID = shown->userID;
-        const int written = shown->asRead.updateAsShown(
-            db, K::Table,
-            {K::Firstname, K::Lastname, K::Department, K::UserIDNumber, K::Title, K::Status, K::WorkPhone, K::Extention,
-             K::HomePhone, K::Employee},
-            {user.firstname, user.lastname, user.department, user.userIDNumber, user.title, user.status, user.workPhone,
-             user.extention, user.homePhone, user.employee ? -1 : 0});
+        QStringList fields{K::Firstname, K::Lastname,  K::Department, K::Title,   K::Status,
+                           K::WorkPhone, K::Extention, K::HomePhone,  K::Employee};
+        QVariantList values{user.firstname, user.lastname,  user.department,
+                            user.title,     user.status,    user.workPhone,
+                            user.extention, user.homePhone, user.employee ? -1 : 0};
+        if (!idKept) {
+            fields << K::UserIDNumber;
+            values << user.userIDNumber;
+        }
+        const int written = shown->asRead.updateAsShown(db, K::Table, fields, values);
         ok = written == 1;
         if (written == 0 || written > 1) {
             checks.stillHolds(false, ChangedRow::KeyUsers, changedUser(*shown));

@@ -406,6 +406,11 @@ QString frmKeyUsers::currentKeyID() const {
 }
 
 void frmKeyUsers::reloadUsers() {
+    // The lines of the user list belong to the users read: they go with them.
+    {
+        const QSignalBlocker block(lstKeyHolders);
+        lstKeyHolders->clear();
+    }
     m_users.clear();
     if (Database* db = keySystemDB())
         m_users = KeyUserRecords::usersOf(*db, systemNumber());
@@ -422,7 +427,14 @@ void frmKeyUsers::FillKeyUserList() {
         m_listing.build(m_users, mode);
         m_listingBuilt = true;
     }
-    lstKeyHolders->addItems(m_listing.linesFor(txtUserSearch->text()));
+    // Each line carries its own user: a user ID reading like another's still opens its own row.
+    const QStringList lines = m_listing.linesFor(txtUserSearch->text());
+    const QList<qsizetype> users = m_listing.usersFor(txtUserSearch->text());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        auto* item = new QListWidgetItem(lines[i]);
+        item->setData(Qt::UserRole, qlonglong(users[i]));
+        lstKeyHolders->addItem(item);
+    }
 }
 
 void frmKeyUsers::FillIssuableKeyList() {
@@ -519,11 +531,8 @@ void frmKeyUsers::lstKeyHolders_Click() {
     recordReceipt(ReceiptKind::User);
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
-    const QString id = UserIDOfKeyUserLine(selectedText(lstKeyHolders));
-    for (const KeyUserRecord& user : std::as_const(m_users)) {
-        if (user.userIDNumber == id)
-            showUser(user);
-    }
+    if (const std::optional<KeyUserRecord> user = pickedUser())
+        showUser(*user);
     ShowKeysIssuedToUser();
 }
 
@@ -541,6 +550,7 @@ void frmKeyUsers::showUser(const KeyUserRecord& user) {
     ckEmployee->setChecked(user.employee);
     m_shownUser = user;
     m_shownUser.department = cmbDepartment->currentText();
+    m_shownUserIDText = txtUserNumber->text();
     m_userShown = true;
 }
 
@@ -622,7 +632,8 @@ void frmKeyUsers::SaveKeyUser() {
         return;
     }
     KeyUserRecord user;
-    user.userIDNumber = id;
+    // The shown user's ID left as the box showed it is the ID as stored: no rename.
+    user.userIDNumber = shownUserIDUntouched() ? m_shownUser.userIDNumber : id;
     user.firstname = txtFirstName->text();
     user.lastname = txtLastName->text();
     user.department = cmbDepartment->currentText();
@@ -634,7 +645,7 @@ void frmKeyUsers::SaveKeyUser() {
     user.employee = ckEmployee->isChecked();
     // A user chosen from the list is rewritten as the window read it; otherwise a new user is added.
     const bool chosen = m_userShown && !txtUserID->text().isEmpty();
-    const KeyUserRecord shown = m_shownUser;
+    const KeyUserRecord& shown = m_shownUser;
     KeyUserRecords::SaveOutcome outcome;
     {
         WaitCursor wait;
@@ -655,20 +666,10 @@ void frmKeyUsers::SaveKeyUser() {
         return;
     }
     if (outcome.changedMeanwhile) {
-        // The window shows the file: the user as now stored when its user ID is still there; otherwise the typed
-        // fields stay, so that the user can be saved again as a new one.
-        Messages::show(outcome.error);
-        txtUserID->clear();
-        m_userShown = false;
-        reloadUsers();
-        FillKeyUserList();
+        // The window shows the file: the user as now stored, with what was typed, while it is still the same person's
+        // row; otherwise the typed fields stay, so that the user can be saved again as a new one.
+        changedMeanwhile(outcome.error);
         FillDepartmentCombo();
-        if (chosen) {
-            for (const KeyUserRecord& stored : std::as_const(m_users)) {
-                if (stored.userIDNumber == shown.userIDNumber)
-                    showUser(stored);
-            }
-        }
         WaitCursor::restoreNormal();
         return;
     }
@@ -696,13 +697,11 @@ void frmKeyUsers::OtherWindowChanged(ChangedRows rows, int system) {
     if (m_ownWrite || system != systemNumber() || !keySystemDB())
         return;
     if (rows.testFlag(ChangedRow::KeyUsers)) {
-        const QString selectedUser =
-            hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
-        const qint64 selectedPerson = personOf(selectedUser);
+        const std::optional<KeyUserRecord> picked = pickedUser();
         reloadUsers();
         FillKeyUserList();
-        reselectKeyHolder(selectedUser, selectedPerson);
-        reloadShownUser();
+        reselectKeyHolder(picked);
+        reloadShownUser(false);
     }
     if (rows.testFlag(ChangedRow::Departments))
         FillDepartmentCombo();
@@ -731,44 +730,56 @@ void frmKeyUsers::selectLine(QListWidget* list, const std::function<bool(const Q
     }
 }
 
-void frmKeyUsers::reloadShownUser() {
+void frmKeyUsers::reloadShownUser(bool fileShown) {
     if (!m_userShown)
         return;
-    for (const KeyUserRecord& user : std::as_const(m_users)) {
-        if (user.userIDNumber != m_shownUser.userIDNumber)
-            continue;
-        // A field still as it was shown takes the file's value; a field the user has changed keeps the typing. When
-        // no field the user changed was changed in the file too, the window now shows the row as read again, and a
-        // save rests on it; otherwise the save rests on the row as first shown, and is refused.
-        bool typedOverChange = false;
-        const auto reload = [&typedOverChange](QLineEdit* box, QString& shown, const QString& stored) {
-            if (box->text() == shown && stored != shown) {
-                box->setText(stored);
-                shown = stored;
-            } else if (box->text() != shown && stored != shown) {
-                typedOverChange = true;
-            }
-        };
-        reload(txtLastName, m_shownUser.lastname, user.lastname);
-        reload(txtFirstName, m_shownUser.firstname, user.firstname);
-        reload(txtTitle, m_shownUser.title, user.title);
-        reload(txtStatus, m_shownUser.status, user.status);
-        reload(txtWorkPhone, m_shownUser.workPhone, user.workPhone);
-        reload(txtWorkExtention, m_shownUser.extention, user.extention);
-        reload(txtHomePhone, m_shownUser.homePhone, user.homePhone);
-        if (cmbDepartment->currentText() == m_shownUser.department && user.department != m_shownUser.department) {
-            cmbDepartment->setEditText(user.department);
-            m_shownUser.department = user.department;
-        } else if (cmbDepartment->currentText() != m_shownUser.department &&
-                   user.department != m_shownUser.department) {
-            typedOverChange = true;
+    const auto stored = std::find_if(m_users.cbegin(), m_users.cend(),
+                                     [&](const KeyUserRecord& user) { return SameKeyUserRow(user, m_shownUser); });
+    if (stored == m_users.cend()) {
+        // Deleted meanwhile, or replaced by another person under the same row: no longer the user shown.
+        if (fileShown) {
+            txtUserID->clear();
+            m_userShown = false;
         }
-        if (ckEmployee->isChecked() != m_shownUser.employee && user.employee != m_shownUser.employee)
-            typedOverChange = true;
-        if (!typedOverChange && user.userID == m_shownUser.userID)
-            m_shownUser.asRead = user.asRead;
         return;
     }
+    const KeyUserRecord& user = *stored;
+    // A field still as it was shown takes the file's value; a field the user has changed keeps the typing. When no
+    // field the user changed was changed in the file too, the window now shows the row as read again, and a save rests
+    // on it; otherwise the save rests on the row as first shown, and is refused, after which (`fileShown`) the typing
+    // stands over the row as the file now holds it.
+    bool typedOverChange = false;
+    const auto reload = [&](const QString& typed, QString& shown, const QString& fromFile,
+                            const std::function<void(const QString&)>& show) {
+        if (fromFile == shown)
+            return;
+        if (typed == shown)
+            show(fromFile);
+        else
+            typedOverChange = true;
+        if (typed == shown || fileShown)
+            shown = fromFile;
+    };
+    const auto box = [](QLineEdit* field) { return [field](const QString& text) { field->setText(text); }; };
+    reload(txtLastName->text(), m_shownUser.lastname, user.lastname, box(txtLastName));
+    reload(txtFirstName->text(), m_shownUser.firstname, user.firstname, box(txtFirstName));
+    reload(txtTitle->text(), m_shownUser.title, user.title, box(txtTitle));
+    reload(txtStatus->text(), m_shownUser.status, user.status, box(txtStatus));
+    reload(txtWorkPhone->text(), m_shownUser.workPhone, user.workPhone, box(txtWorkPhone));
+    reload(txtWorkExtention->text(), m_shownUser.extention, user.extention, box(txtWorkExtention));
+    reload(txtHomePhone->text(), m_shownUser.homePhone, user.homePhone, box(txtHomePhone));
+    reload(cmbDepartment->currentText(), m_shownUser.department, user.department,
+           [this](const QString& text) { cmbDepartment->setEditText(text); });
+    if (user.employee != m_shownUser.employee) {
+        if (ckEmployee->isChecked() == m_shownUser.employee)
+            ckEmployee->setChecked(user.employee);
+        else
+            typedOverChange = true;
+        if (ckEmployee->isChecked() == user.employee || fileShown)
+            m_shownUser.employee = user.employee;
+    }
+    if (!typedOverChange || fileShown)
+        m_shownUser.asRead = user.asRead;
 }
 
 void frmKeyUsers::cmdDeleteUser_Click() {
@@ -783,23 +794,19 @@ void frmKeyUsers::cmdDeleteUser_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    // The user as the window read it: a user no longer in what the window read is not deleted.
-    const QString id = UserIDOfKeyUserLine(line);
-    KeyUserRecord shown;
-    for (const KeyUserRecord& user : std::as_const(m_users)) {
-        if (user.userIDNumber == id) {
-            shown = user;
-            break;
-        }
-    }
+    // The user of the picked line as the window read it: a user no longer in what the window read is not deleted.
+    const KeyUserRecord shown = pickedUser().value_or(KeyUserRecord());
     m_ownWrite = true;
     QString changed;
     const auto outcome = shown.asRead.isEmpty() ? KeyUserRecords::DeleteOutcome::NotFound
                                                 : KeyUserRecords::remove(*db, systemNumber(), shown, &changed);
     m_ownWrite = false;
-    if (!changed.isEmpty())
-        Messages::show(changed);
-    else if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
+    if (!changed.isEmpty()) {
+        changedMeanwhile(changed);
+        WaitCursor::restoreNormal();
+        return;
+    }
+    if (outcome == KeyUserRecords::DeleteOutcome::HoldsKeys)
         Messages::show(QStringLiteral("User has keys, can't be deleted!"));
     else if (outcome == KeyUserRecords::DeleteOutcome::Failed)
         Messages::show(db->failureMessage(QStringLiteral("The key user could not be deleted")));
@@ -837,7 +844,9 @@ void frmKeyUsers::FillKeyUnitHoldersList() {
     Database* db = keySystemDB();
     if (!db || m_reads.failing())
         return;
-    for (const QString& report : KeyUnits::removeBrokenAssignments(*db, systemNumber()))
+    // The assignments without a user as read here are the ones removed: a row changed meanwhile is left alone.
+    const QList<RowAsShown> broken = KeyUnits::brokenAssignmentsOf(*db, systemNumber());
+    for (const QString& report : KeyUnits::removeBrokenAssignments(*db, systemNumber(), broken))
         Messages::show(report, QStringLiteral("Data Error"));
     const QString key = currentKeyID();
     if (key.isEmpty())
@@ -861,48 +870,63 @@ void frmKeyUsers::changedMeanwhile(const QString& message) {
     WaitCursor::restoreNormal();
     Messages::show(message);
     const ReadAgain::Filling filling(m_reads);
-    const QString selectedUser =
-        hasSelection(lstKeyHolders) ? UserIDOfKeyUserLine(selectedText(lstKeyHolders)) : QString();
-    const qint64 selectedPerson = personOf(selectedUser);
+    const std::optional<KeyUserRecord> picked = pickedUser();
     reloadUsers();
     FillKeyUserList();
-    reselectKeyHolder(selectedUser, selectedPerson);
-    // A key user deleted meanwhile, or replaced by another person under the same user ID, is no longer the one shown:
-    // the fields stay, to be saved anew.
-    if (m_userShown && personOf(m_shownUser.userIDNumber) != m_shownUser.userID) {
-        txtUserID->clear();
-        m_userShown = false;
-    }
+    reselectKeyHolder(picked);
+    // The panel shows the user as the file holds it, with what the user typed.
+    reloadShownUser(true);
     showUnitListsAgain();
     if (lstUserList->isVisible())
         ShowKeysIssuedToUser();
 }
 
-qint64 frmKeyUsers::personOf(const QString& userIDNumber) const {
-    for (const KeyUserRecord& user : m_users) {
-        if (user.userIDNumber == userIDNumber)
-            return user.userID;
-    }
-    return -1;
+std::optional<KeyUserRecord> frmKeyUsers::pickedUser() const {
+    if (!hasSelection(lstKeyHolders))
+        return std::nullopt;
+    bool isPlace = false;
+    const qsizetype place = lstKeyHolders->currentItem()->data(Qt::UserRole).toLongLong(&isPlace);
+    if (!isPlace || place < 0 || place >= m_users.size())
+        return std::nullopt;
+    return m_users.at(place);
 }
 
-void frmKeyUsers::reselectKeyHolder(const QString& userIDNumber, qint64 person) {
-    if (userIDNumber.isEmpty() || personOf(userIDNumber) != person)
+void frmKeyUsers::reselectKeyHolder(const std::optional<KeyUserRecord>& picked) {
+    if (!picked)
         return;
-    selectLine(lstKeyHolders, [&](const QString& line) { return UserIDOfKeyUserLine(line) == userIDNumber; });
+    const QSignalBlocker block(lstKeyHolders);
+    for (int row = 0; row < lstKeyHolders->count(); ++row) {
+        const qsizetype place = lstKeyHolders->item(row)->data(Qt::UserRole).toLongLong();
+        if (place >= 0 && place < m_users.size() && SameKeyUserRow(m_users.at(place), *picked)) {
+            lstKeyHolders->setCurrentRow(row);
+            return;
+        }
+    }
 }
 
-bool frmKeyUsers::knowsUser(const QString& userIDNumber) const {
-    return std::any_of(m_users.begin(), m_users.end(),
-                       [&](const KeyUserRecord& user) { return user.userIDNumber == userIDNumber; });
+bool frmKeyUsers::shownUserIDUntouched() const {
+    return m_userShown && txtUserNumber->text() == m_shownUserIDText;
+}
+
+std::optional<KeyUserRecord> frmKeyUsers::panelUser() const {
+    if (shownUserIDUntouched()) {
+        const bool listed = std::any_of(m_users.begin(), m_users.end(),
+                                        [&](const KeyUserRecord& user) { return SameKeyUserRow(user, m_shownUser); });
+        return listed ? std::optional<KeyUserRecord>(m_shownUser) : std::nullopt;
+    }
+    const QString typed = txtUserNumber->text();
+    for (const KeyUserRecord& user : m_users) {
+        if (user.userIDNumber == typed)
+            return user;
+    }
+    return std::nullopt;
 }
 
 QVariant frmKeyUsers::userIDInBox() const {
-    const QString typed = txtUserNumber->text();
     const QVariant asRead = m_shownUser.asRead.value(QStringLiteral("UserIDNumber"));
-    if (m_userShown && asRead.isValid() && typed == m_shownUser.userIDNumber)
+    if (shownUserIDUntouched() && asRead.isValid())
         return asRead;
-    return typed;
+    return txtUserNumber->text();
 }
 
 void frmKeyUsers::cmdIssueKey_Click() {
@@ -972,7 +996,8 @@ void frmKeyUsers::AssignUnitToUser() {
         return;
     }
     // A user ID typed but never saved names no key holder; one the window read may have been deleted meanwhile.
-    if (txtUserNumber->text().isEmpty() || !knowsUser(txtUserNumber->text())) {
+    const std::optional<KeyUserRecord> holderUser = panelUser();
+    if (txtUserNumber->text().isEmpty() || !holderUser) {
         Messages::show(QStringLiteral("Select Key Holder"), title);
         return;
     }
@@ -986,20 +1011,10 @@ void frmKeyUsers::AssignUnitToUser() {
         if (m_shownUnitsKey == currentKeyID())
             listed.rows = m_shownUnitRows;
         // The key user the panel shows, as the window read it (else the user of the typed ID as listed): the unit goes
-        // to that person only.
-        RowAsShown holder;
-        if (m_userShown && txtUserNumber->text() == m_shownUser.userIDNumber) {
-            holder = m_shownUser.asRead;
-        } else {
-            for (const KeyUserRecord& user : std::as_const(m_users)) {
-                if (user.userIDNumber == txtUserNumber->text()) {
-                    holder = user.asRead;
-                    break;
-                }
-            }
-        }
+        // to that person only, under the user ID as stored.
         outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
-                                   userIDInBox(), QDate::currentDate(), &why, holder);
+                                   holderUser->asRead.value(QStringLiteral("UserIDNumber")), QDate::currentDate(), &why,
+                                   holderUser->asRead);
         m_ownWrite = false;
     }
     if (!why.isEmpty()) {

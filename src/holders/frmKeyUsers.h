@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -128,19 +129,27 @@ private:
     // A write refused because its rows changed at another workstation: the message, and the lists as the file holds
     // them.
     void changedMeanwhile(const QString& message);
-    // Whether the key users read hold that user ID.
-    bool knowsUser(const QString& userIDNumber) const;
-    // The internal number of the listed key user of a user ID; -1 when none is listed.
-    qint64 personOf(const QString& userIDNumber) const;
-    // After the users were read again: the key holder line of the user ID selected again, only while the same person
-    // (`person`, its internal number before) holds the ID; a line of another person is never picked for the user.
-    void reselectKeyHolder(const QString& userIDNumber, qint64 person);
+    // The key user of the picked line of the key user list, as read: each line carries its own user's row, whatever
+    // its user ID reads like. None without a picked line.
+    std::optional<KeyUserRecord> pickedUser() const;
+    // After the users were read again: the line of the user picked before selected again, only while it is the same
+    // person's row (SameKeyUserRow); a line of another person is never picked for the user.
+    void reselectKeyHolder(const std::optional<KeyUserRecord>& picked);
+    // Whether the user ID box still holds the shown user's ID as the box showed it.
+    bool shownUserIDUntouched() const;
+    // The key user of the panel: the shown user while the user ID box holds its ID as shown (and the users read still
+    // hold its row), else the listed user of the typed ID; none when no listed user has it.
+    std::optional<KeyUserRecord> panelUser() const;
     // The user ID in its box: the shown user's ID as read (its stored bytes) while the box holds it, else the text.
     QVariant userIDInBox() const;
     // Another window changed key users, departments or keys of the open system: the lists are read again (keeping
     // their selection) and the shown user's fields that the user has not changed take what the file holds.
     void OtherWindowChanged(ChangedRows rows, int system);
-    void reloadShownUser();
+    // The shown user's fields that the user has not changed take what the file holds (the users as last read). With
+    // `fileShown` (a write was refused and the message says the window shows the file) the panel then rests on the
+    // user as now stored, typed fields kept, so that the next try can succeed; a user no longer stored as the same
+    // person's row is then no longer the one shown, and its fields stay, to be saved anew.
+    void reloadShownUser(bool fileShown);
     // Fills the user fields from a user as read, which a save then rests on.
     void showUser(const KeyUserRecord& user);
     void selectLine(QListWidget* list, const std::function<bool(const QString&)>& matches);
@@ -156,6 +165,7 @@ private:
     QString m_shownUnitsKey;
     // The user's record as the window showed it on a click in the user list.
     KeyUserRecord m_shownUser;
+    QString m_shownUserIDText; // the user ID as its box showed it
     bool m_userShown = false;
     bool m_ownWrite = false; // this window's own save or delete of a user: it refills its lists itself
     ReadAgain m_reads;

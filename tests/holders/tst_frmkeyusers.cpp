@@ -76,6 +76,15 @@ class TestKeyUsersWindow : public QObject {
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
         return true;
     }
+    // A click on the line that shows `text` anywhere in it.
+    bool clickLineWith(QListWidget* l, const QString& text) {
+        const QList<QListWidgetItem*> found = l->findItems(text, Qt::MatchContains);
+        if (found.size() != 1)
+            return false;
+        l->scrollToItem(found.first());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(found.first()).center());
+        return true;
+    }
     void type(QLineEdit* field, const QString& text) {
         WindowDriving::tabInto(field);
         field->selectAll();
@@ -242,6 +251,44 @@ private slots:
                                                       "UserIDNumber = '1001'")),
                  QStringList({"2|Anne"}));
         QCOMPARE(messages().texts(), QStringList());
+    }
+
+    // Key users of an older file whose user IDs read alike (a blank at the end, an invisible character, an accent in
+    // its two forms), found with one search: each line picked opens its own user, and a phone typed and saved lands on
+    // that user only, without a word, its user ID left as stored.
+    void twinsPickedFromTheListSaveAsThemselves_data() {
+        QTest::addColumn<QString>("firstID");
+        QTest::addColumn<QString>("twinID");
+        QTest::newRow("a blank at the end") << "KU-1"
+                                            << "KU-1 ";
+        QTest::newRow("an invisible character") << "KU-1" << QStringLiteral("KU-1\u200B");
+        QTest::newRow("an accent in two forms") << QStringLiteral("KU\u00C9") << QStringLiteral("KUE\u0301");
+    }
+    void twinsPickedFromTheListSaveAsThemselves() {
+        QFETCH(QString, firstID);
+        QFETCH(QString, twinID);
+        f->addUser(firstID, QStringLiteral("Ames"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        f->addUser(twinID, QStringLiteral("Best"), QStringLiteral("Bea"), QStringLiteral("SALES"));
+        QVERIFY(open());
+        WindowDriving::typeInto(box("txtUserSearch"), QStringLiteral("KU"));
+        QCOMPARE(list("lstKeyHolders")->count(), 2);
+        const struct {
+            const char* lastname;
+            const char* firstname;
+            const char* phone;
+        } picks[] = {{"Best", "Bea", "555-0102"}, {"Ames", "Ann", "555-0101"}};
+        for (const auto& pick : picks) {
+            QVERIFY(clickLineWith(list("lstKeyHolders"), QLatin1String(pick.lastname)));
+            QCOMPARE(box("txtLastName")->text(), QLatin1String(pick.lastname));
+            QCOMPARE(box("txtFirstName")->text(), QLatin1String(pick.firstname));
+            WindowDriving::typeInto(box("txtWorkPhone"), QLatin1String(pick.phone));
+            click(button("cmdAddUser"));
+            QCOMPARE(messages().texts(), QStringList());
+        }
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT hex(UserIDNumber) || '|' || Lastname || '|' || "
+                                                      "ifnull(WorkPhone, '') FROM KeyUsers ORDER BY rowid")),
+                 QStringList({QString::fromLatin1(firstID.toUtf8().toHex().toUpper()) + "|Ames|555-0101",
+                              QString::fromLatin1(twinID.toUtf8().toHex().toUpper()) + "|Best|555-0102"}));
     }
 
     // A new user, or a chosen user given another's ID, never takes over the holder of that ID: the message names the
@@ -664,8 +711,8 @@ private slots:
     }
 
     // A user chosen from the list whose department another workstation changed meanwhile: a phone number typed and
-    // saved writes nothing and says so, the window shows the user as the file holds it, and saved again the phone
-    // number joins the other workstation's department.
+    // saved writes nothing and says so, the window shows the user as the file holds it with the phone number still
+    // typed, and Save again writes the phone number beside the other workstation's department.
     void aUserChangedMeanwhileIsNotWrittenOver() {
         f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
         QVERIFY(open());
@@ -688,9 +735,8 @@ private slots:
                                             "the window now shows the file. Nothing was written.")});
         QCOMPARE(HolderFixture::column(stored), QStringList({"PLANT|"}));
         QCOMPARE(department()->currentText(), QStringLiteral("PLANT"));
-        QCOMPARE(box("txtWorkPhone")->text(), QString());
+        QCOMPARE(box("txtWorkPhone")->text(), QStringLiteral("555-0199"));
 
-        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0199"));
         click(button("cmdAddUser"));
         QCOMPARE(messages().texts().size(), 1);
         QCOMPARE(HolderFixture::column(stored), QStringList({"PLANT|555-0199"}));

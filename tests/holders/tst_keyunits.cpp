@@ -225,11 +225,56 @@ private slots:
         // A unit ID stored with a broken byte by an older version: found and removed by its stored bytes.
         QVERIFY(db().exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, UTUID, KeyID, UnitID, UserID) VALUES "
                                          "(3, 50, 'CC3', CAST(x'3380' AS TEXT), NULL)")));
-        QCOMPARE(KeyUnits::removeBrokenAssignments(db(), 3),
+        QCOMPARE(KeyUnits::removeBrokenAssignments(db(), 3, KeyUnits::brokenAssignmentsOf(db(), 3)),
                  QStringList({" Error found for Key AA1          - Unit 1 - Record Deleted.",
                               " Error found for Key BB2          - Unit 2 - Record Deleted.",
                               QStringLiteral(" Error found for Key CC3 - Unit 3\uFFFD - Record Deleted.")}));
         QCOMPARE(HolderFixture::count(QStringLiteral("SELECT count(*) FROM UsertoUnit")), 0);
+    }
+
+    // The clean-up removes the rows it read: another workstation changes the broken row after the read (removes it
+    // and stores another under its row number, or changes its key or unit), and nothing is removed, nothing said.
+    void brokenAssignmentChangedAfterTheReadStays_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("another broken row at its row number")
+            << "INSERT INTO UsertoUnit (rowid, SystemNumber, UTUID, KeyID, UnitID, UserID) VALUES (:row, 3, 9, "
+               "'BB2', '2', '')";
+        QTest::newRow("another holder's row at its row number")
+            << "INSERT INTO UsertoUnit (rowid, SystemNumber, UTUID, KeyID, UnitID, UserID) VALUES (:row, 3, 9, "
+               "'AA1', '1', '77')";
+        QTest::newRow("its unit changed") << "UPDATE UsertoUnit SET UnitID = '2' WHERE rowid = :row";
+        QTest::newRow("its key changed") << "UPDATE UsertoUnit SET KeyID = 'BB2' WHERE rowid = :row";
+        QTest::newRow("given a holder") << "UPDATE UsertoUnit SET UserID = '77' WHERE rowid = :row";
+    }
+    void brokenAssignmentChangedAfterTheReadStays() {
+        QFETCH(QString, meanwhile);
+        f->addUnit(AA1, QStringLiteral("1"));
+        f->assignUnit(AA1, QStringLiteral("1"), QString());
+        const QList<RowAsShown> read = KeyUnits::brokenAssignmentsOf(db(), 3);
+        QCOMPARE(read.size(), 1);
+        const QVariant row = read.first().value(QStringLiteral("rowid"));
+        if (meanwhile.startsWith(QLatin1String("INSERT")))
+            QVERIFY(db().exec(QStringLiteral("DELETE FROM UsertoUnit WHERE rowid = ?"), {row}));
+        QVERIFY2(db().exec(QString(meanwhile).replace(QLatin1String(":row"), QStringLiteral("?")), {row}),
+                 qPrintable(db().lastError()));
+        const QString before = HolderFixture::snapshot();
+
+        QCOMPARE(KeyUnits::removeBrokenAssignments(db(), 3, read), QStringList());
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
+    // When the file does not tell which units are held, no unit is listed as free (an Assign or a Delete Unit would
+    // act on a held one); the units themselves are still read, for the last issued one.
+    void unitListWhenHeldUnitsCannotBeRead() {
+        f->addUnit(AA1, QStringLiteral("3"));
+        f->addUnit(AA1, QStringLiteral("5"));
+        f->assignUnit(AA1, QStringLiteral("5"), QStringLiteral("77"));
+        QCOMPARE(KeyUnits::unitListsOf(db(), 3, AA1).unassigned, QStringList({"3"}));
+        QVERIFY(db().exec(QStringLiteral("ALTER TABLE UsertoUnit RENAME TO UsertoUnitGone")));
+
+        const KeyUnits::UnitLists lists = KeyUnits::unitListsOf(db(), 3, AA1);
+        QCOMPARE(lists.unassigned, QStringList());
+        QCOMPARE(lists.inIssueOrder, QStringList({"3", "5"}));
     }
 
     void returnsAndLosses_data() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -57,6 +58,18 @@ class TestKeyUsersMeanwhile : public QObject {
         std::unique_ptr<Database> other = Database::open(Shared().KeySystemPath);
         QVERIFY(other);
         QVERIFY2(other->exec(sql, values), qPrintable(other->lastError()));
+    }
+
+    // One write of another program on the same folder, in its own process: its exit code (0 written, 3 refused).
+    static int otherProgram(const QStringList& arguments) {
+        QProcess other;
+        other.start(QStringLiteral(KEYLOOM_WORKSTATION),
+                    QStringList{QStringLiteral("step"), Shared().KeySystemDB->path()} + arguments);
+        if (!other.waitForFinished(60000))
+            return -1;
+        if (other.exitCode() != 0)
+            qWarning() << other.readAllStandardOutput();
+        return other.exitCode();
     }
 
     // The window open on key AA1 with units 3 and 7 unassigned and unit 5 held by 77 Smith John.
@@ -329,6 +342,44 @@ private slots:
         WindowDriving::clickOn(button("cmdAssign"));
         QVERIFY2(lines(list("lstKeyUsers")).contains(QStringLiteral("3 - 80 Brown Bob")),
                  qPrintable(lines(list("lstKeyUsers")).join('|')));
+    }
+
+    // Another program renames the key user the panel shows: Assign writes nothing and says the window now shows the
+    // file, and it does: the panel reads the new name, the phone typed and not saved stays, the user's line stays
+    // picked, and the next Assign gives the unit to the user.
+    void anAssignRefusedShowsTheFileAndTheNextOneSucceeds() {
+        f->addUser(QStringLiteral("78"), QStringLiteral("Doe"), QStringLiteral("Jane"), QStringLiteral("SALES"));
+        openOnAA1();
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78 ")));
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Doe"));
+        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0178"));
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("7")));
+        QCOMPARE(otherProgram({QStringLiteral("rename-user"), QStringLiteral("3"), QStringLiteral("78"),
+                               QStringLiteral("Doe-Grant")}),
+                 0);
+        const QString before = HolderFixture::snapshot();
+
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(messages().texts(), QStringList({"The key user 78 was changed at another workstation; the window now "
+                                                  "shows the file. Nothing was written."}));
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Doe-Grant"));
+        QCOMPARE(box("txtFirstName")->text(), QStringLiteral("Jane"));
+        QCOMPARE(box("txtWorkPhone")->text(), QStringLiteral("555-0178"));
+        const QList<QListWidgetItem*> picked = list("lstKeyHolders")->selectedItems();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first()->text(), QStringLiteral("78 Doe-Grant Jane - SALES"));
+
+        QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("7")));
+        WindowDriving::clickOn(button("cmdAssign"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John", "7 - 78 Doe-Grant Jane"}));
+        // The typed phone, saved now, lands on the user as the other program left it.
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Lastname || '|' || WorkPhone FROM KeyUsers WHERE "
+                                                      "UserIDNumber = '78'")),
+                 QStringList({"Doe-Grant|555-0178"}));
     }
 
     // A unit the other workstation assigned meanwhile is not assigned twice, and this is said.

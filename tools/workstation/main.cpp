@@ -1,6 +1,8 @@
 // A second workstation on a data folder, for the tests of two workstations and for the soak run.
 //
 //   keyloom_workstation step <KeySystem.cy2> <write> <arguments...>
+//       (writes: rename-key, describe-key, issue-unit, key-door, add-door, save-user, rename-user, delete-system,
+//       cross-key-door, delete-door)
 //       makes one write as another workstation would; exit code 0 written, 3 refused (the message on stdout), 1 failed
 //   keyloom_workstation soak-run <minutes>|<seconds>s [folder]
 //       two workstations (two processes) write at random on one fresh data folder, then its files are checked; the
@@ -21,6 +23,7 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "holders/KeyUnits.h"
+#include "holders/KeyUserRecords.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -94,6 +97,16 @@ int step(const QStringList& a) {
         outcome = crossKeyDoor(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-door"))
         outcome = deleteDoor(*db, system, arg(3));
+    else if (write == QLatin1String("rename-user")) {
+        // The key user of a user ID given another last name, as the key users window saves it.
+        bool found = false;
+        const KeyUserRecord shown = KeyUserRecords::userWithID(*db, system, arg(3), &found);
+        KeyUserRecord renamed = shown;
+        renamed.lastname = arg(4);
+        const KeyUserRecords::SaveOutcome saved =
+            found ? KeyUserRecords::save(*db, system, shown, renamed) : KeyUserRecords::SaveOutcome();
+        outcome = {saved.written ? Result::Written : Result::Refused, saved.error};
+    }
     out() << outcome.message << Qt::endl;
     return outcome.result == Result::Written ? 0 : outcome.result == Result::Failed ? 1 : 3;
 }
