@@ -254,8 +254,8 @@ private slots:
     }
 
     // Key users of an older file whose user IDs read alike (a blank at the end, an invisible character, an accent in
-    // its two forms), found with one search: each line picked opens its own user, and a phone typed and saved lands on
-    // that user only, without a word, its user ID left as stored.
+    // its two forms), found with one search: each line picked opens its own user and shows that user's keys, and a
+    // phone typed and saved lands on that user only, without a word, its user ID left as stored.
     void twinsPickedFromTheListSaveAsThemselves_data() {
         QTest::addColumn<QString>("firstID");
         QTest::addColumn<QString>("twinID");
@@ -269,6 +269,10 @@ private slots:
         QFETCH(QString, twinID);
         f->addUser(firstID, QStringLiteral("Ames"), QStringLiteral("Ann"), QStringLiteral("SALES"));
         f->addUser(twinID, QStringLiteral("Best"), QStringLiteral("Bea"), QStringLiteral("SALES"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("3"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("5"));
+        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("3"), firstID);
+        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), twinID);
         QVERIFY(open());
         WindowDriving::typeInto(box("txtUserSearch"), QStringLiteral("KU"));
         QCOMPARE(list("lstKeyHolders")->count(), 2);
@@ -276,11 +280,17 @@ private slots:
             const char* lastname;
             const char* firstname;
             const char* phone;
-        } picks[] = {{"Best", "Bea", "555-0102"}, {"Ames", "Ann", "555-0101"}};
+            const char* unit;
+        } picks[] = {{"Best", "Bea", "555-0102", "5"}, {"Ames", "Ann", "555-0101", "3"}};
         for (const auto& pick : picks) {
             QVERIFY(clickLineWith(list("lstKeyHolders"), QLatin1String(pick.lastname)));
             QCOMPARE(box("txtLastName")->text(), QLatin1String(pick.lastname));
             QCOMPARE(box("txtFirstName")->text(), QLatin1String(pick.firstname));
+            click(button("cmdShowKeys"));
+            const QStringList keys = lines(list("lstUserList"));
+            QCOMPARE(keys.size(), 1);
+            QVERIFY2(keys.first().startsWith(KeyIDText(QStringLiteral("AA1")) + "  " + pick.unit + "  "),
+                     qPrintable(keys.first()));
             WindowDriving::typeInto(box("txtWorkPhone"), QLatin1String(pick.phone));
             click(button("cmdAddUser"));
             QCOMPARE(messages().texts(), QStringList());
