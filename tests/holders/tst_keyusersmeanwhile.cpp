@@ -382,6 +382,33 @@ private slots:
                  QStringList({"Doe-Grant|555-0178"}));
     }
 
+    // Delete User refused because the other workstation renamed the picked user: the list and the panel show the
+    // file (the phone typed and not saved stays), the user's line stays picked, and Delete again deletes the user.
+    void aDeleteRefusedShowsTheFile() {
+        f->addUser(QStringLiteral("78"), QStringLiteral("Doe"), QStringLiteral("Jane"), QStringLiteral("SALES"));
+        openOnAA1();
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78 ")));
+        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0178"));
+        elsewhere(QStringLiteral("UPDATE KeyUsers SET Lastname = 'Doe-Grant' WHERE SystemNumber = 3 AND "
+                                 "UserIDNumber = '78'"));
+        const QString users = QStringLiteral("SELECT UserIDNumber || '|' || Lastname FROM KeyUsers ORDER BY rowid");
+        messages().answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(button("cmdDeleteUser"));
+        QCOMPARE(messages().texts(), QStringList({"Are you sure you want to delete 78 Doe Jane - SALES?",
+                                                  ChangedMeanwhileMessage(QStringLiteral("The key user 78"))}));
+        QCOMPARE(HolderFixture::column(users), QStringList({"78|Doe-Grant", "77|Smith", "80|Jones"}));
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Doe-Grant"));
+        QCOMPARE(box("txtWorkPhone")->text(), QStringLiteral("555-0178"));
+        const QList<QListWidgetItem*> picked = list("lstKeyHolders")->selectedItems();
+        QCOMPARE(picked.size(), 1);
+        QCOMPARE(picked.first()->text(), QStringLiteral("78 Doe-Grant Jane - SALES"));
+
+        messages().answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(button("cmdDeleteUser"));
+        QCOMPARE(messages().texts().size(), 3);
+        QCOMPARE(HolderFixture::column(users), QStringList({"77|Smith", "80|Jones"}));
+    }
+
     // A unit the other workstation assigned meanwhile is not assigned twice, and this is said.
     void aUnitAssignedMeanwhileIsNamed() {
         openOnAA1();
