@@ -153,16 +153,16 @@ void MultiLineBox::keepToLimit() {
     if (m_keeping)
         return;
     const QString held = text();
-    const int from = qBound(0, m_changeFrom, int(held.size()));
-    const int added = qBound(0, m_changeAdded, int(held.size()) - from);
-    // All the box holds came with the change (a text the program set, all of it replaced, the undo of that): it is
-    // held whole, and the box takes changes up to what it takes.
-    if (from == 0 && added == held.size()) {
+    // A text the program set (setPlainText and clear() keep no undo step while they change the text) is held whole,
+    // and the box takes changes up to what it takes.
+    if (!document()->isUndoRedoEnabled()) {
         m_given = m_places(held);
         return;
     }
     if (m_places(held) <= room())
         return;
+    const int from = qBound(0, m_changeFrom, int(held.size()));
+    const int added = qBound(0, m_changeAdded, int(held.size()) - from);
     // A change that came by a way the box does not see brought more than fits: what fits of it is kept.
     const QScopedValueRollback<bool> keeping(m_keeping, true);
     const QString fits = WhatFits(held.left(from), held.mid(from, added), held.mid(from + added), room(), m_places);
