@@ -41,8 +41,8 @@ MultiLineBox::MultiLineBox(int limit, QWidget* parent)
 
 MultiLineBox::MultiLineBox(int limit, StoredPlaces places, QWidget* parent)
     : QPlainTextEdit(parent), m_limit(qMax(0, limit)), m_places(std::move(places)) {
-    // A text the program sets or inserts, and any change that came in by a way the box does not see, is held to the
-    // limit once the document has taken it.
+    // A text the program inserts, and any change that came in by a way the box does not see, is held to the limit once
+    // the document has taken it; a text the program sets is held whole.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         m_changeFrom = from;
         m_changeAdded = added;
