@@ -214,6 +214,16 @@ QStringList SuppliedData::templateNames() {
             QStringLiteral("LargeBlankMap.bmp")};
 }
 
+QString SuppliedData::newContents(const QString& fileName) {
+    if (templateNames().contains(fileName))
+        return QStringLiteral("a blank map picture");
+    if (fileName == QLatin1String("KeySystem.cy2"))
+        return QStringLiteral("the built-in Administrator and the lock brands, no key systems yet");
+    if (fileName == QLatin1String("MapSystem.mcy"))
+        return QStringLiteral("a new, empty map file");
+    return QStringLiteral("a new, empty settings file");
+}
+
 bool SuppliedData::createTemplate(const QString& fileName, const QString& path, QString* error) {
     const int index = templateNames().indexOf(fileName);
     if (index < 0) {

@@ -18,6 +18,10 @@ public:
     static QStringList templateNames(); // "SmallBlankMap.bmp", "MediumBlankMap.bmp", "LargeBlankMap.bmp"
     static bool createTemplate(const QString& fileName, const QString& path, QString* error);
 
+    // What a supplied file holds when it is made: "the built-in Administrator and the lock brands, no key systems
+    // yet" for the key-system file, "a blank map picture" for a blank map.
+    static QString newContents(const QString& fileName);
+
     // Makes every supplied file (data files and blank maps) that the folder does not hold yet. A file that exists (in
     // any letter case) is never touched: it holds the user's key systems.
     static Outcome createMissing(const QString& folder, const QString& adminPassword);

@@ -27,8 +27,7 @@ int main(int argc, char* argv[]) {
     // The blank map pictures are pictures new maps start from, not data files.
     const QStringList pictures = SuppliedData::templateNames();
     for (const QString& name : outcome.created)
-        out << "made " << name << " in " << folder
-            << (pictures.contains(name) ? " (a blank map picture)\n" : " (a new, empty data file)\n");
+        out << "made " << name << " in " << folder << " (" << SuppliedData::newContents(name) << ")\n";
     for (const QString& name : outcome.kept)
         out << "kept " << name << " in " << folder
             << (pictures.contains(name) ? " (it exists: it is left as it is)\n"

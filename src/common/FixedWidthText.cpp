@@ -46,6 +46,10 @@ QString DepartmentText(const QString& department) {
     return PadCut(department, DepartmentWidth);
 }
 
+QString CellDescriptionText(const QString& description) {
+    return description.size() >= CellDescriptionWidth ? description : PadCut(description, CellDescriptionWidth);
+}
+
 QString ClearedLabel() {
     return Blanks(19);
 }

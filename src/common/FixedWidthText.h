@@ -30,6 +30,9 @@ QString KeyIDText(const QString& keyID);
 QString KeyWayText(const QString& keyWay);
 // A department name as it is stored and compared: blank-padded and cut to 34 characters.
 QString DepartmentText(const QString& department);
+// A key's description as the page's cell holds it: blank-filled to 250 characters, a longer one (an older file's)
+// kept whole, so that the key panel and the cell's tooltip show all the file holds.
+QString CellDescriptionText(const QString& description);
 
 // The fields of a key record whose key ID was cleared.
 QString ClearedLabel();       // 19 blanks

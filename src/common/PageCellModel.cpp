@@ -105,7 +105,7 @@ PageCells PlacePage(const std::vector<PatternRow>& rowsInSerialOrder, const std:
         cell.filled = true;
         cell.label = PadCut(row.label, CellLabelWidth);
         cell.keyWay = PadCut(row.keyWay, KeyWayWidth);
-        cell.description = PadCut(row.description, CellDescriptionWidth);
+        cell.description = CellDescriptionText(row.description);
         cell.department = PadCut(row.department, DepartmentWidth);
         cell.serial = row.serial;
         cell.master = row.master;

@@ -89,7 +89,7 @@ struct PageCell {
     QString toolTip;                                    // key ID, cuts (for a reader of pinning), description
     QString label = Blanks(CellLabelWidth);             // key ID, 20 characters
     QString keyWay = Blanks(KeyWayWidth);               // 8 characters
-    QString description = Blanks(CellDescriptionWidth); // 250 characters
+    QString description = Blanks(CellDescriptionWidth); // 250 characters or more (CellDescriptionText)
     QString department = Blanks(DepartmentWidth);       // 34 characters
     double serial = 0;
     bool master = false;

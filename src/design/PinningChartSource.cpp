@@ -7,6 +7,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "design/FieldValue.h"
+#include "platform/MultiLineBox.h"
 #include "platform/WindowRegistry.h"
 
 #include <QComboBox>
@@ -31,7 +32,7 @@ QString shownText(const QWidget& window, const char* name) {
     if (auto* combo = qobject_cast<const QComboBox*>(control))
         return combo->currentText();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return plain->toPlainText();
+        return TypedText(plain);
     if (auto* rich = qobject_cast<const QTextEdit*>(control))
         return rich->toPlainText();
     return control->property("text").toString();

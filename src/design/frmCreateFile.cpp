@@ -523,7 +523,7 @@ void frmCreateFile::cmdCreate_Click() {
     definition.systemName = txtSystemName->text();
     definition.systemAddress = txtSystemAddress->text();
     definition.lockBrand = txtLockBrand->currentText();
-    definition.notes = txtNotes->toPlainText();
+    definition.notes = TypedText(txtNotes);
     definition.minimumPin = txtMinimumPin->text();
     definition.maximumPin = txtMaximumPin->text();
     definition.increment = txtIncrement->text();

@@ -17,6 +17,10 @@ QString StoredDescription(const QString& shown) {
     return stored;
 }
 
+qsizetype StoredDescriptionLength(const QString& shown) {
+    return StoredDescription(shown).size();
+}
+
 QString OneLineDescription(const QString& stored) {
     QString line = ShownDescription(stored);
     line.replace(QLatin1Char('\n'), QStringLiteral("  "));

@@ -9,6 +9,9 @@ class QFontMetrics;
 QString ShownDescription(const QString& stored);
 QString StoredDescription(const QString& shown);
 QString OneLineDescription(const QString& stored);
+// The places a description as the box shows it takes in the file: each line break two (CR LF). The description box
+// counts its text so.
+qsizetype StoredDescriptionLength(const QString& shown);
 
 // A one-line text as a label `width` pixels wide shows it in `metrics`: whole when it fits, else its longest start
 // that fits followed by "...", never cut within a letter.

@@ -9,6 +9,5 @@ QString PanelKeyWay(const QString& stored) {
 }
 
 QString PanelDescription(const QString& stored) {
-    return LeftWhole(ShownDescription(TrimTrailingBlanks(LeftWhole(stored, CellDescriptionWidth))),
-                     DescriptionBoxLimit);
+    return ShownDescription(TrimTrailingBlanks(stored));
 }

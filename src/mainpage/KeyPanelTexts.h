@@ -2,15 +2,16 @@
 
 #include <QString>
 
-// What the key panel's boxes hold of a key's stored record. The keyway and description boxes take fewer characters
-// than a file may hold (a keyway is stored in 8, an older version or another program may have filled them all), so a
-// longer stored value shows only its start. A save compares what a box holds with what it showed: a box the user left
-// alone is not written, and the stored value stays whole.
+// What the key panel's boxes hold of a key's stored record. The keyway box takes fewer characters than a file may
+// hold (a keyway is stored in 8, an older version or another program may have filled them all), so a longer stored
+// keyway shows only its start. The description box takes 250 places as the file holds them (a line break stored as
+// CR LF takes two); a longer stored description (an older file's) is shown whole. A save compares what a box holds
+// with what it showed: a box the user left alone is not written, and the stored value stays whole.
 constexpr int KeyWayBoxLimit = 6;
 constexpr int DescriptionBoxLimit = 250;
 
 // The keyway box's text for a stored keyway: without trailing blanks, its first six characters.
 QString PanelKeyWay(const QString& stored);
-// The description box's text for a stored description: the page's cell of it (its first 250 stored characters),
-// without trailing blanks, line breaks as the box shows them, and no more than the box takes.
+// The description box's text for a stored description: all of it, without trailing blanks, line breaks as the box
+// shows them.
 QString PanelDescription(const QString& stored);

@@ -101,7 +101,8 @@ ShownTexts shownTexts(const KeyRecordShown& shown) {
 }
 
 // Which fields of the edit the user changed from the record as shown, compared as the panel's boxes show them: a
-// keyway or description longer than its box takes counts as unchanged while the box holds the start it showed.
+// keyway longer than its box takes counts as unchanged while the box holds the start it showed (the description box
+// shows all the file holds).
 // Clearing the key ID blanks every field: each counts as changed.
 struct ChangedFields {
     bool keyID = false;
@@ -354,7 +355,7 @@ bool KeyIDHasDoors(Database& db, int systemNumber, const QString& keyID) {
 
 bool KeyIDIsCrossKeyed(Database& db, int systemNumber, const QString& keyID) {
     using X = CrossKeyedTable;
-    const QString wanted = TrimTrailingBlanks(keyID).left(KeyIDWidth);
+    const QString wanted = LeftWhole(TrimTrailingBlanks(keyID), KeyIDWidth);
     QStringList named;
     QVariantList values{systemNumber};
     for (const QLatin1String& field : {X::KeyID1, X::KeyID2, X::KeyID3, X::KeyID4, X::KeyID5, X::KeyID6}) {

@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "mainpage/CellIcons.h"
+#include "mainpage/KeyDescriptionText.h"
 #include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
 #include "mainpage/PageCellImage.h"
@@ -199,7 +200,7 @@ void frmMain::buildKeyPanel(QWidget* client) {
     lblSerial->setToolTip(QStringLiteral("Serial number of the pattern"));
     place(lblSerial, 2400, 1250, 975, 250);
     place(label(client, "lblDescriptionCaption", QStringLiteral("Description of Use")), 120, 1540, 2500, 250);
-    txtDescription = named(new MultiLineBox(DescriptionBoxLimit, client), "txtDescription");
+    txtDescription = named(new MultiLineBox(DescriptionBoxLimit, StoredDescriptionLength, client), "txtDescription");
     txtDescription->setTabChangesFocus(true);
     place(txtDescription, 120, 1800, 3255, 1000);
     lblDate = label(client, "lblDate", QStringLiteral("Date Created:"));

@@ -23,7 +23,7 @@ void frmMain::rememberShownRecord() {
     m_shownKeyID = txtKeyID->text();
     m_shownKeyWay = txtKeyway->text();
     m_shownDepartment = cmbDepartment->currentText();
-    m_shownDescription = txtDescription->toPlainText();
+    m_shownDescription = txtDescription->text();
 }
 
 frmMain::TypedKey frmMain::typedKey() const {
@@ -34,7 +34,7 @@ frmMain::TypedKey frmMain::typedKey() const {
     typed.keyID = txtKeyID->text();
     typed.keyWay = txtKeyway->text();
     typed.department = cmbDepartment->currentText();
-    typed.description = txtDescription->toPlainText();
+    typed.description = txtDescription->text();
     typed.shownKeyID = m_shownKeyID;
     typed.shownKeyWay = m_shownKeyWay;
     typed.shownDepartment = m_shownDepartment;
@@ -85,7 +85,7 @@ void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay,
         m_shownAsRead.keyWay = asRead.keyWay;
     if (cmbDepartment->currentText() == m_shownDepartment)
         m_shownAsRead.department = asRead.department;
-    if (txtDescription->toPlainText() == m_shownDescription)
+    if (txtDescription->text() == m_shownDescription)
         m_shownAsRead.description = asRead.description;
     if (txtKeyID->text() == m_shownKeyID && txtKeyID->text() != keyID) {
         const QSignalBlocker block(txtKeyID);
@@ -105,10 +105,10 @@ void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay,
         cmbDepartment->setEditText(department);
         m_shownDepartment = cmbDepartment->currentText();
     }
-    if (txtDescription->toPlainText() == m_shownDescription && txtDescription->toPlainText() != description) {
+    if (txtDescription->text() == m_shownDescription && txtDescription->text() != description) {
         const QSignalBlocker block(txtDescription);
         txtDescription->setPlainText(description);
-        m_shownDescription = txtDescription->toPlainText();
+        m_shownDescription = txtDescription->text();
     }
     RecordChanged = pending;
 }

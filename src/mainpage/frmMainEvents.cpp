@@ -101,11 +101,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             expandList(static_cast<LineList*>(watched));
         } else if (watched == txtDescription) {
             // The description is selected from its start to its last character that is not a blank or line end.
-            QPointer<QPlainTextEdit> box(txtDescription);
+            QPointer<MultiLineBox> box(txtDescription);
             QTimer::singleShot(0, this, [box] {
                 if (!box || !box->hasFocus())
                     return;
-                const QString text = box->toPlainText();
+                const QString text = box->text();
                 int end = text.size();
                 while (end > 0 && (text.at(end - 1) == QLatin1Char(' ') || text.at(end - 1) == QLatin1Char('\n')))
                     --end;

@@ -169,10 +169,10 @@ bool frmMain::SaveKeyRecord() {
     edit.key.today = TodayShortDate();
     edit.numPins = m_pins;
     edit.department = cmbDepartment->currentText().toUpper();
-    edit.description = StoredDescription(txtDescription->toPlainText());
+    edit.description = StoredDescription(txtDescription->text());
     edit.shown = m_shownAsRead;
     shared.SavedKeyWayText = txtKeyway->text();
-    shared.SavedDescriptionText = txtDescription->toPlainText();
+    shared.SavedDescriptionText = txtDescription->text();
     shared.SavedDepartmentText = cmbDepartment->currentText();
 
     m_savingKey = true;
@@ -239,7 +239,7 @@ bool frmMain::SaveKeyRecord() {
             cell.label = PadCut(outcome.keyID, CellLabelWidth);
             cell.keyWay = KeyWayText(outcome.keyWay);
             cell.department = PadCut(outcome.department, DepartmentWidth);
-            cell.description = PadCut(outcome.description, CellDescriptionWidth);
+            cell.description = CellDescriptionText(outcome.description);
             if (cell.date.isEmpty())
                 cell.date = edit.key.today;
         }

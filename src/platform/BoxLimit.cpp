@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -57,11 +58,40 @@ QString WhatFits(const QString& before, const QString& brought, qsizetype room) 
         return brought;
     if (room < 1)
         return QString();
+    return WhatFits(before, brought, QString(), before.size() + room, [](const QString& text) { return text.size(); });
+}
+
+QString WhatFits(const QString& before, const QString& brought, const QString& after, qsizetype limit,
+                 const StoredPlaces& places) {
+    const auto fits = [&](const QString& piece) { return places(before + piece + after) <= limit; };
+    if (fits(brought))
+        return brought;
     const QString composed = brought.normalized(QString::NormalizationForm_C);
-    if (composed.size() <= room)
+    if (composed != brought && fits(composed))
         return composed;
-    const qsizetype end = LeftWhole(before + composed, before.size() + room).size();
-    return end > before.size() ? composed.left(end - before.size()) : QString();
+    // Where the whole characters of the composed text end, read with what stands before it (a regional letter brought
+    // after a lone one makes a flag with it); never between the two halves of a pair.
+    const QString read = before + composed;
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, read);
+    characters.setPosition(before.size());
+    while (characters.toNextBoundary() != -1) {
+        const qsizetype end = characters.position();
+        if (end < read.size() && read.at(end - 1).isHighSurrogate() && read.at(end).isLowSurrogate())
+            continue;
+        ends << end - before.size();
+    }
+    // The places grow with the text: the longest start that fits is found by halving.
+    qsizetype fitting = 0; // ends[0] to ends[fitting - 1] fit
+    qsizetype tooLong = ends.size();
+    while (fitting < tooLong) {
+        const qsizetype middle = (fitting + tooLong) / 2;
+        if (fits(composed.left(ends[middle])))
+            fitting = middle + 1;
+        else
+            tooLong = middle;
+    }
+    return fitting == 0 ? QString() : composed.left(ends[fitting - 1]);
 }
 
 void SetBoxLimit(QLineEdit* box, int limit) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 
@@ -28,6 +30,17 @@ void SetBoxLimit(QComboBox* box, int limit);
 // makes a flag with it). "ABCDEFGHIJK" and an "e" with its accent apart, brought into an empty box of 12, is
 // "ABCDEFGHIJK" followed by the composed letter. Nothing, when not even the first character fits.
 QString WhatFits(const QString& before, const QString& brought, qsizetype room);
+
+// How many places a text takes as its store holds it: a key's description stores each line break as CR LF (two
+// places), the key policy is stored in pieces that each end at a whole character.
+using StoredPlaces = std::function<qsizetype(const QString& text)>;
+
+// The same rule for a box whose store counts a text its own way: what the box takes of `brought` between the texts
+// `before` and `after`, so that the whole text takes at most `limit` places as `places` counts them (which grow with
+// the text). All of it when it fits; otherwise the text composed first, and of that the longest run of whole
+// characters, read with what stands before them, that fits. Nothing, when not even the first character fits.
+QString WhatFits(const QString& before, const QString& brought, const QString& after, qsizetype limit,
+                 const StoredPlaces& places);
 
 // The limit SetBoxLimit gave the box, or the box's maxLength when it has none.
 int BoxLimit(const QLineEdit* box);

@@ -2,7 +2,6 @@
 
 #include "platform/BoxLimit.h"
 #include "platform/OneLineText.h"
-#include "platform/WholeCharacters.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -36,9 +35,14 @@ bool breaksLine(const QKeyEvent* key) {
 
 } // namespace
 
-MultiLineBox::MultiLineBox(int limit, QWidget* parent) : QPlainTextEdit(parent), m_limit(qMax(0, limit)) {
-    // A text the program sets or inserts, and any change that came in by a way the box does not see, is held to the
-    // limit once the document has taken it.
+MultiLineBox::MultiLineBox(int limit, QWidget* parent)
+    : MultiLineBox(
+          limit, [](const QString& text) { return text.size(); }, parent) {}
+
+MultiLineBox::MultiLineBox(int limit, StoredPlaces places, QWidget* parent)
+    : QPlainTextEdit(parent), m_limit(qMax(0, limit)), m_places(std::move(places)) {
+    // A text the program inserts, and any change that came in by a way the box does not see, is held to the limit once
+    // the document has taken it; a text the program sets is held whole.
     connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int added) {
         m_changeFrom = from;
         m_changeAdded = added;
@@ -47,26 +51,38 @@ MultiLineBox::MultiLineBox(int limit, QWidget* parent) : QPlainTextEdit(parent),
     connect(document(), &QTextDocument::contentsChanged, this, &MultiLineBox::tellChange);
 }
 
+QString MultiLineBox::text() const {
+    return TypedText(this);
+}
+
+QString TypedText(const QPlainTextEdit* box) {
+    // The document's own text: blocks end in paragraph separators, Shift+Enter's line breaks are line separators.
+    QString text = box->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
 void MultiLineBox::tellChange() {
     if (m_keeping)
         return; // told once the change is held to the limit
-    const QString text = toPlainText();
-    if (text == m_toldText)
+    const QString held = text();
+    if (held == m_toldText)
         return;
-    m_toldText = text;
+    m_toldText = held;
     emit plainTextChanged();
 }
 
-int MultiLineBox::heldLength() const {
-    return document()->characterCount() - 1;
-}
-
 QString MultiLineBox::fitting(const QString& brought, int alsoReplaced) const {
-    const QString text = MultiLineText(brought);
+    const QString held = text();
     const QTextCursor cursor = textCursor();
     const int start = cursor.selectionStart();
-    const int kept = heldLength() - (cursor.selectionEnd() - start) - qMax(0, alsoReplaced);
-    return WhatFits(toPlainText().left(start), text, m_limit - kept);
+    const int end = qBound(start, cursor.selectionEnd() + qMax(0, alsoReplaced), int(held.size()));
+    // A text brought in place of all the box holds takes the limit, also where a longer text was set.
+    const qsizetype most = start == 0 && end == held.size() ? qsizetype(m_limit) : room();
+    return WhatFits(held.left(start), MultiLineText(brought), held.mid(end), most, m_places);
 }
 
 void MultiLineBox::keyPressEvent(QKeyEvent* event) {
@@ -134,23 +150,26 @@ void MultiLineBox::insertFromMimeData(const QMimeData* source) {
 }
 
 void MultiLineBox::keepToLimit() {
-    const int length = heldLength();
-    if (m_keeping || length <= m_limit)
+    if (m_keeping)
         return;
+    const QString held = text();
+    // A text the program set (setPlainText and clear() keep no undo step while they change the text) is held whole,
+    // and the box takes changes up to what it takes.
+    if (!document()->isUndoRedoEnabled()) {
+        m_given = m_places(held);
+        return;
+    }
+    if (m_places(held) <= room())
+        return;
+    const int from = qBound(0, m_changeFrom, int(held.size()));
+    const int added = qBound(0, m_changeAdded, int(held.size()) - from);
+    // A change that came by a way the box does not see brought more than fits: what fits of it is kept.
     const QScopedValueRollback<bool> keeping(m_keeping, true);
-    const QString text = toPlainText();
-    const int from = qBound(0, m_changeFrom, length);
-    const int added = qBound(0, m_changeAdded, length - from);
-    const QString fits = WhatFits(text.left(from), text.mid(from, added), m_limit - (length - added));
+    const QString fits = WhatFits(held.left(from), held.mid(from, added), held.mid(from + added), room(), m_places);
     QTextCursor cursor(document());
     cursor.joinPreviousEditBlock();
     cursor.setPosition(from);
     cursor.setPosition(from + added, QTextCursor::KeepAnchor);
     cursor.insertText(fits);
-    if (heldLength() > m_limit) { // the box held more than its limit already
-        cursor.setPosition(int(LeftWhole(toPlainText(), m_limit).size()));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
     cursor.endEditBlock();
 }

@@ -15,7 +15,8 @@ class QObject;
 void KeepLabelPlain(QObject* label);
 
 // A tooltip that shows `text` as it is. A text Qt would take as HTML (Qt::mightBeRichText) is given as HTML with the
-// text escaped, its blanks and line breaks kept; any other text is returned as it is.
+// text escaped, its blanks and line breaks kept, its lines wrapped at blanks only (never inside "<b>Z9</b>"); any other
+// text is returned as it is.
 QString PlainToolTip(const QString& text);
 
 // A window title that shows `text` as it is: "[*]" in the text stays, instead of marking where a changed window

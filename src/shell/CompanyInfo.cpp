@@ -9,6 +9,8 @@
 #include "platform/WholeCharacters.h"
 #include "shell/DataFiles.h"
 
+#include <limits>
+
 namespace {
 
 using C = CompanyInfoTable;
@@ -34,12 +36,27 @@ QString ProgramTitle() {
 
 QStringList SplitKeyPolicy(const QString& policy) {
     QStringList pieces;
-    // A piece past the policy's end is an empty text, stored as such rather than as no value at all.
+    qsizetype start = 0;
     for (int i = 0; i < KeyPolicyPieces; ++i) {
-        const QString piece = policy.mid(i * KeyPolicyPieceLength, KeyPolicyPieceLength);
-        pieces << (piece.isNull() ? QStringLiteral("") : piece);
+        const QString piece = LeftWhole(policy.mid(start), KeyPolicyPieceLength);
+        start += piece.size();
+        // A piece past the policy's end is an empty text, stored as such rather than as no value at all.
+        pieces << (piece.isEmpty() ? QStringLiteral("") : piece);
     }
     return pieces;
+}
+
+qsizetype KeyPolicyPlaces(const QString& policy) {
+    qsizetype places = 0;
+    qsizetype start = 0;
+    while (policy.size() - start > KeyPolicyPieceLength) {
+        const qsizetype piece = LeftWhole(policy.mid(start), KeyPolicyPieceLength).size();
+        if (piece == 0) // one character longer than a piece: no piece holds it
+            return std::numeric_limits<qsizetype>::max();
+        places += KeyPolicyPieceLength;
+        start += piece;
+    }
+    return places + policy.size() - start;
 }
 
 CompanyDetails ReadCompanyDetails(const Recordset& rs) {
@@ -80,7 +97,7 @@ bool WriteCompanyRow(Database& db, const CompanyDetails& given, const RowAsShown
     const QString couldNotSave = QStringLiteral("The company information could not be saved");
     QStringList fields{C::CompanyName, C::CompanyAddress, C::CompanySlogan, C::CompanyMemo};
     QVariantList values{given.name, given.address, given.slogan, given.memo};
-    const QStringList pieces = SplitKeyPolicy(LeftWhole(given.keyPolicy, KeyPolicyLength));
+    const QStringList pieces = SplitKeyPolicy(given.keyPolicy);
     for (int i = 0; i < KeyPolicyPieces; ++i) {
         fields << PolicyFields[i];
         values << pieces[i];
@@ -129,7 +146,7 @@ bool SaveCompanyDetails(const CompanyDetails& given, const RowAsShown& shown, QS
     if (!written)
         return false;
     CompanyDetails details = given;
-    details.keyPolicy = LeftWhole(details.keyPolicy, KeyPolicyLength);
+    details.keyPolicy = SplitKeyPolicy(details.keyPolicy).join(QString()); // as the file holds it
     SetCompanyIdentity(details);
     return true;
 }

@@ -20,7 +20,7 @@ struct CompanyDetails {
 
 // The longest company name, address, slogan and memo the window takes.
 constexpr int CompanyFieldLength = 50;
-// The key policy: one text of up to 1000 characters, stored as four consecutive pieces of 250.
+// The key policy: one text of up to 1000 characters, stored as four consecutive pieces of up to 250.
 constexpr int KeyPolicyLength = 1000;
 constexpr int KeyPolicyPieceLength = 250;
 constexpr int KeyPolicyPieces = 4;
@@ -32,9 +32,15 @@ QString CompanyAppTitle(const QString& companyName);
 // before it is (the start-up data-location window comes up before the key-system file is found).
 QString ProgramTitle();
 
-// The four pieces KeyPolicy1 to KeyPolicy4 of a key policy: characters 1-250, 251-500, 501-750 and 751-1000; a piece
-// beyond the end of the text is empty and anything past 1000 characters is left out.
+// The four pieces KeyPolicy1 to KeyPolicy4 of a key policy, in order, each of at most 250 places (UTF-16 units) and
+// ending at a whole character: characters 1-250, 251-500, 501-750 and 751-1000 of a policy of letters, while a
+// character that does not fit whole at the end of a piece (an emoji, a flag, a letter with its accent, a CR LF)
+// starts the next one. A piece beyond the end of the text is empty; what the four pieces do not hold is left out.
 QStringList SplitKeyPolicy(const QString& policy);
+// The places a key policy takes in its pieces: its length, and for every piece that ends early before a character
+// that does not fit whole, the places that piece leaves empty. The key policy box counts its text so: a policy takes
+// at most 1000.
+qsizetype KeyPolicyPlaces(const QString& policy);
 
 // The details in the current row of a CompanyInfo recordset; a missing value reads as empty text.
 CompanyDetails ReadCompanyDetails(const Recordset& rs);

@@ -68,7 +68,7 @@ frmCompanyInfo::frmCompanyInfo() {
     Label6 =
         label(this, "Label6", QStringLiteral("Press Enter at the end of each line for proper printing on reports"));
     Label6->setStyleSheet(QStringLiteral("color: #404080; font-style: italic;"));
-    txtKeyPolicy = new MultiLineBox(KeyPolicyLength, this);
+    txtKeyPolicy = new MultiLineBox(KeyPolicyLength, KeyPolicyPlaces, this);
     txtKeyPolicy->setObjectName(QStringLiteral("txtKeyPolicy"));
     txtKeyPolicy->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtKeyPolicy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -175,7 +175,7 @@ CompanyDetails frmCompanyInfo::typedDetails() const {
     details.address = txtCompanyAddress->text();
     details.slogan = txtCompanySlogan->text();
     details.memo = txtCompanyMemo->text();
-    details.keyPolicy = txtKeyPolicy->toPlainText();
+    details.keyPolicy = TypedText(txtKeyPolicy);
     details.logoPath = txtPicPath->text();
     return details;
 }

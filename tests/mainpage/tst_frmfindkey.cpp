@@ -464,7 +464,8 @@ private slots:
             shown.setHtml(tip);
         else
             shown.setPlainText(tip);
-        QCOMPARE(shown.toPlainText(), QString("Highest Unit Found <b>Z9</b>"));
+        // (The word joiners that keep its lines from breaking inside the unit show nothing.)
+        QCOMPARE(shown.toPlainText().remove(QChar(0x2060)), QString("Highest Unit Found <b>Z9</b>"));
     }
 
     void doorsLeadToTheirKeyAndWindow() {

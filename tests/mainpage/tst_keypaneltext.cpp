@@ -1,6 +1,8 @@
+#include "common/FixedWidthText.h"
 #include "common/TextEncoder.h"
 #include "fixtures/OpenedKeySystem.h"
 #include "fixtures/WindowDriving.h"
+#include "mainpage/KeyDescriptionText.h"
 #include "mainpage/PageCellImage.h"
 #include "mainpage/frmMain.h"
 #include "platform/FieldNavigation.h"
@@ -143,6 +145,91 @@ private slots:
         click(page->ChgKey[1]);
         QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
         QCOMPARE(stored(system, tag, "Description"), description);
+    }
+
+    // A description of many lines, saved, shown again, edited at its start and read back from the file: nothing of it
+    // is lost. Pasted, the box takes what the file will hold (a line break, stored as CR LF, takes two of its 250
+    // places); stored longer by an older version, it is shown whole, in the box and in the key's tooltip.
+    void aDescriptionOfManyLinesKeepsAllOfIt_data() {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("pasted into the box") << false;
+        QTest::newRow("stored longer by an older version") << true;
+    }
+    void aDescriptionOfManyLinesKeepsAllOfIt() {
+        QFETCH(bool, olderFile);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QString lines;
+        for (int i = 1; i <= 27; ++i)
+            lines += QStringLiteral("L%1-abcd\r\n").arg(i, 2, 10, QLatin1Char('0'));
+        lines += QStringLiteral("END-XYZ"); // 277 characters as stored
+        QString saved;                      // the description as the file holds it
+        QString tag;
+        frmMain* page = nullptr;
+        if (olderFile) {
+            QVERIFY(system.db().exec(QStringLiteral("UPDATE Patterns SET Label = ?, Description = ? WHERE SystemNumber "
+                                                    "= ? AND PageNumber = 1 AND Position = 0"),
+                                     {KeyIDText(QStringLiteral("K-071")), lines, system.systemID}));
+            page = showMainPage();
+            QVERIFY(page);
+            tag = tagOf(page, 0);
+            saved = lines;
+        } else {
+            page = showMainPage();
+            QVERIFY(page);
+            tag = saveKeyWithDescription(page, QStringLiteral("K-071"), lines);
+            saved = stored(system, tag, "Description");
+            QCOMPARE(saved, lines.left(250));
+            QVERIFY(saved.endsWith(QLatin1String("L25-abcd\r\n")));
+        }
+        QCOMPARE(stored(system, tag, "Description"), saved);
+
+        click(page->ChgKey[1]);
+        click(page->ChgKey[0]);
+        QCOMPARE(StoredDescription(page->txtDescription->text()), saved);
+        QVERIFY2(page->ChgKey[0]->toolTip().endsWith(saved), qPrintable(page->ChgKey[0]->toolTip()));
+
+        toStartOf(page->txtDescription);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(page->txtDescription, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClicks(page->txtDescription, QStringLiteral("NEW-"));
+        click(page->ChgKey[1]);
+        const QString edited = QStringLiteral("NEW-") + saved.mid(4);
+        QCOMPARE(stored(system, tag, "Description"), edited);
+        click(page->ChgKey[0]);
+        QCOMPARE(StoredDescription(page->txtDescription->text()), edited);
+        QVERIFY2(page->ChgKey[0]->toolTip().endsWith(edited), qPrintable(page->ChgKey[0]->toolTip()));
+    }
+
+    // A no-break space in a description, typed, pasted or dropped, is stored as typed, not as a blank.
+    void aNoBreakSpaceIsStoredAsTyped_data() {
+        QTest::addColumn<QString>("route");
+        for (const char* route : {"typed", "Ctrl+V", "drop"})
+            QTest::newRow(route) << QString::fromLatin1(route);
+    }
+    void aNoBreakSpaceIsStoredAsTyped() {
+        QFETCH(QString, route);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        click(page->ChgKey[0]);
+        const QString tag = tagOf(page, 0);
+        WindowDriving::typeInto(page->txtKeyID, QStringLiteral("K-072"));
+        WindowDriving::clickOn(page->txtDescription);
+        const QString description = QStringLiteral("Room\u00A012 east");
+        if (route == QLatin1String("typed")) {
+            QTest::keyClicks(page->txtDescription, description);
+        } else if (route == QLatin1String("Ctrl+V")) {
+            QGuiApplication::clipboard()->setText(description);
+            QTest::keyClick(page->txtDescription, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            WindowDriving::dropAtCursor(page->txtDescription, description);
+        }
+        click(page->ChgKey[1]);
+        QCOMPARE(stored(system, tag, "Description"), description);
+        click(page->ChgKey[0]);
+        QCOMPARE(page->txtDescription->text(), description);
     }
 
     // A description pasted with control characters is stored without them, and SQLite reads all of it.

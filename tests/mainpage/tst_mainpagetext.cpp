@@ -144,7 +144,9 @@ private slots:
             shown.setHtml(tip);
         else
             shown.setPlainText(tip);
-        QCOMPARE(shown.toPlainText(), QString(notes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        // (The word joiners that keep its lines from breaking inside a word show nothing.)
+        QCOMPARE(shown.toPlainText().remove(QChar(0x2060)),
+                 QString(notes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
 
     // A system whose name looks like markup shows the name as it is typed.

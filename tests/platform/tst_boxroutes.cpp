@@ -27,8 +27,8 @@ const QString DottedQ = QStringLiteral("q\u0323"); // q and a dot below: no sing
 
 // A window with the kinds of one-line box the program has, each taking 12 places: a text box, the text of an
 // editable combo box, and a text box in a window whose menu has Ctrl+V as a shortcut of its own (as the main page's
-// Edit menu has), so that the box's context menu shows its Paste without the keys; and a multi-line box of 20
-// places.
+// Edit menu has), so that the box's context menu shows its Paste without the keys; a multi-line box of 20 places;
+// and one of 20 places whose store holds a line break as CR LF (as a key's description is stored).
 class Form : public QWidget {
 public:
     Form() {
@@ -45,8 +45,11 @@ public:
         menuPaste->setShortcut(QKeySequence::Paste);
         addAction(menuPaste);
         txtNotes = new MultiLineBox(20, this);
-        for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(cmbHardware),
-                               static_cast<QWidget*>(txtUnderMenu), static_cast<QWidget*>(txtNotes)})
+        txtStoredCrLf = new MultiLineBox(
+            20, [](const QString& text) { return text.size() + text.count(QLatin1Char('\n')); }, this);
+        for (QWidget* field :
+             {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(cmbHardware), static_cast<QWidget*>(txtUnderMenu),
+              static_cast<QWidget*>(txtNotes), static_cast<QWidget*>(txtStoredCrLf)})
             layout->addWidget(field);
     }
 
@@ -62,6 +65,7 @@ public:
     QComboBox* cmbHardware;
     QLineEdit* txtUnderMenu;
     MultiLineBox* txtNotes;
+    MultiLineBox* txtStoredCrLf;
 };
 
 // The whole characters of a text, each as one piece (what one key of a keyboard or an emoji picker brings).
@@ -369,12 +373,111 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("ZBCDEFGHIJ\nKLMNOPQRS"));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJ\nKLMNOPQRS"));
-
-        box->setPlainText(QStringLiteral("ABCDEFGHIJKLMNOPQR") + Flag);
-        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJKLMNOPQR"));
-        box->setPlainText(QStringLiteral("ABCDEFGHIJKLMNOPQRS") + AccentedE + QStringLiteral("XYZ"));
-        QCOMPARE(box->toPlainText(), QStringLiteral("ABCDEFGHIJKLMNOPQRS") + ComposedE);
         QCOMPARE(box->limit(), 20);
+    }
+
+    // A box whose store holds a line break as CR LF counts each line break as two places, on every route: what it
+    // takes is what the file will hold, so nothing is cut when it is saved.
+    void aBoxCountsLineBreaksAsItsStoreHoldsThem_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("brought");
+        QTest::addColumn<QString>("after");
+        struct Text {
+            const char* name;
+            QString held;
+            QString brought;
+            QString after;
+        };
+        const QList<Text> texts{
+            {"lines pasted into an empty box", QString(), QStringLiteral("L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\nL7"),
+             QStringLiteral("L1\nL2\nL3\nL4\nL5\n")},
+            {"a line break into the last two places", QStringLiteral("ABCDEFGHIJ\nKLMNOP"), QStringLiteral("\nQ"),
+             QStringLiteral("ABCDEFGHIJ\nKLMNOP\n")},
+            {"a line break into the last place", QStringLiteral("ABCDEFGHIJKLMNOPQRS"), QStringLiteral("\n"),
+             QStringLiteral("ABCDEFGHIJKLMNOPQRS")},
+        };
+        for (const QString& route : routes())
+            for (const Text& text : texts)
+                QTest::addRow("%s, %s", qPrintable(route), text.name)
+                    << route << text.held << text.brought << text.after;
+    }
+    void aBoxCountsLineBreaksAsItsStoreHoldsThem() {
+        QFETCH(QString, route);
+        QFETCH(QString, held);
+        QFETCH(QString, brought);
+        QFETCH(QString, after);
+        if (!routeAvailable(route))
+            QSKIP("this platform has no selection to paste with a middle click");
+        MultiLineBox* box = m_form->txtStoredCrLf;
+        box->setPlainText(held);
+        WindowDriving::clickOn(box);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        bring(route, box, brought);
+        QCOMPARE(box->text(), after);
+    }
+
+    // A text the program sets is shown whole, also beyond the box's limit (an older file's longer text): a change
+    // never cuts what the box holds, and the box takes changes up to what that text took.
+    void aLongerTextSetIsShownWholeAndKept() {
+        MultiLineBox* box = m_form->txtNotes;
+        const QString older = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        box->setPlainText(older);
+        QCOMPARE(box->text(), older);
+        WindowDriving::clickOn(box);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QCOMPARE(box->text(), older.left(25));
+        QTest::keyClicks(box, QStringLiteral("Z!"));
+        QCOMPARE(box->text(), older);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClicks(box, QStringLiteral("a"));
+        QCOMPARE(box->text(), QStringLiteral("a") + older.mid(1));
+        // All of it deleted and taken back: whole again.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QCOMPARE(box->text(), QString());
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box->text(), QStringLiteral("a") + older.mid(1));
+        // A text typed in its place takes the limit again.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QGuiApplication::clipboard()->setText(older.toLower());
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), older.toLower().left(20));
+
+        // Whole characters and line breaks of a longer text set are kept as they are.
+        const QString lines = QStringLiteral("ABCDEFGHIJKLMNOPQR") + Flag + QStringLiteral("\n") + AccentedE;
+        box->setPlainText(lines);
+        QCOMPARE(box->text(), lines);
+        m_form->txtStoredCrLf->setPlainText(lines);
+        QCOMPARE(m_form->txtStoredCrLf->text(), lines);
+    }
+
+    // A no-break space and a zero-width no-break space come out of a multi-line box as they went in, by every route
+    // (QPlainTextEdit's own plain text gives the no-break space as a blank).
+    void spacesThatDoNotBreakAreKeptAsTyped_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("brought");
+        for (const QString& route : routes()) {
+            QTest::addRow("%s, no-break space", qPrintable(route)) << route << QStringLiteral("Jo\u00A0Ann 2");
+            QTest::addRow("%s, zero-width no-break space", qPrintable(route))
+                << route << QStringLiteral("Jo\uFEFFAnn 2");
+        }
+    }
+    void spacesThatDoNotBreakAreKeptAsTyped() {
+        QFETCH(QString, route);
+        QFETCH(QString, brought);
+        if (!routeAvailable(route))
+            QSKIP("this platform has no selection to paste with a middle click");
+        MultiLineBox* box = m_form->txtNotes;
+        box->clear();
+        WindowDriving::clickOn(box);
+        QSignalSpy changed(box, &MultiLineBox::plainTextChanged);
+        bring(route, box, brought);
+        QCOMPARE(box->text(), brought);
+        QCOMPARE(TypedText(box), brought);
+        QVERIFY(changed.count() > 0);
     }
 };
 

@@ -3,7 +3,9 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest>
@@ -35,11 +37,46 @@ private slots:
             QVERIFY(!Qt::mightBeRichText(tip));
             return;
         }
-        // Qt takes the tooltip as HTML; what it shows of it is the text.
+        // Qt takes the tooltip as HTML; what it shows of it is the text (and word joiners, which show nothing).
         QVERIFY(Qt::mightBeRichText(tip));
         QTextDocument shown;
         shown.setHtml(tip);
-        QCOMPARE(shown.toPlainText(), text);
+        QCOMPARE(shown.toPlainText().remove(QChar(0x2060)), text);
+    }
+
+    // A tooltip taken as HTML wraps its lines at blanks only, never inside the text it shows ("Found <b>Z9</" and
+    // "b>"), whatever the width Qt gives it.
+    void aToolTipWrapsAtBlanksOnly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("highest unit") << QStringLiteral("Highest Unit Found <b>Z9</b>");
+        QTest::newRow("slashes and hyphens") << QStringLiteral("Wing-B/North <i>stair</i> east-west 12/4 door");
+        QTest::newRow("two lines") << QStringLiteral("<b>Notes</b> for/the\nsecond-line of/text");
+    }
+    void aToolTipWrapsAtBlanksOnly() {
+        QFETCH(QString, text);
+        // Laid out as a tooltip's label lays out a text it wraps: at word boundaries.
+        QTextDocument shown;
+        QTextOption wrapped = shown.defaultTextOption();
+        wrapped.setWrapMode(QTextOption::WordWrap);
+        shown.setDefaultTextOption(wrapped);
+        shown.setHtml(PlainToolTip(text));
+        const qreal widest = shown.idealWidth();
+        for (qreal width = 10; width <= widest + 10; width += 3) {
+            shown.setTextWidth(width);
+            shown.size(); // lays the document out at that width
+            for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+                const QString line = block.text();
+                const QTextLayout* layout = block.layout();
+                for (int i = 1; i < layout->lineCount(); ++i) {
+                    const int start = layout->lineAt(i).textStart();
+                    QVERIFY2(line.at(start - 1) == QLatin1Char(' '),
+                             qPrintable(QStringLiteral("at %1 pixels: \"%2\" | \"%3\"")
+                                            .arg(width)
+                                            .arg(line.left(start).remove(QChar(0x2060)),
+                                                 line.mid(start).remove(QChar(0x2060)))));
+                }
+            }
+        }
     }
 
     // A label of a window shows what looks like markup as it is; a label of a dialog of Qt's own keeps its format.

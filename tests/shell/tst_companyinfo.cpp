@@ -5,7 +5,9 @@
 #include "fixtures/WindowDriving.h"
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
+#include "platform/MultiLineBox.h"
 #include "platform/Recordset.h"
+#include "platform/WholeCharacters.h"
 #include "shell/CloseDown.h"
 #include "shell/CompanyInfo.h"
 #include "shell/StartupWindows.h"
@@ -89,6 +91,14 @@ class TestCompanyInfo : public QObject {
         return registry().show(CompanyWindow);
     }
 
+    // The text pasted into the key policy box with Ctrl+V.
+    void pastePolicy(const QString& text) {
+        auto* box = field<QPlainTextEdit>("txtKeyPolicy");
+        WindowDriving::clickOn(box);
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
+
     QString picture(const QTemporaryDir& dir, const char* name) {
         QImage image(64, 32, QImage::Format_RGB32);
         image.fill(Qt::darkBlue);
@@ -147,8 +157,10 @@ private slots:
         QFETCH(QStringList, pieces);
         OpenedInstallation installation;
         QVERIFY2(installation.ok(), qPrintable(installation.error()));
-        QVERIFY(openFirstRun());
-        field<QPlainTextEdit>("txtKeyPolicy")->setPlainText(typed);
+        QWidget* window = openFirstRun();
+        QVERIFY(window);
+        WindowDriving::activate(window);
+        pastePolicy(typed);
         click("cmdSave");
 
         QCOMPARE(storedRow().policy, pieces);
@@ -167,6 +179,73 @@ private slots:
         Shared().ReturnToMain = true;
         QVERIFY(registry().show(CompanyWindow));
         QCOMPARE(field<QPlainTextEdit>("txtKeyPolicy")->toPlainText(), kept);
+    }
+
+    // A character of more than one place at a cut between two pieces (an emoji, a character outside the basic plane,
+    // a flag) goes whole into the next piece: the policy is saved and read back whole, and every piece holds at most
+    // 250 places.
+    void keyPolicyPiecesEndAtWholeCharacters_data() {
+        QTest::addColumn<QString>("policy");
+        QTest::addColumn<int>("cut");
+        const QList<std::pair<const char*, QString>> characters{
+            {"face emoji", QString::fromUtf8("\xF0\x9F\x98\x80")},
+            {"ideograph outside the basic plane", QString::fromUtf8("\xF0\xA0\xAE\xB7")},
+            {"flag", QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA")}};
+        for (const auto& [name, character] : characters)
+            for (const int cut : {250, 500, 750})
+                QTest::addRow("%s at %d", name, cut)
+                    << policyText(cut - 1, 0) + character + QStringLiteral("abcdefghi") << cut;
+    }
+    void keyPolicyPiecesEndAtWholeCharacters() {
+        QFETCH(QString, policy);
+        QFETCH(int, cut);
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        QWidget* window = openFirstRun();
+        QVERIFY(window);
+        WindowDriving::activate(window);
+        pastePolicy(policy);
+        QCOMPARE(field<MultiLineBox>("txtKeyPolicy")->text(), policy);
+        click("cmdSave");
+
+        const QStringList pieces = storedRow().policy;
+        QCOMPARE(pieces.join(QString()), policy);
+        for (const QString& piece : pieces) {
+            QVERIFY2(piece.size() <= 250, qPrintable(QString::number(piece.size())));
+            QVERIFY(!HasHalfCharacters(piece));
+        }
+        // The piece the cut ends holds the letters before the character; the next starts with it.
+        const int piece = cut / 250 - 1;
+        QCOMPARE(pieces.at(piece).size(), 249);
+        QCOMPARE(pieces.at(piece + 1), policy.mid(cut - 1));
+        QCOMPARE(Shared().KeyPolicyText, policy);
+        QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
+        Shared().FirstRun = false;
+        Shared().ReturnToMain = true;
+        QVERIFY(registry().show(CompanyWindow));
+        QCOMPARE(field<MultiLineBox>("txtKeyPolicy")->text(), policy);
+    }
+
+    // A full key policy with a character across a cut takes what its four pieces hold: the box counts the place that
+    // piece leaves empty, and the file holds all the box shows.
+    void aFullKeyPolicyCountsAsItsPiecesHoldIt() {
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        QWidget* window = openFirstRun();
+        QVERIFY(window);
+        WindowDriving::activate(window);
+        const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString policy = policyText(249, 0) + face + policyText(760, 0);
+        pastePolicy(policy);
+        const QString kept = policy.left(249 + 2 + 748);
+        QCOMPARE(field<MultiLineBox>("txtKeyPolicy")->text(), kept);
+        QTest::keyClick(field<QPlainTextEdit>("txtKeyPolicy"), Qt::Key_X);
+        QCOMPARE(field<MultiLineBox>("txtKeyPolicy")->text(), kept);
+        click("cmdSave");
+        QCOMPARE(storedRow().policy,
+                 (QStringList{kept.left(249), kept.mid(249, 250), kept.mid(499, 250), kept.mid(749)}));
+        QCOMPARE(kept.mid(749).size(), 250);
+        QCOMPARE(Shared().KeyPolicyText, kept);
     }
 
     // Text brought into the start of a nearly full key policy, by each way the operator brings it, keeps what fits

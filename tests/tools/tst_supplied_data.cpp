@@ -115,8 +115,9 @@ private slots:
         QCOMPARE(fileHash(files.keySystemPath()), before);
     }
 
-    // What the generator says of each file it makes or keeps: the data files as data, the blank map pictures as
-    // pictures, each line naming the folder.
+    // What the generator says of each file it makes or keeps: each data file as what it holds (the key-system file
+    // its Administrator and lock brands, the others nothing), the blank map pictures as pictures, each line naming the
+    // folder.
     void eachFileIsAnnouncedAsWhatItIs() {
         QTemporaryDir folder;
         const auto run = [&] {
@@ -130,16 +131,39 @@ private slots:
             const QStringList lines = run();
             QCOMPARE(lines.size(), 6);
             const QString verb = again ? QStringLiteral("kept ") : QStringLiteral("made ");
-            for (const QString name : {"Sysinfo.cyx", "KeySystem.cy2", "MapSystem.mcy"})
-                QVERIFY2(
-                    lines.contains(verb + name + in +
-                                   (again ? " (it exists: its data is left as it is)" : " (a new, empty data file)")),
-                    qPrintable(lines.join('\n')));
+            const QList<std::pair<QString, QString>> made{
+                {QStringLiteral("Sysinfo.cyx"), QStringLiteral(" (a new, empty settings file)")},
+                {QStringLiteral("KeySystem.cy2"),
+                 QStringLiteral(" (the built-in Administrator and the lock brands, no key systems yet)")},
+                {QStringLiteral("MapSystem.mcy"), QStringLiteral(" (a new, empty map file)")}};
+            for (const auto& [name, holds] : made)
+                QVERIFY2(lines.contains(verb + name + in +
+                                        (again ? QStringLiteral(" (it exists: its data is left as it is)") : holds)),
+                         qPrintable(lines.join('\n')));
             for (const QString name : {"SmallBlankMap.bmp", "MediumBlankMap.bmp", "LargeBlankMap.bmp"})
                 QVERIFY2(lines.contains(verb + name + in +
                                         (again ? " (it exists: it is left as it is)" : " (a blank map picture)")),
                          qPrintable(lines.join('\n')));
         }
+        // What the lines say is what the files hold: rows in the key-system file's users and lock brands only.
+        const auto rowsIn = [&](const QString& file) {
+            QStringList filled;
+            auto db = Database::open(folder.filePath(file));
+            if (!db)
+                return QStringList{QStringLiteral("unreadable")};
+            QSqlQuery tables = db->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            QStringList names;
+            while (tables.next())
+                names << tables.value(0).toString();
+            for (const QString& table : names)
+                if (db->scalar(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)).toInt() > 0)
+                    filled << table;
+            filled.sort();
+            return filled;
+        };
+        QCOMPARE(rowsIn(QStringLiteral("KeySystem.cy2")), (QStringList{"Manufacturer", "ProgramUsers"}));
+        QCOMPARE(rowsIn(QStringLiteral("Sysinfo.cyx")), QStringList());
+        QCOMPARE(rowsIn(QStringLiteral("MapSystem.mcy")), QStringList());
     }
 
     // The real install step, run twice into one program folder: the second run keeps the user's rows.
