@@ -159,7 +159,7 @@ QList<ShownMap> ShownMaps(Recordset& maps) {
         return shown;
     for (maps.moveFirst(); !maps.eof(); maps.moveNext())
         shown << ShownMap{idOf(maps, M::MapID), TrimTrailingBlanks(MapText::ShownName(maps.text(M::MapName))),
-                          idOf(maps, M::MapParentID)};
+                          idOf(maps, M::MapParentID), maps.value(M::MapName)};
     return shown;
 }
 
@@ -170,8 +170,9 @@ QList<ShownUnit> ShownUnits(Database& db, int system) {
     if (!db.selectRows(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber, "
                                       "a.KeyID, a.UnitID FROM KeyUnit k LEFT JOIN UsertoUnit a ON "
                                       "a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
-                                      "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
-                       {system}, rows))
+                                      "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND (k.UnitID NOT LIKE '%*%' OR "
+                                      "k.UnitID LIKE ?)"),
+                       {system, QStringLiteral("%") + ReturnedSuffix}, rows))
         return units;
     const QStringList unitFields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
                                  QStringLiteral("KeyID")};
@@ -241,11 +242,20 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
     return saveKey(db, shown);
 }
 
+Outcome saveKeyRecord(Database& db, const KeyRecordEdit& typed) {
+    return saveKey(db, typed);
+}
+
 // Units.
 
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit,
                   const QList<RowAsShown>& shownUnits) {
-    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, shownUnits);
+    return issueUnits(db, system, keyID, unit, {}, shownUnits);
+}
+
+Outcome issueUnits(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
+                   const QList<RowAsShown>& shownUnits) {
+    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), first, last, shownUnits);
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
         return written();
@@ -284,12 +294,12 @@ Outcome deleteUnit(Database& db, int system, const ShownUnit& unit) {
     return fromStore(ok, db, why);
 }
 
-Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost) {
+Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost, const QString& note) {
     UnitEvents::Event event;
     event.isReturn = !lost;
     event.keyID = KeyIDText(held.keyID);
     event.assignment = held.heldAsRead;
-    event.note = QStringLiteral("soak");
+    event.note = note;
     event.loggedUser = QStringLiteral("Workstation");
     event.when = QDateTime::currentDateTime();
     QString why;
@@ -473,6 +483,18 @@ Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, cons
 Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y) {
     QString error;
     const bool ok = MapRecords::SetParent(mapDB, maps, child, parent, x, y, &error);
+    return fromStore(ok, mapDB, error);
+}
+
+Outcome removeParentLink(Database& mapDB, Recordset& maps, int mapID) {
+    QString error;
+    const bool ok = MapRecords::RemoveParent(mapDB, maps, mapID, &error);
+    return fromStore(ok, mapDB, error);
+}
+
+Outcome linkFloors(Database& mapDB, Recordset& maps, int lower, int upper) {
+    QString error;
+    const bool ok = MapRecords::LinkFloors(mapDB, maps, lower, upper, &error);
     return fromStore(ok, mapDB, error);
 }
 

@@ -58,11 +58,18 @@ WriteBasis::Check mapStored(int mapID) {
     return found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ?"), {mapID});
 }
 
-// The unit as its list read it is held by no one: no assignment names its key ID and unit ID, byte for byte as its row
-// stores them.
+// The unit as its list read it is held by no one: no assignment names its key ID and unit ID (a returned unit's
+// without its suffix, as it is given again), byte for byte as its row stores them.
 void restsOnUnitFree(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
     const QVariant keyID = unit.asRead.value(QStringLiteral("KeyID"));
-    const QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
+    QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
+    if (unitID.typeId() == QMetaType::QByteArray) {
+        const QByteArray suffix = ReturnedSuffix.toUtf8();
+        if (unitID.toByteArray().endsWith(suffix))
+            unitID = unitID.toByteArray().chopped(suffix.size());
+    } else {
+        unitID = WithoutReturnedSuffix(unitID.toString());
+    }
     basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
                        QStringLiteral("SystemNumber = ? AND %1 AND %2")
                            .arg(StoredValue::sameAs(QStringLiteral("KeyID"), keyID),
@@ -77,6 +84,14 @@ WriteBasis inSystem(Database& db, int system) {
 }
 
 } // namespace
+
+void shownSystem(WriteBasis& basis, Database& db, const RowAsShown& system) {
+    QVariantList values;
+    const QString where = system.condition(values);
+    const WriteBasis::Check asShown = found(QStringLiteral("SELECT count(*) FROM KeySystem WHERE ") + where, values);
+    basis.mayRefuseOn(db, QStringLiteral("the key system as shown"), asShown);
+    basis.lands(db, QStringLiteral("the key system the window showed"), asShown);
+}
 
 WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit& typed) {
     const int system = shown.key.systemNumber;
@@ -179,8 +194,9 @@ WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUn
 
 WriteBasis keyUserAdd(Database& db, int system, const QString& userID) {
     WriteBasis basis = inSystem(db, system);
+    // A user ID stored in another form of the one typed is that user's.
     basis.restsOnNoRow(db, QStringLiteral("no user of the ID"), QStringLiteral("KeyUsers"),
-                       QStringLiteral("SystemNumber = ? AND UserIDNumber = ?"), {system, userID});
+                       QStringLiteral("SystemNumber = ? AND name_form(UserIDNumber) = name_form(?)"), {system, userID});
     return basis;
 }
 
@@ -276,6 +292,24 @@ WriteBasis childLink(Database& mapDB, int child, int parent) {
         }
         return false;
     });
+    return basis;
+}
+
+void restsOnMap(WriteBasis& basis, Database& mapDB, const WorkstationWrites::ShownMap& map, bool changed) {
+    const WriteBasis::Check asShown = found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND ") +
+                                                StoredValue::sameAs(QStringLiteral("MapName"), map.storedName),
+                                            {map.mapID, map.storedName});
+    if (changed)
+        basis.rests(mapDB, QStringLiteral("the map as shown"), asShown);
+    else
+        basis.mayRefuseOn(mapDB, QStringLiteral("a map as shown"), asShown);
+}
+
+WriteBasis floorLink(Database& mapDB, const WorkstationWrites::ShownMap& lower,
+                     const WorkstationWrites::ShownMap& upper) {
+    WriteBasis basis;
+    restsOnMap(basis, mapDB, lower);
+    restsOnMap(basis, mapDB, upper);
     return basis;
 }
 
