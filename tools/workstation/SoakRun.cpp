@@ -465,10 +465,13 @@ private:
             if (free.isEmpty() || r.users.isEmpty())
                 return skip(kind);
             const ShownUnit& unit = any(free);
-            const QString user = any(r.users).userIDNumber;
-            WriteBasis basis = WriteBases::unitAssign(m_db, s, unit, user);
+            // The user picked in the list: its ID as read, and its row as shown.
+            const KeyUserRecord& holder = any(r.users);
+            const QVariant user = holder.asRead.value(QStringLiteral("UserIDNumber"));
+            WriteBasis basis = WriteBases::unitAssign(m_db, s, unit, user, holder.asRead);
             WriteLandings::unitAssigned(basis, m_db, s, unit, user);
-            attemptIn(r, kind, basis, [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user); });
+            attemptIn(r, kind, basis,
+                      [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user, holder.asRead); });
             return;
         }
         case 7: {
@@ -529,7 +532,8 @@ private:
             const QString dept = r.departments.isEmpty() || pick(2) == 0 ? user.department : any(r.departments);
             const QString phone = token(QStringLiteral("Phone"));
             WriteBasis basis = WriteBases::keyUserSave(m_db, s, user);
-            WriteLandings::keyUserEdited(basis, m_db, s, user, phone, dept);
+            // A department left as shown keeps what the file holds; one picked joins the list when it is gone.
+            WriteLandings::keyUserEdited(basis, m_db, s, user, phone, dept == user.department ? QString() : dept);
             attemptIn(r, kind, basis, [&] { return editKeyUser(m_db, s, user, phone, dept); });
             return;
         }
@@ -687,8 +691,8 @@ private:
             WriteBasis basis = WriteBases::mapDeleted(m_files.maps, m_db, s, map.mapID);
             WriteBases::restsOnMap(basis, m_files.maps, map);
             WriteLandings::mapDeleted(basis, m_files.maps, map);
-            attemptIn(r, kind, basis,
-                      [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map.mapID); });
+            // The map as shown (its name no other map of the run has) is of the system read.
+            attempt(kind, basis, [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map.mapID); });
             return;
         }
         case 27:

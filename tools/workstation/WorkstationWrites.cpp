@@ -187,6 +187,15 @@ QList<ShownUnit> ShownUnits(Database& db, int system) {
     return units;
 }
 
+QVariant UnitGivenAgain(const QVariant& storedUnit) {
+    if (storedUnit.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = storedUnit.toByteArray();
+        const QByteArray suffix = ReturnedSuffix.toUtf8();
+        return bytes.endsWith(suffix) ? bytes.chopped(suffix.size()) : bytes;
+    }
+    return WithoutReturnedSuffix(storedUnit.toString());
+}
+
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
     QList<ShownProgramUser> shown;
     for (const ProgramUserStore::Entry& entry : ProgramUserStore(sysinfo).users())
@@ -265,10 +274,11 @@ Outcome issueUnits(Database& db, int system, const QString& keyID, const QString
     return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
 }
 
-Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID) {
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QVariant& userID,
+                   const RowAsShown& holder) {
     QString why;
     const KeyUnits::AssignOutcome outcome =
-        KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why);
+        KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why, holder);
     using A = KeyUnits::AssignOutcome;
     switch (outcome) {
     case A::Assigned:

@@ -74,6 +74,9 @@ QList<ShownDoor> ShownDoors(Recordset& doors);
 QList<ShownMap> ShownMaps(Recordset& maps);
 QList<ShownUnit> ShownUnits(Database& db, int system);
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo);
+// A unit ID as stored (bytes as read stay bytes) without a returned unit's suffix: as an assignment gives the unit
+// again.
+QVariant UnitGivenAgain(const QVariant& storedUnit);
 // Each key's units in any state as the unit lists show them (issue order), by key ID without its trailing blanks.
 QMap<QString, QList<RowAsShown>> ShownUnitsByKey(Database& db, int system);
 // The company information as its window read it: the details it shows (none when the file holds no row yet, a first
@@ -104,8 +107,10 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
 // The units first..last typed as a range.
 Outcome issueUnits(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
                    const QList<RowAsShown>& shownUnits);
-// `unit`: the unit's row as the unit list read it.
-Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID);
+// `unit`: the unit's row as the unit list read it; `userID`: text typed, or the listed user's ID as read, with the
+// user's row as the window showed it (`holder`; empty: not checked).
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QVariant& userID,
+                   const RowAsShown& holder = RowAsShown());
 Outcome deleteUnit(Database& db, int system, const ShownUnit& unit);
 // Records the unit's holder as having returned it (or lost it).
 Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost,

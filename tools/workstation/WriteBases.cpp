@@ -50,7 +50,7 @@ WriteBasis::Check keyIDStored(int system, const QString& keyID) {
     return [system, keyID](Database& db) { return WriteChecks(db, system).keyIDExists(keyID); };
 }
 
-WriteBasis::Check keyUserStored(int system, const QString& userID) {
+WriteBasis::Check keyUserStored(int system, const QVariant& userID) {
     return [system, userID](Database& db) { return WriteChecks(db, system).keyUserExists(userID); };
 }
 
@@ -62,14 +62,7 @@ WriteBasis::Check mapStored(int mapID) {
 // without its suffix, as it is given again), byte for byte as its row stores them.
 void restsOnUnitFree(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
     const QVariant keyID = unit.asRead.value(QStringLiteral("KeyID"));
-    QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
-    if (unitID.typeId() == QMetaType::QByteArray) {
-        const QByteArray suffix = ReturnedSuffix.toUtf8();
-        if (unitID.toByteArray().endsWith(suffix))
-            unitID = unitID.toByteArray().chopped(suffix.size());
-    } else {
-        unitID = WithoutReturnedSuffix(unitID.toString());
-    }
+    const QVariant unitID = WorkstationWrites::UnitGivenAgain(unit.asRead.value(QStringLiteral("UnitID")));
     basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
                        QStringLiteral("SystemNumber = ? AND %1 AND %2")
                            .arg(StoredValue::sameAs(QStringLiteral("KeyID"), keyID),
@@ -115,6 +108,8 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
     };
     field(QStringLiteral("Description"), shown.shown.description,
           typed.description != StoredValue::shownText(shown.shown.description));
+    field(QStringLiteral("KeyWay"), shown.shown.keyWay,
+          TrimTrailingBlanks(typed.key.keyWay) != TrimTrailingBlanks(StoredValue::shownText(shown.shown.keyWay)));
     field(QStringLiteral("Department"), shown.shown.department,
           ComparableDepartment(typed.department) !=
               ComparableDepartment(StoredValue::shownText(shown.shown.department)));
@@ -167,10 +162,13 @@ WriteBasis unitIssue(Database& db, int system, const QString& keyID, const QStri
     return basis;
 }
 
-WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QString& userID) {
+WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QVariant& userID,
+                      const RowAsShown& holder) {
     WriteBasis basis = inSystem(db, system);
     basis.mayRefuseOn(db, QStringLiteral("the key ID"), keyIDStored(system, unit.keyID));
     basis.mayRefuseOn(db, QStringLiteral("the key user"), keyUserStored(system, userID));
+    if (!holder.isEmpty())
+        basis.mayRefuseOnRow(db, QStringLiteral("the key user as shown"), QStringLiteral("KeyUsers"), holder);
     basis.restsOnRow(db, QStringLiteral("the unit"), QStringLiteral("KeyUnit"), unit.asRead);
     restsOnUnitFree(basis, db, system, unit);
     return basis;

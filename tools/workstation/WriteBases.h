@@ -35,7 +35,9 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
 WriteBasis unitIssue(Database& db, int system, const QString& keyID, const QString& unit,
                      const QList<RowAsShown>& shownUnits);
 // A unit the unit list showed free, assigned to a key user the window listed.
-WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QString& userID);
+// `holder`: the user's row as the window read it (empty: a user ID typed).
+WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QVariant& userID,
+                      const RowAsShown& holder = RowAsShown());
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held);
 // A unit the unit list showed free, deleted: it must still be as listed, and still free.
 WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUnit& unit);

@@ -51,16 +51,6 @@ void departmentListed(WriteBasis& basis, Database& db, int system, const QString
                       {system, stored}));
 }
 
-// A unit ID as stored, without a returned unit's suffix (bytes as read stay bytes).
-QVariant withoutReturnedSuffix(const QVariant& unit) {
-    if (unit.typeId() == QMetaType::QByteArray) {
-        const QByteArray bytes = unit.toByteArray();
-        const QByteArray suffix = ReturnedSuffix.toUtf8();
-        return bytes.endsWith(suffix) ? bytes.chopped(suffix.size()) : bytes;
-    }
-    return WithoutReturnedSuffix(unit.toString());
-}
-
 // A unit ID as stored with a suffix after it.
 QVariant withSuffix(const QVariant& unit, const QString& suffix) {
     if (unit.typeId() == QMetaType::QByteArray)
@@ -166,14 +156,15 @@ void unitsIssued(WriteBasis& basis, Database& db, int system, const QString& key
 }
 
 void unitAssigned(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit,
-                  const QString& userID) {
+                  const QVariant& userID) {
     const QVariant keyID = unit.asRead.value(QStringLiteral("KeyID"));
-    const QVariant unitID = withoutReturnedSuffix(unit.asRead.value(QStringLiteral("UnitID")));
+    const QVariant unitID = WorkstationWrites::UnitGivenAgain(unit.asRead.value(QStringLiteral("UnitID")));
     const QString held = QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND %1 AND %2")
                              .arg(StoredValue::sameAs(QStringLiteral("KeyID"), keyID),
                                   StoredValue::sameAs(QStringLiteral("UnitID"), unitID));
     basis.lands(db, QStringLiteral("the unit's holder"),
-                Found(held + QStringLiteral(" AND name_form(UserID) = name_form(?)"), {system, keyID, unitID, userID}));
+                Found(held + QStringLiteral(" AND ") + StoredValue::sameAs(QStringLiteral("UserID"), userID),
+                      {system, keyID, unitID, userID}));
     basis.lands(db, QStringLiteral("the unit held once"), Counted(held, {system, keyID, unitID}, 1));
     basis.lands(db, QStringLiteral("the unit's row without a returned unit's suffix"),
                 Found(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE rowid = ? AND ") +

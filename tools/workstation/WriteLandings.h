@@ -32,7 +32,7 @@ void unitsIssued(WriteBasis& basis, Database& db, int system, const QString& key
 // A unit listed free (a returned one too) given to the user: the unit is held by that user alone, and its row, as
 // listed, now carries the unit ID without a returned unit's suffix.
 void unitAssigned(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit,
-                  const QString& userID);
+                  const QVariant& userID);
 // A held unit returned or lost with the note `note` (a token): the assignment as listed is gone, the log of the
 // event (ReturnKey or LostKeys) holds one row of the note, of the key and the unit, and no other log row holds it, and
 // the unit's row carries the event's suffix.
@@ -45,8 +45,8 @@ void unitDeleted(WriteBasis& basis, Database& db, int system, const WorkstationW
 // does, and the department is in the list.
 void keyUserAdded(WriteBasis& basis, Database& db, int system, const QString& userID, const QString& lastname,
                   const QString& department);
-// A key user as listed, saved with a phone number (a token) and a department: the user, found by the ID as stored,
-// holds both, no other user holds the phone number, and the department is in the list.
+// A key user as listed, saved with a phone number (a token) and a department picked (none: left as shown): the user,
+// found by the ID as stored, holds the phone number, no other user does, and the department picked is in the list.
 void keyUserEdited(WriteBasis& basis, Database& db, int system, const KeyUserRecord& shown, const QString& workPhone,
                    const QString& department);
 void keyUserDeleted(WriteBasis& basis, Database& db, int system, const KeyUserRecord& shown);
