@@ -251,7 +251,8 @@ int soakRun(const QStringList& a) {
              "longer as its window showed it when the store took the write lock; against a rule: done while a rule "
              "of the file stood against it; falsely refused: refused or not made while all it rests on was as shown; "
              "unchecked: the store began no transaction the tool could look into; landing unread: done, but what it "
-             "left could not be read, another workstation having written the file first):"
+             "left could not be read, another workstation having written the file first or the store having begun no "
+             "transaction there):"
           << Qt::endl;
     for (const QString& line : counts.lines())
         out() << "  " << line << Qt::endl;
