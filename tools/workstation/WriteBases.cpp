@@ -176,7 +176,8 @@ WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUn
 
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held) {
     WriteBasis basis = inSystem(db, system);
-    basis.mayRefuseOn(db, QStringLiteral("the holder"), keyUserStored(system, held.userID));
+    basis.mayRefuseOn(db, QStringLiteral("the holder"),
+                      keyUserStored(system, held.heldAsRead.value(QStringLiteral("UserID"))));
     // The assignment as the holder list read it, byte for byte.
     basis.restsOnRow(db, QStringLiteral("the unit's assignment"), QStringLiteral("UsertoUnit"), held.heldAsRead);
     return basis;
@@ -206,9 +207,14 @@ WriteBasis keyUserSave(Database& db, int system, const KeyUserRecord& shown) {
 
 WriteBasis keyUserDelete(Database& db, int system, const KeyUserRecord& shown) {
     WriteBasis basis = keyUserSave(db, system, shown);
+    // Units assigned to the user ID as it reads, or to its stored bytes (an ID stored with bytes that are not valid
+    // UTF-8, given a unit as read).
+    const QVariant stored = shown.asRead.value(QStringLiteral("UserIDNumber"));
     basis.refusedWhen(db, QStringLiteral("the user holds keys"),
-                      found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
-                            {system, shown.userIDNumber}));
+                      found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND (UserID = ? OR "
+                                           "%1)")
+                                .arg(StoredValue::sameAs(QStringLiteral("UserID"), stored)),
+                            {system, shown.userIDNumber, stored}));
     return basis;
 }
 
