@@ -416,13 +416,14 @@ private:
         const int first = 1 + pick(20);
         const int last = range ? first + 1 + pick(4) : first;
         const QList<RowAsShown> shown = r.unitsByKey.value(TrimTrailingBlanks(key));
-        // The numbers the key held in no state as shown: those a done issue adds.
+        // The numbers the key held in no state as shown: those a done issue adds. A range skips every number a unit
+        // of the key begins with, as the program reads units (LeadingNumber).
         QStringList added;
         for (int n = first; n <= last; ++n) {
             const QString unit = QString::number(n);
             const bool held = std::any_of(shown.cbegin(), shown.cend(), [&](const RowAsShown& row) {
                 const QString id = row.text(QStringLiteral("UnitID"));
-                return id == unit || id.startsWith(unit + QLatin1Char('*'));
+                return id == unit || id.startsWith(unit + QLatin1Char('*')) || (range && LeadingNumber(id) == n);
             });
             if (!held)
                 added << unit;

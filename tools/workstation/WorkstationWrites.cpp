@@ -528,6 +528,9 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
     target.door = door.row;
     QString error;
     const bool ok = MapLists::SaveTarget(db, doors, &mapDB, target, &error);
+    // The map file is read too: its failure is the file's, not a refusal.
+    if (!ok && mapDB.lastFault() != DataFault::None)
+        return failed(error.isEmpty() ? mapDB.lastError() : error);
     return fromStore(ok, db, error);
 }
 
