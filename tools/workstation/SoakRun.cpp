@@ -429,6 +429,9 @@ private:
                 added << unit;
         }
         WriteBasis basis = WriteBases::unitIssue(m_db, s, key, QString::number(first), shown);
+        // Every number held as shown: nothing to issue, while the key's units are as listed (a change refuses too).
+        if (added.isEmpty())
+            basis.refusedWhen(m_db, QStringLiteral("every number of the range held"), [](Database&) { return true; });
         WriteLandings::unitsIssued(basis, m_db, s, key, added);
         attemptIn(r, kind, basis, [&] {
             return range ? issueUnits(m_db, s, key, QString::number(first), QString::number(last), shown)
