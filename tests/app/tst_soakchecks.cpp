@@ -185,6 +185,17 @@ private slots:
                                  "UPDATE AllKeys SET KeyID = '\xc3\x96-1        '; UPDATE CrossKeyed SET KeyID1 = "
                                  "'\xc3\x96-1'; UPDATE Doors SET CutsLabel = 'O\xcc\x88-1'")
             << QString();
+        // Twins an older version stored: each key carries its own form of the key ID; a third key carrying one of the
+        // forms again is a key ID held by two keys.
+        QTest::newRow("key ID twin with a zero-width space on another key")
+            << QString::fromUtf8("UPDATE Patterns SET Label = 'AB-1\xe2\x80\x8b       ' WHERE PageNumber = 1 AND "
+                                 "Position = 4")
+            << QString();
+        QTest::newRow("key ID twin, and one of its forms on a third key")
+            << QString::fromUtf8("UPDATE Patterns SET Label = 'AB-1\xe2\x80\x8b       ' WHERE PageNumber = 1 AND "
+                                 "Position = 4; UPDATE Patterns SET Label = 'AB-1        ' WHERE PageNumber = 1 AND "
+                                 "Position = 5")
+            << QStringLiteral("key IDs held by two keys: 1");
     }
     void namesComparedInTheNameForm() {
         QFETCH(QString, change);

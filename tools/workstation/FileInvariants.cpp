@@ -73,10 +73,13 @@ QList<Rule> rules() {
          QStringLiteral("SELECT count(*) FROM Patterns p WHERE coalesce(name_form(p.Department), '') <> '' AND NOT "
                         "EXISTS (SELECT 1 FROM Department d WHERE d.SystemNumber = p.SystemNumber AND "
                         "upper_case(name_form(d.Department)) = upper_case(name_form(p.Department)))")},
+        // Twins an older version stored in two forms that read as one (a zero-width space in one) are two key IDs,
+        // each on its own key: a key ID reads as another's when more keys carry it than there are forms of it.
         {QStringLiteral("key IDs held by two keys"),
          QStringLiteral("SELECT count(*) FROM (SELECT SystemNumber, name_form(Label) k, count(DISTINCT substr(Cuts, 1, "
-                        "(SELECT NumberOfPins FROM KeySystem s WHERE s.SystemID = Patterns.SystemNumber))) n FROM "
-                        "Patterns WHERE coalesce(name_form(Label), '') <> '' GROUP BY 1, 2 HAVING n > 1)")},
+                        "(SELECT NumberOfPins FROM KeySystem s WHERE s.SystemID = Patterns.SystemNumber))) n, "
+                        "count(DISTINCT rtrim(Label, ' ')) f FROM Patterns WHERE coalesce(name_form(Label), '') <> '' "
+                        "GROUP BY 1, 2 HAVING n > f)")},
         {QStringLiteral("cross-keying naming key IDs no key carries"),
          QStringLiteral("SELECT count(*) FROM CrossKeyed x WHERE ") + crossKeyedOfNoKey()},
         {QStringLiteral("key users' departments not in the department list"),

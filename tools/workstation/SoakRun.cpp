@@ -3,14 +3,17 @@
 #include "FileInvariants.h"
 #include "WorkstationWrites.h"
 #include "WriteBases.h"
+#include "WriteLandings.h"
 #include "common/FixedWidthText.h"
 #include "common/ListedDepartment.h"
 #include "common/WriteChecks.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
 #include "holders/DepartmentNames.h"
+#include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/KeyIDRegister.h"
+#include "maps/MapText.h"
 #include "platform/ConfusableNames.h"
 #include "platform/Database.h"
 #include "platform/NameForm.h"
@@ -23,8 +26,10 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -41,7 +46,7 @@ QStringList SoakCounts::lines() const {
     for (auto it = byKind.cbegin(); it != byKind.cend(); ++it) {
         const WriteCounts& c = it.value();
         lines << QStringLiteral("%1: done %2 refused %3 silent %4 skipped %5 failed %6 misplaced %7 overwritten %8 "
-                                "against a rule %9 falsely refused %10 unchecked %11")
+                                "against a rule %9 falsely refused %10 unchecked %11 landing unread %12")
                      .arg(it.key())
                      .arg(c.done)
                      .arg(c.refused)
@@ -52,7 +57,8 @@ QStringList SoakCounts::lines() const {
                      .arg(c.overwritten)
                      .arg(c.againstRule)
                      .arg(c.falselyRefused)
-                     .arg(c.unchecked);
+                     .arg(c.unchecked)
+                     .arg(c.landingUnread);
     }
     return lines;
 }
@@ -61,7 +67,7 @@ bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
     static const QRegularExpression line(QStringLiteral("^(.+): done (\\d+) refused (\\d+) silent (\\d+) skipped "
                                                         "(\\d+) failed (\\d+) misplaced (\\d+) overwritten (\\d+) "
                                                         "against a rule (\\d+) falsely refused (\\d+) unchecked "
-                                                        "(\\d+)$"),
+                                                        "(\\d+)(?: landing unread (\\d+))?$"),
                                          QRegularExpression::MultilineOption);
     bool any = false;
     for (auto it = line.globalMatch(text); it.hasNext();) {
@@ -77,6 +83,7 @@ bool SoakCounts::readCounts(const QString& text, SoakCounts& into) {
         c.againstRule = m.captured(9).toLongLong();
         c.falselyRefused = m.captured(10).toLongLong();
         c.unchecked = m.captured(11).toLongLong();
+        c.landingUnread = m.captured(12).toLongLong();
         into.byKind[m.captured(1)] += c;
         any = true;
     }
@@ -90,6 +97,7 @@ using namespace WorkstationWrites;
 // What one window read of a key system at one moment, with the recordsets it keeps open.
 struct Reading {
     int system = 0;
+    RowAsShown shownSystem; // its number and its name as stored (SystemAsShown), which no later system of the run reads
     QList<KeyRecordEdit> keys; // cells with and without key IDs
     QStringList keyIDs;
     QStringList crossKeyedKeyIDs;
@@ -130,24 +138,17 @@ public:
         while (clock.elapsed() < qint64(seconds) * 1000) {
             readSystems();
             if (m_systems.size() < 2 || pick(2000) == 0) {
-                int system = 0;
-                const QString name = QStringLiteral("Site %1-%2").arg(m_workstation).arg(m_random.generate() % 100000);
-                WriteBasis basis = WriteBases::systemCreated(m_db, name);
-                basis.lands(m_db, QStringLiteral("the system"), [&system](Database& file) {
-                    return file.scalar(QStringLiteral("SELECT count(*) FROM KeySystem WHERE SystemID = ?"), {system})
-                               .toLongLong() == 1;
-                });
-                attempt(QStringLiteral("key system created"), basis, [&] { return createSystem(m_db, name, &system); });
+                createSystem();
                 continue;
             }
-            if (pick(1500) == 0) {
-                deleteSystem();
+            if (pick(400) == 0) {
+                deleteAndRecreate();
                 continue;
             }
             m_readings.push_back(read(any(m_systems)));
             if (m_readings.size() > 12)
                 m_readings.pop_front();
-            step(*m_readings.at(size_t(pick(int(m_readings.size())))));
+            step(readingToWriteFrom());
         }
         return m_counts;
     }
@@ -209,6 +210,55 @@ private:
         QSqlQuery systems = m_db.select(QStringLiteral("SELECT SystemID FROM KeySystem ORDER BY SystemID"));
         while (systems.next())
             m_systems << systems.value(0).toInt();
+        for (int system : std::as_const(m_systems))
+            m_numbersSeen.insert(system);
+    }
+
+    // The key-system chooser's New: a name no system of the run had (the workstation, the run's own mark and a count),
+    // so that the system's number and name tell it from every other system of the run. Its number must be none that a
+    // system read before had.
+    void createSystem() {
+        int system = 0;
+        const QString name = QStringLiteral("Site %1-%2-%3").arg(m_workstation).arg(m_runMark).arg(++m_systemsMade);
+        WriteBasis basis = WriteBases::systemCreated(m_db, name);
+        WriteLandings::systemCreated(basis, m_db, &system, name, m_numbersSeen);
+        attempt(QStringLiteral("key system created"), basis,
+                [&] { return WorkstationWrites::createSystem(m_db, name, &system); });
+        readSystems();
+    }
+
+    // A system deleted while the readings of it are kept, as windows open on it at both workstations stay open; half
+    // the time the highest, which a new system is made after at once (the number a program that gives a deleted
+    // system's number again would give it). The next few writes of this workstation come from readings of the system
+    // deleted: each must be refused, never done into the new system.
+    void deleteAndRecreate() {
+        const bool highest = pick(2) == 0;
+        const int system = highest ? m_systems.last() : any(m_systems);
+        const RowAsShown shown = SystemAsShown(m_db, system);
+        if (deleteSystem(system).result != Result::Written || shown.isEmpty())
+            return;
+        m_deleted = shown;
+        m_fromDeleted = 4;
+        if (highest) {
+            readSystems();
+            createSystem();
+        }
+    }
+
+    // A reading to write from: one of the system deleted last while a few writes from it are due, else any.
+    Reading& readingToWriteFrom() {
+        if (m_fromDeleted > 0) {
+            --m_fromDeleted;
+            QList<Reading*> ofDeleted;
+            for (const std::unique_ptr<Reading>& r : m_readings) {
+                if (r->shownSystem.value(QStringLiteral("SystemID")) == m_deleted.value(QStringLiteral("SystemID")) &&
+                    r->shownSystem.value(QStringLiteral("SystemName")) == m_deleted.value(QStringLiteral("SystemName")))
+                    ofDeleted << r.get();
+            }
+            if (!ofDeleted.isEmpty())
+                return *any(ofDeleted);
+        }
+        return *m_readings.at(size_t(pick(int(m_readings.size()))));
     }
 
     std::unique_ptr<Reading> read(int system) {
@@ -238,8 +288,8 @@ private:
         r->units = ShownUnits(m_db, system);
         r->unitsByKey = ShownUnitsByKey(m_db, system);
         r->programUsers = ShownProgramUsers(m_db);
-        r->systemName =
-            m_db.scalar(QStringLiteral("SELECT SystemName FROM KeySystem WHERE SystemID = ?"), {system}).toString();
+        r->shownSystem = SystemAsShown(m_db, system);
+        r->systemName = r->shownSystem.text(QStringLiteral("SystemName"));
         r->company = ShownCompany(m_db);
         r->legendRows = std::make_unique<Recordset>();
         OpenLegend(m_db, system, *r->legendRows);
@@ -267,23 +317,13 @@ private:
             say(kind, line);
         return outcome;
     }
-    void skip(const QString& kind) { ++counts(kind).skipped; }
-
-    // The key panel's save of a key as shown, with a key ID typed.
-    void keyIDSaved(const QString& kind, const KeyRecordEdit* shown, const QString& keyID) {
-        if (!shown)
-            return skip(kind);
-        KeyRecordEdit edit = *shown;
-        edit.key.keyID = keyID;
-        WriteBasis basis = WriteBases::keySave(m_db, *shown, edit);
-        basis.lands(
-            m_db, QStringLiteral("the key carries the key ID"),
-            WriteBases::Found(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND "
-                                             "PageNumber = ? AND Position = ? AND coalesce(name_form(Label), "
-                                             "'') = name_form(?)"),
-                              {shown->key.systemNumber, shown->key.page, shown->key.position, KeyIDText(keyID)}));
-        attempt(kind, basis, [&] { return saveKeyID(m_db, *shown, keyID); });
+    // A write from a reading of a key system: refused when the system is no longer the one read, and misplaced when
+    // done anywhere else than in it (WriteBases::shownSystem).
+    Outcome attemptIn(const Reading& r, const QString& kind, WriteBasis& basis, const std::function<Outcome()>& write) {
+        WriteBases::shownSystem(basis, m_db, r.shownSystem);
+        return attempt(kind, basis, write);
     }
+    void skip(const QString& kind) { ++counts(kind).skipped; }
 
     // A key of the reading that doors, units or cross-keying name when there is one (half the time), else any key.
     QString busyKey(const Reading& r) {
@@ -314,96 +354,128 @@ private:
         return units;
     }
 
+    // The key panel's save of a key as shown, with a key ID typed.
+    void keyIDSaved(Reading& r, const QString& kind, const KeyRecordEdit* shown, const QString& keyID) {
+        if (!shown)
+            return skip(kind);
+        KeyRecordEdit edit = *shown;
+        edit.key.keyID = keyID;
+        WriteBasis basis = WriteBases::keySave(m_db, *shown, edit);
+        WriteLandings::keyID(basis, m_db, *shown, keyID);
+        attemptIn(r, kind, basis, [&] { return saveKeyID(m_db, *shown, keyID); });
+    }
+
+    // The key panel's save of a description (and now and then a keyway) typed over a key as shown, with a department
+    // typed or picked from the list; a department the list does not hold joins it.
+    void keyTextsSaved(Reading& r, bool keyWay) {
+        const QString kind = keyWay ? QStringLiteral("keyway typed") : QStringLiteral("key described");
+        const KeyRecordEdit* key = r.keyIDs.isEmpty() ? nullptr : keyWithID(r, any(r.keyIDs));
+        if (!key)
+            return skip(kind);
+        const QString dept = r.departments.isEmpty() || pick(3) == 0 ? department() : any(r.departments);
+        KeyRecordEdit typed = *key;
+        typed.description = token(QStringLiteral("Room"));
+        typed.department = dept.toUpper();
+        if (keyWay)
+            typed.key.keyWay = keyWayToken();
+        WriteBasis basis = WriteBases::keySave(m_db, *key, typed);
+        // A department typed as it reads in the program's letter case (another form of it too: the accent apart, a
+        // blank at its end) is left as it is: it keeps what the file holds, another workstation's change included.
+        const bool departmentTyped =
+            ComparableDepartment(dept) != ComparableDepartment(StoredValue::shownText(key->shown.department));
+        // What the cell holds when the write did not land, said with the verdict.
+        auto held = std::make_shared<QString>();
+        WriteLandings::keyTexts(basis, m_db, *key, typed, departmentTyped, held.get());
+        const Outcome outcome = attemptIn(r, kind, basis, [&] {
+            return keyWay ? saveKeyRecord(m_db, typed) : describeKey(m_db, *key, typed.description, dept);
+        });
+        if (outcome.result == Result::Written && !held->isEmpty())
+            say(kind,
+                QStringLiteral("typed [%1|%2|%3] over [%4|%5|%6], the cell holds %7")
+                    .arg(typed.description, dept, typed.key.keyWay, StoredValue::shownText(key->shown.description),
+                         StoredValue::shownText(key->shown.department), StoredValue::shownText(key->shown.keyWay),
+                         *held));
+    }
+    // A keyway no other write gives: six letters and digits, as the keyway box holds.
+    QString keyWayToken() {
+        static const QString digits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        QString text = QStringLiteral("W%1").arg(m_workstation);
+        for (qint64 n = ++m_written, i = 0; i < 4; ++i, n /= 36)
+            text += digits.at(int(n % 36));
+        return text;
+    }
+
+    // Units typed for a key: one unit, or (`range`) the units first..last; the unit lists showed the key's units in
+    // any state.
+    void unitsIssued(Reading& r, bool range) {
+        const QString kind = range ? QStringLiteral("unit range issued") : QStringLiteral("unit issued");
+        if (r.keyIDs.isEmpty())
+            return skip(kind);
+        const int s = r.system;
+        const QString key = busyKey(r);
+        const int first = 1 + pick(20);
+        const int last = range ? first + 1 + pick(4) : first;
+        const QList<RowAsShown> shown = r.unitsByKey.value(TrimTrailingBlanks(key));
+        // The numbers the key held in no state as shown: those a done issue adds. A range skips every number a unit
+        // of the key begins with, as the program reads units (LeadingNumber).
+        QStringList added;
+        for (int n = first; n <= last; ++n) {
+            const QString unit = QString::number(n);
+            const bool held = std::any_of(shown.cbegin(), shown.cend(), [&](const RowAsShown& row) {
+                const QString id = row.text(QStringLiteral("UnitID"));
+                return id == unit || id.startsWith(unit + QLatin1Char('*')) || (range && LeadingNumber(id) == n);
+            });
+            if (!held)
+                added << unit;
+        }
+        WriteBasis basis = WriteBases::unitIssue(m_db, s, key, QString::number(first), shown);
+        // Every number held as shown: nothing to issue, while the key's units are as listed (a change refuses too).
+        if (added.isEmpty())
+            basis.refusedWhen(m_db, QStringLiteral("every number of the range held"), [](Database&) { return true; });
+        WriteLandings::unitsIssued(basis, m_db, s, key, added);
+        attemptIn(r, kind, basis, [&] {
+            return range ? issueUnits(m_db, s, key, QString::number(first), QString::number(last), shown)
+                         : issueUnit(m_db, s, key, QString::number(first), shown);
+        });
+    }
+
+    // A label or user ID the window did not list in any form of it.
+    static bool listedInAnyForm(const QString& id, const QStringList& listed) {
+        const QString form = NameForm(id);
+        return std::any_of(listed.cbegin(), listed.cend(),
+                           [&](const QString& shown) { return NameForm(shown) == form; });
+    }
+
     void step(Reading& r) {
         const int s = r.system;
-        switch (pick(41)) {
+        switch (pick(43)) {
         case 40:
             return olderVersionRow(r);
         case 0:
-            return keyIDSaved(QStringLiteral("key ID given"), r.keys.isEmpty() ? nullptr : &any(r.keys), keyName());
+            return keyIDSaved(r, QStringLiteral("key ID given"), r.keys.isEmpty() ? nullptr : &any(r.keys), keyName());
         case 1:
         case 2:
-            return keyIDSaved(QStringLiteral("key renamed"), keyWithID(r, busyKey(r)), keyName());
+            return keyIDSaved(r, QStringLiteral("key renamed"), keyWithID(r, busyKey(r)), keyName());
         case 3:
-            return keyIDSaved(QStringLiteral("key ID cleared"), keyWithID(r, busyKey(r)), QString());
-        case 4: {
-            const QString kind = QStringLiteral("key described");
-            const KeyRecordEdit* key = r.keyIDs.isEmpty() ? nullptr : keyWithID(r, any(r.keyIDs));
-            if (!key)
-                return skip(kind);
-            const QString dept = r.departments.isEmpty() || pick(3) == 0 ? department() : any(r.departments);
-            KeyRecordEdit typed = *key;
-            typed.description = token(QStringLiteral("Room"));
-            typed.department = dept.toUpper();
-            WriteBasis basis = WriteBases::keySave(m_db, *key, typed);
-            // A department typed as it reads in the program's letter case (another form of it too: the accent apart,
-            // a blank at its end) is left as it is: it keeps what the file holds, another workstation's change
-            // included.
-            const bool departmentTyped =
-                ComparableDepartment(dept) != ComparableDepartment(StoredValue::shownText(key->shown.department));
-            QString landed = QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND PageNumber = ? "
-                                            "AND Position = ? AND name_form(Description) = name_form(?)");
-            QVariantList values{s, key->key.page, key->key.position, typed.description};
-            if (departmentTyped) {
-                landed += QStringLiteral(" AND upper_case(name_form(Department)) = upper_case(name_form(?))");
-                values << DepartmentText(typed.department);
-            }
-            // What the cell holds when the write did not land, said with the verdict.
-            auto held = std::make_shared<QString>();
-            const WriteBasis::Check found = WriteBases::Found(landed, values);
-            basis.lands(m_db, QStringLiteral("the key's description and department"),
-                        [found, held, s, page = key->key.page, position = key->key.position](Database& file) {
-                            if (found(file))
-                                return true;
-                            QSqlQuery row = file.select(QStringLiteral("SELECT Description, Department FROM Patterns "
-                                                                       "WHERE SystemNumber = ? AND PageNumber = ? AND "
-                                                                       "Position = ?"),
-                                                        {s, page, position});
-                            *held = row.next() ? QStringLiteral("[%1|%2]").arg(row.value(0).toString(),
-                                                                               row.value(1).toString())
-                                               : QStringLiteral("no row");
-                            return false;
-                        });
-            const Outcome outcome =
-                attempt(kind, basis, [&] { return describeKey(m_db, *key, typed.description, dept); });
-            if (outcome.result == Result::Written && !held->isEmpty())
-                say(kind, QStringLiteral("typed [%1|%2] over [%3|%4], the cell holds %5")
-                              .arg(typed.description, dept, StoredValue::shownText(key->shown.description),
-                                   StoredValue::shownText(key->shown.department), *held));
-            return;
-        }
-        case 5: {
-            const QString kind = QStringLiteral("unit issued");
-            if (r.keyIDs.isEmpty())
-                return skip(kind);
-            const QString key = busyKey(r);
-            const QString unit = QString::number(1 + pick(20));
-            const QList<RowAsShown> shown = r.unitsByKey.value(TrimTrailingBlanks(key));
-            WriteBasis basis = WriteBases::unitIssue(m_db, s, key, unit, shown);
-            basis.lands(m_db, QStringLiteral("the unit"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE SystemNumber = ? AND "
-                                                         "name_form(KeyID) = name_form(?) AND UnitID = ?"),
-                                          {s, KeyIDText(key), unit}));
-            attempt(kind, basis, [&] { return issueUnit(m_db, s, key, unit, shown); });
-            return;
-        }
+            return keyIDSaved(r, QStringLiteral("key ID cleared"), keyWithID(r, busyKey(r)), QString());
+        case 4:
+            return keyTextsSaved(r, pick(4) == 0);
+        case 5:
+            return unitsIssued(r, pick(3) == 0);
         case 6: {
+            // The unit list offers the units no one holds, returned ones too (given again without their mark).
             const QString kind = QStringLiteral("unit assigned");
             const QList<ShownUnit> free = unitsWhere(r, false);
             if (free.isEmpty() || r.users.isEmpty())
                 return skip(kind);
             const ShownUnit& unit = any(free);
-            const QString user = any(r.users).userIDNumber;
-            WriteBasis basis = WriteBases::unitAssign(m_db, s, unit, user);
-            const QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
-            basis.lands(
-                m_db, QStringLiteral("the unit's holder"),
-                WriteBases::Found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
-                                                 "name_form(KeyID) = name_form(?) AND %1 AND name_form(UserID) = "
-                                                 "name_form(?)")
-                                      .arg(StoredValue::sameAs(QStringLiteral("UnitID"), unitID)),
-                                  {s, KeyIDText(unit.keyID), unitID, user}));
-            attempt(kind, basis, [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user); });
+            // The user picked in the list: its ID as read, and its row as shown.
+            const KeyUserRecord& holder = any(r.users);
+            const QVariant user = holder.asRead.value(QStringLiteral("UserIDNumber"));
+            WriteBasis basis = WriteBases::unitAssign(m_db, s, unit, user, holder.asRead);
+            WriteLandings::unitAssigned(basis, m_db, s, unit, user);
+            attemptIn(r, kind, basis,
+                      [&] { return assignUnit(m_db, s, unit.keyID, unit.asRead, user, holder.asRead); });
             return;
         }
         case 7: {
@@ -412,12 +484,11 @@ private:
             if (held.isEmpty())
                 return skip(kind);
             const ShownUnit& unit = any(held);
-            const bool lost = pick(2) == 0;
+            const bool lost = pick(3) == 0;
+            const QString note = token(lost ? QStringLiteral("Lost") : QStringLiteral("Back"));
             WriteBasis basis = WriteBases::unitReturn(m_db, s, unit);
-            basis.lands(m_db, QStringLiteral("the assignment ended"),
-                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE rowid = ?"),
-                                              {unit.assignment}));
-            attempt(kind, basis, [&] { return returnUnit(m_db, s, unit, lost); });
+            WriteLandings::unitEnded(basis, m_db, s, unit, lost, note);
+            attemptIn(r, kind, basis, [&] { return returnUnit(m_db, s, unit, lost, note); });
             return;
         }
         case 8: {
@@ -428,20 +499,22 @@ private:
                 return skip(kind);
             const ShownUnit& unit = any(free);
             WriteBasis basis = WriteBases::unitDelete(m_db, s, unit);
-            basis.lands(m_db, QStringLiteral("the unit gone"),
-                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM KeyUnit WHERE rowid = ?"),
-                                              {unit.asRead.value(QStringLiteral("rowid"))}));
-            attempt(kind, basis, [&] { return deleteUnit(m_db, s, unit); });
+            WriteLandings::unitDeleted(basis, m_db, s, unit);
+            attemptIn(r, kind, basis, [&] { return deleteUnit(m_db, s, unit); });
             return;
         }
         case 9: {
-            // A user ID the key users window did not list: the window adds the user.
+            // A user ID the key users window did not list in any form: the window adds the user, with a department
+            // that joins the list when it does not hold it.
             const QString kind = QStringLiteral("key user added");
-            QStringList unknown;
-            for (int id = 1; id <= 30; ++id)
-                unknown << QString::number(id);
+            QStringList listed;
             for (const KeyUserRecord& user : std::as_const(r.users))
-                unknown.removeAll(user.userIDNumber);
+                listed << user.userIDNumber;
+            QStringList unknown;
+            for (int id = 1; id <= 30; ++id) {
+                if (!listedInAnyForm(QString::number(id), listed))
+                    unknown << QString::number(id);
+            }
             if (unknown.isEmpty())
                 return skip(kind);
             const QString id = any(unknown);
@@ -449,11 +522,8 @@ private:
             const QString lastname =
                 token(pick(2) == 0 ? QStringLiteral("Holder") : QStringLiteral("\u00C5str\u00F6m"));
             WriteBasis basis = WriteBases::keyUserAdd(m_db, s, id);
-            basis.lands(m_db, QStringLiteral("the key user"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND "
-                                                         "UserIDNumber = ? AND name_form(Lastname) = name_form(?)"),
-                                          {s, id, lastname}));
-            attempt(kind, basis, [&] { return saveKeyUser(m_db, s, id, lastname, dept); });
+            WriteLandings::keyUserAdded(basis, m_db, s, id, lastname, dept);
+            attemptIn(r, kind, basis, [&] { return saveKeyUser(m_db, s, id, lastname, dept); });
             return;
         }
         case 10:
@@ -466,9 +536,9 @@ private:
             const QString dept = r.departments.isEmpty() || pick(2) == 0 ? user.department : any(r.departments);
             const QString phone = token(QStringLiteral("Phone"));
             WriteBasis basis = WriteBases::keyUserSave(m_db, s, user);
-            basis.lands(m_db, QStringLiteral("the key user's phone"),
-                        keyUserHolds(s, user, QStringLiteral("name_form(WorkPhone) = name_form(?)"), {phone}));
-            attempt(kind, basis, [&] { return editKeyUser(m_db, s, user, phone, dept); });
+            // A department left as shown keeps what the file holds; one picked joins the list when it is gone.
+            WriteLandings::keyUserEdited(basis, m_db, s, user, phone, dept == user.department ? QString() : dept);
+            attemptIn(r, kind, basis, [&] { return editKeyUser(m_db, s, user, phone, dept); });
             return;
         }
         case 12: {
@@ -477,9 +547,8 @@ private:
                 return skip(kind);
             const KeyUserRecord& user = any(r.users);
             WriteBasis basis = WriteBases::keyUserDelete(m_db, s, user);
-            basis.lands(m_db, QStringLiteral("the key user gone"),
-                        keyUserHolds(s, user, QStringLiteral("1"), {}, false));
-            attempt(kind, basis, [&] { return deleteKeyUser(m_db, s, user); });
+            WriteLandings::keyUserDeleted(basis, m_db, s, user);
+            attemptIn(r, kind, basis, [&] { return deleteKeyUser(m_db, s, user); });
             return;
         }
         case 13: {
@@ -489,11 +558,8 @@ private:
             const RowAsShown& listed = any(r.listedDepartments).asRead;
             const QString to = department();
             WriteBasis basis = WriteBases::department(m_db, s, listed);
-            basis.lands(m_db, QStringLiteral("the department's new name"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
-                                                         "name_form(Department) = name_form(?)"),
-                                          {s, DepartmentNames::StoredName(to)}));
-            attempt(kind, basis, [&] { return renameDepartment(m_db, s, listed, to); });
+            WriteLandings::departmentRenamed(basis, m_db, s, listed, to);
+            attemptIn(r, kind, basis, [&] { return renameDepartment(m_db, s, listed, to); });
             return;
         }
         case 14: {
@@ -504,13 +570,8 @@ private:
                 return skip(kind);
             const RowAsShown& listed = any(r.listedDepartments).asRead;
             WriteBasis basis = WriteBases::department(m_db, s, listed);
-            QVariantList values{s};
-            const QString where = listed.condition(values);
-            basis.lands(
-                m_db, QStringLiteral("the department gone"),
-                WriteBases::NoneFound(
-                    QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND ") + where, values));
-            attempt(kind, basis, [&] { return deleteDepartment(m_db, s, listed); });
+            WriteLandings::departmentDeleted(basis, m_db, s, listed);
+            attemptIn(r, kind, basis, [&] { return deleteDepartment(m_db, s, listed); });
             return;
         }
         case 15:
@@ -519,22 +580,22 @@ private:
             // A label the doors window did not list: the window saves a new door.
             const QString kind = QStringLiteral("door added");
             // The doors window shows a listed door for a label typed in any form of it.
+            QStringList listed;
+            for (const ShownDoor& door : std::as_const(r.doors))
+                listed << door.label;
             QStringList unknown;
-            for (int n = 1; n <= 30; ++n)
-                unknown << doorLabel(n);
-            for (const ShownDoor& door : std::as_const(r.doors)) {
-                unknown.removeIf([&](const QString& label) { return NameForm(label) == NameForm(door.label); });
+            for (int n = 1; n <= 30; ++n) {
+                const QString label = doorLabel(n);
+                if (!listedInAnyForm(label, listed))
+                    unknown << label;
             }
             if (unknown.isEmpty())
                 return skip(kind);
             const QString label = any(unknown);
             const QString type = hardware();
             WriteBasis basis = WriteBases::doorAdd(m_db, s, label);
-            basis.lands(m_db, QStringLiteral("the door"),
-                        WriteBases::Found(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
-                                                         "name_form(DoorLabel) = name_form(?)"),
-                                          {s, label}));
-            attempt(kind, basis, [&] { return addDoor(m_db, s, label, type); });
+            WriteLandings::doorAdded(basis, m_db, s, label);
+            attemptIn(r, kind, basis, [&] { return addDoor(m_db, s, label, type); });
             return;
         }
         case 16:
@@ -546,10 +607,10 @@ private:
             const QString key = pick(5) == 0 || r.keyIDs.isEmpty() ? QString() : any(r.keyIDs);
             const double doorID = any(r.doors).doorID;
             WriteBasis basis = WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID), key);
-            basis.lands(m_db, QStringLiteral("the door's key ID"),
-                        doorHolds(s, doorID, QStringLiteral("coalesce(name_form(CutsLabel), '') = name_form(?)"),
-                                  {key.isEmpty() ? QStringLiteral("") : KeyIDText(key)}));
-            attempt(kind, basis, [&] { return keyDoor(m_db, s, *r.doorRows, doorID, key); });
+            WriteLandings::doorHolds(
+                basis, m_db, s, doorID, QStringLiteral("coalesce(name_form(CutsLabel), '') = name_form(?)"),
+                {key.isEmpty() ? QStringLiteral("") : KeyIDText(key)}, QStringLiteral("the door's key ID"));
+            attemptIn(r, kind, basis, [&] { return keyDoor(m_db, s, *r.doorRows, doorID, key); });
             return;
         }
         case 19:
@@ -563,77 +624,65 @@ private:
                 return skip(kind);
             const double doorID = any(r.doors).doorID;
             WriteBasis basis = WriteBases::door(m_db, s, DoorRowAsShown(*r.doorRows, doorID));
-            basis.lands(m_db, QStringLiteral("the door gone"), doorHolds(s, doorID, QStringLiteral("1"), {}, false));
-            attempt(kind, basis, [&] { return deleteDoor(m_db, s, *r.doorRows, doorID); });
+            WriteLandings::doorHolds(basis, m_db, s, doorID, QStringLiteral("1"), {}, QStringLiteral("the door gone"),
+                                     false);
+            attemptIn(r, kind, basis, [&] { return deleteDoor(m_db, s, *r.doorRows, doorID); });
             return;
         }
-        case 22: {
-            const QString kind = QStringLiteral("hardware renamed");
-            if (r.hardware.empty())
-                return skip(kind);
-            const HardwareType& shown = r.hardware.at(size_t(pick(int(r.hardware.size()))));
-            const QString to = hardware();
-            WriteBasis basis = WriteBases::hardwareRename(m_db, s, shown);
-            if (NameForm(to) != NameForm(shown.text))
-                basis.lands(
-                    m_db, QStringLiteral("no door of the system carries the old name"),
-                    WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND ") +
-                                              StoredValue::sameAs(QStringLiteral("Text1"), shown.asRead),
-                                          {s, shown.asRead}));
-            basis.lands(m_db, QStringLiteral("the system's doors carry the new name"),
-                        [s, to, count = shown.doorsOfSystem](Database& file) {
-                            return file.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
-                                                              "name_form(Text1) = name_form(?)"),
-                                               {s, to})
-                                       .toLongLong() >= count;
-                        });
-            attempt(kind, basis, [&] { return renameHardware(m_db, s, shown, to); });
-            return;
-        }
-        case 23: {
-            const QString name = token(pick(2) == 0 ? QStringLiteral("Floor") : QStringLiteral("\u00C9tage"));
-            const QString path = mapPath();
-            int made = 0;
-            WriteBasis basis = WriteBases::mapMade(m_files.maps, m_db, s, 0);
-            basis.lands(m_files.maps, QStringLiteral("the map"), mapHolds(&made, 0));
-            attempt(QStringLiteral("map made"), basis,
-                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, 0, 0, 0, &made); });
-            return;
-        }
-        case 24: {
-            // Create Link to Child Map: a new map, the child of the map shown.
-            const QString kind = QStringLiteral("child map made");
-            if (r.maps.isEmpty())
-                return skip(kind);
-            const int parent = any(r.maps).mapID;
-            const QString name = token(QStringLiteral("Wing"));
-            const QString path = mapPath();
-            const double x = point(500);
-            const double y = point(400);
-            int made = 0;
-            WriteBasis basis = WriteBases::mapMade(m_files.maps, m_db, s, parent);
-            basis.lands(m_files.maps, QStringLiteral("the child map"), mapHolds(&made, parent));
-            attempt(kind, basis,
-                    [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y, &made); });
-            return;
-        }
+        case 22:
+            return hardwareRenamed(r);
+        case 23:
+            return mapMade(r, false);
+        case 24:
+            return mapMade(r, true);
         case 25: {
             // An existing map chosen as the child of the map shown.
             const QString kind = QStringLiteral("child link");
             if (r.maps.size() < 2)
                 return skip(kind);
-            const int child = any(r.maps).mapID;
-            const int parent = any(r.maps).mapID;
-            if (child == parent)
+            const ShownMap& child = any(r.maps);
+            const ShownMap& parent = any(r.maps);
+            if (child.mapID == parent.mapID)
                 return skip(kind);
             const double x = point(500);
             const double y = point(400);
-            WriteBasis basis = WriteBases::childLink(m_files.maps, child, parent);
-            basis.lands(
-                m_files.maps, QStringLiteral("the map's parent"),
-                WriteBases::Found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND MapParentID = ?"),
-                                  {child, parent}));
-            attempt(kind, basis, [&] { return linkChildMap(m_files.maps, *r.mapRows, child, parent, x, y); });
+            WriteBasis basis = WriteBases::childLink(m_files.maps, child.mapID, parent.mapID);
+            WriteBases::restsOnMap(basis, m_files.maps, child);
+            WriteBases::restsOnMap(basis, m_files.maps, parent, false);
+            WriteLandings::mapParent(basis, m_files.maps, child, parent.mapID);
+            attempt(kind, basis,
+                    [&] { return linkChildMap(m_files.maps, *r.mapRows, child.mapID, parent.mapID, x, y); });
+            return;
+        }
+        case 41: {
+            // Remove Link to Parent, on a map shown with a parent.
+            const QString kind = QStringLiteral("parent link removed");
+            QList<ShownMap> children;
+            for (const ShownMap& map : std::as_const(r.maps)) {
+                if (map.parentID != 0)
+                    children << map;
+            }
+            if (children.isEmpty())
+                return skip(kind);
+            const ShownMap& child = any(children);
+            WriteBasis basis;
+            WriteBases::restsOnMap(basis, m_files.maps, child);
+            WriteLandings::mapParent(basis, m_files.maps, child, 0);
+            attempt(kind, basis, [&] { return removeParentLink(m_files.maps, *r.mapRows, child.mapID); });
+            return;
+        }
+        case 42: {
+            // One map shown linked as the floor above another.
+            const QString kind = QStringLiteral("floors linked");
+            if (r.maps.size() < 2)
+                return skip(kind);
+            const ShownMap& lower = any(r.maps);
+            const ShownMap& upper = any(r.maps);
+            if (lower.mapID == upper.mapID)
+                return skip(kind);
+            WriteBasis basis = WriteBases::floorLink(m_files.maps, lower, upper);
+            WriteLandings::floorsLinked(basis, m_files.maps, lower, upper);
+            attempt(kind, basis, [&] { return linkFloors(m_files.maps, *r.mapRows, lower.mapID, upper.mapID); });
             return;
         }
         case 18:
@@ -642,11 +691,12 @@ private:
             const QString kind = QStringLiteral("map deleted");
             if (r.maps.isEmpty())
                 return skip(kind);
-            const int map = any(r.maps).mapID;
-            WriteBasis basis = WriteBases::mapDeleted(m_files.maps, m_db, s, map);
-            basis.lands(m_files.maps, QStringLiteral("the map gone"),
-                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ?"), {map}));
-            attempt(kind, basis, [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map); });
+            const ShownMap& map = any(r.maps);
+            WriteBasis basis = WriteBases::mapDeleted(m_files.maps, m_db, s, map.mapID);
+            WriteBases::restsOnMap(basis, m_files.maps, map);
+            WriteLandings::mapDeleted(basis, m_files.maps, map);
+            // The map as shown (its name no other map of the run has) is of the system read.
+            attempt(kind, basis, [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map.mapID); });
             return;
         }
         case 27:
@@ -677,9 +727,9 @@ private:
                 return skip(kind);
             const ShownDoor& door = any(marked);
             WriteBasis basis = WriteBases::door(m_db, s, door.row);
-            basis.lands(m_db, QStringLiteral("the door's mark cleared"),
-                        doorHolds(s, door.doorID, QStringLiteral("coalesce(Crosskeyed, 0) = 0"), {}));
-            attempt(kind, basis, [&] { return markDoorCrossKeyed(m_db, s, *r.doorRows, door, false); });
+            WriteLandings::doorHolds(basis, m_db, s, door.doorID, QStringLiteral("coalesce(Crosskeyed, 0) = 0"), {},
+                                     QStringLiteral("the door's mark cleared"));
+            attemptIn(r, kind, basis, [&] { return markDoorCrossKeyed(m_db, s, *r.doorRows, door, false); });
             return;
         }
         case 30:
@@ -698,6 +748,48 @@ private:
             return programUserDelete(deletable);
         }
         }
+    }
+
+    void hardwareRenamed(Reading& r) {
+        const QString kind = QStringLiteral("hardware renamed");
+        const int s = r.system;
+        if (r.hardware.empty())
+            return skip(kind);
+        const HardwareType& shown = r.hardware.at(size_t(pick(int(r.hardware.size()))));
+        const QString to = hardware();
+        WriteBasis basis = WriteBases::hardwareRename(m_db, s, shown);
+        if (NameForm(to) != NameForm(shown.text))
+            basis.lands(m_db, QStringLiteral("no door of the system carries the old name"),
+                        WriteBases::NoneFound(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND ") +
+                                                  StoredValue::sameAs(QStringLiteral("Text1"), shown.asRead),
+                                              {s, shown.asRead}));
+        basis.lands(m_db, QStringLiteral("the system's doors carry the new name"),
+                    [s, to, count = shown.doorsOfSystem](Database& file) {
+                        return file.scalar(QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND "
+                                                          "name_form(Text1) = name_form(?)"),
+                                           {s, to})
+                                   .toLongLong() >= count;
+                    });
+        attemptIn(r, kind, basis, [&] { return renameHardware(m_db, s, shown, to); });
+    }
+
+    // The map window's new map, or (`child`) Create Link to Child Map: a new map, the child of the map shown.
+    void mapMade(Reading& r, bool child) {
+        const QString kind = child ? QStringLiteral("child map made") : QStringLiteral("map made");
+        if (child && r.maps.isEmpty())
+            return skip(kind);
+        const int s = r.system;
+        const int parent = child ? any(r.maps).mapID : 0;
+        const QString name = child ? token(QStringLiteral("Wing"))
+                                   : token(pick(2) == 0 ? QStringLiteral("Floor") : QStringLiteral("\u00C9tage"));
+        const QString path = mapPath();
+        const double x = child ? point(500) : 0;
+        const double y = child ? point(400) : 0;
+        int made = 0;
+        WriteBasis basis = WriteBases::mapMade(m_files.maps, m_db, s, parent);
+        WriteLandings::mapMade(basis, m_files.maps, &made, s, MapText::StoredName(name, s), parent);
+        attemptIn(r, kind, basis,
+                  [&] { return makeMap(m_files.maps, *r.mapRows, m_db, s, name, path, parent, x, y, &made); });
     }
 
     // A row as an older version of the program (or another program) stored it, written under the write lock where
@@ -720,7 +812,13 @@ private:
         }
         bool written = false;
         DoneWrite planted; // a program user stored so, for the end check of the rows only the soak writes
-        switch (pick(6)) {
+        switch (pick(8)) {
+        case 6:
+            written = plantKeyUserTwin(r);
+            break;
+        case 7:
+            written = plantKeyIDTwin(r);
+            break;
         case 0: {
             const QString name = QStringLiteral("BU\u0308RO %1  ").arg(QChar(u'A' + pick(5)));
             if (m_db.scalar(QStringLiteral("SELECT count(*) FROM Department WHERE SystemNumber = ? AND "
@@ -745,12 +843,7 @@ private:
                                 id,
                             {s})
                     .toLongLong() == 0)
-                written =
-                    m_db.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Lastname, "
-                                             "Department) SELECT ?, coalesce(max(UserID), 0) + 1, %1, ?, ? FROM "
-                                             "KeyUsers")
-                                  .arg(id),
-                              {s, QStringLiteral("Bj\u00F6rk"), dept});
+                written = plantKeyUser(s, id, {}, QStringLiteral("Bj\u00F6rk"), dept);
             break;
         }
         case 2: {
@@ -765,11 +858,17 @@ private:
                                            "UnitID = ") +
                                 unit,
                             {s, key})
-                        .toLongLong() == 0)
+                        .toLongLong() == 0) {
+                // Numbered as the program numbers a system's units.
+                const qint64 number = KeyUnits::NextUnitNumber(
+                    m_db.scalar(QStringLiteral("SELECT max(UnitIDNumber) FROM KeyUnit WHERE SystemNumber = ?"), {s})
+                        .toLongLong(),
+                    s);
                 written = m_db.exec(QStringLiteral("INSERT INTO KeyUnit (UnitIDNumber, UnitID, KeyID, SystemNumber) "
-                                                   "SELECT coalesce(max(UnitIDNumber), 0) + 1, %1, ?, ? FROM KeyUnit")
+                                                   "VALUES (?, %1, ?, ?)")
                                         .arg(unit),
-                                    {key, s});
+                                    {number, key, s});
+            }
             break;
         }
         case 3: {
@@ -830,6 +929,83 @@ private:
         }
     }
 
+    // A key user as an older version stored it, numbered as the program numbers a system's users (`id`: an SQL
+    // expression of the user ID, with its values: bytes that are not valid UTF-8 included).
+    bool plantKeyUser(int system, const QString& id, const QVariantList& idValues, const QString& lastname,
+                      const QString& department) {
+        return m_db.exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserID, UserIDNumber, Lastname, "
+                                        "Department) SELECT ?, coalesce(max(UserID), 0) + 1, %1, ?, ? FROM KeyUsers "
+                                        "WHERE SystemNumber = ?")
+                             .arg(id),
+                         QVariantList{system} + idValues + QVariantList{lastname, department, system});
+    }
+
+    // A twin of a listed key user's ID, as an older version stored it: the ID with a blank after it, or with a
+    // zero-width space; the two read as one, and each is its own user.
+    bool plantKeyUserTwin(const Reading& r) {
+        if (r.users.isEmpty())
+            return false;
+        const QVariant id = any(r.users).asRead.value(QStringLiteral("UserIDNumber"));
+        if (id.typeId() == QMetaType::QByteArray)
+            return false;
+        const QString twin = id.toString() + (pick(2) == 0 ? QStringLiteral(" ") : QStringLiteral("\u200B"));
+        const auto stored = [&](const QString& userID) {
+            return m_db
+                .scalar(QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND UserIDNumber = ?"),
+                        {r.system, userID})
+                .toLongLong();
+        };
+        return stored(id.toString()) > 0 && stored(twin) == 0 &&
+               plantKeyUser(r.system, QStringLiteral("?"), {twin}, token(QStringLiteral("Twin")), QString());
+    }
+
+    // A twin of a key ID of the reading on a cell without a key ID, as an older version stored it: in lower case, or
+    // with a zero-width space; the cell's key carries it and the register holds it there.
+    bool plantKeyIDTwin(const Reading& r) {
+        if (r.keyIDs.isEmpty())
+            return false;
+        const QString keyID = any(r.keyIDs);
+        const QString twin = pick(2) == 0 ? keyID.toLower() : keyID.left(KeyIDWidth - 1) + QStringLiteral("\u200B");
+        if (twin == keyID)
+            return false;
+        QList<const KeyRecordEdit*> empty;
+        for (const KeyRecordEdit& key : r.keys) {
+            if (IsNoKeyID(key.key.keyID))
+                empty << &key;
+        }
+        if (empty.isEmpty())
+            return false;
+        const KeyRecordEdit& cell = *any(empty);
+        const int s = r.system;
+        // Under the write lock: the key ID still carried, its twin by none, the cell still without a key ID.
+        const QVariantList at{s, cell.key.page, cell.key.position};
+        if (m_db.scalar(
+                    QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label, ' ') = ?"),
+                    {s, keyID})
+                    .toLongLong() == 0 ||
+            m_db.scalar(
+                    QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND rtrim(Label, ' ') = ?"),
+                    {s, twin})
+                    .toLongLong() > 0 ||
+            m_db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE SystemNumber = ? AND PageNumber = ? AND "
+                                       "Position = ? AND trim(coalesce(Label, ''), ' ') = ''"),
+                        at)
+                    .toLongLong() == 0)
+            return false;
+        // Every row of the cell's key (its first cuts) carries the key ID, as the program gives one.
+        const QString ofKey = QStringLiteral(
+            "SystemNumber = ? AND substr(Cuts, 1, (SELECT NumberOfPins FROM KeySystem WHERE SystemID = ?)) = (SELECT "
+            "substr(Cuts, 1, (SELECT NumberOfPins FROM KeySystem WHERE SystemID = ?)) FROM Patterns WHERE "
+            "SystemNumber = ? AND PageNumber = ? AND Position = ?)");
+        const QVariantList key{s, s, s, s, cell.key.page, cell.key.position};
+        return m_db.exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE ") + ofKey,
+                         QVariantList{KeyIDText(twin)} + key) &&
+               m_db.exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber) SELECT "
+                                        "SystemNumber, Label, Cuts, Position, PageNumber FROM Patterns WHERE "
+                                        "SystemNumber = ? AND PageNumber = ? AND Position = ?"),
+                         at);
+    }
+
     QString mapPath() { return QStringLiteral("/soak/maps/cy2map%1-%2.bmp").arg(m_workstation).arg(++m_written); }
 
     void doorTexts(Reading& r) {
@@ -839,9 +1015,10 @@ private:
         const ShownDoor& door = any(r.doors);
         const QString description = token(pick(2) == 0 ? QStringLiteral("Office") : QStringLiteral("B\u00FCro"));
         WriteBasis basis = WriteBases::door(m_db, r.system, door.row);
-        landsOnDoorOnly(basis, r.system, door.doorID, QStringLiteral("DoorDescription = ?"), {description});
-        attempt(kind, basis,
-                [&] { return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location); });
+        WriteLandings::onDoorOnly(basis, m_db, r.system, door.doorID, QStringLiteral("DoorDescription = ?"),
+                                  {description}, QStringLiteral("the door's description"));
+        attemptIn(r, kind, basis,
+                  [&] { return editDoorTexts(m_db, r.system, *r.doorRows, door, description, door.texts.location); });
     }
 
     void doorTarget(Reading& r) {
@@ -853,58 +1030,11 @@ private:
         const double y = point(400);
         const ShownMap& map = any(r.maps);
         WriteBasis basis = WriteBases::doorTarget(m_db, m_files.maps, r.system, door.row, map.mapID);
-        landsOnDoorOnly(basis, r.system, door.doorID, QStringLiteral("Coordx = ? AND CoordY = ?"), {x, y});
-        attempt(kind, basis,
-                [&] { return saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, map, x, y, 0xFFFF00); });
-    }
-
-    // What a done write leaves on a door: `what` holds on the door (the door gone: `kept` false), or, for a text or a
-    // point no other write of the run gives, on the door and on no other.
-    WriteBasis::Check doorHolds(int system, double doorID, const QString& what, const QVariantList& values,
-                                bool kept = true) {
-        const QString sql =
-            QStringLiteral("SELECT count(*) FROM Doors WHERE SystemNumber = ? AND DoorID = ? AND (%1)").arg(what);
-        const QVariantList all = QVariantList{system, doorID} + values;
-        return kept ? WriteBases::Found(sql, all) : WriteBases::NoneFound(sql, all);
-    }
-    void landsOnDoorOnly(WriteBasis& basis, int system, double doorID, const QString& what,
-                         const QVariantList& values) {
-        basis.lands(m_db, QStringLiteral("the door holds it"), doorHolds(system, doorID, what, values));
-        basis.lands(
-            m_db, QStringLiteral("no other door holds it"),
-            WriteBases::NoneFound(
-                QStringLiteral("SELECT count(*) FROM Doors WHERE NOT (SystemNumber = ? AND DoorID = ?) AND (%1)")
-                    .arg(what),
-                QVariantList{system, doorID} + values));
-    }
-    // The key user as listed, found by its stored ID, holds `what` (or is gone: `kept` false).
-    WriteBasis::Check keyUserHolds(int system, const KeyUserRecord& user, const QString& what,
-                                   const QVariantList& values, bool kept = true) {
-        const QVariant id = user.asRead.value(QStringLiteral("UserIDNumber"));
-        const QString sql = QStringLiteral("SELECT count(*) FROM KeyUsers WHERE SystemNumber = ? AND %1 AND (%2)")
-                                .arg(StoredValue::sameAs(QStringLiteral("UserIDNumber"), id), what);
-        const QVariantList all = QVariantList{system, id} + values;
-        return kept ? WriteBases::Found(sql, all) : WriteBases::NoneFound(sql, all);
-    }
-    // The map a write made (its number known once the write returns), of the parent given.
-    static WriteBasis::Check mapHolds(const int* made, int parent) {
-        return [made, parent](Database& file) {
-            return *made > 0 && file.scalar(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND "
-                                                           "coalesce(MapParentID, 0) = ?"),
-                                            {*made, parent})
-                                        .toLongLong() == 1;
-        };
-    }
-    // What a done write of a row only the soak writes leaves: the row holds the values written (none: no row).
-    WriteBasis::Check rowHolds(const QString& kind, const QString& row, const QStringList& written,
-                               const int* number = nullptr) {
-        return [kind, row, written, number](Database& file) {
-            const DoneWrite write{kind, number ? QString::number(*number) : row, {}, written, 0, 0};
-            QStringList stored;
-            // The data-location settings are read in the settings file, the others in the key-system file.
-            Database* settings = kind == DoneWrites::DataLocation() ? &file : nullptr;
-            return StoredDoneWriteValues(file, settings, write, &stored) && stored == written;
-        };
+        WriteLandings::onDoorOnly(basis, m_db, r.system, door.doorID,
+                                  QStringLiteral("Coordx = ? AND CoordY = ? AND round(LinkMapID) = ?"),
+                                  {x, y, map.mapID}, QStringLiteral("the door's point on the map"));
+        attemptIn(r, kind, basis,
+                  [&] { return saveDoorTarget(m_db, *r.doorRows, m_files.maps, door, map, x, y, 0xFFFF00); });
     }
 
     // Remembers a write a store reported done, of a row that only the soak writes, for the end check.
@@ -946,8 +1076,8 @@ private:
         const QStringList written =
             DoneWrites::programUserValues(name == user.userName ? name : OneLineName(name), stored);
         WriteBasis basis = WriteBases::programUserNamed(m_db, user.asRead, name);
-        basis.lands(m_db, QStringLiteral("the program user"),
-                    rowHolds(DoneWrites::ProgramUser(), QString::number(user.id), written));
+        WriteLandings::doneWriteRow(basis, m_db, QStringLiteral("the program user"), DoneWrites::ProgramUser(),
+                                    QString::number(user.id), written);
         const qint64 began = now();
         const Outcome outcome = attempt(kind, basis, [&] { return saveProgramUser(m_db, user, name, rights); });
         remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
@@ -961,7 +1091,8 @@ private:
         rights.RunReports = true;
         const QStringList written = DoneWrites::programUserValues(name, rights.withImpliedRights());
         WriteBasis basis = WriteBases::programUserNamed(m_db, RowAsShown(), name);
-        basis.lands(m_db, QStringLiteral("the program user"), rowHolds(DoneWrites::ProgramUser(), {}, written, &id));
+        WriteLandings::doneWriteRow(basis, m_db, QStringLiteral("the program user"), DoneWrites::ProgramUser(), {},
+                                    written, &id);
         const qint64 began = now();
         const Outcome outcome = attempt(QStringLiteral("program user added"), basis,
                                         [&] { return addProgramUser(m_db, name, QStringLiteral("soak-pass"), &id); });
@@ -974,8 +1105,8 @@ private:
             return skip(kind);
         const ShownProgramUser& user = any(deletable);
         WriteBasis basis = WriteBases::programUser(m_db, user.asRead);
-        basis.lands(m_db, QStringLiteral("the program user gone"),
-                    rowHolds(DoneWrites::ProgramUser(), QString::number(user.id), {}));
+        WriteLandings::doneWriteRow(basis, m_db, QStringLiteral("the program user gone"), DoneWrites::ProgramUser(),
+                                    QString::number(user.id), {});
         const qint64 began = now();
         const Outcome outcome = attempt(kind, basis, [&] { return deleteProgramUser(m_db, user); });
         remember(outcome, DoneWrites::ProgramUser(), QString::number(user.id),
@@ -997,8 +1128,8 @@ private:
             break;
         }
         WriteBasis basis = WriteBases::company(m_db, r.company.asRead);
-        basis.lands(m_db, QStringLiteral("the company information"),
-                    rowHolds(DoneWrites::CompanyInformation(), {}, DoneWrites::companyValues(typed)));
+        WriteLandings::doneWriteRow(basis, m_db, QStringLiteral("the company information"),
+                                    DoneWrites::CompanyInformation(), {}, DoneWrites::companyValues(typed));
         const qint64 began = now();
         const Outcome outcome = attempt(QStringLiteral("company information saved"), basis,
                                         [&] { return saveCompany(m_db, r.company, typed); });
@@ -1024,7 +1155,7 @@ private:
                 return OpenLegend(file, system, rows) && rows.recordCount() == 1;
             });
             r.legendSystem = SystemAsShown(m_db, r.system);
-            if (attempt(opening, opens, [&] { return openLegendRow(m_db, r.system, legend); }).result !=
+            if (attemptIn(r, opening, opens, [&] { return openLegendRow(m_db, r.system, legend); }).result !=
                     Result::Written ||
                 pick(2) == 0)
                 return;
@@ -1038,10 +1169,11 @@ private:
         texts[size_t(pick(8))] = token(QStringLiteral("Legend"));
         const QStringList written(texts.cbegin(), texts.cend());
         WriteBasis basis = WriteBases::legend(m_db, legend, r.legendSystem);
-        basis.lands(m_db, QStringLiteral("the legend"),
-                    rowHolds(DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), written));
+        WriteLandings::doneWriteRow(basis, m_db, QStringLiteral("the legend"), DoneWrites::MapLegend(),
+                                    DoneWrites::legendRow(r.system, r.systemName), written);
         const qint64 began = now();
-        const Outcome outcome = attempt(kind, basis, [&] { return saveLegend(m_db, legend, r.legendSystem, texts); });
+        const Outcome outcome =
+            attemptIn(r, kind, basis, [&] { return saveLegend(m_db, legend, r.legendSystem, texts); });
         remember(outcome, DoneWrites::MapLegend(), DoneWrites::legendRow(r.system, r.systemName), shown, written,
                  began);
     }
@@ -1061,8 +1193,8 @@ private:
         const QStringList written{typed.dataFile,       QString::number(int(typed.networked)), typed.personnelFile,
                                   typed.personnelTable, QString::number(int(typed.personnel)), typed.mapFolder};
         WriteBasis basis = WriteBases::dataLocation(m_files.settings, rows);
-        basis.lands(m_files.settings, QStringLiteral("the settings"),
-                    rowHolds(DoneWrites::DataLocation(), {}, written));
+        WriteLandings::doneWriteRow(basis, m_files.settings, QStringLiteral("the settings"), DoneWrites::DataLocation(),
+                                    {}, written);
         const qint64 began = now();
         const Outcome outcome = attempt(QStringLiteral("data location saved"), basis,
                                         [&] { return saveDataLocation(m_files.settings, rows, typed); });
@@ -1077,9 +1209,9 @@ private:
             return skip(kind);
         const ShownDoor& door = any(r.doors);
         WriteBasis marking = WriteBases::door(m_db, r.system, door.row);
-        marking.lands(m_db, QStringLiteral("the door marked"),
-                      doorHolds(r.system, door.doorID, QStringLiteral("coalesce(Crosskeyed, 0) <> 0"), {}));
-        if (attempt(QStringLiteral("door marked cross-keyed"), marking, [&] {
+        WriteLandings::doorHolds(marking, m_db, r.system, door.doorID, QStringLiteral("coalesce(Crosskeyed, 0) <> 0"),
+                                 {}, QStringLiteral("the door marked"));
+        if (attemptIn(r, QStringLiteral("door marked cross-keyed"), marking, [&] {
                 return markDoorCrossKeyed(m_db, r.system, *r.doorRows, door, true);
             }).result != Result::Written)
             return;
@@ -1095,13 +1227,12 @@ private:
                                                      "CAST(DoorID AS REAL) = ? AND name_form(KeyID1) = name_form(?) "
                                                      "AND name_form(KeyID2) = name_form(?)"),
                                       {r.system, door.doorID, KeyIDText(keys[0]), KeyIDText(keys[1])}));
-        attempt(kind, basis, [&] { return crossKeyDoor(m_db, r.system, opened, keys); });
+        attemptIn(r, kind, basis, [&] { return crossKeyDoor(m_db, r.system, opened, keys); });
     }
 
     // The key-system chooser's Delete: the maps of the map folder's file go with the system, and those of the
     // system's own map file when it names one.
-    void deleteSystem() {
-        const int system = any(m_systems);
+    Outcome deleteSystem(int system) {
         QStringList mapFiles{m_files.mapFile};
         const QString own = m_db.scalar(QStringLiteral("SELECT MapFile FROM KeySystem WHERE SystemID = ?"), {system})
                                 .toString()
@@ -1109,12 +1240,9 @@ private:
         if (!own.isEmpty())
             mapFiles << own;
         WriteBasis basis = WriteBases::systemDeleted(m_db, system);
-        basis.lands(m_db, QStringLiteral("the system gone"),
-                    WriteBases::NoneFound(QStringLiteral("SELECT (SELECT count(*) FROM KeySystem WHERE SystemID = ?) + "
-                                                         "(SELECT count(*) FROM Patterns WHERE SystemNumber = ?)"),
-                                          {system, system}));
-        attempt(QStringLiteral("key system deleted"), basis,
-                [&] { return WorkstationWrites::deleteSystem(m_db, system, mapFiles); });
+        WriteLandings::systemDeleted(basis, m_db, system);
+        return attempt(QStringLiteral("key system deleted"), basis,
+                       [&] { return WorkstationWrites::deleteSystem(m_db, system, mapFiles); });
     }
 
     SoakFiles m_files;
@@ -1123,6 +1251,11 @@ private:
     QRandomGenerator m_random;
     qint64 m_written = 0;
     QList<int> m_systems;
+    QSet<int> m_numbersSeen; // every system number read in the run
+    RowAsShown m_deleted;    // the system deleted last, as read
+    int m_fromDeleted = 0;   // writes still to make from readings of it
+    int m_systemsMade = 0;
+    quint32 m_runMark = 1000 + m_random.bounded(9000u);
     std::deque<std::unique_ptr<Reading>> m_readings;
     SoakCounts m_counts;
     QList<DoneWrite>* m_doneWrites = nullptr;

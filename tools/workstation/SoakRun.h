@@ -21,7 +21,8 @@ struct SoakCounts {
 
     WriteCounts total() const;
     // One line per kind, "kind: done n refused n silent n skipped n failed n misplaced n overwritten n against a rule
-    // n falsely refused n unchecked n"; readCounts() adds them up.
+    // n falsely refused n unchecked n landing unread n"; readCounts() adds them up (a line without its landing count
+    // too).
     QStringList lines() const;
     static bool readCounts(const QString& text, SoakCounts& into);
 };

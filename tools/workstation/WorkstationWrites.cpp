@@ -159,7 +159,7 @@ QList<ShownMap> ShownMaps(Recordset& maps) {
         return shown;
     for (maps.moveFirst(); !maps.eof(); maps.moveNext())
         shown << ShownMap{idOf(maps, M::MapID), TrimTrailingBlanks(MapText::ShownName(maps.text(M::MapName))),
-                          idOf(maps, M::MapParentID)};
+                          idOf(maps, M::MapParentID), maps.value(M::MapName)};
     return shown;
 }
 
@@ -170,8 +170,9 @@ QList<ShownUnit> ShownUnits(Database& db, int system) {
     if (!db.selectRows(QStringLiteral("SELECT k.KeyID, k.UnitID, a.rowid, a.UserID, k.rowid, k.UnitIDNumber, "
                                       "a.KeyID, a.UnitID FROM KeyUnit k LEFT JOIN UsertoUnit a ON "
                                       "a.SystemNumber = k.SystemNumber AND a.KeyID = k.KeyID AND "
-                                      "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND k.UnitID NOT LIKE '%*%'"),
-                       {system}, rows))
+                                      "a.UnitID = k.UnitID WHERE k.SystemNumber = ? AND (k.UnitID NOT LIKE '%*%' OR "
+                                      "k.UnitID LIKE ?)"),
+                       {system, QStringLiteral("%") + ReturnedSuffix}, rows))
         return units;
     const QStringList unitFields{QStringLiteral("rowid"), QStringLiteral("UnitIDNumber"), QStringLiteral("UnitID"),
                                  QStringLiteral("KeyID")};
@@ -184,6 +185,15 @@ QList<ShownUnit> ShownUnits(Database& db, int system) {
             RowAsShown::fromRecord(unitFields, {q.value(4), q.value(5), q.value(1), q.value(0)}),
             RowAsShown::fromRecord(KeyUnits::AssignmentFields, {q.value(2), q.value(6), q.value(7), q.value(3)})};
     return units;
+}
+
+QVariant UnitGivenAgain(const QVariant& storedUnit) {
+    if (storedUnit.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = storedUnit.toByteArray();
+        const QByteArray suffix = ReturnedSuffix.toUtf8();
+        return bytes.endsWith(suffix) ? bytes.chopped(suffix.size()) : bytes;
+    }
+    return WithoutReturnedSuffix(storedUnit.toString());
 }
 
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo) {
@@ -241,11 +251,20 @@ Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& descriptio
     return saveKey(db, shown);
 }
 
+Outcome saveKeyRecord(Database& db, const KeyRecordEdit& typed) {
+    return saveKey(db, typed);
+}
+
 // Units.
 
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit,
                   const QList<RowAsShown>& shownUnits) {
-    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), unit, {}, shownUnits);
+    return issueUnits(db, system, keyID, unit, {}, shownUnits);
+}
+
+Outcome issueUnits(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
+                   const QList<RowAsShown>& shownUnits) {
+    const KeyUnits::IssueOutcome outcome = KeyUnits::issue(db, system, KeyIDText(keyID), first, last, shownUnits);
     using K = KeyUnits::IssueOutcome::Kind;
     if (outcome.kind == K::Issued)
         return written();
@@ -255,10 +274,11 @@ Outcome issueUnit(Database& db, int system, const QString& keyID, const QString&
     return outcome.error.isEmpty() ? Outcome{Result::Silent, {}} : refused(outcome.error);
 }
 
-Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID) {
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QVariant& userID,
+                   const RowAsShown& holder) {
     QString why;
     const KeyUnits::AssignOutcome outcome =
-        KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why);
+        KeyUnits::assign(db, system, KeyIDText(keyID), unit, userID, QDate::currentDate(), &why, holder);
     using A = KeyUnits::AssignOutcome;
     switch (outcome) {
     case A::Assigned:
@@ -284,12 +304,12 @@ Outcome deleteUnit(Database& db, int system, const ShownUnit& unit) {
     return fromStore(ok, db, why);
 }
 
-Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost) {
+Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost, const QString& note) {
     UnitEvents::Event event;
     event.isReturn = !lost;
     event.keyID = KeyIDText(held.keyID);
     event.assignment = held.heldAsRead;
-    event.note = QStringLiteral("soak");
+    event.note = note;
     event.loggedUser = QStringLiteral("Workstation");
     event.when = QDateTime::currentDateTime();
     QString why;
@@ -476,6 +496,18 @@ Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, do
     return fromStore(ok, mapDB, error);
 }
 
+Outcome removeParentLink(Database& mapDB, Recordset& maps, int mapID) {
+    QString error;
+    const bool ok = MapRecords::RemoveParent(mapDB, maps, mapID, &error);
+    return fromStore(ok, mapDB, error);
+}
+
+Outcome linkFloors(Database& mapDB, Recordset& maps, int lower, int upper) {
+    QString error;
+    const bool ok = MapRecords::LinkFloors(mapDB, maps, lower, upper, &error);
+    return fromStore(ok, mapDB, error);
+}
+
 Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID) {
     QString error;
     const bool ok = MapRecords::Delete(mapDB, maps, &db, doors, mapID, &error);
@@ -496,6 +528,9 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
     target.door = door.row;
     QString error;
     const bool ok = MapLists::SaveTarget(db, doors, &mapDB, target, &error);
+    // The map file is read too: its failure is the file's, not a refusal.
+    if (!ok && mapDB.lastFault() != DataFault::None)
+        return failed(error.isEmpty() ? mapDB.lastError() : error);
     return fromStore(ok, db, error);
 }
 

@@ -53,7 +53,9 @@ struct ShownMap {
     int mapID = 0;
     QString name; // as shown: the first 45 characters, without the blanks that fill them
     int parentID = 0;
+    QVariant storedName; // the name as read, which makes the map the one shown with its number
 };
+// A unit as the unit lists show it: held, or free (a returned unit too, which the list offers to assign again).
 struct ShownUnit {
     QString keyID;
     QString unitID;
@@ -72,6 +74,9 @@ QList<ShownDoor> ShownDoors(Recordset& doors);
 QList<ShownMap> ShownMaps(Recordset& maps);
 QList<ShownUnit> ShownUnits(Database& db, int system);
 QList<ShownProgramUser> ShownProgramUsers(Database& sysinfo);
+// A unit ID as stored (bytes as read stay bytes) without a returned unit's suffix: as an assignment gives the unit
+// again.
+QVariant UnitGivenAgain(const QVariant& storedUnit);
 // Each key's units in any state as the unit lists show them (issue order), by key ID without its trailing blanks.
 QMap<QString, QList<RowAsShown>> ShownUnitsByKey(Database& db, int system);
 // The company information as its window read it: the details it shows (none when the file holds no row yet, a first
@@ -93,15 +98,23 @@ bool OpenSettings(Database& settings, Recordset& rows);
 // department typed.
 Outcome saveKeyID(Database& db, KeyRecordEdit shown, const QString& keyID);
 Outcome describeKey(Database& db, KeyRecordEdit shown, const QString& description, const QString& department);
+// The key panel's save of what was typed (its keyway too) over the key as shown (`typed.shown`).
+Outcome saveKeyRecord(Database& db, const KeyRecordEdit& typed);
 
 // `shownUnits`: the key's units (any state) as the unit lists showed them when the unit was typed.
 Outcome issueUnit(Database& db, int system, const QString& keyID, const QString& unit,
                   const QList<RowAsShown>& shownUnits);
-// `unit`: the unit's row as the unit list read it.
-Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QString& userID);
+// The units first..last typed as a range.
+Outcome issueUnits(Database& db, int system, const QString& keyID, const QString& first, const QString& last,
+                   const QList<RowAsShown>& shownUnits);
+// `unit`: the unit's row as the unit list read it; `userID`: text typed, or the listed user's ID as read, with the
+// user's row as the window showed it (`holder`; empty: not checked).
+Outcome assignUnit(Database& db, int system, const QString& keyID, const RowAsShown& unit, const QVariant& userID,
+                   const RowAsShown& holder = RowAsShown());
 Outcome deleteUnit(Database& db, int system, const ShownUnit& unit);
 // Records the unit's holder as having returned it (or lost it).
-Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost);
+Outcome returnUnit(Database& db, int system, const ShownUnit& held, bool lost,
+                   const QString& note = QStringLiteral("soak"));
 
 // A new key user (or one typed with the ID of a user the window does not know).
 Outcome saveKeyUser(Database& db, int system, const QString& userID, const QString& lastname,
@@ -133,6 +146,9 @@ Outcome renameHardware(Database& db, int system, const HardwareType& shown, cons
 Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, const QString& name, const QString& path,
                 int parentID, double x, double y, int* mapID = nullptr);
 Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y);
+// The map window's Remove Link to Parent, and its floor link of `upper` above `lower`.
+Outcome removeParentLink(Database& mapDB, Recordset& maps, int mapID);
+Outcome linkFloors(Database& mapDB, Recordset& maps, int lower, int upper);
 Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID);
 Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,
                        double x, double y, qint32 color);

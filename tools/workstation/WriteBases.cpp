@@ -50,7 +50,7 @@ WriteBasis::Check keyIDStored(int system, const QString& keyID) {
     return [system, keyID](Database& db) { return WriteChecks(db, system).keyIDExists(keyID); };
 }
 
-WriteBasis::Check keyUserStored(int system, const QString& userID) {
+WriteBasis::Check keyUserStored(int system, const QVariant& userID) {
     return [system, userID](Database& db) { return WriteChecks(db, system).keyUserExists(userID); };
 }
 
@@ -58,11 +58,11 @@ WriteBasis::Check mapStored(int mapID) {
     return found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ?"), {mapID});
 }
 
-// The unit as its list read it is held by no one: no assignment names its key ID and unit ID, byte for byte as its row
-// stores them.
+// The unit as its list read it is held by no one: no assignment names its key ID and unit ID (a returned unit's
+// without its suffix, as it is given again), byte for byte as its row stores them.
 void restsOnUnitFree(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
     const QVariant keyID = unit.asRead.value(QStringLiteral("KeyID"));
-    const QVariant unitID = unit.asRead.value(QStringLiteral("UnitID"));
+    const QVariant unitID = WorkstationWrites::UnitGivenAgain(unit.asRead.value(QStringLiteral("UnitID")));
     basis.restsOnNoRow(db, QStringLiteral("the unit free"), QStringLiteral("UsertoUnit"),
                        QStringLiteral("SystemNumber = ? AND %1 AND %2")
                            .arg(StoredValue::sameAs(QStringLiteral("KeyID"), keyID),
@@ -77,6 +77,14 @@ WriteBasis inSystem(Database& db, int system) {
 }
 
 } // namespace
+
+void shownSystem(WriteBasis& basis, Database& db, const RowAsShown& system) {
+    QVariantList values;
+    const QString where = system.condition(values);
+    const WriteBasis::Check asShown = found(QStringLiteral("SELECT count(*) FROM KeySystem WHERE ") + where, values);
+    basis.mayRefuseOn(db, QStringLiteral("the key system as shown"), asShown);
+    basis.lands(db, QStringLiteral("the key system the window showed"), asShown);
+}
 
 WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit& typed) {
     const int system = shown.key.systemNumber;
@@ -100,6 +108,8 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
     };
     field(QStringLiteral("Description"), shown.shown.description,
           typed.description != StoredValue::shownText(shown.shown.description));
+    field(QStringLiteral("KeyWay"), shown.shown.keyWay,
+          TrimTrailingBlanks(typed.key.keyWay) != TrimTrailingBlanks(StoredValue::shownText(shown.shown.keyWay)));
     field(QStringLiteral("Department"), shown.shown.department,
           ComparableDepartment(typed.department) !=
               ComparableDepartment(StoredValue::shownText(shown.shown.department)));
@@ -152,10 +162,13 @@ WriteBasis unitIssue(Database& db, int system, const QString& keyID, const QStri
     return basis;
 }
 
-WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QString& userID) {
+WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QVariant& userID,
+                      const RowAsShown& holder) {
     WriteBasis basis = inSystem(db, system);
     basis.mayRefuseOn(db, QStringLiteral("the key ID"), keyIDStored(system, unit.keyID));
     basis.mayRefuseOn(db, QStringLiteral("the key user"), keyUserStored(system, userID));
+    if (!holder.isEmpty())
+        basis.mayRefuseOnRow(db, QStringLiteral("the key user as shown"), QStringLiteral("KeyUsers"), holder);
     basis.restsOnRow(db, QStringLiteral("the unit"), QStringLiteral("KeyUnit"), unit.asRead);
     restsOnUnitFree(basis, db, system, unit);
     return basis;
@@ -163,7 +176,8 @@ WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUn
 
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held) {
     WriteBasis basis = inSystem(db, system);
-    basis.mayRefuseOn(db, QStringLiteral("the holder"), keyUserStored(system, held.userID));
+    basis.mayRefuseOn(db, QStringLiteral("the holder"),
+                      keyUserStored(system, held.heldAsRead.value(QStringLiteral("UserID"))));
     // The assignment as the holder list read it, byte for byte.
     basis.restsOnRow(db, QStringLiteral("the unit's assignment"), QStringLiteral("UsertoUnit"), held.heldAsRead);
     return basis;
@@ -179,8 +193,9 @@ WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUn
 
 WriteBasis keyUserAdd(Database& db, int system, const QString& userID) {
     WriteBasis basis = inSystem(db, system);
+    // A user ID stored in another form of the one typed is that user's.
     basis.restsOnNoRow(db, QStringLiteral("no user of the ID"), QStringLiteral("KeyUsers"),
-                       QStringLiteral("SystemNumber = ? AND UserIDNumber = ?"), {system, userID});
+                       QStringLiteral("SystemNumber = ? AND name_form(UserIDNumber) = name_form(?)"), {system, userID});
     return basis;
 }
 
@@ -192,9 +207,14 @@ WriteBasis keyUserSave(Database& db, int system, const KeyUserRecord& shown) {
 
 WriteBasis keyUserDelete(Database& db, int system, const KeyUserRecord& shown) {
     WriteBasis basis = keyUserSave(db, system, shown);
+    // Units assigned to the user ID as it reads, or to its stored bytes (an ID stored with bytes that are not valid
+    // UTF-8, given a unit as read).
+    const QVariant stored = shown.asRead.value(QStringLiteral("UserIDNumber"));
     basis.refusedWhen(db, QStringLiteral("the user holds keys"),
-                      found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND UserID = ?"),
-                            {system, shown.userIDNumber}));
+                      found(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND (UserID = ? OR "
+                                           "%1)")
+                                .arg(StoredValue::sameAs(QStringLiteral("UserID"), stored)),
+                            {system, shown.userIDNumber, stored}));
     return basis;
 }
 
@@ -276,6 +296,24 @@ WriteBasis childLink(Database& mapDB, int child, int parent) {
         }
         return false;
     });
+    return basis;
+}
+
+void restsOnMap(WriteBasis& basis, Database& mapDB, const WorkstationWrites::ShownMap& map, bool changed) {
+    const WriteBasis::Check asShown = found(QStringLiteral("SELECT count(*) FROM Map WHERE MapID = ? AND ") +
+                                                StoredValue::sameAs(QStringLiteral("MapName"), map.storedName),
+                                            {map.mapID, map.storedName});
+    if (changed)
+        basis.rests(mapDB, QStringLiteral("the map as shown"), asShown);
+    else
+        basis.mayRefuseOn(mapDB, QStringLiteral("a map as shown"), asShown);
+}
+
+WriteBasis floorLink(Database& mapDB, const WorkstationWrites::ShownMap& lower,
+                     const WorkstationWrites::ShownMap& upper) {
+    WriteBasis basis;
+    restsOnMap(basis, mapDB, lower);
+    restsOnMap(basis, mapDB, upper);
     return basis;
 }
 

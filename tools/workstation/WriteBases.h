@@ -23,6 +23,11 @@ namespace WriteBases {
 WriteBasis::Check Found(const QString& sql, const QVariantList& values);
 WriteBasis::Check NoneFound(const QString& sql, const QVariantList& values);
 
+// The key system as the window read it (SystemAsShown: its number and its name as stored): a change of it may refuse
+// the write, and a write done must have landed in it. The soak run gives no name twice, so a system made later under
+// a deleted one's number is another system, and a write done into it (or into none) is misplaced.
+void shownSystem(WriteBasis& basis, Database& db, const RowAsShown& system);
+
 // The key panel's save of `typed` over the key as it showed it (`shown`).
 WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit& typed);
 
@@ -30,7 +35,9 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
 WriteBasis unitIssue(Database& db, int system, const QString& keyID, const QString& unit,
                      const QList<RowAsShown>& shownUnits);
 // A unit the unit list showed free, assigned to a key user the window listed.
-WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QString& userID);
+// `holder`: the user's row as the window read it (empty: a user ID typed).
+WriteBasis unitAssign(Database& db, int system, const WorkstationWrites::ShownUnit& unit, const QVariant& userID,
+                      const RowAsShown& holder = RowAsShown());
 WriteBasis unitReturn(Database& db, int system, const WorkstationWrites::ShownUnit& held);
 // A unit the unit list showed free, deleted: it must still be as listed, and still free.
 WriteBasis unitDelete(Database& db, int system, const WorkstationWrites::ShownUnit& unit);
@@ -57,6 +64,13 @@ WriteBasis hardwareRename(Database& db, int system, const HardwareType& shown);
 // door's target saved on a map.
 WriteBasis mapMade(Database& mapDB, Database& db, int system, int parentID);
 WriteBasis childLink(Database& mapDB, int child, int parent);
+// The map as the window showed it (its number and its name as stored), which the write changes, or (`changed` false)
+// which it only names.
+void restsOnMap(WriteBasis& basis, Database& mapDB, const WorkstationWrites::ShownMap& map, bool changed = true);
+// Maps shown linked as floors, `upper` above `lower`: the two maps as shown, and the former partners whose back-links
+// are cleared.
+WriteBasis floorLink(Database& mapDB, const WorkstationWrites::ShownMap& lower,
+                     const WorkstationWrites::ShownMap& upper);
 WriteBasis mapDeleted(Database& mapDB, Database& db, int system, int mapID);
 WriteBasis doorTarget(Database& db, Database& mapDB, int system, const RowAsShown& door, int mapID);
 

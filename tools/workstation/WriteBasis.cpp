@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace {
 
@@ -143,7 +144,9 @@ WriteBasis::Verdict WriteBasis::watch(const std::function<void()>& write) const 
     Verdict verdict;
     bool restsKnown = true;
     bool allKnown = true;
-    verdict.landingChecked = true;
+    // A write with nothing to read of what it leaves is never counted as landed.
+    verdict.landingChecked =
+        std::any_of(m_parts.cbegin(), m_parts.cend(), [](const Part& part) { return part.role == Role::Lands; });
     for (qsizetype i = 0; i < m_parts.size(); ++i) {
         const Part& part = m_parts[i];
         if (part.role == Role::Lands) {

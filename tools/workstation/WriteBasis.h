@@ -50,8 +50,10 @@ public:
         bool explained = false;      // something it rests on was changed in one of them, or a rule stood against it
         bool ruleStood = false;      // a rule that refuses the write held in one of them
         QStringList changed;         // what was found changed, or the rule that stood (for the report; never values)
-        bool landingChecked = false; // every part of what a write done leaves was read as the store left the file
-        QStringList notLanded;       // what the file does not hold of it
+        // Every part of what a write done leaves was read as the store left the file (a write with no such part:
+        // never).
+        bool landingChecked = false;
+        QStringList notLanded; // what the file does not hold of it
     };
 
     // Makes the write `write` with the file watched, and judges it.

@@ -13,6 +13,7 @@ WriteCounts& WriteCounts::operator+=(const WriteCounts& other) {
     againstRule += other.againstRule;
     falselyRefused += other.falselyRefused;
     unchecked += other.unchecked;
+    landingUnread += other.landingUnread;
     return *this;
 }
 
@@ -22,6 +23,8 @@ QStringList JudgeWrite(const WorkstationWrites::Outcome& outcome, const WriteBas
     switch (outcome.result) {
     case Result::Written:
         ++c.done;
+        if (!verdict.landingChecked)
+            ++c.landingUnread;
         if (!verdict.doneChecked) {
             ++c.unchecked;
             break;

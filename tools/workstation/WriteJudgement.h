@@ -15,7 +15,9 @@
 // key ID another key carries, a user holding keys, a map linked under its own child, a name that reads as another);
 // `falselyRefused` those refused or not made while everything they rest on was still as shown and no rule of the file
 // stood against them; `unchecked` those whose store began no transaction on a file they rest on, so that the tool
-// could not look.
+// could not look. `landingUnread` counts writes done whose landing the tool could not read: another workstation wrote
+// the file before it looked, the store began no transaction on the file, or nothing says what the write leaves (every
+// write done has a landing to read, so the last one shows a write whose landing no one checks).
 struct WriteCounts {
     qint64 done = 0;
     qint64 refused = 0;
@@ -27,6 +29,7 @@ struct WriteCounts {
     qint64 againstRule = 0;
     qint64 falselyRefused = 0;
     qint64 unchecked = 0;
+    qint64 landingUnread = 0;
 
     // The writes that are faults of a store or of the file: failed, misplaced, overwritten, done against a rule,
     // falsely refused.

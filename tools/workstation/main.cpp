@@ -263,7 +263,9 @@ int soakRun(const QStringList& a) {
              "reported done, but the file does not hold what was written; overwritten: done over a row that was no "
              "longer as its window showed it when the store took the write lock; against a rule: done while a rule "
              "of the file stood against it; falsely refused: refused or not made while all it rests on was as shown; "
-             "unchecked: the store began no transaction the tool could look into):"
+             "unchecked: the store began no transaction the tool could look into; landing unread: done, but what it "
+             "left could not be read, another workstation having written the file first or the store having begun no "
+             "transaction there):"
           << Qt::endl;
     for (const QString& line : counts.lines())
         out() << "  " << line << Qt::endl;
@@ -285,8 +287,9 @@ int soakRun(const QStringList& a) {
     out() << "writes done " << total.done << ", refused " << total.refused << ", silent " << total.silent
           << ", skipped " << total.skipped << ", failed " << total.failed + lost << ", misplaced " << total.misplaced
           << ", overwritten " << total.overwritten << ", against a rule " << total.againstRule << ", falsely refused "
-          << total.falselyRefused << ", unchecked " << total.unchecked << ", invariants broken during the run "
-          << brokenDuringRun.size() << " (" << checksDuringRun << " checks), at the end " << broken.size() << Qt::endl;
+          << total.falselyRefused << ", unchecked " << total.unchecked << ", landing unread " << total.landingUnread
+          << ", invariants broken during the run " << brokenDuringRun.size() << " (" << checksDuringRun
+          << " checks), at the end " << broken.size() << Qt::endl;
     return broken.isEmpty() && brokenDuringRun.isEmpty() && total.faults() + lost == 0 ? 0 : 1;
 }
 
