@@ -46,11 +46,15 @@ bool FinishChart(PrintedPage& out, PagePrinter& printer) {
     return true;
 }
 
-void PrintChartTitle(PrintedPage& out, const QString& appTitle, const QString& titleLine, const QDate& date) {
+void PrintChartTitle(PrintedPage& out, const QString& appTitle, const QStringList& titleLine, const QDate& date) {
     out.font(ReportFont).bold(true).size(15);
     out.line();
     out.atZone(2).line(QStringLiteral("       ") + appTitle);
     out.line();
-    out.atZone(2).line(titleLine);
+    out.atZone(2).fields(titleLine).endLine();
     out.atZone(3).line(DateItem(date));
+}
+
+void PrintChartTitle(PrintedPage& out, const QString& appTitle, const QString& titleLine, const QDate& date) {
+    PrintChartTitle(out, appTitle, QStringList{titleLine}, date);
 }

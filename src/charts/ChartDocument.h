@@ -37,4 +37,6 @@ bool FinishChart(PrintedPage& out, PagePrinter& printer);
 
 // The title block of the charts' own headers: bold 15 points, an empty line, at zone 2 seven blanks and the application
 // title, an empty line, at zone 2 the title line, at zone 3 the date.
+// The title line as fields side by side (a caption, the system's name), each read in its own order.
+void PrintChartTitle(PrintedPage& out, const QString& appTitle, const QStringList& titleLine, const QDate& date);
 void PrintChartTitle(PrintedPage& out, const QString& appTitle, const QString& titleLine, const QDate& date);

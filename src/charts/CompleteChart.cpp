@@ -57,7 +57,7 @@ void pageHeading(PrintedPage& out, const CompleteChartSetup& setup, int page, co
     out.bold(true);
     out.line(QStringLiteral(" "));
     out.line(EightBlanks + setup.appTitle);
-    out.text(EightBlanks + setup.system + QStringLiteral(" - System Page Number ")).number(page).line(part);
+    out.fields({EightBlanks, setup.system, QStringLiteral(" - System Page Number ")}).number(page).line(part);
     out.line();
     out.underline(true).line(setup.icCore ? CoreHead : StandardHead).underline(false);
     out.line();
@@ -86,7 +86,7 @@ void printRows(PrintedPage& out, const CompleteChartSetup& setup, const std::vec
 }
 
 void mastersHeading(PrintedPage& out, const CompleteChartSetup& setup) {
-    PrintChartTitle(out, setup.appTitle, QStringLiteral("       Complete Chart for ") + setup.system, setup.date);
+    PrintChartTitle(out, setup.appTitle, {QStringLiteral("       Complete Chart for "), setup.system}, setup.date);
     out.size(setup.size).bold(false);
     out.logo(setup.logo);
 }

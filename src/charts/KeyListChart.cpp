@@ -24,8 +24,8 @@ constexpr int FirstUnprintedCode = 123;
 void printHeader(PrintedPage& out, const ChartBasics& setup) {
     PageHeader header;
     header.appTitle = setup.appTitle;
-    header.title = QStringLiteral("Key List for ") + setup.system;
-    header.dateLines << DateItem(setup.date);
+    header.title = QStringList{QStringLiteral("Key List for "), setup.system};
+    header.dateLines << QStringList{DateItem(setup.date)};
     header.rules = 2;
     header.logo = setup.logo;
     header.heads = [](PrintedPage& page) {

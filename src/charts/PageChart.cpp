@@ -42,12 +42,14 @@ bool isEmpty(const ShownPage& shown, int cell) {
 void printPageHeader(PrintedPage& page, const ShownPage& shown, const QString& title, bool controlKey) {
     PageHeader header;
     header.appTitle = shown.appTitle;
-    header.title = title;
+    header.title = QStringList{title};
     header.dateSize = 12;
-    header.dateLines << QStringLiteral("  ") + shown.system + QStringLiteral("    ") + shown.brand + QLatin1Char(' ') +
-                            DateItem(shown.date)
-                     << QLatin1Char(' ') + shown.address + QLatin1Char(' ') +
-                            (controlKey ? QStringLiteral("  Control Key ") + shown.controlKey : QStringLiteral(" "));
+    // The system, the brand, the address and the control key are fields of their own.
+    header.dateLines << QStringList{QStringLiteral("  "), shown.system, QStringLiteral("    "), shown.brand,
+                                    QLatin1Char(' ') + DateItem(shown.date)}
+                     << QStringList{QStringLiteral(" "), shown.address, QStringLiteral(" ")} +
+                            (controlKey ? QStringList{QStringLiteral("  Control Key "), shown.controlKey}
+                                        : QStringList{QStringLiteral(" ")});
     header.logo = shown.logo;
     PrintPageHeader(page, header);
 }

@@ -23,7 +23,7 @@ constexpr int PinSizeWidth = 7;
 const QString TwoBlanks = QStringLiteral("  ");
 
 void printHeader(PrintedPage& out, const PinningPrintSetup& setup) {
-    PrintChartTitle(out, setup.appTitle, QStringLiteral("     Pinning Chart for ") + setup.system, setup.date);
+    PrintChartTitle(out, setup.appTitle, {QStringLiteral("     Pinning Chart for "), setup.system}, setup.date);
     out.size(10).bold(false);
     out.line(RuleText(RuleWidth));
     out.atZone(2).line(

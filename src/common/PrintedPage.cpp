@@ -107,6 +107,49 @@ QStringList WrapLines(const QString& text, int columns) {
     return wrapped;
 }
 
+QStringList LeftFields(const QStringList& fields, int width) {
+    QStringList fitted;
+    int room = std::max(width, 0);
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString kept = i + 1 == fields.size() ? LeftField(fields[i], room) : LeftPlaces(fields[i], room);
+        room -= TextPlaces(kept);
+        fitted << kept;
+    }
+    return fitted;
+}
+
+QList<QStringList> WrapFields(const QStringList& fields, int columns) {
+    const QString joined = fields.join(QString());
+    QList<qsizetype> ends;
+    qsizetype end = 0;
+    for (const QString& field : fields)
+        ends << (end += field.size());
+    QList<QStringList> wrapped;
+    qsizetype at = 0; // where the line starts in the joined text
+    for (const QString& line : WrapLines(joined, columns)) {
+        // A line starts where the one before it ended, after the line break or the blank the wrap dropped.
+        while (at < joined.size() && joined.mid(at, line.size()) != line)
+            ++at;
+        QStringList parts;
+        qsizetype from = at;
+        for (qsizetype fieldEnd : ends) {
+            if (fieldEnd <= from)
+                continue;
+            const qsizetype to = std::min(fieldEnd, at + line.size());
+            if (to > from)
+                parts << joined.mid(from, to - from);
+            from = to;
+            if (from >= at + line.size())
+                break;
+        }
+        if (parts.isEmpty())
+            parts << QString();
+        wrapped << parts;
+        at += line.size();
+    }
+    return wrapped;
+}
+
 int FirstLineBreak(const QString& text) {
     const qsizetype lineFeed = text.indexOf(QLatin1Char('\n'));
     const qsizetype carriageReturn = text.indexOf(QLatin1Char('\r'));
@@ -223,6 +266,12 @@ int PrintedPage::linesFor(const QString& text) {
     if (m_printer && m_ok && !m_printer->measuring() && m_printer->fitsOnLine(text))
         return 1;
     return linesTaken([&text](PrintedPage& page) { page.line(text); });
+}
+
+int PrintedPage::linesFor(const QStringList& fields) {
+    if (m_printer && m_ok && !m_printer->measuring() && m_printer->fitsOnLine(fields.join(QString())))
+        return 1;
+    return linesTaken([&fields](PrintedPage& page) { page.fields(fields).endLine(); });
 }
 
 void PrintedPage::startText(const QString& piece) {
@@ -405,10 +454,10 @@ void PrintPageHeader(PrintedPage& page, const PageHeader& header) {
     page.font(ReportFont).line().line();
     page.bold(true).size(15).color(PrintColor::Black);
     page.atZone(2).line(SevenBlanks + header.appTitle);
-    page.atZone(2).line(SevenBlanks + header.title);
+    page.atZone(2).fields(QStringList{SevenBlanks} + header.title).endLine();
     page.size(header.dateSize);
-    for (const QString& dateLine : header.dateLines)
-        page.atZone(3).line(dateLine);
+    for (const QStringList& dateLine : header.dateLines)
+        page.atZone(3).fields(dateLine).endLine();
     page.bold(false);
     for (int i = 0; i < header.rules; ++i)
         page.atZone(2).line(RuleText(HeaderRuleWidth));

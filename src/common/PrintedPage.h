@@ -53,6 +53,12 @@ QString RuleText(int count);
 // The lines of a text wrapped at `columns` places: its own line breaks kept, a longer line broken after the last blank
 // that lets it fit (a word longer than the line is cut, between whole characters).
 QStringList WrapLines(const QString& text, int columns);
+// Fields side by side fitted to `width` places, as LeftField() fits their joined text: each keeps what fits of it
+// after the fields before it, the last is filled with blanks; a field with no room left is empty.
+QStringList LeftFields(const QStringList& fields, int width);
+// The lines of fields side by side wrapped as WrapLines() wraps their joined text, each line as the parts of the
+// fields it holds (a field that goes on under itself is a field on each of its lines).
+QList<QStringList> WrapFields(const QStringList& fields, int columns);
 // The text on one line: every line break (a carriage return with its line feed, or either one alone) becomes two
 // blanks.
 QString OneLine(const QString& text);
@@ -168,6 +174,8 @@ public:
     int linesTaken(const std::function<void(PrintedPage&)>& statements);
     // The lines a whole statement of `text` (the text, then the line ends) would take from the current column.
     int linesFor(const QString& text);
+    // The same for fields side by side (fields(), then the line ends).
+    int linesFor(const QStringList& fields);
 
 private:
     struct Probe {};
@@ -199,9 +207,9 @@ private:
 // logo. Its lines are not counted by a SheetCounter.
 struct PageHeader {
     QString appTitle;
-    QString title;                           // after the seven blanks: "Key List for North Campus"
+    QStringList title;                       // after the seven blanks, as fields: "Key List for ", "North Campus"
     double dateSize = 10;                    // 10 or 12 points
-    QStringList dateLines;                   // each printed at zone 3
+    QList<QStringList> dateLines;            // each printed at zone 3, as fields side by side
     int rules = 1;                           // rule lines of 83 "_"
     std::function<void(PrintedPage&)> heads; // the column heads, if any
     QImage logo;

@@ -74,14 +74,18 @@ bool PrintCrossKeyLines(PagePrinter& printer, const QStringList& lines) {
     printer.setFontSize(10);
     // A print longer than a sheet goes on under its title lines and rule on every sheet.
     const QStringList heading = lines.mid(0, CrossKeyHeadingLines);
-    printer.setSheetHeading([&printer, &heading] {
+    // Each column of a line is a field of its own: a label or description written right to left keeps its places.
+    const auto printLine = [&printer](const QString& line) {
+        return printer.printFieldsThen(ColumnFields(line)) && printer.print();
+    };
+    printer.setSheetHeading([&printLine, &heading] {
         for (const QString& line : heading)
-            printer.print(line);
-        printer.print();
+            printLine(line);
+        printLine(QString());
     });
     bool printed = true;
     for (const QString& line : lines) {
-        printed = printer.print(line);
+        printed = printLine(line);
         if (!printed)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "platform/OneLineText.h"
+#include "platform/TextPlaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,7 @@ QString KeyListLine(const QString& label, const QString& description, bool lineB
     QString shown = description;
     if (lineBreaksAsBlanks)
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
-    return PadCut(label, KeyLineLabelWidth) + shown;
+    return IsolatedFields(PadCut(label, KeyLineLabelWidth), {shown});
 }
 
 bool IsKeyableLabel(const QString& label, bool master) {
@@ -18,7 +19,7 @@ bool IsKeyableLabel(const QString& label, bool master) {
 }
 
 QString DoorListLine(const QString& label, const QString& description) {
-    return PadCut(label, DoorLineLabelWidth) + description;
+    return IsolatedFields(PadCut(label, DoorLineLabelWidth), {description});
 }
 
 bool IsListedDoorLabel(const QString& label) {

@@ -3,6 +3,8 @@
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
 #include "common/NameSearch.h"
+#include "platform/NameForm.h"
+#include "platform/TextPlaces.h"
 
 #include <algorithm>
 
@@ -72,19 +74,22 @@ QString NextSearchCaption(const QString& caption) {
 
 QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode) {
     const QString& id = user.userIDNumber;
+    // Names stored by an older version with a direction control show without it: it would move the fields after it.
+    const QString lastname = WithoutDirectionControls(user.lastname);
+    const QString firstname = WithoutDirectionControls(user.firstname);
+    const QString department = WithoutDirectionControls(user.department);
     switch (mode) {
     case UserSearchMode::ByLastName:
-        return id + QStringLiteral("   (") + user.lastname + QStringLiteral(")   ") + user.firstname +
-               QStringLiteral(" - ") + user.department;
+        return id + QStringLiteral("   (") + lastname + QStringLiteral(")   ") + firstname + QStringLiteral(" - ") +
+               department;
     case UserSearchMode::ByFirstName:
-        return id + QLatin1Char(' ') + user.lastname + QStringLiteral("   (") + user.firstname +
-               QStringLiteral(")   - ") + user.department;
+        return id + QLatin1Char(' ') + lastname + QStringLiteral("   (") + firstname + QStringLiteral(")   - ") +
+               department;
     case UserSearchMode::ByUserID:
     case UserSearchMode::Unknown:
         break;
     }
-    return id + QLatin1Char(' ') + user.lastname + QLatin1Char(' ') + user.firstname + QStringLiteral(" - ") +
-           user.department;
+    return id + QLatin1Char(' ') + lastname + QLatin1Char(' ') + firstname + QStringLiteral(" - ") + department;
 }
 
 QStringList KeyUserListLines(const QList<KeyUserRecord>& users, UserSearchMode mode, const QString& search) {
@@ -159,7 +164,7 @@ QString KeyIDLine(const QString& label, const QString& description, bool lineBre
     QString shown = description;
     if (lineBreaksAsBlanks)
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
-    return KeyIDText(label) + QStringLiteral("-  ") + shown;
+    return IsolatedFields(KeyIDText(label) + QStringLiteral("-  "), {shown});
 }
 
 QString KeyTextOfLine(const QString& line) {
@@ -246,7 +251,8 @@ QString LastIssuedUnitOf(const QStringList& unitsInIssueOrder) {
 
 QString HolderLine(const QString& unit, const QString& userIDNumber, const QString& lastname,
                    const QString& firstname) {
-    return unit + QStringLiteral(" - ") + userIDNumber + QLatin1Char(' ') + lastname + QLatin1Char(' ') + firstname;
+    return unit + QStringLiteral(" - ") + userIDNumber + QLatin1Char(' ') + WithoutDirectionControls(lastname) +
+           QLatin1Char(' ') + WithoutDirectionControls(firstname);
 }
 
 QString IssuedKeyLine(const QString& keyID, const QString& unit, qint64 issueDate) {

@@ -70,7 +70,7 @@ private:
 QString UserIDOfKeyUserLine(const QString& line);
 
 // A key-ID line: the label padded to 12, "-  ", then the description; with `lineBreaksAsBlanks` each CR LF pair of the
-// description shows as two blanks.
+// description shows as two blanks. The description is isolated where it could move the label (IsolatedFields).
 QString KeyIDLine(const QString& label, const QString& description, bool lineBreaksAsBlanks);
 // The key text of a selected key-ID line: the line up to the last hyphen or double blank within its first 20
 // characters.

@@ -4,6 +4,7 @@
 #include "common/PrintedPage.h"
 #include "platform/TextPlaces.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +36,21 @@ QString KeyReceiptRow(const QString& keyID, const QString& unit) {
     return LeftField(keyID, KeyIDWidth) + Blanks(2) + LeftField(unit, 16);
 }
 
+QStringList ReceiptRowFields(const QString& row) {
+    const QString keyID = LeftPlaces(row, KeyIDWidth);
+    QString unit = row.mid(keyID.size());
+    // An issued-key line's date: the last " - " and the digits, slashes and blanks after it.
+    QString date;
+    const qsizetype dash = unit.lastIndexOf(QLatin1String(" - "));
+    if (dash > 0 && std::all_of(unit.begin() + dash + 3, unit.end(), [](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('/') || c == QLatin1Char(' ');
+        })) {
+        date = unit.mid(dash);
+        unit.truncate(dash);
+    }
+    return {keyID, unit, date};
+}
+
 namespace {
 
 // The top of every sheet of a receipt: the title block, the holder and the rule under it.
@@ -45,7 +61,7 @@ void receiptHeading(PrintedPage& page, const KeyReceiptSheet& sheet) {
     page.line();
     page.atZone(2).text(Blanks(7) + sheet.appTitle).endLine();
     page.line();
-    page.atZone(2).text(QStringLiteral("       Key Receipt for ") + sheet.systemName).endLine();
+    page.atZone(2).fields({QStringLiteral("       Key Receipt for "), sheet.systemName}).endLine();
     page.atZone(3);
     if (sheet.kind == ReceiptKind::Blank)
         page.text(QStringLiteral("Date:___/___/_____"));
@@ -57,14 +73,15 @@ void receiptHeading(PrintedPage& page, const KeyReceiptSheet& sheet) {
     page.line();
     page.logo(sheet.logo);
     page.bold(true);
-    page.fields({QStringLiteral("Name - ") + LeftField(holder(sheet.firstName), 24),
-                 QLatin1Char(' ') + LeftField(holder(sheet.lastName), 24)})
+    // Each caption and each of the holder's fields is a field of its own: none takes another's places.
+    page.fields({QStringLiteral("Name - "), LeftField(holder(sheet.firstName), 24), QStringLiteral(" "),
+                 LeftField(holder(sheet.lastName), 24)})
         .nextZone()
-        .text(QStringLiteral("User ID - ") + holder(sheet.userID))
+        .fields({QStringLiteral("User ID - "), holder(sheet.userID)})
         .endLine();
     page.line();
-    page.fields({QStringLiteral("Title   - ") + LeftField(holder(sheet.title), 24),
-                 QStringLiteral("  Department - ") + LeftField(holder(sheet.department), 24)})
+    page.fields({QStringLiteral("Title   - "), LeftField(holder(sheet.title), 24), QStringLiteral("  Department - "),
+                 LeftField(holder(sheet.department), 24)})
         .endLine();
     page.size(10).bold(false);
     page.line(RuleText(RuleWidth));
@@ -84,7 +101,7 @@ void columnHeads(PrintedPage& page) {
 // The signature lines at the foot of the receipt.
 void signatureLines(PrintedPage& page, const QString& firstName, const QString& lastName) {
     page.line();
-    page.line(QStringLiteral("Signed by: ") + firstName + QLatin1Char(' ') + lastName + Blanks(88));
+    page.fields({QStringLiteral("Signed by: "), firstName, QStringLiteral(" "), lastName + Blanks(88)}).endLine();
     page.line();
     page.line();
     page.line(QStringLiteral("Locksmith") + Blanks(88));
@@ -138,10 +155,11 @@ void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet) {
             nextSheetHeading(page);
         }
         const Row& row = rows[i];
-        // The key ID and the unit are fields of their own: a key ID written right to left keeps its place.
-        const QString field = LeftField(row.field, row.fieldWidth);
-        const QString keyID = LeftPlaces(field, KeyIDWidth);
-        page.atZone(2).fields({keyID, field.mid(keyID.size())}).nextZone().text(RuleText(row.initials)).endLine();
+        page.atZone(2)
+            .fields(ReceiptRowFields(LeftField(row.field, row.fieldWidth)))
+            .nextZone()
+            .text(RuleText(row.initials))
+            .endLine();
         page.line();
     }
     signatureLines(page, holder(sheet.firstName), holder(sheet.lastName));

@@ -39,5 +39,10 @@ QStringList ReceiptPolicyLines(const QString& keyPolicy, int columns);
 QString UnitReceiptRow(const QString& keyID, const QString& unit);
 QString KeyReceiptRow(const QString& keyID, const QString& unit);
 
+// The fields of a table row as the receipt prints them side by side, each read in its own order: the key ID (its
+// first 12 places), the unit with the blanks around it, and an issued-key line's date (" - mm/dd/yyyy ", empty in
+// other rows).
+QStringList ReceiptRowFields(const QString& row);
+
 // Prints one receipt, ending with a new page.
 void PrintKeyReceiptSheet(PrintedPage& page, const KeyReceiptSheet& sheet);

@@ -68,6 +68,9 @@ KeyUserRecord storedFields(KeyUserRecord user) {
     for (QString* text : {&user.firstname, &user.lastname, &user.title, &user.status, &user.workPhone, &user.extention,
                           &user.homePhone})
         *text = OneLineText(*text);
+    // The names and the title are names: no direction control (NameForm.h).
+    for (QString* name : {&user.firstname, &user.lastname, &user.title})
+        *name = WithoutDirectionControls(*name);
     return user;
 }
 

@@ -36,7 +36,8 @@ struct SaveOutcome {
 // ID (idTaken, nothing written). The saved user's department (any but blanks) joins the department list, in the
 // write's transaction, when no department of the system is the same name (upper case, without blanks at its ends,
 // compared over 34 characters). The department is stored as a name (OneLineName), upper case, cut to 34 at whole
-// characters; the user ID is stored without blanks (WithoutBlanks); every other field as one line (OneLineText).
+// characters; the user ID is stored without blanks (WithoutBlanks); every other field as one line (OneLineText), the
+// first and last names and the title without direction controls (WithoutDirectionControls).
 SaveOutcome add(Database& db, int system, const KeyUserRecord& user);
 SaveOutcome save(Database& db, int system, const KeyUserRecord& shown, const KeyUserRecord& typed);
 

@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 #include "common/PageCellModel.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "platform/TextPlaces.h"
 
 int KeyIDColumnWidth(const QStringList& labels) {
     int width = 0;
@@ -16,7 +17,8 @@ QString KeyIDLineHead(const QString& label, const QString& department, int width
 }
 
 QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width) {
-    return KeyIDLineHead(label, department, width) + QStringLiteral("  ") + OneLineDescription(description);
+    return IsolatedFields(KeyIDLineHead(label, department, width) + QStringLiteral("  "),
+                          {OneLineDescription(description)});
 }
 
 bool ListsKeyID(const QString& label, int position, const NameSearch& search) {
@@ -35,12 +37,7 @@ bool IsBlankKeyID(const QString& keyID) {
 }
 
 QString DoorLine(const QString& doorLabel, const QString& description) {
-    QString line;
-    line.reserve(doorLabel.size() + 5 + description.size());
-    line += doorLabel;
-    line += QLatin1String("     ");
-    line += description;
-    return line;
+    return IsolatedFields(doorLabel + QLatin1String("     "), {description});
 }
 
 QString DoorLabelOfLine(const QString& line) {

@@ -11,7 +11,7 @@
 // The key-ID width of the key-ID list: the longest key ID, trailing blanks removed, over the given labels.
 int KeyIDColumnWidth(const QStringList& labels);
 // Key ID padded or cut to `width`, a blank, department padded or cut to 6, two blanks, description on one line (each
-// line break two blanks).
+// line break two blanks), isolated where it could move another field (IsolatedFields).
 QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width);
 // The part of a key-ID line that finds its row again: key ID and department columns (width + 7 characters).
 QString KeyIDLineHead(const QString& label, const QString& department, int width);
@@ -22,7 +22,7 @@ bool ListsKeyID(const QString& label, int position, const QString& search);
 
 // A key ID with no key in it: empty, or two blanks at its start.
 bool IsBlankKeyID(const QString& keyID);
-// Door line: door ID, five blanks, description.
+// Door line: door ID, five blanks, description (isolated where it could move another field: IsolatedFields).
 QString DoorLine(const QString& doorLabel, const QString& description);
 // The door ID of a clicked door line: the text before its first double blank; empty when it has none.
 QString DoorLabelOfLine(const QString& line);

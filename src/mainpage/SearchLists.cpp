@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
+#include "platform/TextPlaces.h"
 
 #include <QHash>
 #include <QSet>
@@ -76,8 +77,9 @@ std::vector<KeyUserRecord> ReadKeyUsers(Recordset& keyUsers) {
     std::vector<KeyUserRecord> users;
     users.reserve(size_t(std::max(0, keyUsers.recordCount())));
     eachRow(keyUsers, [&] {
-        users.push_back({keyUsers.text(K::UserIDNumber), keyUsers.text(K::Lastname), keyUsers.text(K::Firstname),
-                         keyUsers.text(K::Department)});
+        // Names stored by an older version with a direction control are listed without it (NameForm.h).
+        users.push_back({keyUsers.text(K::UserIDNumber), WithoutDirectionControls(keyUsers.text(K::Lastname)),
+                         WithoutDirectionControls(keyUsers.text(K::Firstname)), keyUsers.text(K::Department)});
     });
     return users;
 }
@@ -193,9 +195,9 @@ QString DoorLine(const DoorRecord& door, DoorListMode mode) {
     const QString gap = QStringLiteral("  ");
     switch (mode) {
     case DoorListMode::ByLocation:
-        return door.location + gap + door.label;
+        return IsolatedFields(QString(), {door.location, gap, door.label});
     case DoorListMode::ByDescription:
-        return door.description + gap + door.label;
+        return IsolatedFields(QString(), {door.description, gap, door.label});
     case DoorListMode::ByDepartment:
         return DepartmentDoorLine(door);
     case DoorListMode::ByDoorID:
@@ -218,7 +220,7 @@ QString DoorFilterField(const DoorRecord& door, DoorListMode mode) {
 }
 
 QString DepartmentDoorLine(const DoorRecord& door) {
-    return QStringLiteral("  ") + door.label + QStringLiteral("  ") + door.description;
+    return IsolatedFields(QStringLiteral("  ") + door.label + QStringLiteral("  "), {door.description});
 }
 
 void FilteredLines::add(const QString& line, const QString& field) {

@@ -60,10 +60,11 @@ QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode);
 // The user ID at the start of a user line: the text before its first blank.
 QString UserIDOfLine(const QString& line);
 
-// The line of a door in a mode (not the department mode).
+// The line of a door in a mode (not the department mode); a location or description before the label is isolated where
+// it could move it (IsolatedFields).
 QString DoorLine(const DoorRecord& door, DoorListMode mode);
 QString DoorFilterField(const DoorRecord& door, DoorListMode mode);
-// A door line under its department: two blanks, the door ID, two blanks, the description.
+// A door line under its department: two blanks, the door ID, two blanks, the description (IsolatedFields).
 QString DepartmentDoorLine(const DoorRecord& door);
 
 // Lines kept in list order with the text their filter compares, so that each keystroke of a search box only filters:

@@ -10,14 +10,15 @@ namespace {
 // A text after the first print zone.
 bool zoneLine(PagePrinter& printer, const QString& text, const QString& nextZoneText = QString(),
               bool hasNextZone = false) {
+    // Each column of the text is a field of its own: a name written right to left keeps its places.
     printer.setCurrentX(0);
     printer.nextZone();
-    if (!hasNextZone)
-        return printer.print(text);
-    if (!printer.printThen(text))
+    if (!printer.printFieldsThen(ColumnFields(text)))
         return false;
+    if (!hasNextZone)
+        return printer.print();
     printer.nextZone();
-    return printer.print(nextZoneText);
+    return printer.printFieldsThen(ColumnFields(nextZoneText)) && printer.print();
 }
 
 // The text before a next-zone text, cut where the next zone would leave `nextZoneText` no room on the sheet: trailing

@@ -221,6 +221,19 @@ bool MayNeedNameForm(const QString& text) {
     return false;
 }
 
+bool IsDirectionControl(char32_t c) {
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString WithoutDirectionControls(const QString& name) {
+    const auto control = [](QChar c) { return IsDirectionControl(c.unicode()); };
+    if (std::none_of(name.cbegin(), name.cend(), control))
+        return name;
+    QString shown = name;
+    shown.removeIf(control);
+    return shown;
+}
+
 QString NameForm(const QString& given) {
     if (!MayNeedNameForm(given))
         return given;

@@ -26,5 +26,13 @@
 // pass through it.
 QString NameForm(const QString& text);
 
+// The direction controls: the embeddings and overrides (U+202A-U+202E) and the isolates (U+2066-U+2069). A name never
+// holds one (the name form leaves them out with the other ignorable characters): in a list or a printed line one would
+// carry the characters after it, and the fields beside it, into another order.
+bool IsDirectionControl(char32_t c);
+// A stored name as a list, a picker or a print shows it: without the direction controls an older version may have
+// stored in it; otherwise as stored. A name without any is returned as it is.
+QString WithoutDirectionControls(const QString& name);
+
 // Whether the text may not be in its name form: false for a text that NameForm returns as it is without work.
 bool MayNeedNameForm(const QString& text);

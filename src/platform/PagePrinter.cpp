@@ -459,11 +459,21 @@ void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scal
     drawReadingOrder(QPointF(x, at.y()), text.mid(start), place, scale);
 }
 
-double PagePrinter::drawReadingOrder(const QPointF& at, const QString& text, double place, double scale) {
+double PagePrinter::drawReadingOrder(const QPointF& at, const QString& field, double place, double scale) {
+    // The blanks at the field's ends are its padding: they keep their places, so a left field stays at the left of its
+    // places and a right field at the right whatever its direction; what stands between them reads as the screen shows
+    // it, its direction taken from its first strong letter.
+    qsizetype lead = 0;
+    while (lead < field.size() && field.at(lead) == QLatin1Char(' '))
+        ++lead;
+    qsizetype trail = 0;
+    while (trail < field.size() - lead && field.at(field.size() - 1 - trail) == QLatin1Char(' '))
+        ++trail;
+    const QString text = field.mid(lead, field.size() - lead - trail);
     const QList<PlacedCharacter> characters = PlacedCharacters(text);
     // The parts of the text stand in their reading order, each in the places of its characters; a part written right to
     // left is drawn whole, so its letters join and its words read from the right.
-    double x = at.x();
+    double x = at.x() + place * double(lead);
     for (const DirectionRun& run : VisualRuns(text)) {
         // The whole characters that start in the part (the accents of a letter never leave it).
         const auto startsBefore = [](const PlacedCharacter& c, qsizetype at) { return c.start < at; };
@@ -486,7 +496,7 @@ double PagePrinter::drawReadingOrder(const QPointF& at, const QString& text, dou
         }
         x += place * places;
     }
-    return x;
+    return x + place * double(trail);
 }
 
 double PagePrinter::drawInPlaces(const QPointF& at, const QString& text, const QList<PlacedCharacter>& characters,
@@ -688,6 +698,28 @@ bool PagePrinter::printThen(const QString& text) {
             return false;
     }
     return true;
+}
+
+QStringList ColumnFields(const QString& line) {
+    QStringList fields;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line.at(i) != QLatin1Char(' ')) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < line.size() && line.at(end) == QLatin1Char(' '))
+            ++end;
+        if (end - i >= 2 && i > start && end < line.size()) {
+            fields << line.mid(start, end - start);
+            start = end;
+        }
+        i = end;
+    }
+    fields << line.mid(start);
+    return fields;
 }
 
 bool PagePrinter::printFieldsThen(const QStringList& fields) {

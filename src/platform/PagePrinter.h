@@ -29,6 +29,10 @@ class QPrinter;
 // A document that cannot start (a printer that fails, a PDF file that cannot be written) makes the printing calls
 // return false; the caller then cancels and reports it (reportFailure()). Where there is no printer at all (none on
 // the system and none chosen), the first document opens the printer dialog, where a PDF file can be chosen.
+// The fields of a line laid out in columns as one text, where two or more blanks stand between its columns: the line
+// cut after each such run of blanks. "1  דלת 7" gives "1  " and "דלת 7". A line without such a run is one field.
+QStringList ColumnFields(const QString& line);
+
 class PagePrinter {
 public:
     static constexpr double TwipsPerInch = 1440.0;
@@ -193,11 +197,13 @@ private:
     // The parts of a text stand in its reading order (VisualRuns()): a part written right to left (Hebrew, Arabic) is
     // drawn whole, as Qt lays it out, in the places its characters take, narrowed to them where it is drawn wider. A
     // text printed in one piece reads as one: fields that keep their own columns are printed as texts of their own.
-    // Each field of the text (ending at `fieldEnds`) is read in its own order.
+    // Each field of the text (ending at `fieldEnds`) is read in its own order, in its own places: the one place fields
+    // are drawn.
     void drawPlaced(const QPointF& at, const QString& text, double scale, const QList<qsizetype>& fieldEnds = {});
-    // Draws a text holding a right-to-left part from `at`, in reading order, each character in its places of `place`
-    // device units; gives where its places end.
-    double drawReadingOrder(const QPointF& at, const QString& text, double place, double scale);
+    // Draws a field holding a right-to-left part from `at`, in reading order (VisualRuns(): its direction from its
+    // first strong letter), each character in its places of `place` device units, its blanks at either end where they
+    // stand; gives where its places end.
+    double drawReadingOrder(const QPointF& at, const QString& field, double place, double scale);
     // Draws the characters first..last (not included; -1: to the end) of the text from `at`, each in its places of
     // `place` device units; gives where their places end.
     double drawInPlaces(const QPointF& at, const QString& text, const QList<PlacedCharacter>& characters,

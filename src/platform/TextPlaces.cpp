@@ -1,9 +1,12 @@
 #include "platform/TextPlaces.h"
 
+#include "platform/NameForm.h"
+
 #include <QTextBoundaryFinder>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -152,6 +155,23 @@ bool HasRightToLeft(QStringView text) {
     return false;
 }
 
+QString IsolatedFields(const QString& head, const QStringList& fields) {
+    const auto control = [](QChar c) { return IsDirectionControl(c.unicode()); };
+    const auto mayMove = [&](const QString& text) {
+        return HasRightToLeft(text) || std::any_of(text.begin(), text.end(), control);
+    };
+    if (!mayMove(head) && std::none_of(fields.begin(), fields.end(), mayMove))
+        return head + fields.join(QString());
+    QString line = head;
+    for (const QString& field : fields) {
+        if (field.trimmed().isEmpty())
+            line += field;
+        else
+            line += QChar(0x2068) + field + QChar(0x2069);
+    }
+    return line;
+}
+
 QList<DirectionRun> VisualRuns(const QString& text) {
     const QList<DirectionRun> whole{{0, text.size(), false}};
     if (text.isEmpty())
@@ -161,9 +181,9 @@ QList<DirectionRun> VisualRuns(const QString& text) {
     UErrorCode status = U_ZERO_ERROR;
     const std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(ubidi_openSized(int32_t(text.size()), 0, &status),
                                                               &ubidi_close);
-    // A line that reads left to right, as the painter lays a text out by default.
-    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), UBIDI_LTR, nullptr,
-                  &status);
+    // The text's direction from its first strong letter, as the screen takes it (left to right without one).
+    ubidi_setPara(bidi.get(), reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), UBIDI_DEFAULT_LTR,
+                  nullptr, &status);
     const int32_t count = ubidi_countRuns(bidi.get(), &status);
     if (U_FAILURE(status))
         return whole;

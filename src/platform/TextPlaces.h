@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The places a text takes on a printed line of a monospaced font, counted by whole characters as a reader sees them
@@ -39,6 +40,13 @@ QString RightPlaces(const QString& text, int places);
 // right-to-left part.
 bool HasRightToLeft(QStringView text);
 
+// A screen line of a list that shows free text (a description, a location) beside other fields: the line's `head`
+// (read back from the line by its places: a key ID, a door label), then the `fields`. Where the line holds a character
+// written right to left or a direction control, each field that holds more than blanks is isolated (FSI U+2068 before
+// it, PDI U+2069 after it), so it takes its direction from its own first strong letter and neither moves nor is moved
+// by what stands beside it. A line without either is the head and the fields joined, as they are.
+QString IsolatedFields(const QString& head, const QStringList& fields);
+
 // A part of a text that stands on the line in one direction: where it is in the text and whether it reads right to
 // left.
 struct DirectionRun {
@@ -46,8 +54,10 @@ struct DirectionRun {
     qsizetype length = 0;
     bool rightToLeft = false;
 };
-// The parts of a text in the order they stand on a line that reads left to right, from its left end, as the Unicode
-// bidirectional algorithm lays the text out (as Qt draws it): a right-to-left part's characters stand within it in
-// reverse order; numbers and Latin inside a right-to-left part are parts of their own. A text holding nothing written
-// right to left is one part.
+// The parts of a text in the order they stand on the line, from its left end, as the Unicode bidirectional algorithm
+// lays the text out and as the screen shows it (a label or a text box taking its direction from the text): the text
+// reads right to left when its first strong letter (isolates skipped) is written right to left, else left to right. A
+// right-to-left part's characters stand within it in reverse order; numbers and Latin inside a right-to-left part are
+// parts of their own. A text holding nothing written right to left is one part. "חדר 12 קומה 3 Room 12" reads right to
+// left: "Room 12" stands at the left end, "חדר" at the right.
 QList<DirectionRun> VisualRuns(const QString& text);

@@ -19,7 +19,8 @@ void header(PrintedPage& doc, const ReportContext& context, int page) {
     doc.font(QStringLiteral("Courier New"));
     PrintReportTitle(doc, context.appTitle);
     doc.nextZone();
-    doc.line(QStringLiteral("              Door Chart - ") + context.systemName + QStringLiteral(" - Hardware "));
+    doc.fields({QStringLiteral("              Door Chart - "), context.systemName, QStringLiteral(" - Hardware ")})
+        .endLine();
     doc.nextZone().nextZone().nextZone();
     doc.line(LeftField(QStringLiteral("Page # ") + SignedNumberText(page), 20) + context.date);
     doc.nextZone().nextZone();
@@ -125,8 +126,8 @@ void PrintDoorChart(PrintedPage& doc, const DoorChartInput& input) {
                 doc.line();
                 ++count;
                 doc.line();
-                for (const QString& line : WrapLines(OneLine(type) + QStringLiteral("  continued."), columns))
-                    doc.line(line);
+                for (const QStringList& line : WrapFields({OneLine(type), QStringLiteral("  continued.")}, columns))
+                    doc.fields(line).endLine();
             }
             for (const DoorChartLine& line : door) {
                 for (const DoorChartPiece& piece : line) {

@@ -113,7 +113,7 @@ private:
         const QString title = in.unkeyedOnly ? QStringLiteral(" UnKeyed Doors by Key List - ")
                               : firstPage    ? QStringLiteral(" Door List Chart - ")
                                              : QStringLiteral(" Doors by Key List - ");
-        page.line(title + in.context.systemName);
+        page.fields({title, in.context.systemName}).endLine();
         page.nextZone().nextZone();
         page.line(QStringLiteral(" ") + in.context.date);
         page.size(10);
@@ -157,12 +157,13 @@ private:
         page.color(PrintColor::Black);
         page.bold(true);
         page.line(QStringLiteral(" "));
-        page.text((in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - ")) +
-                  key.shownID);
+        page.fields({in.unkeyedOnly ? QStringLiteral("    UnKeyed Doors - ") : QStringLiteral("    Doors for Key - "),
+                     key.shownID});
         page.nextZone();
         page.text(LeftField(key.description, 40));
         page.nextZone();
-        page.line(OneLine(key.department) + (continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()));
+        page.fields({OneLine(key.department), continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()});
+        page.endLine();
         page.bold(false);
     }
 
@@ -197,9 +198,13 @@ private:
         doc.setSheetHeading([this, &key](PrintedPage& page) { changeContinuation(page, key); });
         for (const ReportDoor* door : doors) {
             doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
-            const QString line = QStringLiteral("    ") + OneLine(door->label) +
-                                 (door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" ")) +
-                                 OneLine(door->description) + QLatin1Char(' ') + OneLine(door->location);
+            // The label, the description and the location are fields of their own: none takes another's places.
+            const QStringList line{QStringLiteral("    "),
+                                   OneLine(door->label),
+                                   door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" "),
+                                   OneLine(door->description),
+                                   QStringLiteral(" "),
+                                   OneLine(door->location)};
             // A door line that goes on under itself is counted by the lines it takes, and starts the next sheet
             // whole when it would not fit above the bottom rule.
             const int lines = doc.linesFor(line);
@@ -208,7 +213,7 @@ private:
                 changeContinuation(doc, key);
                 doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
             }
-            doc.line(line);
+            doc.fields(line).endLine();
             count += lines;
             if (count > PageLines) {
                 pageEnd();
@@ -233,8 +238,9 @@ private:
         page.nextZone();
         page.text(LeftField(key.description, 50));
         page.nextZone();
-        page.line(LeftPlaces(OneLine(key.department), 20) +
-                  (continued ? QStringLiteral("  Continued . . . ") : QString()));
+        page.fields(
+            {LeftPlaces(OneLine(key.department), 20), continued ? QStringLiteral("  Continued . . . ") : QString()});
+        page.endLine();
         page.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
                               : QStringLiteral("       is a Master Level Key and opens the following doors"));
     }
@@ -276,7 +282,9 @@ private:
         }
         std::stable_sort(opened.begin(), opened.end(), lessIgnoringCase);
         QSet<QString> openedIDs;
-        QStringList entries;
+        // Each entry as its text (by which the entries are sorted) and its fields: the label and the description, each
+        // with its row of dots, and the key it is assigned to.
+        std::vector<std::pair<QString, QStringList>> entries;
         QSet<QString> seen;
         for (const QString& openedID : opened) {
             const QString id = TrimTrailingBlanks(openedID);
@@ -288,26 +296,28 @@ private:
                 if (!listed(door) || seen.contains(door.label))
                     continue;
                 seen.insert(door.label);
-                entries << QStringLiteral("  ") +
-                               LeftField(OneLine(door.label) + (door.crosskeyed ? QStringLiteral("* .............*")
-                                                                                : QString(16, QLatin1Char('.'))),
-                                         16) +
-                               QLatin1Char(' ') +
-                               LeftField(OneLine(door.description) + QLatin1Char(' ') + QString(68, QLatin1Char('.')),
-                                         40) +
-                               QStringLiteral(" assigned to key ") + OneLine(door.cutsLabel);
+                const QStringList label =
+                    LeftFields({OneLine(door.label),
+                                door.crosskeyed ? QStringLiteral("* .............*") : QString(16, QLatin1Char('.'))},
+                               16);
+                const QStringList description =
+                    LeftFields({OneLine(door.description), QLatin1Char(' ') + QString(68, QLatin1Char('.'))}, 40);
+                const QStringList fields = QStringList{QStringLiteral("      ")} + label +
+                                           QStringList{QStringLiteral(" ")} + description +
+                                           QStringList{QStringLiteral(" assigned to key "), OneLine(door.cutsLabel)};
+                entries.emplace_back(fields.mid(1).join(QString()), fields);
             }
         }
-        std::stable_sort(entries.begin(), entries.end(), lessIgnoringCase);
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return lessIgnoringCase(a.first, b.first); });
         doc.setSheetHeading([this, &key](PrintedPage& page) { masterContinuation(page, key); });
-        for (const QString& entry : entries) {
-            const QString line = QStringLiteral("    ") + entry;
+        for (const auto& [text, line] : entries) {
             const int lines = doc.linesFor(line);
             if (!fits(lines)) {
                 pageEnd();
                 masterContinuation(doc, key);
             }
-            doc.line(line);
+            doc.fields(line).endLine();
             count += lines;
             if (count > PageLines) {
                 pageEnd();

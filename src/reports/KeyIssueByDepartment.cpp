@@ -25,8 +25,9 @@ void header(PrintedPage& doc, const ReportContext& context) {
 void departmentBanner(PrintedPage& doc, const QString& department, bool continued) {
     doc.color(PrintColor::Blue);
     doc.line(Banner);
-    doc.line(QStringLiteral("    ") + OneLine(department) +
-             (continued ? QStringLiteral(" . . . Continued") : QString()));
+    doc.fields(
+           {QStringLiteral("    "), OneLine(department), continued ? QStringLiteral(" . . . Continued") : QString()})
+        .endLine();
     doc.line(Banner);
     doc.color(PrintColor::Black);
 }
@@ -70,17 +71,23 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
             count = BannerLines;
         }
     };
+    // The holder's line: the TM ID, the last name and the first name, each a field of its own.
     auto holderText = [](const ReportKeyUser& user, bool continued) {
-        return QStringLiteral("        ") + LeftField(OneLine(user.idNumber), 12) + QLatin1Char(' ') +
-               OneLine(user.name()) + (continued ? QStringLiteral(" . . . Continued") : QString());
+        return QStringList{QStringLiteral("        "),
+                           LeftField(OneLine(user.idNumber), 12),
+                           QStringLiteral(" "),
+                           OneLine(user.lastname),
+                           QStringLiteral(" "),
+                           OneLine(user.firstname),
+                           continued ? QStringLiteral(" . . . Continued") : QString()};
     };
     auto holderLine = [&](const ReportKeyUser& user, bool continued) {
         doc.color(PrintColor::Black);
         doc.line(UserRule);
         doc.color(PrintColor::Red);
-        const QString text = holderText(user, continued);
+        const QStringList text = holderText(user, continued);
         count += 1 + doc.linesFor(text);
-        doc.line(text);
+        doc.fields(text).endLine();
     };
     // A sheet the printer has to start (a text longer than a whole sheet) has the header too.
     doc.setSheetHeading([&](PrintedPage& page) {
@@ -95,14 +102,15 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
         for (const ReportKeyUser& user : input.keyUsers) {
             if (TrimTrailingBlanks(user.department) != TrimTrailingBlanks(department))
                 continue;
-            // The holder's key lines, each wrapped at the right edge with its lines going on under the key ID.
-            std::vector<std::pair<quint32, QStringList>> keyLines;
+            // The holder's key lines, each wrapped at the right edge with its lines going on under the key ID; the
+            // key ID, the unit and the description are fields of their own.
+            std::vector<std::pair<quint32, QList<QStringList>>> keyLines;
             for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
                 for (const PatternRow* key : keysOf.value(TrimTrailingBlanks(unit->keyID))) {
-                    const QString text = OneLine(unit->keyID) + QStringLiteral("  ") + OneLine(unit->unitID) +
-                                         QStringLiteral(" - ") + DepartmentChartDescription(key->description);
-                    QStringList lines = WrapLines(text, std::max(1, columns - KeyLineIndent));
-                    for (QString& line : lines)
+                    const QStringList fields{OneLine(unit->keyID), QStringLiteral("  "), OneLine(unit->unitID),
+                                             QStringLiteral(" - "), DepartmentChartDescription(key->description)};
+                    QList<QStringList> lines = WrapFields(fields, std::max(1, columns - KeyLineIndent));
+                    for (QStringList& line : lines)
                         line.prepend(Blanks(KeyLineIndent));
                     keyLines.emplace_back(KeyColor(key->master, key->cuts, context.topMasterTag, context.pins), lines);
                 }
@@ -118,8 +126,8 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
                     holderLine(user, true);
                 }
                 doc.color(color);
-                for (const QString& line : lines)
-                    doc.line(line);
+                for (const QStringList& line : lines)
+                    doc.fields(line).endLine();
                 count += int(lines.size());
             }
             if (count > PageLimit)

@@ -39,8 +39,10 @@ std::vector<KeyIssueByUserLine> KeyIssueByUserLines(const KeyIssueByUserInput& i
     std::vector<KeyIssueByUserLine> lines;
     for (const ChosenKeyUser& user : input.users) {
         for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
-            KeyIssueByUserLine line{QString(), OneLine(user.idNumber), OneLine(user.name), OneLine(unit->keyID),
-                                    OneLine(unit->unitID)};
+            KeyIssueByUserLine line{QString(), OneLine(user.idNumber), OneLine(user.name),
+                                    {},        OneLine(unit->keyID),   OneLine(unit->unitID)};
+            for (const QString& field : user.nameFields.isEmpty() ? QStringList{user.name} : user.nameFields)
+                line.nameFields << OneLine(field);
             line.text = PadCut(line.idNumber, 12) + PadCut(line.name, 36) + QLatin1Char(' ') + PadCut(line.keyID, 14) +
                         QLatin1Char(' ') + line.unitID;
             lines.push_back(std::move(line));
@@ -79,7 +81,7 @@ void PrintKeyIssueByUser(PrintedPage& doc, const KeyIssueByUserInput& input) {
             ++count;
             doc.color(PrintColor::Red);
             doc.text(QStringLiteral("    ") + LeftField(line.idNumber, 12));
-            doc.text(LeftField(line.name, 35)); // the name field but its last place
+            doc.fields(LeftFields(line.nameFields, 35)); // the name field but its last place
         }
         previousUser = user;
         doc.bold(true);

@@ -6,8 +6,9 @@
 // The key issue by user chart: for the chosen key users every key unit issued to them, one line a unit under a rule
 // per user, ordered by TM ID, name, key ID and unit; the key ID bold in the colour of its kind of key.
 struct ChosenKeyUser {
-    QString name;     // the print entry: last name, a blank, first name
-    QString idNumber; // the user's UserIDNumber
+    QString name;           // the print entry: last name, a blank, first name
+    QString idNumber;       // the user's UserIDNumber
+    QStringList nameFields; // the name as it prints, its fields side by side (last name, first name); none: the name
 };
 
 struct KeyIssueByUserInput {
@@ -23,6 +24,7 @@ struct KeyIssueByUserLine {
     QString text;
     QString idNumber;
     QString name;
+    QStringList nameFields; // the name's fields, each one line
     QString keyID;
     QString unitID;
 };

@@ -79,8 +79,9 @@ private:
             doc.font(QStringLiteral("Courier New"));
         PrintReportTitle(doc, in.context.appTitle);
         doc.nextZone();
-        doc.line(Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - ") + in.context.systemName +
-                 QStringLiteral(" - Key ") + LeftField(entry, KeyIDWidth));
+        doc.fields({Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - "), in.context.systemName,
+                    QStringLiteral(" - Key "), LeftField(entry, KeyIDWidth)})
+            .endLine();
         doc.nextZone();
         doc.fields({Blanks(13) + LeftField(description, 30), QLatin1Char(' ') + LeftField(department, 17),
                     QLatin1Char(' ') + in.context.date})
@@ -162,15 +163,15 @@ private:
     void holder(const ReportIssuedUnit& assignment) {
         doc.line();
         QString tmID;
-        QString name;
+        QStringList name{QString()}; // the last name and the first name, each a field of its own
         if (const ReportKeyUser* user = firstUser.value(assignment.userID, nullptr)) {
             tmID = OneLine(user->idNumber);
-            name = OneLine(user->name());
+            name = QStringList{OneLine(user->lastname), QLatin1Char(' ') + OneLine(user->firstname)};
         }
         doc.underline(true);
-        doc.fields({QStringLiteral("     ") + LeftField(OneLine(assignment.unitID), 8),
-                    QStringLiteral("   ") + LeftField(tmID, 8), QStringLiteral("   ") + LeftField(name, 20),
-                    IssueDateText(assignment.issued) + Blanks(64)})
+        doc.fields(QStringList{QStringLiteral("     ") + LeftField(OneLine(assignment.unitID), 8),
+                               QStringLiteral("   ") + LeftField(tmID, 8), QStringLiteral("   ")} +
+                   LeftFields(name, 20) + QStringList{IssueDateText(assignment.issued) + Blanks(64)})
             .endLine();
         ++entries;
     }

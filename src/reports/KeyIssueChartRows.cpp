@@ -140,8 +140,7 @@ bool ReadKeyIssueChartRows(SharedState& shared, KeyIssueChartInput& chart, QStri
         return failed();
     chart.keyUsers.clear();
     for (const QVector<QVariant>& values : rows.values)
-        chart.keyUsers.push_back(
-            {values[0].toString(), values[1].toString(), values[2].toString(), values[3].toString()});
+        chart.keyUsers.push_back(ShownKeyUser(values));
 
     return ReopenChartSlots(shared, error);
 }

@@ -75,7 +75,10 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
     case PickerKind::KeyUsers:
         for (const ReportKeyUser& user : source.keyUsers) {
             if (!NamesNothing(user.name()))
-                lines << PickerLine{PadCut(user.name(), 24) + user.department, user.idNumber, user.name()};
+                lines << PickerLine{PadCut(user.name(), 24) + user.department,
+                                    user.idNumber,
+                                    user.name(),
+                                    {user.lastname, QLatin1Char(' ') + user.firstname}};
         }
         break;
     case PickerKind::Departments:
@@ -112,7 +115,7 @@ QList<PickerLine> SearchedLines(PickerKind kind, const QList<PickerLine>& lines,
 std::optional<PickerLine> PrintEntryFor(PickerKind kind, const PickerLine& line) {
     switch (kind) {
     case PickerKind::KeyUsers:
-        return PickerLine{line.base, line.identity, line.base};
+        return PickerLine{line.base, line.identity, line.base, line.fields};
     case PickerKind::DoorsByKey:
     case PickerKind::UnkeyedDoors:
         if (line.identity.startsWith(ReservedLabel))

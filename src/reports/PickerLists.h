@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the six report pickers list and what they put into their print lists, without widgets.
@@ -15,6 +16,8 @@ struct PickerLine {
     QString text;
     QString identity;
     QString base; // what a search matches: hardware type, last and first name, department, key ID
+    // A key user's print entry as the fields it prints side by side: the last name and the first name.
+    QStringList fields;
 };
 
 // The rows a picker reads from the open system at its load.

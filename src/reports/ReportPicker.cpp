@@ -444,7 +444,7 @@ bool ReportPicker::readReport(PickerReport& report, QString& error) {
         break;
     case PickerKind::KeyUsers:
         for (const PickerLine& entry : m_printList)
-            report.users.users << ChosenKeyUser{entry.text, entry.identity};
+            report.users.users << ChosenKeyUser{entry.text, entry.identity, entry.fields};
         report.users.issued = rows(ReopenIssuedUnits(shared, QStringLiteral("UserID")));
         report.users.keys = rows(ReadReportKeys(db, system));
         report.users.context = context;

@@ -8,6 +8,7 @@
 #include "mainpage/MainPageAccess.h"
 #include "platform/Database.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/Recordset.h"
 #include "platform/WaitCursor.h"
 
@@ -160,15 +161,17 @@ ReportRowsRead<ReportRegisteredKey> ReadRegisteredKeys(Database& db, int systemN
         });
 }
 
+ReportKeyUser ShownKeyUser(const QVector<QVariant>& values) {
+    return ReportKeyUser{values[0].toString(), WithoutDirectionControls(values[1].toString()),
+                         WithoutDirectionControls(values[2].toString()), values[3].toString()};
+}
+
 ReportRowsRead<ReportKeyUser> ReadReportKeyUsers(Database& db, int systemNumber) {
     using U = KeyUsersTable;
     return readRows<ReportKeyUser>(
         db, {U::UserIDNumber, U::Lastname, U::Firstname, U::Department}, U::Table, systemNumber,
         QStringLiteral("%1 COLLATE NOCASE, %2 COLLATE NOCASE, rowid").arg(U::Lastname, U::Firstname),
-        [](const QVector<QVariant>& values) {
-            return ReportKeyUser{values[0].toString(), values[1].toString(), values[2].toString(),
-                                 values[3].toString()};
-        });
+        [](const QVector<QVariant>& values) { return ShownKeyUser(values); });
 }
 
 ReportRowsRead<QString> ReadReportDepartments(Database& db, int systemNumber) {

@@ -32,6 +32,11 @@ struct ReportKeyUser {
     QString name() const { return lastname + QLatin1Char(' ') + firstname; }
 };
 
+// A key user as the reports list and print it, from its stored UserIDNumber, Lastname, Firstname and Department: the
+// names without the direction controls an older version may have stored in them (the department stays as stored: the
+// reports match it to the department list).
+ReportKeyUser ShownKeyUser(const QVector<QVariant>& values);
+
 struct ReportKeyUnit {
     QString keyID;
     QString unitID; // with its "***Returned!" or "***LOST!" suffix

@@ -17,7 +17,7 @@ void PrintKeyIssueHeading(PrintedPage& doc, const ReportContext& context, const 
     doc.font(QStringLiteral("Courier New"));
     PrintReportTitle(doc, context.appTitle);
     doc.nextZone().nextZone();
-    doc.line(chartTitle + context.systemName);
+    doc.fields({chartTitle, context.systemName}).endLine();
     doc.nextZone().nextZone();
     doc.line(context.date);
     doc.size(10);

@@ -16,8 +16,8 @@ namespace {
 void printSmallReport(PrintedPage& page, int entries) {
     PageHeader header;
     header.appTitle = QStringLiteral("Keyloom II for Acme Locks");
-    header.title = QStringLiteral("Test List for North Campus");
-    header.dateLines = {QStringLiteral("01/02/2026")};
+    header.title = QStringList{QStringLiteral("Test List for North Campus")};
+    header.dateLines = {QStringList{QStringLiteral("01/02/2026")}};
     header.heads = [](PrintedPage& p) {
         p.color(PrintColor::Red).line(QStringLiteral("HEAD")).color(PrintColor::Black);
     };

@@ -31,6 +31,60 @@ private slots:
         QCOMPARE(UserIDOfKeyUserLine(line), QStringLiteral("77"));
     }
 
+    // A name stored by an older version with a direction override, embedding or isolate is listed without it: user 80's
+    // last name U+202E "SELAS - nhoJ htimS" would turn the rest of the line around, so that it read like user 77's
+    // "Smith John - SALES"; "Smith" U+202E would move the department into the name.
+    void userLinesLeaveOutDirectionControls_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("department");
+        QTest::addColumn<QStringList>("lines"); // by user ID, by last name, by first name
+        QTest::newRow("override before the last name")
+            << QStringLiteral("\u202ESELAS - nhoJ htimS") << "x"
+            << "MAINT"
+            << QStringList{"80 SELAS - nhoJ htimS x - MAINT", "80   (SELAS - nhoJ htimS)   x - MAINT",
+                           "80 SELAS - nhoJ htimS   (x)   - MAINT"};
+        QTest::newRow("override after the last name")
+            << QStringLiteral("Smith\u202E") << "John"
+            << "SALES"
+            << QStringList{"80 Smith John - SALES", "80   (Smith)   John - SALES", "80 Smith   (John)   - SALES"};
+        QTest::newRow("embedding and isolate in the first name")
+            << "Lee" << QStringLiteral("\u202BAnn\u2067") << "SALES"
+            << QStringList{"80 Lee Ann - SALES", "80   (Lee)   Ann - SALES", "80 Lee   (Ann)   - SALES"};
+    }
+    void userLinesLeaveOutDirectionControls() {
+        QFETCH(QString, last);
+        QFETCH(QString, first);
+        QFETCH(QString, department);
+        QFETCH(QStringList, lines);
+        KeyUserRecord user;
+        user.userIDNumber = QStringLiteral("80");
+        user.lastname = last;
+        user.firstname = first;
+        user.department = department;
+        const QList<UserSearchMode> modes{UserSearchMode::ByUserID, UserSearchMode::ByLastName,
+                                          UserSearchMode::ByFirstName};
+        for (int i = 0; i < modes.size(); ++i) {
+            QCOMPARE(KeyUserLine(user, modes[i]), lines[i]);
+            QCOMPARE(KeyUserListLines({user}, modes[i], QString()), QStringList{lines[i]});
+        }
+        QCOMPARE(HolderLine(QStringLiteral("5"), QStringLiteral("80"), last, first),
+                 QStringLiteral("5 - 80 ") + lines[0].mid(3, lines[0].lastIndexOf(QLatin1String(" - ")) - 3));
+    }
+
+    // A description that could move the key ID is isolated on its line; the key ID stays where the line is read back.
+    void descriptionsAreIsolatedOnKeyLines() {
+        const QString hebrew = QString::fromUtf8("משרד ראשי");
+        const QString line = KeyIDLine(QString::fromUtf8("דלת"), hebrew, true);
+        QCOMPARE(line, QString::fromUtf8("דלת") + QString(9, QLatin1Char(' ')) + QStringLiteral("-  ") + QChar(0x2068) +
+                           hebrew + QChar(0x2069));
+        QCOMPARE(KeyIDOfLine(line), QString::fromUtf8("דלת") + QString(9, QLatin1Char(' ')));
+        const QString overridden = KeyIDLine(QStringLiteral("AA1"), QStringLiteral("\u202EOffice"), true);
+        QVERIFY(overridden.endsWith(QStringLiteral("\u2068\u202EOffice\u2069")));
+        QCOMPARE(KeyIDLine(QStringLiteral("AA1"), QStringLiteral("Office"), true),
+                 QStringLiteral("AA1         -  Office"));
+    }
+
     // The search field begins with the typed text in either case; the list sorts by text (10 before 9).
     void searchAndSortOfTheUserList() {
         QList<KeyUserRecord> users;

@@ -321,6 +321,21 @@ private slots:
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 
+    // The first and last names and the title are names: a direction control typed or pasted into them is not stored.
+    void savedNamesHoldNoDirectionControl() {
+        KeyUserRecord user;
+        user.userIDNumber = QStringLiteral("80");
+        user.lastname = QStringLiteral("\u202ESELAS - nhoJ htimS");
+        user.firstname = QStringLiteral("Ann\u2067");
+        user.title = QStringLiteral("\u202BManager\u202C");
+        QVERIFY(KeyUserRecords::add(db(), 3, user).written);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT hex(Lastname) || '|' || hex(Firstname) || '|' || "
+                                                      "hex(Title) FROM KeyUsers WHERE UserIDNumber = '80'")),
+                 QStringList{QString::fromLatin1(QByteArray("SELAS - nhoJ htimS").toHex().toUpper() + "|" +
+                                                 QByteArray("Ann").toHex().toUpper() + "|" +
+                                                 QByteArray("Manager").toHex().toUpper())});
+    }
+
     void savingUsers() {
         KeyUserRecord user;
         user.userIDNumber = QStringLiteral("1001");

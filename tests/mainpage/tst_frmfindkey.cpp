@@ -8,6 +8,7 @@
 #include "mainpage/frmFindKey.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
+#include "platform/NameForm.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -385,6 +386,35 @@ private slots:
         QVERIFY(w->txtUserSearch->hasFocus());
         QTest::keyClicks(w->txtUserSearch, "sm");
         QCOMPARE(lines(w->lstUserList), QStringList({"EMP042 - Smith John FACILITIES"}));
+    }
+
+    // Key users stored by an older version with a direction override in a name are listed without it, in every mode
+    // and under their department: user 80's line never reads like another's.
+    void namesListedWithoutDirectionControls() {
+        const int id = Shared().CurrentSystemID;
+        exec("INSERT INTO KeyUsers (SystemNumber, UserIDNumber, Lastname, Firstname, Department) VALUES "
+             "(?, '80', ?, 'x', 'FACILITIES'), (?, '81', ?, 'Ann', 'FACILITIES')",
+             {id, QStringLiteral("\u202ESELAS - nhoJ htimS"), id, QStringLiteral("Smith\u202E")});
+        exec("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, 'ABC         ', '9', '80')",
+             {id});
+        frmFindKey* w = open();
+        QStringList shown = lines(w->lstUserList);
+        for (int mode = 0; mode < 2; ++mode) {
+            // The next mode lists at the next keystroke.
+            QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+            QTest::keyClicks(w->txtUserSearch, "s");
+            QTest::keyClick(w->txtUserSearch, Qt::Key_Backspace);
+            shown << lines(w->lstUserList);
+        }
+        clickLine(w->lstDepartment, "FACILITIES");
+        shown << lines(w->lstKeys);
+        for (const QString& line : shown) {
+            QVERIFY2(std::none_of(line.begin(), line.end(), [](QChar c) { return IsDirectionControl(c.unicode()); }),
+                     qPrintable(line));
+        }
+        QVERIFY2(shown.contains("80 SELAS - nhoJ htimS x - FACILITIES"), qPrintable(shown.join('\n')));
+        QVERIFY2(shown.contains("81 - Smith Ann FACILITIES"), qPrintable(shown.join('\n')));
+        QVERIFY2(shown.contains("ABC           9 - 80 SELAS - nhoJ htimS x"), qPrintable(shown.join('\n')));
     }
 
     // Shown again after other windows changed the rows: the next keystroke, click or search uses the current rows.

@@ -224,6 +224,26 @@ private slots:
         QCOMPARE(text.count(QStringLiteral("SMITH JOHN")), 2);
     }
 
+    // Key users stored by an older version with a direction override in a name: the picker lists them without it (the
+    // department stays in its column), and the print reads the name as it shows.
+    void keyUsersListedWithoutDirectionControls() {
+        addKeyUser(QStringLiteral("80"), QStringLiteral("\u202ESELAS - nhoJ htimS"), QStringLiteral("x"),
+                   QStringLiteral("MAINT"));
+        addKeyUser(QStringLiteral("81"), QStringLiteral("Smith\u202E"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        addUnit(QStringLiteral("K1"), QStringLiteral("1"), 1, QStringLiteral("81"));
+        ReportPicker* picker = open(QStringLiteral("frmKeysbyUsers"));
+        auto* left = picker->findChild<QListWidget*>(QStringLiteral("lstAllUsers"));
+        auto* right = picker->findChild<QListWidget*>(QStringLiteral("lstPrintUsers"));
+        QCOMPARE(texts(left), QStringList({QStringLiteral("SELAS - nhoJ htimS x    MAINT"),
+                                           QStringLiteral("Smith Ann") + QString(15, QLatin1Char(' ')) + "SALES"}));
+        QTest::mouseClick(picker->cmdAddAll, Qt::LeftButton);
+        QCOMPARE(texts(right), QStringList({"SELAS - nhoJ htimS x", "Smith Ann"}));
+        WindowPrintTarget::setPdfFile(pdf(QStringLiteral("overrides")));
+        QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
+        const QString text = pdfText(pdf(QStringLiteral("overrides")));
+        QVERIFY2(lineWith(text, QStringLiteral("Smith Ann")).contains(QStringLiteral("K1")), qPrintable(text));
+    }
+
     void doorsByKeyPrints() {
         addKey(QStringLiteral("GM"), QStringLiteral("13579 "), 106, true, 1, QStringLiteral("Grand master"));
         addKey(QStringLiteral("AB"), QStringLiteral("11111 "), 0, false, 2, QStringLiteral("Offices"));

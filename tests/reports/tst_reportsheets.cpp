@@ -432,8 +432,8 @@ private slots:
             out.newPage();
             PageHeader header;
             header.appTitle = LongAppTitle;
-            header.title = QStringLiteral("Page View Chart for Page 12 of North Campus Master System");
-            header.dateLines = {QStringLiteral("03/15/2024")};
+            header.title = QStringList{QStringLiteral("Page View Chart for Page 12 of North Campus Master System")};
+            header.dateLines = {QStringList{QStringLiteral("03/15/2024")}};
             PrintPageHeader(out, header);
             QVERIFY(out.endDocument());
         }
