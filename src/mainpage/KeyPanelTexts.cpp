@@ -12,3 +12,10 @@ QString PanelDescription(const QString& stored) {
     return LeftWhole(ShownDescription(TrimTrailingBlanks(LeftWhole(stored, CellDescriptionWidth))),
                      DescriptionBoxLimit);
 }
+
+QString KeyIDBoxText(const QString& boxText, const QString& shownKeyID) {
+    const QString typed = TrimTrailingBlanks(boxText);
+    if (!typed.isEmpty() && typed == TrimTrailingBlanks(shownKeyID))
+        return typed;
+    return TrimTrailingBlanks(typed.toUpper());
+}

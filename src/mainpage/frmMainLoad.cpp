@@ -250,8 +250,6 @@ void frmMain::ClearPageCells() {
 void frmMain::LoadPage() {
     SharedState& shared = Shared();
     shared.PageJustLoaded = true;
-    shared.RestorePanelTexts = false;
-    m_restoreCell = m_restorePage = -1;
     RecordChanged = false;
     WaitCursor wait;
     if (shared.CurrentPage == 0)
