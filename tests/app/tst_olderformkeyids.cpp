@@ -7,6 +7,7 @@
 #include "mainpage/LineList.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -202,7 +203,9 @@ private slots:
         QCOMPARE(page->lstActiveDoors->count(), 1);
         QVERIFY2(page->lstActiveDoors->line(0).startsWith(QLatin1String("D-OWN ")),
                  qPrintable(page->lstActiveDoors->line(0)));
+        WindowDriving::clickOn(page->ChgKey[1]); // the doors list gives way to the others again
         WindowDriving::clickOn(page->cmdListUsers);
+        QCOMPARE(page->txtKeyID->text(), own);
         QCOMPARE(page->lstKeyUsers->count(), 1);
         QVERIFY2(page->lstKeyUsers->line(0).startsWith(QLatin1String("U-OWN - EMP1")),
                  qPrintable(page->lstKeyUsers->line(0)));

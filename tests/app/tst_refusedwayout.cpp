@@ -1,6 +1,7 @@
 #include "design/WindowImagePrint.h"
 #include "fixtures/TestShard.h"
 #include "fixtures/TypedKeyStates.h"
+#include "mainpage/LineList.h"
 #include "platform/FieldNavigation.h"
 
 #include <QAction>
