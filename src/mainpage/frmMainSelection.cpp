@@ -47,7 +47,7 @@ void frmMain::ChgKey_Click(int index) {
     if (!shared.PermAlterKeyInformation)
         RecordChanged = false;
     WaitCursor::show();
-    // A save the file refused keeps the key chosen with its typed edit, for the user to try again.
+    // A refused save keeps the key chosen with its typed edit, for the user to put right and try again.
     if (!SaveKeyBeingLeft()) {
         WaitCursor::restoreNormal();
         return;
