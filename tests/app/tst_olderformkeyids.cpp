@@ -7,8 +7,8 @@
 #include "mainpage/LineList.h"
 
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 // Key IDs an older version stored in two forms that now read as one ("NF-1" and "NF-1" with a zero-width space, an
