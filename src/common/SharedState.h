@@ -76,10 +76,6 @@ struct SharedState {
     bool HadKeyID = false;
     QString ShownKeyID;
     bool KeyIDAccepted = false;
-    bool RestorePanelTexts = false;
-    QString SavedKeyWayText;
-    QString SavedDescriptionText;
-    QString SavedDepartmentText;
 
     // Main page lists, chooser and activity.
     bool ListExpanded = false;

@@ -16,7 +16,7 @@ struct KeyIDRequest {
     int systemNumber = 0;
     int page = 0;
     int position = 0;
-    QString keyID;     // as typed (upper case, trailing blanks removed)
+    QString keyID;     // as the panel gives it: upper case, or as stored when left as shown; no trailing blanks
     QString keyWay;    // as typed
     QString cutString; // decoded: the selected cell's cuts and mark
     QString today;     // the date text a new key ID gets

@@ -11,3 +11,10 @@ QString PanelKeyWay(const QString& stored) {
 QString PanelDescription(const QString& stored) {
     return ShownDescription(TrimTrailingBlanks(stored));
 }
+
+QString KeyIDBoxText(const QString& boxText, const QString& shownKeyID) {
+    const QString typed = TrimTrailingBlanks(boxText);
+    if (!typed.isEmpty() && typed == TrimTrailingBlanks(shownKeyID))
+        return typed;
+    return TrimTrailingBlanks(typed.toUpper());
+}

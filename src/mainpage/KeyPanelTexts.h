@@ -15,3 +15,9 @@ QString PanelKeyWay(const QString& stored);
 // The description box's text for a stored description: all of it, without trailing blanks, line breaks as the box
 // shows them.
 QString PanelDescription(const QString& stored);
+
+// The key-ID box's text as the page takes it when the box is left and when the key is saved: upper case, without
+// trailing blanks. A key ID the box showed and the user left as it was (trailing blanks aside) stays as the key carries
+// it, so that a key stored by an older version in lower case ("cs-1" beside another key's "CS-1") stays itself: its
+// save is no rename, and its doors and holders are its own.
+QString KeyIDBoxText(const QString& boxText, const QString& shownKeyID);

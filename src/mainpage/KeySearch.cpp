@@ -73,20 +73,34 @@ KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typ
         if (!row.label.startsWith(QLatin1Char(' ')) && search.matches(row.label))
             matching.push_back(&row);
     }
-    // Of those, the key stored exactly as typed first: an older form that reads the same never hides it.
-    // Letter case does not count, as names compare: both sides upper case.
-    const QString wanted = TrimTrailingBlanks(typed).toUpper();
-    const auto exactly = [&](const PatternRow* row) {
-        const QString label = TrimTrailingBlanks(row->label).toUpper();
+    // Of those, the key stored exactly as typed first, then one stored as typed in another letter case: an older form
+    // that reads the same never hides it.
+    const QString wanted = TrimTrailingBlanks(typed);
+    const auto storedAs = [&](const PatternRow* row, Qt::CaseSensitivity letterCase) {
+        const QString label = TrimTrailingBlanks(row->label);
         const qsizetype blank = label.indexOf(QLatin1Char(' '));
-        return label == wanted || (blank > 0 && QStringView(label).left(blank) == wanted);
+        return label.compare(wanted, letterCase) == 0 ||
+               (blank > 0 && QStringView(label).left(blank).compare(wanted, letterCase) == 0);
     };
-    const auto exact = std::find_if(matching.cbegin(), matching.cend(), exactly);
-    const PatternRow* chosen = exact != matching.cend() ? *exact : matching.empty() ? nullptr : matching.front();
+    LabelMatch match = LabelMatch::Exactly;
+    const PatternRow* chosen = nullptr;
+    for (const Qt::CaseSensitivity letterCase : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        const auto found = std::find_if(matching.cbegin(), matching.cend(),
+                                        [&](const PatternRow* row) { return storedAs(row, letterCase); });
+        if (found != matching.cend()) {
+            chosen = *found;
+            break;
+        }
+        match = LabelMatch::OtherLetterCase;
+    }
+    if (!chosen && !matching.empty()) {
+        chosen = matching.front();
+        match = LabelMatch::First;
+    }
     KeySearchHit hit = firstMatch(rows, numPins, [&](const PatternRow& row) { return &row == chosen; });
     if (!chosen)
         return hit;
-    hit.exact = exact != matching.cend();
+    hit.match = match;
     const QString reads = SearchableName(chosen->label);
     const QString key = chosen->cuts.left(numPins);
     hit.othersReadTheSame = std::any_of(matching.cbegin(), matching.cend(), [&](const PatternRow* row) {
@@ -95,10 +109,13 @@ KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typ
     return hit;
 }
 
-QString OthersReadTheSameMessage(const QString& typed, bool exact) {
-    return QStringLiteral("Another key's ID reads the same as ") + TrimBlanks(typed) +
-           (exact ? QStringLiteral(". The key shown is the one stored exactly as typed.")
-                  : QStringLiteral(". The key shown is the first in the system."));
+QString OthersReadTheSameMessage(const QString& typed, LabelMatch match) {
+    const QString shown = match == LabelMatch::Exactly
+                              ? QStringLiteral(". The key shown is the one stored exactly as typed.")
+                          : match == LabelMatch::OtherLetterCase
+                              ? QStringLiteral(". The key shown is the one stored as typed in another letter case.")
+                              : QStringLiteral(". The key shown is the first in the system.");
+    return QStringLiteral("Another key's ID reads the same as ") + TrimBlanks(typed) + shown;
 }
 
 KeySearchHit FindByCuts(const std::vector<PatternRow>& rows, const QString& typed, int numPins) {

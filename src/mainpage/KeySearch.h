@@ -11,6 +11,10 @@ class Database;
 // The four key searches of the search window and its description list. Each search scans the system's rows in page
 // and position order from the first and stops at the first row that matches.
 
+// How the key found by its key ID stands to the text typed: its key ID is stored exactly as typed, as typed but in
+// another letter case, or neither (the first key of the system whose key ID reads as typed).
+enum class LabelMatch { First, OtherLetterCase, Exactly };
+
 struct KeySearchHit {
     enum class Outcome {
         NoRows,   // the system has no rows: the search ends without a message
@@ -22,9 +26,9 @@ struct KeySearchHit {
     int page = 0;
     int position = 0;
     QString cuts; // the found key's first NumPins characters of its decoded cuts
-    // Key ID search: the found key's ID is stored exactly as typed (letter case aside), and another key's ID reads the
-    // same as it (stored so by an older version: "GM" and "GM" with a zero-width space).
-    bool exact = false;
+    // Key ID search: how the found key's ID stands to the text typed, and whether another key's ID reads the same as
+    // it (stored so by an older version: "GM" and "GM" with a zero-width space, "gm" beside "GM").
+    LabelMatch match = LabelMatch::First;
     bool othersReadTheSame = false;
 
     bool found() const { return outcome == Outcome::Found; }
@@ -38,11 +42,12 @@ std::vector<PatternRow> ReadSearchRows(Database& keySystemDB, int systemNumber);
 
 // Key ID: the typed text matches a label that is the text itself or whose first word is the text, in any letter case,
 // as a reader sees both (NameSearch: "abc" finds ABC and ABC 2, not ABCD; a label stored by an older version with a
-// combining accent or a zero-width space is found as it shows). The key whose label is stored exactly as typed (letter
-// case aside) is found first; otherwise the first that matches. An empty text finds the first key without a key ID.
+// combining accent or a zero-width space is found as it shows). The key whose label is stored exactly as typed is found
+// first, then one stored as typed in another letter case; otherwise the first that matches. An empty text finds the
+// first key without a key ID.
 KeySearchHit FindByLabel(const std::vector<PatternRow>& rows, const QString& typed, int numPins);
-// What the search window says when the key ID found reads the same as another key's.
-QString OthersReadTheSameMessage(const QString& typed, bool exact);
+// What the search window says when the key ID found reads the same as another key's: how the key shown was chosen.
+QString OthersReadTheSameMessage(const QString& typed, LabelMatch match);
 // Cuts: the first NumPins characters typed equal the key's first NumPins cuts exactly (fewer typed: no match).
 KeySearchHit FindByCuts(const std::vector<PatternRow>& rows, const QString& typed, int numPins);
 // Serial number: the typed text equals the serial in its shortest decimal form ("12" finds 12; "012", "12.0" do not).

@@ -8,17 +8,16 @@ LineList::LineList(QWidget* parent) : QListView(parent), m_model(new QStringList
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListView::clicked, this,
-            [this](const QModelIndex& index) { emit lineClicked(m_model->data(index).toString()); });
+            [this](const QModelIndex& index) { emit lineClicked(m_model->data(index).toString(), index.row()); });
 }
 
-void LineList::setLines(const QStringList& lines) {
+void LineList::setLines(const QStringList& lines, const QVariantList& rows) {
+    m_rows = rows;
     m_model->setStringList(lines);
 }
 
-void LineList::addLine(const QString& line) {
-    const int row = m_model->rowCount();
-    m_model->insertRows(row, 1);
-    m_model->setData(m_model->index(row), line);
+QVariant LineList::rowOf(int line) const {
+    return line >= 0 && line < m_rows.size() ? m_rows.at(line) : QVariant();
 }
 
 QStringList LineList::lines() const {
@@ -34,6 +33,7 @@ QString LineList::line(int row) const {
 }
 
 void LineList::clear() {
+    m_rows.clear();
     m_model->setStringList({});
 }
 

@@ -2,18 +2,22 @@
 
 #include <QListView>
 #include <QStringList>
+#include <QVariant>
 
 class QStringListModel;
 
 // A list box of text lines, filled in one step: the main page's lists hold up to tens of thousands of fixed-width
-// lines, and a click hands back the line clicked.
+// lines, and a click hands back the line clicked. A line may carry the row it shows (a value of the filler's own), so
+// that a click opens that row and never finds it again by the line's text.
 class LineList : public QListView {
     Q_OBJECT
 public:
     explicit LineList(QWidget* parent = nullptr);
 
-    void setLines(const QStringList& lines);
-    void addLine(const QString& line);
+    // The lines, and the row each shows (none: the lines carry no rows).
+    void setLines(const QStringList& lines, const QVariantList& rows = {});
+    // The row the line at `line` shows; invalid when it carries none.
+    QVariant rowOf(int line) const;
     QStringList lines() const;
     int count() const;
     QString line(int row) const;
@@ -22,8 +26,10 @@ public:
     QString currentLine() const;
 
 signals:
-    void lineClicked(const QString& line);
+    // A line clicked: its text and its place in the list.
+    void lineClicked(const QString& line, int at);
 
 private:
     QStringListModel* m_model;
+    QVariantList m_rows;
 };

@@ -411,7 +411,7 @@ void frmFindKey::FindByLabel() {
     const KeySearchHit hit = ::FindByLabel(ReadPatterns(), txtLabel->text(), numPins());
     if (hit.found() && hit.othersReadTheSame) {
         WaitCursor::restoreNormal();
-        Messages::show(OthersReadTheSameMessage(txtLabel->text(), hit.exact));
+        Messages::show(OthersReadTheSameMessage(txtLabel->text(), hit.match));
     }
     ShowHit(hit, QStringLiteral("That Key ID does not exist in this system."));
 }

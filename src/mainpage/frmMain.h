@@ -51,18 +51,19 @@ public:
     void scrlPage_Scroll();
     void cmdLegend_Click();
 
-    // The key panel. The save is false when the file refused it (busy at another workstation, or failing): the typed
-    // edit stays pending in the panel and the selection must stay on its key, so that trying again saves it.
+    // The key panel. The save is false when it was refused and said why (the file busy or failing, the key ID another
+    // key's, a rename its units, doors or cross-keying forbid): the typed edit stays pending in the panel, every box as
+    // typed (a forbidden rename gives the key ID box the key's own key ID back), and the selection stays on its key, so
+    // that the user can put it right and try again.
     bool SaveKeyRecord();
     void FillDepartmentCombo();
     // The save of the key being left, the one rule of every way of leaving it (another cell, another page, a line of
     // the key-ID list, a menu command, a print, the page's close): a pending edit is saved when the key-ID box holds a
     // key ID of any length, or when the key had one and the box was emptied (the save clears it). The save may ask,
-    // or refuse and say why. False only when the file refused the save: the key stays chosen with its typed edit.
+    // or refuse and say why. False when the save was refused: the key stays chosen with its typed edit.
     bool SaveKeyBeingLeft();
     // The save guard of commands that leave the key, and of the prints of other windows: the key being left is saved.
-    // A key ID refused as another key's leaves every box of the panel as typed, the key chosen, for the user to put
-    // right.
+    // A refused save leaves every box of the panel as typed, the key chosen, for the user to put right.
     Q_INVOKABLE void SaveBeforeLeaving();
     // The save of the page's own leaving (its close box, Exit, File - New and Open, and the exit window's OK): the key
     // being left is saved. False when the save was refused and said why: the page stays, with the typed key, for the
@@ -79,7 +80,8 @@ public:
     void fillDoorLines();
     void FillKeyHoldersList();
     void CollapseLists();
-    void lstAllIDs_Click(const QString& clicked);
+    // A line of the key-ID list clicked: the key it shows (its page and cell, which the line carries) is selected.
+    void lstAllIDs_Click(int line);
     void lstActiveDoors_Click(const QString& clicked);
     void lstKeyUsers_Click(const QString& clicked);
 
@@ -216,7 +218,6 @@ private:
     void showCells();
     void showCell(int index);
     void fillHierarchy(int selected);
-    void restoreRefusedEdit(int index);
     // Refreshes the shared recordsets a save has changed, before another window or list reads them.
     void RefreshSharedRows();
     // Another window changed keys or departments of the open system: the page, the department list and the fields
@@ -266,10 +267,6 @@ private:
     int m_pins = 0;
     double m_safety = 0;
     QString m_masterKey;
-    // The cell whose refused key ID left its typed keyway, description and department waiting: only a selection of
-    // that cell on that page puts them back.
-    int m_restorePage = -1;
-    int m_restoreCell = -1;
     bool m_fillingPanel = false;
     // The key panel's fields as the selected key was shown: a save writes only the fields that differ from these.
     QString m_shownKeyID;
@@ -281,8 +278,6 @@ private:
     bool m_savingKey = false;
     // The last save of the key was refused and said why (units, doors, key ID taken, changed meanwhile, the file).
     bool m_saveRefused = false;
-    // The last save of the key was refused because another key holds the key ID typed.
-    bool m_keyIDTaken = false;
     ChangedRows m_staleHolderRows; // key users, units or doors changed by another window since the lists read them
     bool m_fillingList = false;
     InactivityTimer* m_inactivity = nullptr;

@@ -3,6 +3,7 @@
 
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "shell/CloseDown.h"
 
 #include "mainpage/LineList.h"
@@ -76,7 +77,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 
     if (type == QEvent::FocusOut) {
         if (watched == txtKeyID) {
-            const QString normal = TrimTrailingBlanks(txtKeyID->text().toUpper());
+            const QString normal = KeyIDBoxText(txtKeyID->text(), m_shownKeyID);
             if (normal != txtKeyID->text())
                 txtKeyID->setText(normal);
         } else if (watched == txtKeyway) {

@@ -15,11 +15,11 @@
 #include "platform/WholeCharacters.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <optional>
 
 void frmMain::connectKeyPanel() {
     connect(txtKeyID, &QLineEdit::textChanged, this, &frmMain::txtKeyID_Change);
@@ -68,19 +68,8 @@ bool frmMain::SaveKeyBeingLeft() {
 
 void frmMain::SaveBeforeLeaving() {
     m_saveRefused = false;
-    m_keyIDTaken = false;
-    // The page stays on the key it saves: a key ID refused as taken leaves every box of the panel as it was typed, for
-    // the user to put right and save again (a cell selection, which leaves the key, keeps the typed texts waiting for
-    // the cell instead).
-    std::optional<TypedKey> typed;
-    if (RecordChanged && !m_cells[SelectedCell].isEmpty())
-        typed = typedKey();
+    // The page stays on the key it saves: a refused save leaves the panel as it was typed (SaveKeyRecord).
     SaveKeyBeingLeft();
-    if (typed && m_keyIDTaken && typed->page == m_shownPage && typed->cell == SelectedCell) {
-        putBackTypedKey(*typed);
-        Shared().RestorePanelTexts = false;
-        m_restoreCell = m_restorePage = -1;
-    }
     RefreshSharedRows();
 }
 
@@ -103,8 +92,7 @@ void frmMain::RefreshSharedRows() {
 bool frmMain::SaveKeyRecord() {
     SharedState& shared = Shared();
     m_saveRefused = false;
-    m_keyIDTaken = false;
-    txtKeyID->setText(TrimTrailingBlanks(txtKeyID->text().toUpper()));
+    txtKeyID->setText(KeyIDBoxText(txtKeyID->text(), m_shownKeyID));
     if (!RecordChanged) {
         WaitCursor::restoreNormal();
         return true;
@@ -127,7 +115,7 @@ bool frmMain::SaveKeyRecord() {
         Messages::show(IssuedUnitsMessage(oldKeyID), QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return true;
+        return false;
     }
     if (!shared.ShownKeyID.isEmpty() && shared.HadKeyID) {
         WaitCursor::restoreNormal();
@@ -149,12 +137,12 @@ bool frmMain::SaveKeyRecord() {
                        QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return true;
+        return false;
     }
 
     WaitCursor::show();
-    shared.RestorePanelTexts = false;
     shared.KeyIDAccepted = true;
+    const TypedKey typed = typedKey();
     const int savedCell = SelectedCell;
     const QString cutString = m_cells[savedCell].tag;
     KeyRecordEdit edit;
@@ -171,9 +159,6 @@ bool frmMain::SaveKeyRecord() {
     edit.department = cmbDepartment->currentText().toUpper();
     edit.description = StoredDescription(txtDescription->text());
     edit.shown = m_shownAsRead;
-    shared.SavedKeyWayText = txtKeyway->text();
-    shared.SavedDescriptionText = txtDescription->text();
-    shared.SavedDepartmentText = cmbDepartment->currentText();
 
     m_savingKey = true;
     const KeySaveOutcome outcome = SaveKeyRecordRows(db, edit);
@@ -191,7 +176,7 @@ bool frmMain::SaveKeyRecord() {
         Messages::show(outcome.error, QStringLiteral("Access Error"));
         shared.MsgAnswerText = QStringLiteral("OK");
         txtKeyID->setText(oldKeyID);
-        return true;
+        return false;
     }
     if (outcome.result == KeySaveResult::ChangedMeanwhile) {
         // The page and the record show the file again; the edit made on what was changed meanwhile is dropped.
@@ -203,24 +188,21 @@ bool frmMain::SaveKeyRecord() {
         return true;
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {
+        // The key stays chosen with every box as typed, for the user to put the key ID right: the cell, the page and
+        // the bar stay where the typing is, also when a click or a drag of the thumb already named another.
         shared.KeyIDAccepted = false;
-        m_keyIDTaken = true;
         WaitCursor::restoreNormal();
         shared.MsgAnswer =
             static_cast<int>(Messages::show(QStringLiteral("That Key Label is unavailable, Choose another one")));
-        RecordChanged = false;
-        ChgKey_Click(savedCell);
-        // The bar goes back to the page shown, also when a drag of its thumb already named another page.
+        putBackTypedKey(typed);
+        shared.CurrentPosition = SelectedCell;
         shared.CurrentPage = m_shownPage;
+        lblCurrentPage->setText(QString::number(m_shownPage));
         {
             const QSignalBlocker block(scrlPage);
             scrlPage->setValue(shared.CurrentPage);
         }
-        shared.RestorePanelTexts = true;
-        m_restoreCell = savedCell;
-        m_restorePage = m_shownPage;
-        WaitCursor::restoreNormal();
-        return true;
+        return false;
     }
 
     // Every cell of the shown page that holds this key shows the saved record.

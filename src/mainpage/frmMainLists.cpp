@@ -1,6 +1,7 @@
 // The main page's three lists: all key IDs, the doors the selected key opens, and the holders of its units.
 #include "mainpage/DoorsOfKeys.h"
 #include "mainpage/KeyLists.h"
+#include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
 #include "mainpage/PageLayouts.h"
 #include "mainpage/frmMain.h"
@@ -65,9 +66,9 @@ void frmMain::connectLists() {
         Shared().ListExpanded = false;
         FillKeyHoldersList();
     });
-    connect(lstAllIDs, &LineList::lineClicked, this, &frmMain::lstAllIDs_Click);
-    connect(lstActiveDoors, &LineList::lineClicked, this, &frmMain::lstActiveDoors_Click);
-    connect(lstKeyUsers, &LineList::lineClicked, this, &frmMain::lstKeyUsers_Click);
+    connect(lstAllIDs, &LineList::lineClicked, this, [this](const QString&, int line) { lstAllIDs_Click(line); });
+    connect(lstActiveDoors, &LineList::lineClicked, this, [this](const QString& line) { lstActiveDoors_Click(line); });
+    connect(lstKeyUsers, &LineList::lineClicked, this, [this](const QString& line) { lstKeyUsers_Click(line); });
     for (QWidget* watched : {static_cast<QWidget*>(lstAllIDs), static_cast<QWidget*>(lstActiveDoors),
                              static_cast<QWidget*>(lstKeyUsers), static_cast<QWidget*>(txtSearchAll),
                              static_cast<QWidget*>(txtSearchDoor), static_cast<QWidget*>(txtSearchUser)})
@@ -154,13 +155,18 @@ void frmMain::FillKeyIDList() {
         const int positionColumn = patterns.columnOf(PatternsTable::Position);
         const int departmentColumn = patterns.columnOf(PatternsTable::Department);
         const int descriptionColumn = patterns.columnOf(PatternsTable::Description);
+        const int pageColumn = patterns.columnOf(PatternsTable::PageNumber);
         QStringList lines;
+        QVariantList rows; // each line's key: its page (x) and cell (y)
         for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
             const QString label = patterns.textAt(labelColumn);
-            if (ListsKeyID(label, patterns.textAt(positionColumn).toInt(), search))
+            const int position = patterns.textAt(positionColumn).toInt();
+            if (ListsKeyID(label, position, search)) {
                 lines << KeyIDLine(label, patterns.textAt(departmentColumn), patterns.textAt(descriptionColumn), width);
+                rows << QPoint(patterns.textAt(pageColumn).toInt(), position);
+            }
         }
-        lstAllIDs->setLines(lines);
+        lstAllIDs->setLines(lines, rows);
         patterns.moveFirst();
     }
     WaitCursor::restoreNormal();
@@ -188,7 +194,8 @@ void frmMain::fillDoorLines() {
     }
     QStringList keyIDs;
     if (!IsMasterForDoors(position)) {
-        keyIDs << txtKeyID->text();
+        // The key's own doors: by its key ID as stored while the box shows it (an older key "cs-1" beside "CS-1").
+        keyIDs << KeyIDBoxText(txtKeyID->text(), m_shownKeyID);
     } else {
         keyIDs = KeyIDsFittingMask(shared.AllKeysRS, CutMask(m_cells[position].tag, m_cells[101 + m_pins].tag, m_pins));
         lstSubs->setLines(keyIDs);
@@ -215,11 +222,13 @@ void frmMain::FillKeyHoldersList() {
             names.insert(users.text(KeyUsersTable::UserIDNumber),
                          users.text(KeyUsersTable::Lastname) + QLatin1Char(' ') + users.text(KeyUsersTable::Firstname));
     const NameSearch search(txtSearchUser->text());
+    // The key's own units: by its key ID as stored while the box shows it.
+    const QString keyID = KeyIDBoxText(txtKeyID->text(), m_shownKeyID);
     QStringList holderLines;
     Recordset& units = shared.UsertoUnitRS;
     if (units.isOpen())
         for (units.moveFirst(); !units.eof(); units.moveNext()) {
-            if (!SameKeyID(units.text(UsertoUnitTable::KeyID), txtKeyID->text()))
+            if (!SameKeyID(units.text(UsertoUnitTable::KeyID), keyID))
                 continue;
             const QString userID = units.text(UsertoUnitTable::UserID);
             const QString name = names.value(userID);
@@ -235,30 +244,16 @@ void frmMain::FillKeyHoldersList() {
     focusFilledList(lstKeyUsers);
 }
 
-void frmMain::lstAllIDs_Click(const QString& clicked) {
+void frmMain::lstAllIDs_Click(int line) {
     SharedState& shared = Shared();
-    if (clicked.isEmpty())
+    // The line carries its key's page and cell: twins that read alike (a key standing on two pages, key IDs stored
+    // alike by an older version) each lead to their own.
+    const QVariant row = lstAllIDs->rowOf(line);
+    if (!row.isValid())
         return;
-    RefreshSharedRows();
-    Recordset& patterns = shared.PatternsRS;
-    if (!patterns.isOpen())
-        return;
-    const int width = KeyIDColumnWidth(labelsOf(patterns));
-    const QString head = clicked.left(width + 7);
-    int position = -1;
-    int page = 0;
-    for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
-        if (patterns.integer(PatternsTable::Position) >= FirstUnplacedPosition)
-            continue;
-        if (KeyIDLineHead(patterns.text(PatternsTable::Label), patterns.text(PatternsTable::Department), width) ==
-            head) {
-            page = patterns.integer(PatternsTable::PageNumber);
-            position = patterns.integer(PatternsTable::Position);
-            break;
-        }
-    }
-    patterns.moveFirst();
-    if (position < 0)
+    const int page = row.toPoint().x();
+    const int position = row.toPoint().y();
+    if (position < 0 || position >= CellCount)
         return;
     // The key being left is saved while the page and cell still name it; only then does the page move.
     WaitCursor::show();

@@ -199,7 +199,7 @@ void frmMain::Form_Activate() {
     const bool anotherPage = shared.CurrentPage > 0 && shared.CurrentPage != m_shownPage;
     if (typed && (anotherPage || qBound(0, shared.CurrentPosition, CellCount - 1) != SelectedCell)) {
         if (!SaveKeyBeingLeft()) {
-            // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
+            // The save was refused: the page and the key with its typed edit stay, for the user to try again.
             shared.CurrentPage = m_shownPage;
             shared.CurrentPosition = SelectedCell;
         } else {
@@ -250,8 +250,6 @@ void frmMain::ClearPageCells() {
 void frmMain::LoadPage() {
     SharedState& shared = Shared();
     shared.PageJustLoaded = true;
-    shared.RestorePanelTexts = false;
-    m_restoreCell = m_restorePage = -1;
     RecordChanged = false;
     WaitCursor wait;
     if (shared.CurrentPage == 0)

@@ -59,15 +59,16 @@ void frmMain::scrlPage_Change() {
     WaitCursor::show();
     shared.KeyIDAccepted = true;
     if (!SaveKeyBeingLeft()) {
-        // The file refused the save: the page and the key with its typed edit stay, for the user to try again.
+        // The save was refused: the page and the key with its typed edit stay, for the user to try again. A drag of
+        // the thumb loaded no page.
         shared.CurrentPage = m_shownPage;
+        shared.PageJustLoaded = false;
         lblCurrentPage->setText(QString::number(m_shownPage));
         const QSignalBlocker block(scrlPage);
         scrlPage->setValue(m_shownPage);
         WaitCursor::restoreNormal();
         return;
     }
-    // A refused key ID puts the bar back on the page shown: the page then stays.
     shared.CurrentPage = scrlPage->value();
     lblCurrentPage->setText(QString::number(shared.CurrentPage));
     shared.PageJustLoaded = true;

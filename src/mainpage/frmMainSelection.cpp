@@ -47,7 +47,7 @@ void frmMain::ChgKey_Click(int index) {
     if (!shared.PermAlterKeyInformation)
         RecordChanged = false;
     WaitCursor::show();
-    // A save the file refused keeps the key chosen with its typed edit, for the user to try again.
+    // A refused save keeps the key chosen with its typed edit, for the user to put right and try again.
     if (!SaveKeyBeingLeft()) {
         WaitCursor::restoreNormal();
         return;
@@ -94,26 +94,7 @@ void frmMain::ChgKey_Click(int index) {
         shared.MsgAnswer = static_cast<int>(
             Messages::show(QStringLiteral("This Pattern is Not Recomended for use due to Safety Factor Limitation!")));
     }
-    restoreRefusedEdit(index);
     WaitCursor::restoreNormal();
-}
-
-void frmMain::restoreRefusedEdit(int index) {
-    SharedState& shared = Shared();
-    if (!shared.RestorePanelTexts)
-        return;
-    // The typed texts of a refused key ID go back only into the record they were typed for.
-    if (index != m_restoreCell || m_shownPage != m_restorePage) {
-        shared.RestorePanelTexts = false;
-        m_restoreCell = m_restorePage = -1;
-        return;
-    }
-    txtKeyway->setText(shared.SavedKeyWayText);
-    txtDescription->setPlainText(ShownDescription(TrimTrailingBlanks(shared.SavedDescriptionText)));
-    cmbDepartment->setEditText(shared.SavedDepartmentText);
-    RecordChanged = true;
-    shared.RestorePanelTexts = false;
-    m_restoreCell = m_restorePage = -1;
 }
 
 void frmMain::fillHierarchy(int selected) {

@@ -170,7 +170,7 @@ private slots:
         WindowDriving::clickOn(page->cmdKeyList);
         QCOMPARE(page->lstAllIDs->count(), 1);
         QVERIFY(page->lstAllIDs->line(0).startsWith(QLatin1String("AA1 ")));
-        emit page->lstAllIDs->lineClicked(page->lstAllIDs->line(0));
+        emit page->lstAllIDs->lineClicked(page->lstAllIDs->line(0), 0);
         QCOMPARE(Shared().CurrentPage, 2);
         QCOMPARE(Shared().CurrentPosition, 7);
         QCOMPARE(page->txtKeyID->text(), QStringLiteral("AA1"));
@@ -178,7 +178,7 @@ private slots:
         // The doors it opens, and a click that shows the door.
         WindowDriving::clickOn(page->cmdListDoors);
         QCOMPARE(page->lstActiveDoors->lines(), QStringList{QStringLiteral("D-101     Boiler")});
-        emit page->lstActiveDoors->lineClicked(page->lstActiveDoors->line(0));
+        emit page->lstActiveDoors->lineClicked(page->lstActiveDoors->line(0), 0);
         QVERIFY(visible(QStringLiteral("frmDoors")));
         auto* doorLabel = WindowRegistry::instance()
                               .window(QStringLiteral("frmDoors"))
@@ -189,7 +189,7 @@ private slots:
         // Its holders: the unit, the user and the name; a click opens the key-users window at that user.
         page->FillKeyHoldersList();
         QCOMPARE(page->lstKeyUsers->lines(), QStringList{QStringLiteral("AA1-01 - EMP042   SMITH JOHN")});
-        emit page->lstKeyUsers->lineClicked(page->lstKeyUsers->line(0));
+        emit page->lstKeyUsers->lineClicked(page->lstKeyUsers->line(0), 0);
         QVERIFY(visible(QStringLiteral("frmKeyUsers")));
         QCOMPARE(Shared().SelectedUnitID, QStringLiteral("EMP042"));
         auto* userSearch = WindowRegistry::instance()

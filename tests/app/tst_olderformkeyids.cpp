@@ -4,8 +4,11 @@
 #include "mainpage/KeySearch.h"
 #include "platform/FieldNavigation.h"
 
+#include "mainpage/LineList.h"
+
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 // Key IDs an older version stored in two forms that now read as one ("NF-1" and "NF-1" with a zero-width space, an
@@ -26,22 +29,23 @@ QString hex(const QString& text) {
 class TestOlderFormKeyIDs : public QObject {
     Q_OBJECT
 
-    // Gives the key of a page-1 cell (every row of its cuts) the label as an older version stored it, and a register
-    // row of that form.
-    static void plantKeyID(OpenedKeySystem& system, int cell, const QString& label, bool registered = true) {
+    // Gives the key of a cell (every row of its cuts) the label as an older version stored it, and a register row of
+    // that form.
+    static void plantKeyID(OpenedKeySystem& system, int cell, const QString& label, bool registered = true,
+                           int page = 1) {
         const int s = system.systemID;
         const QString cuts = system.db()
                                  .scalar(QStringLiteral("SELECT Cuts FROM Patterns WHERE SystemNumber = ? AND "
-                                                        "PageNumber = 1 AND Position = ?"),
-                                         {s, cell})
+                                                        "PageNumber = ? AND Position = ?"),
+                                         {s, page, cell})
                                  .toString();
         QVERIFY(!cuts.isEmpty());
         plantLabel(system, cuts.left(system.definition.numberOfPins.toInt()), label);
         if (registered)
             QVERIFY(system.db().exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, "
-                                                    "PageNumber, KeyWay, CustomCuts) VALUES (?, ?, ?, ?, 1, ?, "
+                                                    "PageNumber, KeyWay, CustomCuts) VALUES (?, ?, ?, ?, ?, ?, "
                                                     "'01/02/2020')"),
-                                     {s, KeyIDText(label), cuts, cell, Blanks(8)}));
+                                     {s, KeyIDText(label), cuts, cell, page, Blanks(8)}));
     }
     // The label on every Patterns row of a key, given by its first cuts as stored (encoded).
     static void plantLabel(OpenedKeySystem& system, const QString& storedCuts, const QString& label) {
@@ -50,12 +54,24 @@ class TestOlderFormKeyIDs : public QObject {
                            "substr(Cuts, 1, ?) = ?"),
             {KeyIDText(label), system.systemID, storedCuts.size(), storedCuts}));
     }
-    static QString stored(OpenedKeySystem& system, const char* field, int cell) {
+    static QString stored(OpenedKeySystem& system, const char* field, int cell, int page = 1) {
         return system.db()
-            .scalar(QStringLiteral("SELECT %1 FROM Patterns WHERE SystemNumber = ? AND PageNumber = 1 AND Position = ?")
+            .scalar(QStringLiteral("SELECT %1 FROM Patterns WHERE SystemNumber = ? AND PageNumber = ? AND Position = ?")
                         .arg(QLatin1String(field)),
-                    {system.systemID, cell})
+                    {system.systemID, page, cell})
             .toString();
+    }
+    // The register's rows whole (key ID as the hex of its bytes, cuts, page, position, date), in table order.
+    static QStringList registerRows(OpenedKeySystem& system) {
+        QStringList rows;
+        QSqlQuery query = system.db().select(QStringLiteral("SELECT KeyID, Cuts, PageNumber, Position, CustomCuts FROM "
+                                                            "AllKeys WHERE SystemNumber = ? ORDER BY rowid"),
+                                             {system.systemID});
+        while (query.next())
+            rows << QStringList{hex(query.value(0).toString()), query.value(1).toString(), query.value(2).toString(),
+                                query.value(3).toString(), query.value(4).toString()}
+                        .join(QLatin1Char('|'));
+        return rows;
     }
     // The register's key IDs, as stored (hex of their bytes), in table order.
     static QStringList registerHex(OpenedKeySystem& system) {
@@ -125,6 +141,123 @@ private slots:
         QCOMPARE(registerHex(system), registered);
     }
 
+    // A key an older file stored in lower case beside its upper-case twin ("cs-1" beside "CS-1", "gm" beside "GM"): a
+    // description typed on it is saved onto it, asked about as any save and neither refused as a rename nor as the
+    // twin's key ID; both labels and register rows stay byte for byte. Its doors and holders lists show its own door
+    // and unit, not the twin's.
+    void aLowerCaseKeyIDBesideItsUpperCaseTwinIsItself_data() {
+        QTest::addColumn<QString>("own");
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<bool>("held"); // each key has a unit issued and a door keyed to it
+        QTest::newRow("cs-1 with a unit and a door") << "cs-1"
+                                                     << "CS-1" << true;
+        QTest::newRow("gm") << "gm"
+                            << "GM" << false;
+    }
+    void aLowerCaseKeyIDBesideItsUpperCaseTwinIsItself() {
+        QFETCH(QString, own);
+        QFETCH(QString, twin);
+        QFETCH(bool, held);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        plantKeyID(system, 0, twin);
+        plantKeyID(system, 1, own);
+        if (held) {
+            for (const auto& [keyID, user, name, unit, door] : {std::tuple{own, "EMP1", "ANN", "U-OWN", "D-OWN"},
+                                                                std::tuple{twin, "EMP2", "BEA", "U-TWIN", "D-TWIN"}}) {
+                QVERIFY(system.db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserIDNumber, Lastname, "
+                                                        "Firstname) VALUES (?, ?, ?, 'X')"),
+                                         {s, user, name}));
+                QVERIFY(system.db().exec(
+                    QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, ?, ?, ?)"),
+                    {s, KeyIDText(keyID), unit, user}));
+                QVERIFY(system.db().exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorLabel, DoorDescription, "
+                                                        "CutsLabel) VALUES (?, ?, 'Door', ?)"),
+                                         {s, door, KeyIDText(keyID)}));
+            }
+        }
+        const QStringList labels{stored(system, "Label", 0), stored(system, "Label", 1)};
+        const QStringList registered = registerRows(system);
+        frmMain* page = TypedKeyStates::showMainPage();
+        QVERIFY(page);
+
+        WindowDriving::clickOn(page->ChgKey[1]);
+        QCOMPARE(page->txtKeyID->text(), own);
+        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        system.messages.clearShown();
+        system.messages.answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(page->ChgKey[2]);
+        QCOMPARE(system.messages.texts(), QStringList{Confirm});
+        QCOMPARE(TrimTrailingBlanks(stored(system, "Description", 1)), QStringLiteral("Boiler room"));
+        QCOMPARE(QStringList({stored(system, "Label", 0), stored(system, "Label", 1)}), labels);
+        QCOMPARE(registerRows(system), registered);
+        if (!held)
+            return;
+
+        // Its doors and holders, the key-ID box having lost the focus to the lists' buttons.
+        WindowDriving::clickOn(page->ChgKey[1]);
+        QCOMPARE(page->txtKeyID->text(), own);
+        WindowDriving::clickOn(page->cmdListDoors);
+        QCOMPARE(page->txtKeyID->text(), own);
+        QCOMPARE(page->lstActiveDoors->count(), 1);
+        QVERIFY2(page->lstActiveDoors->line(0).startsWith(QLatin1String("D-OWN ")),
+                 qPrintable(page->lstActiveDoors->line(0)));
+        WindowDriving::clickOn(page->ChgKey[1]); // the doors list gives way to the others again
+        WindowDriving::clickOn(page->cmdListUsers);
+        QCOMPARE(page->txtKeyID->text(), own);
+        QCOMPARE(page->lstKeyUsers->count(), 1);
+        QVERIFY2(page->lstKeyUsers->line(0).startsWith(QLatin1String("U-OWN - EMP1")),
+                 qPrintable(page->lstKeyUsers->line(0)));
+    }
+
+    // Twins at one position on two pages (key IDs that read alike, each a key of its own), each saved with a
+    // description typed: neither save writes over the other's register row, and each key keeps its label.
+    void twinsAtOnePositionOnTwoPagesKeepTheirRegisterRows_data() {
+        QTest::addColumn<QString>("first");  // page 1, cell 5
+        QTest::addColumn<QString>("second"); // page 2, cell 5
+        QTest::newRow("letter case") << "cs-1"
+                                     << "CS-1";
+        QTest::newRow("a zero-width space") << "NF-1" << QStringLiteral("NF-1\u200B");
+        QTest::newRow("an accent as one character and as a combining one")
+            << QStringLiteral("CAF\u00C9") << QStringLiteral("CAFE\u0301");
+    }
+    void twinsAtOnePositionOnTwoPagesKeepTheirRegisterRows() {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        constexpr int Cell = 5;
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        plantKeyID(system, Cell, first, true, 1);
+        plantKeyID(system, Cell, second, true, 2);
+        QVERIFY(stored(system, "Cuts", Cell, 1) != stored(system, "Cuts", Cell, 2));
+        const QStringList labels{stored(system, "Label", Cell, 1), stored(system, "Label", Cell, 2)};
+        const QStringList registered = registerRows(system);
+        QCOMPARE(registered.size(), 2);
+        frmMain* page = TypedKeyStates::showMainPage();
+        QVERIFY(page);
+        system.messages.clearShown();
+
+        for (int onPage : {1, 2}) {
+            if (onPage == 2) {
+                const QSize bar = page->scrlPage->size();
+                QTest::mouseClick(page->scrlPage, Qt::LeftButton, {}, QPoint(bar.width() - 4, bar.height() / 2));
+                QCoreApplication::processEvents();
+                QCOMPARE(page->lblCurrentPage->text(), QStringLiteral("2"));
+            }
+            WindowDriving::clickOn(page->ChgKey[Cell]);
+            QCOMPARE(page->txtKeyID->text(), onPage == 1 ? first : second);
+            typeInto(page->txtDescription, QStringLiteral("Room %1").arg(onPage));
+            system.messages.answer(Messages::Answer::Yes);
+            WindowDriving::clickOn(page->ChgKey[Cell + 1]);
+        }
+        QCOMPARE(system.messages.texts(), QStringList({Confirm, Confirm}));
+        QCOMPARE(TrimTrailingBlanks(stored(system, "Description", Cell, 1)), QStringLiteral("Room 1"));
+        QCOMPARE(TrimTrailingBlanks(stored(system, "Description", Cell, 2)), QStringLiteral("Room 2"));
+        QCOMPARE(QStringList({stored(system, "Label", Cell, 1), stored(system, "Label", Cell, 2)}), labels);
+        QCOMPARE(registerRows(system), registered);
+    }
+
     // Find by key ID with "GM" typed: the key stored exactly as "GM" is shown, though a key stored earlier in the
     // system reads the same ("GM" and a zero-width space), and the window says that another key reads the same.
     void findByKeyIDTakesTheKeyStoredAsTyped_data() {
@@ -134,8 +267,23 @@ private slots:
         QTest::addColumn<int>("shown"); // the level cell shown: 107 system master, 108 grand master
         QTest::addColumn<QString>("said");
         const QString zeroWidth = QStringLiteral("GM\u200B");
-        QTest::newRow("GM typed") << "GM" << zeroWidth << "GM" << 108 << OthersReadTheSameMessage("GM", true);
-        QTest::newRow("gm typed") << "GM" << zeroWidth << "gm" << 108 << OthersReadTheSameMessage("gm", true);
+        QTest::newRow("GM typed") << "GM" << zeroWidth << "GM" << 108
+                                  << OthersReadTheSameMessage("GM", LabelMatch::Exactly);
+        QTest::newRow("gm typed") << "GM" << zeroWidth << "gm" << 108
+                                  << OthersReadTheSameMessage("gm", LabelMatch::OtherLetterCase);
+        // An older file's "gm" stored before "GM": the key stored as typed, letter case included, is shown, and the
+        // message says only what is true of it.
+        QTest::newRow("GM typed beside an older gm")
+            << "GM"
+            << "gm"
+            << "GM" << 108 << OthersReadTheSameMessage("GM", LabelMatch::Exactly);
+        QTest::newRow("gm typed beside GM") << "GM"
+                                            << "gm"
+                                            << "gm" << 107 << OthersReadTheSameMessage("gm", LabelMatch::Exactly);
+        QTest::newRow("Gm typed beside gm and GM")
+            << "GM"
+            << "gm"
+            << "Gm" << 107 << OthersReadTheSameMessage("Gm", LabelMatch::OtherLetterCase);
         QTest::newRow("only the older form stored") << "" << zeroWidth << "GM" << 107 << "";
         QTest::newRow("no older form stored") << "GM"
                                               << "SM"

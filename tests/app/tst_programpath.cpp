@@ -113,6 +113,13 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{QStringLiteral("That Key Label is unavailable, Choose another one")});
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE Label = 'AB1         '")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
+        // The second key stays chosen with the key ID typed; emptied again, it leaves nothing to save.
+        QCOMPARE(Shared().CurrentPosition, 1);
+        auto* keyID = control<QLineEdit>("frmMain", "txtKeyID");
+        clickOn(keyID);
+        QTest::keyClick(keyID, Qt::Key_End);
+        while (!keyID->text().isEmpty())
+            QTest::keyClick(keyID, Qt::Key_Backspace);
 
         // Leaving through the exit window closes every window and file.
         registry().show(QStringLiteral("frmExit"));

@@ -1,11 +1,14 @@
 #include "design/WindowImagePrint.h"
 #include "fixtures/TestShard.h"
 #include "fixtures/TypedKeyStates.h"
+#include "mainpage/LineList.h"
 #include "platform/FieldNavigation.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,6 +136,88 @@ private slots:
         QCOMPARE(registered(system.db(), s), QStringList({Taken, QStringLiteral("AB-999")}));
         QCOMPARE(storedRecord(system.db(), s, TakenCell), QStringLiteral("AB-100|||"));
         WindowPrintTarget::setPdfFile(QString());
+    }
+
+    // The same typed key, and a selection of another key made: a cell, the page bar, the page view's switch, a line of
+    // the key-ID list, Find by key ID or by cuts. The save is refused with its message, the selection stays on the key
+    // (its cell, its page) and every box holds what was typed; the key ID put right, the next click on a cell stores
+    // the whole typed record on the key, and nothing on the cell or page the refused selection named.
+    void aRefusedSelectionKeepsTheKeyAndEveryTypedBox_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("taken"); // how many times the message is shown: Find saves first as its menu entry opens
+        QTest::newRow("a click on another cell") << "cell" << 1;
+        QTest::newRow("the page bar's arrow") << "page bar" << 1;
+        QTest::newRow("the page view's switch") << "page view" << 1;
+        QTest::newRow("a line of the key-ID list") << "key-ID list" << 1;
+        QTest::newRow("Find by key ID") << "find key ID" << 2;
+        QTest::newRow("Find by cuts") << "find cuts" << 2;
+    }
+    void aRefusedSelectionKeepsTheKeyAndEveryTypedBox() {
+        QFETCH(QString, way);
+        QFETCH(int, taken);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const int s = system.systemID;
+        frmMain* page = TypedKeyStates::showMainPage();
+        QVERIFY(page);
+        TypedKeyStates::giveKeyID(page, TakenCell, Taken);
+        const int pins = system.definition.numberOfPins.toInt();
+        const QString takenCuts = page->ChgKey[TakenCell]->property("tag").toString().left(pins);
+
+        WindowDriving::clickOn(page->ChgKey[TypedKeyStates::Cell]);
+        typeInto(page->txtKeyID, Taken);
+        typeInto(page->txtKeyway, QStringLiteral("TK00"));
+        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        const QString typed = QStringLiteral("AB-100|TK00||Boiler room");
+        QCOMPARE(panel(page), typed);
+        system.messages.clearShown();
+
+        if (way == QLatin1String("cell")) {
+            WindowDriving::clickOn(page->ChgKey[TypedKeyStates::OtherCell]);
+        } else if (way == QLatin1String("page bar")) {
+            const QSize bar = page->scrlPage->size();
+            QTest::mouseClick(page->scrlPage, Qt::LeftButton, {}, QPoint(bar.width() - 4, bar.height() / 2));
+        } else if (way == QLatin1String("page view")) {
+            WindowDriving::clickOn(page->Picture1[0]);
+        } else if (way == QLatin1String("key-ID list")) {
+            QTest::mouseClick(page->cmdKeyList, Qt::LeftButton);
+            QCOMPARE(page->lstAllIDs->count(), 1);
+            const QRect line = page->lstAllIDs->visualRect(page->lstAllIDs->model()->index(0, 0));
+            QTest::mouseClick(page->lstAllIDs->viewport(), Qt::LeftButton, {}, line.center());
+        } else {
+            QTest::keyClick(page, Qt::Key_F1, Qt::ShiftModifier); // Search - Current Keys & Doors
+            QCoreApplication::processEvents();
+            QWidget* search = WindowDriving::shown("frmFindKey");
+            QVERIFY(search);
+            WindowDriving::activate(search);
+            const bool byCuts = way == QLatin1String("find cuts");
+            auto* box = search->findChild<QLineEdit*>(byCuts ? "txtCuts" : "txtLabel");
+            QVERIFY(box);
+            typeInto(box, byCuts ? takenCuts : Taken);
+            QTest::mouseClick(search->findChild<QPushButton*>(byCuts ? "cmdFindCuts" : "cmdFindLable"), Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(system.messages.texts(), QStringList(taken, TakenMessage));
+        QVERIFY(page->isVisible());
+        // The key stays chosen, on its page, with every box as typed; nothing of it is in the file.
+        QCOMPARE(Shared().CurrentPosition, TypedKeyStates::Cell);
+        QCOMPARE(Shared().CurrentPage, 1);
+        QCOMPARE(page->lblCurrentPage->text(), QStringLiteral("1"));
+        QCOMPARE(page->scrlPage->value(), 1);
+        QCOMPARE(panel(page), typed);
+        QCOMPARE(storedRecord(system.db(), s, TypedKeyStates::Cell), QStringLiteral("|||"));
+
+        // The key ID put right: the next cell click stores the typed record on the key it was typed for.
+        WindowDriving::activate(page);
+        system.messages.clearShown();
+        TypedKeyStates::emptyKeyID(page);
+        QTest::keyClicks(page->txtKeyID, QStringLiteral("AB-998"));
+        WindowDriving::clickOn(page->ChgKey[TypedKeyStates::OtherCell]);
+        QVERIFY2(system.messages.texts().isEmpty(), qPrintable(system.messages.texts().join('|')));
+        QCOMPARE(storedRecord(system.db(), s, TypedKeyStates::Cell), QStringLiteral("AB-998|TK00||Boiler room"));
+        QCOMPARE(storedRecord(system.db(), s, TypedKeyStates::OtherCell), QStringLiteral("|||"));
+        QCOMPARE(storedRecord(system.db(), s, TakenCell), QStringLiteral("AB-100|||"));
+        QCOMPARE(registered(system.db(), s), QStringList({Taken, QStringLiteral("AB-998")}));
     }
 };
 

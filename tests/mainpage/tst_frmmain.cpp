@@ -242,10 +242,11 @@ private slots:
                  QStringList{QStringLiteral("That Key Label is unavailable, Choose another one")});
         QCOMPARE(labelOf(system.db(), system.systemID, secondTag, 7), Blanks(19));
         QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM AllKeys")).toInt(), 1);
-        // The typed keyway never reaches another cell's record.
-        QCOMPARE(Shared().CurrentPosition, 2);
-        QVERIFY(page->txtKeyway->text() != QLatin1String("ZZ"));
-        QVERIFY(!page->recordChanged());
+        // The key stays chosen with what was typed, pending: the typed keyway never reaches another cell's record.
+        QCOMPARE(Shared().CurrentPosition, 1);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB12"));
+        QCOMPARE(page->txtKeyway->text().toUpper(), QStringLiteral("ZZ"));
+        QVERIFY(page->recordChanged());
     }
 
     // A master's description longer than its label ends in "..." within the label, never cut within a letter, and
@@ -730,6 +731,36 @@ private slots:
         QCOMPARE(Shared().CurrentPosition, toCell);
         // The cell moved to was never given a key ID here: it shows no date of creation, not the date of PAGE1.
         QCOMPARE(page->lblDate->text(), QStringLiteral("Date Created: "));
+    }
+
+    // Two keys an older file stored with one key ID (cell 4 of page 1 and cell 5 of page 2) are listed in lines that
+    // read the same: a click on each line shows the key of that line, each once.
+    void aKeyIDListLineLeadsToTheKeyItShows() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        const QList<QPoint> keys{{1, 4}, {2, 5}}; // page, cell
+        for (const QPoint& key : keys)
+            QVERIFY(system.db().exec(QStringLiteral("UPDATE Patterns SET Label = 'DUP         ' WHERE SystemNumber = ? "
+                                                    "AND PageNumber = ? AND Position = ?"),
+                                     {system.systemID, key.x(), key.y()}));
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+
+        QSet<int> shown; // page * 1000 + cell
+        for (int line = 0; line < keys.size(); ++line) {
+            click(page->cmdKeyList);
+            QCOMPARE(page->lstAllIDs->count(), keys.size());
+            QCOMPARE(page->lstAllIDs->line(line), page->lstAllIDs->line(0));
+            const QModelIndex index = page->lstAllIDs->model()->index(line, 0);
+            page->lstAllIDs->scrollTo(index);
+            QTest::mouseClick(page->lstAllIDs->viewport(), Qt::LeftButton, {},
+                              page->lstAllIDs->visualRect(index).center());
+            QCoreApplication::processEvents();
+            QCOMPARE(page->txtKeyID->text(), QStringLiteral("DUP"));
+            QCOMPARE(page->lblCurrentPage->text(), QString::number(Shared().CurrentPage));
+            shown.insert(Shared().CurrentPage * 1000 + Shared().CurrentPosition);
+        }
+        QCOMPARE(shown, (QSet<int>{1004, 2005}));
     }
 
     // A key ID held by another key, typed before the thumb is dragged to another page: the save is refused and the

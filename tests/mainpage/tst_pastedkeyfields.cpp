@@ -93,6 +93,13 @@ private slots:
                  QStringList{QStringLiteral("AB-100      ")});
         QCOMPARE(system.db().scalar(QStringLiteral("SELECT count(*) FROM Patterns WHERE Label LIKE 'AB-100%'")).toInt(),
                  1);
+        // The key stays chosen with the pasted key ID; emptied again, it is left with nothing saved.
+        QCOMPARE(Shared().CurrentPosition, 1);
+        QCOMPARE(page->txtKeyID->text(), QStringLiteral("AB-100"));
+        click(page->txtKeyID);
+        QTest::keyClick(page->txtKeyID, Qt::Key_End);
+        while (!page->txtKeyID->text().isEmpty())
+            QTest::keyClick(page->txtKeyID, Qt::Key_Backspace);
 
         // A department pasted into another key is the department listed already: the list gains no entry.
         system.messages.clearShown();
