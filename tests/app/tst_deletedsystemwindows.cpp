@@ -2,6 +2,7 @@
 #include "common/WriteChecks.h"
 #include "doors/frmDoors.h"
 #include "fixtures/OpenedKeySystem.h"
+#include "fixtures/OtherWorkstation.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/frmKeyUsers.h"
 #include "mainpage/PageCellImage.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -25,17 +25,7 @@
 class TestDeletedSystemWindows : public QObject {
     Q_OBJECT
 
-    // One write of the other workstation, in its own process: its exit code (0 written, 3 refused).
-    static int otherWorkstation(const QStringList& arguments) {
-        QProcess other;
-        other.start(QStringLiteral(KEYLOOM_WORKSTATION),
-                    QStringList{QStringLiteral("step"), Shared().KeySystemDB->path()} + arguments);
-        if (!other.waitForFinished(60000))
-            return -1;
-        if (other.exitCode() != 0)
-            qWarning() << other.readAllStandardOutput();
-        return other.exitCode();
-    }
+    static int otherWorkstation(const QStringList& arguments) { return OtherWorkstationWrites(arguments); }
 
     // The other workstation deletes the system shown here and creates `name`: the number it took.
     static int replacedElsewhere(int system, const QString& name) {
