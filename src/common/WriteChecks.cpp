@@ -165,6 +165,14 @@ RowAsShown SystemAsShown(Database& db, int system) {
     return RowAsShown::fromRecord({K::SystemID, K::SystemName}, {row.value(0), row.value(1)});
 }
 
+namespace {
+
+// The highest key-system number the file has given, kept in the file's header (its user version), which a transaction
+// writes and rolls back like any row. A file of an older version holds 0 there.
+const QString GivenNumberPragma = QStringLiteral("PRAGMA main.user_version");
+
+} // namespace
+
 int UnusedSystemNumber(Database& db) {
     using K = KeySystemTable;
     QStringList highest{QStringLiteral("SELECT MAX(\"%1\") AS n FROM \"%2\"").arg(K::SystemID, K::Table)};
@@ -172,7 +180,15 @@ int UnusedSystemNumber(Database& db) {
         highest << QStringLiteral("SELECT MAX(SystemNumber) FROM \"%1\"").arg(table);
     const QVariant found = db.scalar(
         QStringLiteral("SELECT COALESCE(MAX(n), 0) FROM (%1)").arg(highest.join(QStringLiteral(" UNION ALL "))));
-    if (!found.isValid())
+    const QVariant given = db.scalar(GivenNumberPragma);
+    if (!found.isValid() || !given.isValid())
         return 0;
-    return qMax(1, found.toInt() + 1);
+    return qMax(1, qMax(found.toInt(), given.toInt()) + 1);
+}
+
+bool KeepSystemNumberGiven(Database& db, int system) {
+    const QVariant given = db.scalar(GivenNumberPragma);
+    if (!given.isValid())
+        return false;
+    return given.toInt() >= system || db.exec(QStringLiteral("%1 = %2").arg(GivenNumberPragma).arg(system));
 }

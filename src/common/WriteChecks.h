@@ -91,7 +91,12 @@ const QStringList& SystemScopedTables();
 // the same number after this one was deleted is not the system shown. Empty when the file holds no such system.
 RowAsShown SystemAsShown(Database& db, int system);
 
-// A number for a new key system that no row of the key-system file uses: one above the highest SystemID and the
-// highest SystemNumber of every table, so that a new system never takes over rows left by a deleted one. Read inside
-// the creating transaction; 0 when the file cannot be read.
+// A number for a new key system that no key system has ever had in this file: one above the highest number the file
+// has given (KeepSystemNumberGiven), the highest SystemID and the highest SystemNumber of every table, so that a new
+// system never takes over rows left by a deleted one, nor a window still showing a deleted system writes into it. Read
+// inside the creating transaction; 0 when the file cannot be read.
 int UnusedSystemNumber(Database& db);
+
+// Inside the transaction that creates or deletes the key system `system`: the file keeps that its number was given,
+// so that no later system takes it. False when the file could not be read or written (the Database holds why).
+bool KeepSystemNumberGiven(Database& db, int system);

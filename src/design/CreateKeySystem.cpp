@@ -83,10 +83,11 @@ CreateOutcome WriteNewSystem(Database& db, const NewSystemRows& layout) {
         return outcome;
     }
 
-    // The number is taken inside the write transaction, so two workstations cannot both take it.
-    // No row of the file may carry it yet: a system deleted by an older version could have left rows behind.
+    // The number is taken inside the write transaction, so two workstations cannot both take it. It was never given
+    // before: a window still showing a deleted system names it by its number, and a system deleted by an older version
+    // could have left rows behind. The file keeps it as given in the same transaction.
     const int systemID = UnusedSystemNumber(db);
-    if (systemID == 0)
+    if (systemID == 0 || !KeepSystemNumberGiven(db, systemID))
         return fileFailed();
     const bool systemWritten = db.exec(
         QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12) "

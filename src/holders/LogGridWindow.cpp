@@ -246,17 +246,20 @@ bool LogGridWindow::sendChanges(int removing, const QString& whatFailed) {
         commandError(m_db->failureMessage(whatFailed));
         return false;
     }
+    // Nothing is sent into a key system deleted meanwhile: its log rows went with it, and a row added would belong to
+    // no system.
     WriteChecks checks(*m_db, m_model->system());
-    bool adding = false;
+    if (!checks.systemExists()) {
+        commandError(checks.changedMeanwhile() ? checks.message() : m_db->failureMessage(whatFailed));
+        return false;
+    }
     QString changedRow;
     for (int row = 0; row < m_model->rowCount() && changedRow.isEmpty(); ++row) {
         if (row != removing && !m_model->rowIsDirty(row))
             continue;
         const QVariant key = m_model->keyAsRead(row);
-        if (key.isNull()) {
-            adding = true;
+        if (key.isNull()) // a row added
             continue;
-        }
         const auto shown = m_shown.constFind(key.toLongLong());
         int found = 0;
         if (shown != m_shown.constEnd()) {
@@ -277,10 +280,6 @@ bool LogGridWindow::sendChanges(int removing, const QString& whatFailed) {
         commandError(QStringLiteral("Log row %1 was changed at another workstation. Nothing was written; the grid "
                                     "keeps what was typed, and Refresh shows the file.")
                          .arg(changedRow));
-        return false;
-    }
-    if (adding && !checks.systemExists()) {
-        commandError(checks.changedMeanwhile() ? checks.message() : m_db->failureMessage(whatFailed));
         return false;
     }
     // What was typed, kept for a send the file refuses partway: the rows sent before count as sent, though nothing

@@ -239,6 +239,7 @@ KeySaveOutcome SaveKeyRecordRows(Database& db, const KeyRecordEdit& given) {
         if (!checks.refusedAsChanged(&outcome.error))
             return failed(db);
         outcome.result = KeySaveResult::ChangedMeanwhile;
+        outcome.systemDeleted = checks.changedRows().testFlag(ChangedRow::Systems);
         return outcome;
     }
     // A field the user left as it was shown is not written: it keeps what the file holds, which the save reports.

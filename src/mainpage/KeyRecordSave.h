@@ -45,6 +45,7 @@ enum class KeySaveResult { Saved, KeyIDTaken, Failed, ChangedMeanwhile, KeyIDInU
 struct KeySaveOutcome {
     KeySaveResult result = KeySaveResult::Failed;
     bool cleared = false;         // the key ID was cleared: the key's rows were blanked and its register rows removed
+    bool systemDeleted = false;   // ChangedMeanwhile: the key system itself was deleted (DeletedSystemMessage)
     bool departmentAdded = false; // the department was new to the system's list and was added
     QString storedDepartment;     // the department as the list holds it now
     // The key's fields as the file holds them after the save (trailing blanks removed; description as stored).

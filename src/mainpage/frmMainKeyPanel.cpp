@@ -178,6 +178,14 @@ bool frmMain::SaveKeyRecord() {
         txtKeyID->setText(oldKeyID);
         return false;
     }
+    if (outcome.systemDeleted) {
+        // Nothing can be written into a deleted system: the key stays chosen with every box as typed, and the next way
+        // out (File - Open, as the message says) goes on without trying again.
+        WaitCursor::restoreNormal();
+        Messages::show(outcome.error);
+        RecordChanged = false;
+        return false;
+    }
     if (outcome.result == KeySaveResult::ChangedMeanwhile) {
         // The page and the record show the file again; the edit made on what was changed meanwhile is dropped.
         WaitCursor::restoreNormal();

@@ -63,7 +63,9 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
                 *error = db.lastError();
             return false;
         }
-        if (alsoHeld && !alsoHeld(error))
+        // Nothing is written into a key system deleted meanwhile, whose doors went with it.
+        const bool systemStands = checks.systemExists();
+        if (systemStands && alsoHeld && !alsoHeld(error))
             return false;
         QStringList names;
         QVariantList values;
@@ -71,10 +73,11 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
             names << field;
             values << value;
         }
-        const int written = door.isEmpty() ? 0 : door.updateAsShown(db, D::Table, names, values);
-        const bool ok = written >= 0 && checks.stillHolds(written == 1, ChangedRow::Doors,
-                                                          label.isEmpty() ? QStringLiteral("The door")
-                                                                          : QStringLiteral("The door %1").arg(label));
+        const int written = !systemStands || door.isEmpty() ? 0 : door.updateAsShown(db, D::Table, names, values);
+        const bool ok =
+            systemStands && written >= 0 &&
+            checks.stillHolds(written == 1, ChangedRow::Doors,
+                              label.isEmpty() ? QStringLiteral("The door") : QStringLiteral("The door %1").arg(label));
         if (ok && transaction.commit()) {
             doors.requery();
             DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
@@ -82,7 +85,8 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
         }
         if (error && checks.changedMeanwhile()) {
             // A door deleted meanwhile is said to be no door any more, in the doors windows' wording.
-            const QString refusal = door.isEmpty() ? QString() : ShownDoorRefusal(db, system, door);
+            const bool systemGone = checks.changedRows().testFlag(ChangedRow::Systems);
+            const QString refusal = door.isEmpty() || systemGone ? QString() : ShownDoorRefusal(db, system, door);
             *error = refusal.isEmpty() ? checks.message() : refusal;
         } else if (error) {
             *error = db.lastError();

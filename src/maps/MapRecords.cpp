@@ -81,12 +81,16 @@ bool setField(Recordset& rs, bool maps, const QString& field, const QVariant& va
 
 // Runs a change of several rows in one transaction of `db`; on failure the recordsets are read again. After the commit
 // the open windows are told that rows of that kind changed. The change checks what it rests on with `checks`: when
-// that was changed meanwhile, the message says so and the windows are told to read those rows again. With
-// `keySystems`, the key system `system` is held in the key-system file from before the first change until after the
-// commit, and the change is made only while the system is still there.
+// that was changed meanwhile, the message says so and the windows are told to read those rows again. The key system
+// `system` (without `keySystems`, the open system in the open key-system file) is held in the key-system file from
+// before the first change until after the commit, and the change is made only while the system is still there.
 bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows rows, QString* error,
                    const std::function<bool(WriteChecks&, QString*)>& change, Database* keySystems = nullptr,
                    int system = 0) {
+    if (!keySystems) {
+        keySystems = Shared().KeySystemDB.get();
+        system = Shared().CurrentSystemID;
+    }
     WriteChecks checks(db, Shared().CurrentSystemID);
     std::optional<WriteChecks> systemChecks;
     if (keySystems)
@@ -400,18 +404,24 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
     bool done = false;
     bool mapsCommitted = false;
     WriteChecks checks(mapDB, Shared().CurrentSystemID); // of the rows written through the recordsets of both files
+    std::optional<WriteChecks> systemChecks;
     {
         // The map file and the key-system file each change in a transaction of their own, both held open until every
         // row is written: a failure of either leaves both files as they were. The key-system file is taken first, in
         // the order of every write that holds both files.
+        // The open key system is held too, so that no map of a system deleted meanwhile is deleted from its window.
         std::optional<Transaction> doorChange;
-        if (withDoors)
+        if (doorDB) {
             doorChange.emplace(*doorDB);
+            systemChecks.emplace(*doorDB, Shared().CurrentSystemID);
+        }
         Transaction mapChange(mapDB);
-        if (withDoors && !doorChange->started())
+        if (doorDB && !doorChange->started())
             why = doorDB->lastError();
         else if (!mapChange.started())
             why = mapDB.lastError();
+        else if (systemChecks && !systemChecks->systemExists())
+            why = systemChecks->changedMeanwhile() ? systemChecks->message() : doorDB->lastError();
         else if (!maps.requery()) // the links to clear, read under the write lock as the file holds them now
             why = maps.lastError();
         else if (!stillAsShown(shown, checks)) // the map deleted is the one the window showed
@@ -438,6 +448,8 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
         return true;
     }
     checks.announce();
+    if (systemChecks)
+        systemChecks->announce();
     if (mapsCommitted) // the map is gone though its doors could not be unlinked
         DataChanges::changed(ChangedRow::Maps, Shared().CurrentSystemID);
     if (error)

@@ -119,6 +119,9 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
         return false;
     if (!run(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" = ?").arg(K::Table, K::SystemID), {systemID}))
         return false;
+    // Its number is never given again, also in a file whose systems an older version made.
+    if (!KeepSystemNumberGiven(keySystems, systemID))
+        return failed();
     if (!transaction.commit())
         return failed();
     DataChanges::changed(ChangedRow::Systems, systemID);

@@ -5,6 +5,7 @@
 #include "doors/DoorStore.h"
 #include "doors/frmDoors.h"
 #include "fixtures/OpenedKeySystem.h"
+#include "fixtures/OtherWorkstation.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/KeyUserRecords.h"
 #include "mainpage/PageCellImage.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -31,17 +31,7 @@
 class TestTwoWorkstations : public QObject {
     Q_OBJECT
 
-    // One write of the other workstation, in its own process: its exit code (0 written, 3 refused).
-    static int otherWorkstation(const QStringList& arguments) {
-        QProcess other;
-        other.start(QStringLiteral(KEYLOOM_WORKSTATION),
-                    QStringList{QStringLiteral("step"), Shared().KeySystemDB->path()} + arguments);
-        if (!other.waitForFinished(60000))
-            return -1;
-        if (other.exitCode() != 0)
-            qWarning() << other.readAllStandardOutput();
-        return other.exitCode();
-    }
+    static int otherWorkstation(const QStringList& arguments) { return OtherWorkstationWrites(arguments); }
 
     static frmMain* showMainPage() {
         RegisterProgramWindows();

@@ -5,6 +5,7 @@
 #include "fixtures/SuppliedFiles.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "shell/KeySystemCatalog.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -190,6 +191,48 @@ private slots:
         QVERIFY2(outcome.created, qPrintable(outcome.message));
         QCOMPARE(outcome.systemID, 8);
         QCOMPARE(count(*db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = 7").arg(table, numberField)), 1);
+    }
+
+    // A window still showing a deleted system writes by its number: the number of a deleted system is never given
+    // again, also in a file of an older version, whose header holds no record of the numbers given.
+    void aDeletedSystemsNumberIsNeverGivenAgain_data() {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("systems created here") << false;
+        QTest::newRow("systems of an older version") << true;
+    }
+    void aDeletedSystemsNumberIsNeverGivenAgain() {
+        QFETCH(bool, olderFile);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        NewSystemDefinition next = definition(QStringLiteral("4"), QStringLiteral("2468"));
+        int highest = 0;
+        if (olderFile) {
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO KeySystem (SystemID, SystemName) VALUES (3, 'Old'), (4, "
+                                            "'Older')")));
+            highest = 4;
+        } else {
+            for (const QString& name : {QStringLiteral("Core East"), QStringLiteral("Core West")}) {
+                next.systemName = name;
+                const CreateOutcome created = CreateKeySystem(*db, next);
+                QVERIFY2(created.created, qPrintable(created.message));
+                highest = created.systemID;
+            }
+        }
+        QString error;
+        QVERIFY2(DeleteKeySystem(*db, highest, {}, &error), qPrintable(error));
+
+        next.systemName = QStringLiteral("Annex");
+        const CreateOutcome annex = CreateKeySystem(*db, next);
+        QVERIFY2(annex.created, qPrintable(annex.message));
+        QCOMPARE(annex.systemID, highest + 1);
+        // Deleted in turn, its number is not given again either.
+        QVERIFY2(DeleteKeySystem(*db, annex.systemID, {}, &error), qPrintable(error));
+        next.systemName = QStringLiteral("Annex Two");
+        const CreateOutcome second = CreateKeySystem(*db, next);
+        QVERIFY2(second.created, qPrintable(second.message));
+        QCOMPARE(second.systemID, highest + 2);
     }
 };
 

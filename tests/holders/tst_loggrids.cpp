@@ -1,4 +1,5 @@
 #include "HolderFixture.h"
+#include "common/WriteChecks.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/HolderWindows.h"
@@ -348,6 +349,26 @@ private slots:
         } else if (action != QLatin1String("close")) {
             QCOMPARE(texts, QStringList());
         }
+    }
+
+    // The key system is deleted at another workstation, its log rows with it, while a report is typed: Update says
+    // the system was deleted, writes nothing, and the grid keeps what was typed.
+    void aSendIntoASystemDeletedMeanwhile() {
+        addLogRow(QStringLiteral("ReturnKey"), 3, QStringLiteral("2024-01-02"), QStringLiteral("09:00:00"),
+                  QStringLiteral("1"));
+        m_window = QStringLiteral("frmDBReturnKey");
+        QVERIFY(WindowDriving::showActive(m_window));
+        moveTo(0, QStringLiteral("Report"));
+        typeIntoCell(QStringLiteral("Found"));
+        QVERIFY(HolderFixture::db().exec(QStringLiteral("DELETE FROM ReturnKey WHERE SystemNumber = 3")));
+        QVERIFY(HolderFixture::db().exec(QStringLiteral("DELETE FROM KeySystem WHERE SystemID = 3")));
+
+        QTest::mouseClick(button("cmdUpdate"), Qt::LeftButton);
+
+        QCOMPARE(messages().texts().size(), 1);
+        QVERIFY2(messages().texts().last().contains(DeletedSystemMessage()), qPrintable(messages().texts().last()));
+        QCOMPARE(HolderFixture::db().scalar(QStringLiteral("SELECT count(*) FROM ReturnKey")).toInt(), 0);
+        QCOMPARE(shown(QStringLiteral("Report")), QStringList{QStringLiteral("Found")});
     }
 
     // The file refuses the second row of a send (a statement that fails, as a full disk would make it): nothing is

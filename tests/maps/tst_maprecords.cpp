@@ -1,4 +1,5 @@
 #include "MapFixture.h"
+#include "common/WriteChecks.h"
 #include "maps/MapLists.h"
 #include "maps/MapPictureFiles.h"
 #include "maps/MapRecords.h"
@@ -235,6 +236,60 @@ private slots:
         QCOMPARE(madeOrder, order);
         QCOMPARE(deleteOrder, order);
         QCOMPARE(f.doorField(30001, "LinkMapID").toInt(), kept);
+    }
+
+    // The open key system is deleted at another workstation (its maps with it in another map file, or left in this
+    // one): a link, an unlink, a folder move, a map deletion or a door's place on a map says so and writes nothing.
+    void aChangeOfASystemDeletedMeanwhile_data() {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             {"child link", "parent link removed", "floors", "folder moved", "map deleted", "door target"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+    void aChangeOfASystemDeletedMeanwhile() {
+        QFETCH(QString, change);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int campus = f.addMap(QStringLiteral("Campus"), QStringLiteral("/m/c.bmp"));
+        const int hall = f.addMap(QStringLiteral("Hall"), QStringLiteral("/m/h.bmp"), campus, 5, 6);
+        const int depot = f.addMap(QStringLiteral("Depot"), QStringLiteral("/m/d.bmp"));
+        f.addDoor(30001, QStringLiteral("D1"), QStringLiteral("AA1"), campus, 50, 60);
+        QVERIFY(MapLists::FindDoor(s.DoorsRS, 30001, nullptr));
+        MapLists::Target target;
+        target.door = MapLists::ShownDoorRow(s.DoorsRS);
+        target.doorID = 30001;
+        target.mapID = depot;
+        const auto stored = [] {
+            return Shared()
+                       .MapDB
+                       ->scalar(QStringLiteral("SELECT group_concat(MapID || ':' || MapPath || ':' || "
+                                               "MapParentID || ':' || MapAbove || ':' || MapBelow, '|') "
+                                               "FROM Map"))
+                       .toString() +
+                   Shared().KeySystemDB->scalar(QStringLiteral("SELECT LinkMapID FROM Doors")).toString();
+        };
+        const QString before = stored();
+        auto other = Database::open(s.KeySystemDB->path());
+        QVERIFY(other && other->exec(QStringLiteral("DELETE FROM KeySystem WHERE SystemID = ?"), {MapFixture::System}));
+
+        QString error;
+        bool done = true;
+        if (change == QLatin1String("child link"))
+            done = MapRecords::SetParent(*s.MapDB, s.MapRS, depot, campus, 1, 2, &error);
+        else if (change == QLatin1String("parent link removed"))
+            done = MapRecords::RemoveParent(*s.MapDB, s.MapRS, hall, &error);
+        else if (change == QLatin1String("floors"))
+            done = MapRecords::LinkFloors(*s.MapDB, s.MapRS, campus, depot, &error);
+        else if (change == QLatin1String("folder moved"))
+            done = MapRecords::MoveFolder(*s.MapDB, s.MapRS, QStringLiteral("/m"), QStringLiteral("/n"), &error) >= 0;
+        else if (change == QLatin1String("map deleted"))
+            done = MapRecords::Delete(*s.MapDB, s.MapRS, s.KeySystemDB.get(), s.DoorsRS, hall, &error);
+        else
+            done = MapLists::SaveTarget(*s.KeySystemDB, s.DoorsRS, s.MapDB.get(), target, &error);
+        QVERIFY(!done);
+        QCOMPARE(error, DeletedSystemMessage());
+        QCOMPARE(stored(), before);
     }
 
     void siblingsAndChildren() {

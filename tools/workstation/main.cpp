@@ -93,6 +93,8 @@ int step(const QStringList& a) {
         outcome = saveKeyUser(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-system"))
         outcome = deleteSystem(*db, system, {besideFile(a[0], MapFileName)});
+    else if (write == QLatin1String("create-system"))
+        outcome = createSystem(*db, arg(3), nullptr);
     else if (write == QLatin1String("cross-key-door"))
         outcome = crossKeyDoor(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-door"))
