@@ -193,6 +193,26 @@ int occurrences(const QString& text, const QString& part) {
     return text.count(part);
 }
 
+// Key system 3 of the installation keeps its maps in `site`, a copy of the map file `from` whose maps are renamed
+// "Wing", chosen for it under Map Files (stored by its full path).
+bool chooseSiteMapFile(const QString& installation, const QString& from, const QString& site) {
+    if (!QFile::copy(from, site))
+        return false;
+    auto maps = Database::open(site);
+    auto keySystems = Database::open(QDir(installation).filePath(QStringLiteral("KeySystem.cy2")));
+    return maps && keySystems &&
+           maps->exec(QStringLiteral("UPDATE Map SET MapName = ?"),
+                      {MapText::StoredName(QStringLiteral("Wing"), System)}) &&
+           keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"), {site, System});
+}
+
+// The number of maps of system 3 in a map file (-1: it cannot be opened).
+int mapsIn(const QString& file) {
+    auto maps = Database::open(file);
+    return maps ? maps->scalar(QStringLiteral("SELECT count(*) FROM Map WHERE SystemNumber = ?"), {System}).toInt()
+                : -1;
+}
+
 } // namespace
 
 // A program folder copied with its settings (a backup started, a second installation made by copying), and one moved
@@ -258,6 +278,23 @@ class TestProgramFolders : public QObject {
         click(settings->cmdSave);
         QCOMPARE(messages.texts(), QStringList{Saved});
         click(settings->cmdExit);
+    }
+
+    // Started in the folder, the operator deletes key system 3 in File - Open, answering Yes, and the program is
+    // closed.
+    void deleteTheSystem(const QString& folder, ScriptedMessages& messages) {
+        start(folder);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        QListWidget* systems = chooser->lstSystemFiles;
+        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
+        QVERIFY(systems->currentItem());
+        messages.clearShown();
+        messages.answer(Messages::Answer::Yes);
+        click(chooser->cmdDelete);
+        QCOMPARE(messages.texts().size(), 1);
+        closeProgram();
     }
 
     // Started in the folder, the operator chooses Local and Save in Network Settings, and the program is closed.
@@ -656,27 +693,12 @@ private slots:
         QVERIFY2(made.made, qPrintable(made.error));
         const QString& original = made.original;
         const QString site = QDir(original).filePath(QStringLiteral("Site.mcy"));
-        QVERIFY(QFile::copy(QDir(original).filePath(QStringLiteral("MapSystem.mcy")), site));
-        {
-            auto maps = Database::open(site);
-            auto keySystems = Database::open(QDir(original).filePath(QStringLiteral("KeySystem.cy2")));
-            QVERIFY(maps && keySystems);
-            QVERIFY(maps->exec(QStringLiteral("UPDATE Map SET MapName = ?"),
-                               {MapText::StoredName(QStringLiteral("Wing"), System)}));
-            QVERIFY(keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
-                                     {site, System}));
-        }
+        QVERIFY(chooseSiteMapFile(original, QDir(original).filePath(QStringLiteral("MapSystem.mcy")), site));
         const QString& folder = made.copy;
         QVERIFY(copyFolder(original, folder));
         const QString ownSite = QDir(folder).filePath(QStringLiteral("Site.mcy"));
         if (!copyHasIt)
             QVERIFY(QFile::remove(ownSite));
-        const auto mapsIn = [](const QString& file) {
-            auto maps = Database::open(file);
-            return maps ? maps->scalar(QStringLiteral("SELECT count(*) FROM Map WHERE SystemNumber = ?"), {System})
-                              .toInt()
-                        : -1;
-        };
 
         ScriptedMessages messages;
         useLocal(folder, messages);
@@ -698,18 +720,7 @@ private slots:
         closeProgram();
 
         // File - Open in the copy, the system deleted.
-        start(folder);
-        OpenedInstallation::grantAllRights();
-        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
-        QVERIFY(chooser);
-        QListWidget* systems = chooser->lstSystemFiles;
-        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
-        QVERIFY(systems->currentItem());
-        messages.clearShown();
-        messages.answer(Messages::Answer::Yes);
-        click(chooser->cmdDelete);
-        QCOMPARE(messages.texts().size(), 1);
-        closeProgram();
+        deleteTheSystem(folder, messages);
         QCOMPARE(mapsIn(site), 1);
         if (copyHasIt)
             QCOMPARE(mapsIn(ownSite), 0);
@@ -731,16 +742,7 @@ private slots:
         QString error;
         QVERIFY2(makeInstallation(original, &error, QStringLiteral("Maps")), qPrintable(error));
         const QString site = QDir(original).filePath(QStringLiteral("Maps/Site.mcy"));
-        QVERIFY(QFile::copy(QDir(original).filePath(QStringLiteral("Maps/MapSystem.mcy")), site));
-        {
-            auto maps = Database::open(site);
-            auto keySystems = Database::open(QDir(original).filePath(QStringLiteral("KeySystem.cy2")));
-            QVERIFY(maps && keySystems);
-            QVERIFY(maps->exec(QStringLiteral("UPDATE Map SET MapName = ?"),
-                               {MapText::StoredName(QStringLiteral("Wing"), System)}));
-            QVERIFY(keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
-                                     {site, System}));
-        }
+        QVERIFY(chooseSiteMapFile(original, QDir(original).filePath(QStringLiteral("Maps/MapSystem.mcy")), site));
         const QString folder = QDir(root.path()).filePath(moved ? QStringLiteral("Moved") : QStringLiteral("Copy"));
         if (moved) {
             QVERIFY(QDir().rename(original, folder));
@@ -749,12 +751,6 @@ private slots:
             QVERIFY(QDir(original).removeRecursively());
         }
         const QString ownSite = QDir(folder).filePath(QStringLiteral("Maps/Site.mcy"));
-        const auto mapsIn = [](const QString& file) {
-            auto maps = Database::open(file);
-            return maps ? maps->scalar(QStringLiteral("SELECT count(*) FROM Map WHERE SystemNumber = ?"), {System})
-                              .toInt()
-                        : -1;
-        };
 
         // Start-up cannot find the key-system file and opens Network Settings: Local, Save.
         ScriptedMessages messages;
@@ -777,19 +773,8 @@ private slots:
         closeProgram();
 
         // File - Open, the system deleted: its maps go from the file it used.
-        start(folder);
-        OpenedInstallation::grantAllRights();
-        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
-        QVERIFY(chooser);
-        QListWidget* systems = chooser->lstSystemFiles;
-        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
-        QVERIFY(systems->currentItem());
         QCOMPARE(mapsIn(ownSite), 1);
-        messages.clearShown();
-        messages.answer(Messages::Answer::Yes);
-        click(chooser->cmdDelete);
-        QCOMPARE(messages.texts().size(), 1);
-        closeProgram();
+        deleteTheSystem(folder, messages);
         QCOMPARE(mapsIn(ownSite), 0);
     }
 
