@@ -122,8 +122,14 @@ void frmMapFiles::Form_Load() {
         QSqlQuery row = s.KeySystemDB->select(
             QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?").arg(K::MapFile, K::Table, K::SystemID),
             {s.CurrentSystemID});
-        if (row.isActive() && row.next())
-            txtMapFile->setText(row.value(0).toString());
+        if (row.isActive() && row.next()) {
+            // The file in use: a choice naming a file of the program folder this one was copied or moved from is this
+            // folder's file at the same place, as opening the system found it.
+            const QString chosen = row.value(0).toString();
+            const QString inUse =
+                chosen.trimmed().isEmpty() ? chosen : MapFileLocation::forSystem(chosen, s.MapFolder, s.KeySystemPath);
+            txtMapFile->setText(inUse == Paths::join(chosen.trimmed(), {}) ? chosen : QDir::toNativeSeparators(inUse));
+        }
     }
     FillSystemList();
     WaitCursor::restoreNormal();

@@ -23,6 +23,10 @@ QString MapFileLocation::forSystem(const QString& chosen, const QString& mapFold
     QStringList ownFolders{QFileInfo(forFolder(mapFolder)).absolutePath(), Paths::programFolder()};
     if (!keySystemFile.trimmed().isEmpty())
         ownFolders.prepend(QFileInfo(Paths::join(keySystemFile.trimmed(), {})).absolutePath());
+    // Chosen inside a program folder that is gone (moved, or copied and the original removed since): this
+    // installation's file at the same place.
+    if (const QString followed = ProgramFolderFiles::InGoneFolder(stored, ownFolders); !followed.isEmpty())
+        return followed;
     const ProgramFolderFiles::OtherInstallationFile other =
         ProgramFolderFiles::InAnotherInstallation(stored, ownFolders);
     if (!other.own.isEmpty())

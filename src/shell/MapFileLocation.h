@@ -15,8 +15,9 @@ public:
     // The map file of a key system: the one chosen for it in the map files window (`chosen`, a full path), otherwise
     // the map folder's. A chosen file inside another installation of the program, as the rows of a copied program
     // folder still name the original's files, is this installation's file at the same place where it has one (under
-    // the folder of the key-system file in use, the map folder or the program folder). Where it has none, the chosen
-    // file serves and `otherInstallation` names the installation's folder it lies in; otherwise it is left empty.
+    // the folder of the key-system file in use, the map folder or the program folder); so is a chosen file inside a
+    // folder that is gone, as the rows of a moved program folder name it. Where it has none, the chosen file serves
+    // and `otherInstallation` names the installation's folder it lies in; otherwise it is left empty.
     static QString forSystem(const QString& chosen, const QString& mapFolder, const QString& keySystemFile,
                              QString* otherInstallation = nullptr);
 };

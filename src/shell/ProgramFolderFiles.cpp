@@ -147,6 +147,55 @@ OtherInstallationFile InAnotherInstallation(const QString& path, const QStringLi
     return found;
 }
 
+QString InGoneFolder(const QString& path, const QStringList& ownFolders) {
+    const QString stored = Paths::join(path.trimmed(), {});
+    if (stored.isEmpty() || QFileInfo::exists(stored))
+        return {};
+    for (const QString& folder : ownFolders) {
+        if (!folder.trimmed().isEmpty() && isWithin(stored, folder))
+            return {};
+    }
+    const QList<FolderAbove> above = FoldersAbove(stored);
+    // The farthest folder that is gone first: the longest place below it is the most telling.
+    for (auto gone = above.crbegin(); gone != above.crend(); ++gone) {
+        if (QFileInfo::exists(gone->folder))
+            continue;
+        for (const QString& folder : ownFolders) {
+            if (folder.trimmed().isEmpty())
+                continue;
+            const QString here = Paths::join(folder, gone->rest);
+            if (QFileInfo(here).isFile())
+                return here;
+        }
+    }
+    return {};
+}
+
+bool UsesAnotherFolder(const QString& dataFile, bool networked, const QString& mapFolder) {
+    if (networked || dataFile.trimmed().isEmpty())
+        return false;
+    const QFileInfo file(Paths::join(dataFile.trimmed(), {}));
+    if (file.isDir())
+        return false;
+    if (!isOwnKeySystemFile(dataFile))
+        return true;
+    return file.isFile() && !isOwnMapFolder(mapFolder) && inAnotherProgramFolder(mapFolderOf(mapFolder));
+}
+
+QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMapFolder) {
+    if (storedMapFolder.trimmed().isEmpty() || isOwnMapFolder(storedMapFolder))
+        return {};
+    const QString stored = mapFolderOf(storedMapFolder);
+    if (!QFileInfo(stored).isDir() || !QFileInfo(MapFileLocation::forFolder(storedMapFolder)).isFile())
+        return {};
+    if (!shownMapFolder.trimmed().isEmpty() && samePlace(mapFolderOf(shownMapFolder), stored))
+        return {};
+    return QStringLiteral("After Save, Keyloom II no longer shows the maps in the map folder %1: they stay there, "
+                          "outside this program folder. To go on showing them, choose that folder again as the map "
+                          "folder.")
+        .arg(shown(stored));
+}
+
 QString LocalMapFolder(const QString& mapFolder, const QString& dataFile) {
     const QString own = ownMapFolder();
     if (isOwnMapFolder(mapFolder))
@@ -175,8 +224,10 @@ QString SettingsNote(const QString& dataFile, bool networked, const QString& map
     const bool ownFile = isOwnKeySystemFile(dataFile);
     const QFileInfo file(Paths::join(dataFile.trimmed(), {}));
     const bool ownFileThere = QFileInfo(ownKeySystemFile()).isFile();
-    const QString useOwn = QStringLiteral("To use this program folder's own files instead, click Local, then Save.");
-    const QString noneOfItsOwn = QStringLiteral("This program folder holds no KeySystem.cy2 of its own.");
+    const QString useOwn = QStringLiteral("To use this program folder's own files instead, click Local, then Save; to "
+                                          "go on using those, click Network, then Save.");
+    const QString noneOfItsOwn = QStringLiteral("This program folder holds no KeySystem.cy2 of its own: to go on using "
+                                                "those files, click Network, then Save.");
     if (!file.isFile() && !file.isDir()) {
         if (ownFile)
             return QStringLiteral("The key-system file %1 that the settings name was not found.").arg(shown(dataFile));
@@ -187,7 +238,8 @@ QString SettingsNote(const QString& dataFile, bool networked, const QString& map
         return missing.arg(shown(dataFile)) + QLatin1Char(' ') +
                (ownFileThere ? QStringLiteral("It holds a key-system file of its own: to use it and this folder's "
                                               "maps, click Local, then Save.")
-                             : noneOfItsOwn);
+                             : QStringLiteral("This program folder holds no KeySystem.cy2 of its own: click Network, "
+                                              "choose where the key-system file is now, then Save."));
     }
     if (networked || !file.isFile())
         return {};
@@ -196,11 +248,17 @@ QString SettingsNote(const QString& dataFile, bool networked, const QString& map
                               "made here are made to that installation's data. ")
                    .arg(usesText(dataFile, mapFolder)) +
                (ownFileThere ? useOwn : noneOfItsOwn);
-    if (!isOwnMapFolder(mapFolder))
-        return QStringLiteral("The map folder %1 lies outside this program folder: the settings may have been copied "
-                              "from another program folder. To keep this folder's maps in it, click Local, then Save.")
+    if (isOwnMapFolder(mapFolder))
+        return {};
+    if (UsesAnotherFolder(dataFile, networked, mapFolder))
+        return QStringLiteral("The map folder %1 lies in another program folder: every map change made here is made "
+                              "to that installation's maps. To keep this folder's maps in it, click Local, then Save; "
+                              "to go on using that map folder, click Network, then Save.")
             .arg(shown(mapFolderOf(mapFolder)));
-    return {};
+    return QStringLiteral("The maps are kept in the map folder %1, outside this program folder. Clicking Local would "
+                          "use this program folder's own maps instead: the maps there would then no longer be shown "
+                          "(they stay where they are).")
+        .arg(shown(mapFolderOf(mapFolder)));
 }
 
 QString SavedNote(const QString& dataFile, const QString& mapFolder) {

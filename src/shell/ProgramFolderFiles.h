@@ -47,6 +47,24 @@ struct OtherInstallationFile {
 };
 OtherInstallationFile InAnotherInstallation(const QString& path, const QStringList& ownFolders);
 
+// A file that a stored path names in a folder that is gone (a program folder moved, or copied and the original
+// removed since), not inside one of `ownFolders`: the file at the same place under one of `ownFolders`, the place
+// taken below the farthest folder of the path that no longer exists ("/old/KeyloomII/Maps/Site.mcy", with
+// /old/KeyloomII gone, is "Maps/Site.mcy" under the first of `ownFolders` that holds it). Empty when the path names a
+// file or a folder that exists, lies inside one of `ownFolders`, or this installation has no such file; a path whose
+// folders all still exist (a share not mounted just now) is never followed.
+QString InGoneFolder(const QString& path, const QStringList& ownFolders);
+
+// The settings call Local the files of another program folder: a key-system file that is not this folder's own (copied
+// with the folder, or missing since the folder was moved), or this folder's own key-system file with the map folder
+// of another installation. Local and Network are then a choice still to be made: the window selects neither.
+bool UsesAnotherFolder(const QString& dataFile, bool networked, const QString& mapFolder);
+
+// What the data-location window says, before the Save, when the map folder box no longer names the stored map folder,
+// which lies outside this program folder and holds maps: they will no longer be shown, and stay where they are. Empty
+// otherwise.
+QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMapFolder);
+
 // The map folder Local stands for, given the stored map folder and key-system file: a map folder inside this program
 // folder stays; one inside the program folder the settings came from (the folder of the key-system file they name, or
 // any other program folder) is the same folder inside this one where that exists; otherwise this program folder.

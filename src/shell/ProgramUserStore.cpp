@@ -103,8 +103,11 @@ std::optional<ProgramUserStore::SaveResult> ProgramUserStore::refusedFields(cons
     m_takenBy.clear();
     const bool keepPassword = change.password.isEmpty();
     const bool passwordTooShort = change.password.size() < MinimumPasswordLength;
-    // A new user is named before anything else is asked of it: a password message names the user.
-    if (existingId == 0 && (name == newUserPlaceholder() || name.trimmed().isEmpty()))
+    // A new user is named before anything else is asked of it: a password message names the user. The placeholder
+    // is no name, neither for a new user nor as a user's new name.
+    if (existingId == 0 && name.trimmed().isEmpty())
+        return SaveResult::PlaceholderName;
+    if (!nameKept && SameUserName(name, newUserPlaceholder()))
         return SaveResult::PlaceholderName;
     if (existingId == 0 && passwordTooShort)
         return SaveResult::PasswordTooShort;
@@ -127,6 +130,19 @@ ProgramUserStore::SaveResult ProgramUserStore::changedMeanwhile() {
     m_db.rollback();
     DataChanges::changed(ChangedRow::ProgramUsers, 0);
     return SaveResult::ChangedMeanwhile;
+}
+
+std::optional<bool> ProgramUserStore::otherPermissionsHolder(int userId) {
+    Recordset users;
+    if (!users.open(m_db, T::Table)) {
+        failedOn(users.lastFault(), users.lastError());
+        return std::nullopt;
+    }
+    for (users.moveFirst(); !users.eof(); users.moveNext()) {
+        if (users.integer(T::ProgramUserID) != userId && users.boolean(T::AddEditProgramUsers))
+            return true;
+    }
+    return false;
 }
 
 ProgramUserStore::SaveResult ProgramUserStore::add(const Change& change, int* savedId) {
@@ -211,6 +227,15 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
     }
     if (const std::optional<SaveResult> refused = refusedFields(change, typed, shown.id, nameKept, users))
         return *refused;
+    // The right to manage the program users stays with someone: it is never taken from the only user holding it, as
+    // in an older file whose administrator lacks it.
+    if (shown.id != AdministratorUserID && shown.rights.AddEditProgramUsers && !change.rights.AddEditProgramUsers) {
+        const std::optional<bool> another = otherPermissionsHolder(shown.id);
+        if (!another)
+            return SaveResult::Failed;
+        if (!*another)
+            return SaveResult::LastPermissionsHolder;
+    }
 
     QStringList fields{T::UserName};
     QVariantList values{name};
@@ -265,6 +290,14 @@ ProgramUserStore::DeleteResult ProgramUserStore::remove(const Entry& shown) {
     if (!transaction.started()) {
         failedOn(m_db.lastFault(), m_db.lastError());
         return DeleteResult::Failed;
+    }
+    // The only user holding the right to manage the program users stays: without it nobody could.
+    if (shown.rights.AddEditProgramUsers) {
+        const std::optional<bool> another = otherPermissionsHolder(shown.id);
+        if (!another)
+            return DeleteResult::Failed;
+        if (!*another)
+            return DeleteResult::LastPermissionsHolder;
     }
     // The row deleted is the user as the window read it, or none.
     const int deleted = shown.asRead.deleteAsShown(m_db, T::Table);

@@ -22,7 +22,7 @@ class ProgramUserStore {
 public:
     static constexpr int MinimumPasswordLength = 4;
     static constexpr int MaximumNameLength = 50;
-    // The text the name box shows while a new user is prepared; never accepted as a name for a new user.
+    // The text the name box shows while a new user is prepared; never a user's name, new or renamed.
     static QString newUserPlaceholder();
     // The name a save stores for the typed one: cut to MaximumNameLength whole characters on one line.
     static QString nameAsTyped(const QString& typed);
@@ -55,14 +55,18 @@ public:
         // for it (ConfusableNames); takenBy() names that user. A name left as shown is never refused.
         NameNotUnique,
         PasswordTooShort, // a password to set with fewer than MinimumPasswordLength characters
+        // The change takes the right to set program user permissions from the only user who holds it: nobody could
+        // manage the program users afterwards. Nothing was written.
+        LastPermissionsHolder,
         // The user shown is no longer stored as the window read it: changed, deleted, or deleted with another user
         // taking its number, here or at another workstation (changedMessage). Nothing was written.
         ChangedMeanwhile,
         Failed // the file refused the change (lastError)
     };
     // NotFound: the user shown is no longer stored as the window read it (changed, deleted, or replaced under its
-    // number); nothing was deleted (changedMessage).
-    enum class DeleteResult { Deleted, Protected, NotFound, Failed };
+    // number); nothing was deleted (changedMessage). LastPermissionsHolder: the user is the only one who holds the
+    // right to set program user permissions; nothing was deleted.
+    enum class DeleteResult { Deleted, Protected, NotFound, LastPermissionsHolder, Failed };
 
     explicit ProgramUserStore(Database& db) : m_db(db) {}
 
@@ -98,6 +102,9 @@ private:
     std::optional<SaveResult> refusedFields(const Change& change, const QString& name, int existingId, bool nameKept,
                                             Recordset& users);
     SaveResult changedMeanwhile();
+    // In the caller's transaction: whether a stored user other than `userId` holds the right to set program user
+    // permissions; nullopt (with lastError) when the users cannot be read.
+    std::optional<bool> otherPermissionsHolder(int userId);
 
     Database& m_db;
     QString m_lastError;

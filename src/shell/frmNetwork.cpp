@@ -126,6 +126,8 @@ frmNetwork::frmNetwork() {
 
     for (QLineEdit* box : {txtNetPath, txtMapPath, txtPersonelFile})
         connect(box, &QLineEdit::textChanged, this, [this, box] { FitPathBox(box); });
+    // A map folder box that leaves the stored map folder says so before the Save.
+    connect(txtMapPath, &QLineEdit::textChanged, this, &frmNetwork::ShowSettingsNote);
     connect(optLocal, &QRadioButton::clicked, this, &frmNetwork::optLocal_Click);
     for (QRadioButton* option : {optNetwork, optLocalPer, optNetworkPer})
         connect(option, &QRadioButton::clicked, this, &frmNetwork::UpdateLocationControls);
@@ -184,16 +186,32 @@ void frmNetwork::FillFromSettings() {
         }
     }
     m_shown = DataLocationStore::Shown(rs);
+    // Settings that call Local another folder's files leave Local or Network to be chosen: neither shows selected, and
+    // Save asks for the choice.
+    if (ProgramFolderFiles::UsesAnotherFolder(m_shown.dataFile, m_shown.networked, m_shown.mapFolder))
+        ClearLocationChoice();
     ShowSettingsNote();
+}
+
+void frmNetwork::ClearLocationChoice() {
+    for (QRadioButton* option : {optLocal, optNetwork})
+        option->setAutoExclusive(false);
+    optLocal->setChecked(false);
+    optNetwork->setChecked(false);
+    for (QRadioButton* option : {optLocal, optNetwork})
+        option->setAutoExclusive(true);
 }
 
 // Start-up opens the file row 1 names, whether it is called Local or Network, and the maps of the folder row 2 names.
 // The window shows them as stored: a data file called Local that is not this folder's own (settings copied with the
-// folder) or that is missing (a moved folder) shows as it is stored, under Local, and the note says whose files they
-// are or which is missing. Clicking Local then points the folder at its own files; Save with nothing changed stores
-// nothing.
+// folder) or that is missing (a moved folder) shows as it is stored, with neither Local nor Network selected, and the
+// note says whose files they are or which is missing, and what each choice does. Clicking Local then points the folder
+// at its own files; Save with nothing changed stores nothing. Once the map folder box leaves a stored map folder
+// outside the program folder, the note says that its maps will no longer be shown and that they stay there.
 void frmNetwork::ShowSettingsNote() {
-    const QString note = ProgramFolderFiles::SettingsNote(m_shown.dataFile, m_shown.networked, m_shown.mapFolder);
+    QString note = ProgramFolderFiles::MapFolderLeftNote(m_shown.mapFolder, txtMapPath->text());
+    if (note.isEmpty())
+        note = ProgramFolderFiles::SettingsNote(m_shown.dataFile, m_shown.networked, m_shown.mapFolder);
     lblDataInUse->setText(note);
     lblDataInUse->setVisible(!note.isEmpty());
 }
@@ -215,9 +233,10 @@ void frmNetwork::UpdateLocationControls() {
 }
 
 void frmNetwork::EnableLocationControls() {
-    const bool local = optLocal->isChecked();
+    // The data file's box is typed into under Network only (neither is selected while the choice is still to make).
+    const bool network = optNetwork->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBrowse[0], txtNetPath, lblNetPath})
-        w->setEnabled(!local);
+        w->setEnabled(network);
     const bool noPersonnel = optLocalPer->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*>{cmdBrowsePer, txtPersonelFile, lblPersonelFile})
         w->setEnabled(!noPersonnel);
@@ -344,6 +363,11 @@ void frmNetwork::cmdSave_Click() {
     // location.
     if (!MayChangeDataLocation())
         return;
+    if (!optLocal->isChecked() && !optNetwork->isChecked())
+        return refuse(
+            QStringLiteral("Choose Local to use this program folder's own files, or Network to go on using the "
+                           "key-system file shown; then Save."),
+            optLocal);
     const QString dataFile = txtNetPath->text().trimmed();
     // Save with nothing changed stores nothing: the settings stay byte for byte as they are, their options too.
     // A path shown with the system's separators is the path stored with '/'.

@@ -61,6 +61,8 @@ public:
 
 private:
     void FillFromSettings();
+    // Neither Local nor Network selected: settings that call Local another folder's files leave the choice to make.
+    void ClearLocationChoice();
     void ShowSettingsNote();
     // The boxes, captions and buttons enabled by the options chosen; the path boxes keep their text.
     void EnableLocationControls();

@@ -49,14 +49,27 @@ QPushButton* button(const char* name, const QString& caption) {
     return b;
 }
 
-// The refusal of a name that is taken names the stored user it is or reads as, on a line of its own (a name written
-// right to left keeps its own reading order there): a look-alike alone would not show why.
+// The refusal of a name that is taken says how a stored user is changed (picked from the list, not typed) and names
+// the stored user the name is or reads as, on a line of its own (a name written right to left keeps its own reading
+// order there): a look-alike alone would not show why.
 QString uniqueNameMessage(const QString& takenBy) {
     QString text = QStringLiteral("You Must enter a Unique User Name");
     if (!takenBy.isNull())
-        text += QStringLiteral("\nIt reads as the program user:\n") + takenBy;
+        text += QStringLiteral("\nTo change a stored user, pick the name from the list instead of typing it. The name "
+                               "typed reads as the program user:\n") +
+                takenBy;
     return text;
 }
+
+// The refusal of a password too short names the user, as it always did, and says how long a password must be.
+QString longerPasswordMessage(const QString& name) {
+    return QStringLiteral("You Must enter a longer Password for ") + name +
+           QStringLiteral("\nA password has at least %1 characters.").arg(ProgramUserStore::MinimumPasswordLength);
+}
+
+const char* const NobodyElseManagesUsers =
+    "no other program user holds the right to set program user permissions, and without it nobody could manage the "
+    "program users. Give that right to another user first.";
 
 bool mayEditUsers() {
     return Shared().PermAddEditProgramUsers;
@@ -304,8 +317,15 @@ void frmPermissions::cmdSave_Click() {
         cmbUser->setFocus();
         return;
     case R::PasswordTooShort:
-        Messages::show(QStringLiteral("You Must enter a longer Password for ") + cmbUser->currentText());
+        Messages::show(longerPasswordMessage(cmbUser->currentText()));
         txtPassword->setFocus();
+        return;
+    case R::LastPermissionsHolder:
+        Messages::show(QStringLiteral("The right to set program user permissions cannot be taken from %1: ")
+                               .arg(PickedUser->userName) +
+                           QLatin1String(NobodyElseManagesUsers),
+                       {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+        ckAEPU->setFocus();
         return;
     case R::ChangedMeanwhile:
         showChangedMeanwhile(*PickedUser);
@@ -326,9 +346,17 @@ void frmPermissions::cmdDelete_Click() {
         WaitCursor::restoreNormal();
         return;
     }
+    // Delete removes only a user picked from the list: a name typed picks nobody, so nothing is asked about it.
+    if (!PickedUser) {
+        Messages::show(QStringLiteral("Pick the program user to delete from the list of names: Delete removes only a "
+                                      "user picked there."),
+                       {}, Messages::Buttons::Ok, Messages::Icon::Information);
+        cmbUser->setFocus();
+        return;
+    }
     // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
     // since (typing there renames the picked user on Save, it does not pick another).
-    const QString name = PickedUser ? PickedUser->userName : cmbUser->currentText();
+    const QString name = PickedUser->userName;
     const Messages::Answer answer =
         Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'));
     if (answer != Messages::Answer::Yes)
@@ -337,14 +365,15 @@ void frmPermissions::cmdDelete_Click() {
         Messages::show(QStringLiteral("Password must match ConfirmPassword"));
         return;
     }
-    // No user picked: there is no row to delete.
-    if (!PickedUser)
-        return;
     ProgramUserStore store(*Shared().KeySystemDB);
     using R = ProgramUserStore::DeleteResult;
     switch (store.remove(*PickedUser)) {
     case R::Protected:
         Messages::show(QStringLiteral("You Cannot Delete this Account or Change it's Permissions"));
+        return;
+    case R::LastPermissionsHolder:
+        Messages::show(QStringLiteral("%1 cannot be deleted: ").arg(name) + QLatin1String(NobodyElseManagesUsers), {},
+                       Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case R::Failed:
         Messages::show(store.failureMessage(QStringLiteral("The program user could not be deleted")), {},

@@ -6,6 +6,7 @@
 #include "maps/MapText.h"
 #include "maps/MapWindows.h"
 #include "maps/frmMap.h"
+#include "maps/frmMapFiles.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/ScriptedMessages.h"
@@ -39,6 +40,8 @@ namespace {
 constexpr int System = 3;
 constexpr double Door = 30001;
 const QString Saved = QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts.");
+const QString ChooseFirst = QStringLiteral("Choose Local to use this program folder's own files, or Network to go on "
+                                           "using the key-system file shown; then Save.");
 
 QString native(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -190,6 +193,26 @@ int occurrences(const QString& text, const QString& part) {
     return text.count(part);
 }
 
+// Key system 3 of the installation keeps its maps in `site`, a copy of the map file `from` whose maps are renamed
+// "Wing", chosen for it under Map Files (stored by its full path).
+bool chooseSiteMapFile(const QString& installation, const QString& from, const QString& site) {
+    if (!QFile::copy(from, site))
+        return false;
+    auto maps = Database::open(site);
+    auto keySystems = Database::open(QDir(installation).filePath(QStringLiteral("KeySystem.cy2")));
+    return maps && keySystems &&
+           maps->exec(QStringLiteral("UPDATE Map SET MapName = ?"),
+                      {MapText::StoredName(QStringLiteral("Wing"), System)}) &&
+           keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"), {site, System});
+}
+
+// The number of maps of system 3 in a map file (-1: it cannot be opened).
+int mapsIn(const QString& file) {
+    auto maps = Database::open(file);
+    return maps ? maps->scalar(QStringLiteral("SELECT count(*) FROM Map WHERE SystemNumber = ?"), {System}).toInt()
+                : -1;
+}
+
 } // namespace
 
 // A program folder copied with its settings (a backup started, a second installation made by copying), and one moved
@@ -255,6 +278,23 @@ class TestProgramFolders : public QObject {
         click(settings->cmdSave);
         QCOMPARE(messages.texts(), QStringList{Saved});
         click(settings->cmdExit);
+    }
+
+    // Started in the folder, the operator deletes key system 3 in File - Open, answering Yes, and the program is
+    // closed.
+    void deleteTheSystem(const QString& folder, ScriptedMessages& messages) {
+        start(folder);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        QListWidget* systems = chooser->lstSystemFiles;
+        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
+        QVERIFY(systems->currentItem());
+        messages.clearShown();
+        messages.answer(Messages::Answer::Yes);
+        click(chooser->cmdDelete);
+        QCOMPARE(messages.texts().size(), 1);
+        closeProgram();
     }
 
     // Started in the folder, the operator chooses Local and Save in Network Settings, and the program is closed.
@@ -329,9 +369,11 @@ private slots:
             QVERIFY(registry().isLoaded(QStringLiteral("frmLogon")));
             settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
         }
-        // The settings show as stored: Local, with the file they name.
+        // The settings show as stored, with the file they name, and Local or Network still to choose: the note asks
+        // for the click, and Save without it stores nothing and asks again.
         QVERIFY(settings && settings->isVisible());
-        QVERIFY(settings->optLocal->isChecked());
+        QVERIFY(!settings->optLocal->isChecked());
+        QVERIFY(!settings->optNetwork->isChecked());
         QCOMPARE(settings->txtNetPath->text(), originalFile);
         QVERIFY(settings->lblDataInUse->isVisible());
         const QString note = settings->lblDataInUse->text();
@@ -349,6 +391,11 @@ private slots:
 
         if (const QString look = qEnvironmentVariable("KEYLOOM_LOOK"); !look.isEmpty())
             settings->grab().save(QDir(look).filePath(moved ? "frmNetwork-moved.png" : "frmNetwork-copied.png"));
+        const QList<QVariantList> storedBefore = settingsRows(folder);
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{ChooseFirst});
+        QCOMPARE(settingsRows(folder), storedBefore);
 
         // Local is this folder's key-system file and map folder; Save stores both without asking for any folder, and
         // the note then says what the settings use.
@@ -646,27 +693,12 @@ private slots:
         QVERIFY2(made.made, qPrintable(made.error));
         const QString& original = made.original;
         const QString site = QDir(original).filePath(QStringLiteral("Site.mcy"));
-        QVERIFY(QFile::copy(QDir(original).filePath(QStringLiteral("MapSystem.mcy")), site));
-        {
-            auto maps = Database::open(site);
-            auto keySystems = Database::open(QDir(original).filePath(QStringLiteral("KeySystem.cy2")));
-            QVERIFY(maps && keySystems);
-            QVERIFY(maps->exec(QStringLiteral("UPDATE Map SET MapName = ?"),
-                               {MapText::StoredName(QStringLiteral("Wing"), System)}));
-            QVERIFY(keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
-                                     {site, System}));
-        }
+        QVERIFY(chooseSiteMapFile(original, QDir(original).filePath(QStringLiteral("MapSystem.mcy")), site));
         const QString& folder = made.copy;
         QVERIFY(copyFolder(original, folder));
         const QString ownSite = QDir(folder).filePath(QStringLiteral("Site.mcy"));
         if (!copyHasIt)
             QVERIFY(QFile::remove(ownSite));
-        const auto mapsIn = [](const QString& file) {
-            auto maps = Database::open(file);
-            return maps ? maps->scalar(QStringLiteral("SELECT count(*) FROM Map WHERE SystemNumber = ?"), {System})
-                              .toInt()
-                        : -1;
-        };
 
         ScriptedMessages messages;
         useLocal(folder, messages);
@@ -681,24 +713,116 @@ private slots:
                          messages.texts().first().contains(native(original)),
                      qPrintable(messages.texts().first()));
         }
+        // Map Files names the file in use.
+        auto* mapFiles = registry().show<frmMapFiles>(QStringLiteral("frmMapFiles"));
+        QVERIFY(mapFiles);
+        QCOMPARE(mapFiles->txtMapFile->text(), native(copyHasIt ? ownSite : site));
         closeProgram();
 
         // File - Open in the copy, the system deleted.
-        start(folder);
-        OpenedInstallation::grantAllRights();
-        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
-        QVERIFY(chooser);
-        QListWidget* systems = chooser->lstSystemFiles;
-        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
-        QVERIFY(systems->currentItem());
-        messages.clearShown();
-        messages.answer(Messages::Answer::Yes);
-        click(chooser->cmdDelete);
-        QCOMPARE(messages.texts().size(), 1);
-        closeProgram();
+        deleteTheSystem(folder, messages);
         QCOMPARE(mapsIn(site), 1);
         if (copyHasIt)
             QCOMPARE(mapsIn(ownSite), 0);
+    }
+
+    // Key system 3 keeps its maps in Maps/Site.mcy of the program folder, chosen under Map Files and stored by its full
+    // path, with a map "Wing" that door 101 is placed on. The folder is moved, or copied and the original removed:
+    // after Local and Save, the system opens on the folder's own Maps/Site.mcy without a word, Map Files names that
+    // file, and deleting the system takes its maps from it.
+    void chosenMapFileFollowsAFolderWhoseOriginalIsGone_data() {
+        QTest::addColumn<bool>("moved"); // else copied, and the original removed
+        QTest::newRow("moved program folder") << true;
+        QTest::newRow("copy of a removed folder") << false;
+    }
+    void chosenMapFileFollowsAFolderWhoseOriginalIsGone() {
+        QFETCH(bool, moved);
+        QTemporaryDir root;
+        const QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(original, &error, QStringLiteral("Maps")), qPrintable(error));
+        const QString site = QDir(original).filePath(QStringLiteral("Maps/Site.mcy"));
+        QVERIFY(chooseSiteMapFile(original, QDir(original).filePath(QStringLiteral("Maps/MapSystem.mcy")), site));
+        const QString folder = QDir(root.path()).filePath(moved ? QStringLiteral("Moved") : QStringLiteral("Copy"));
+        if (moved) {
+            QVERIFY(QDir().rename(original, folder));
+        } else {
+            QVERIFY(copyFolder(original, folder));
+            QVERIFY(QDir(original).removeRecursively());
+        }
+        const QString ownSite = QDir(folder).filePath(QStringLiteral("Maps/Site.mcy"));
+
+        // Start-up cannot find the key-system file and opens Network Settings: Local, Save.
+        ScriptedMessages messages;
+        start(folder);
+        localAndSave(registry().window<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+        closeProgram();
+
+        messages.clearShown();
+        openSystem(folder);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(Shared().MapDB->path(), ownSite);
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QCOMPARE(map->lstAllMaps->count(), 1);
+        QCOMPARE(map->lstAllMaps->item(0)->text().trimmed(), QStringLiteral("Wing"));
+        registry().unload(QStringLiteral("frmMap"));
+        auto* mapFiles = registry().show<frmMapFiles>(QStringLiteral("frmMapFiles"));
+        QVERIFY(mapFiles);
+        QCOMPARE(mapFiles->txtMapFile->text(), native(ownSite));
+        closeProgram();
+
+        // File - Open, the system deleted: its maps go from the file it used.
+        QCOMPARE(mapsIn(ownSite), 1);
+        deleteTheSystem(folder, messages);
+        QCOMPARE(mapsIn(ownSite), 0);
+    }
+
+    // Local with a map folder kept outside the program folder on purpose: the note says what Local would do, and once
+    // Local is clicked, before the Save, that the maps there will no longer be shown and that they stay there.
+    void localWithAMapFolderOutsideSaysWhereItsMapsStay() {
+        QTemporaryDir root;
+        const QString first = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        const QString outside = QDir(root.path()).filePath(QStringLiteral("Site maps"));
+        QString error;
+        QVERIFY2(makeInstallation(first, &error), qPrintable(error));
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QFile::copy(QDir(first).filePath(QStringLiteral("MapSystem.mcy")),
+                            QDir(outside).filePath(QStringLiteral("MapSystem.mcy"))));
+        {
+            auto stored = Database::open(QDir(first).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {outside}));
+        }
+
+        ScriptedMessages messages;
+        start(first);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        QVERIFY(settings->optLocal->isChecked());
+        QString note = settings->lblDataInUse->text();
+        QVERIFY2(note.startsWith(QStringLiteral("The maps are kept in the map folder %1, outside this program "
+                                                "folder.")
+                                     .arg(native(outside))) &&
+                     note.contains(QStringLiteral("would then no longer be shown")) &&
+                     !note.contains(QStringLiteral("click Local, then Save")),
+                 qPrintable(note));
+
+        click(settings->optLocal);
+        QCOMPARE(settings->txtMapPath->text(), native(first));
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QVERIFY(settings->lblDataInUse->isVisible());
+        QCOMPARE(settings->lblDataInUse->text(),
+                 QStringLiteral("After Save, Keyloom II no longer shows the maps in the map folder %1: they stay "
+                                "there, outside this program folder. To go on showing them, choose that folder again "
+                                "as the map folder.")
+                     .arg(native(outside)));
+        if (const QString look = qEnvironmentVariable("KEYLOOM_LOOK"); !look.isEmpty())
+            settings->grab().save(QDir(look).filePath("frmNetwork-outside-local.png"));
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QVERIFY(QFileInfo(QDir(outside).filePath(QStringLiteral("MapSystem.mcy"))).isFile());
     }
 };
 

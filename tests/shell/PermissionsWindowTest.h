@@ -16,7 +16,8 @@ class PermissionsWindowTest : public QObject {
 protected:
     // The refusal of a name taken by a stored user, followed by the stored name of that user.
     static QString takenBy() {
-        return QStringLiteral("You Must enter a Unique User Name\nIt reads as the program user:\n");
+        return QStringLiteral("You Must enter a Unique User Name\nTo change a stored user, pick the name from the list "
+                              "instead of typing it. The name typed reads as the program user:\n");
     }
 
     // For initTestCase: the windows the permissions window comes with.

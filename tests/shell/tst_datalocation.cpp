@@ -129,9 +129,9 @@ private slots:
     }
 
     // A program folder copied with its settings: they call Local the data file of the folder it came from, which is
-    // the file in use. The window shows them as stored (Local, with that file) and says whose files they are; clicking
-    // Local then shows this folder's own file, to be saved as the one to use. Settings naming this folder's own file
-    // show Local without a note.
+    // the file in use. The window shows them as stored (that file, with Local and Network still to choose) and says
+    // whose files they are; clicking Local then shows this folder's own file, to be saved as the one to use. Settings
+    // naming this folder's own file show Local without a note.
     void copiedProgramFolderShowsTheDataFileInUse_data() {
         QTest::addColumn<bool>("copied");
         QTest::newRow("own settings") << false;
@@ -150,7 +150,8 @@ private slots:
             QVERIFY(Shared().SystemInfoRS.requery());
         }
         frmNetwork* window = showSettings();
-        QVERIFY(window->optLocal->isChecked());
+        QCOMPARE(window->optLocal->isChecked(), !copied);
+        QVERIFY(!window->optNetwork->isChecked());
         QCOMPARE(window->lblDataInUse->isVisible(), copied);
         if (!copied) {
             QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
@@ -366,9 +367,14 @@ private slots:
         QCOMPARE(after.size(), before.size());
         for (int i = 0; i < after.size(); ++i)
             QCOMPARE(after[i].networkPath, before[i].networkPath);
-        // The window shows the data file the file holds, under Local too: not this folder's own in its place.
-        if (change != 1)
+        // The window shows the data file the file holds, not this folder's own in its place: called Local there, it
+        // is another folder's file, and Local or Network is to be chosen again.
+        if (change != 1) {
             QCOMPARE(QDir::fromNativeSeparators(window->txtNetPath->text()), theirs);
+            QVERIFY(!window->optLocal->isChecked() && !window->optNetwork->isChecked());
+            QTest::mouseClick(window->optNetwork, Qt::LeftButton);
+            QCOMPARE(QDir::fromNativeSeparators(window->txtNetPath->text()), theirs);
+        }
 
         window->txtMapPath->selectAll();
         QTest::keyClicks(window->txtMapPath, maps.path());

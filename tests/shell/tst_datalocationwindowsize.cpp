@@ -137,8 +137,13 @@ private slots:
         checkWhole(window,
                    moved ? QStringLiteral("frmNetwork-moved-smallest") : QStringLiteral("frmNetwork-copied-smallest"));
 
-        // Local and Save: the note says what the settings now use.
+        // Local: the copy's note says, before the Save, that the original's maps will no longer be shown; the window
+        // still shows it whole.
         QTest::mouseClick(window->optLocal, Qt::LeftButton);
+        QCOMPARE(window->lblDataInUse->text().startsWith(QStringLiteral("After Save")), !moved);
+        checkWhole(window, moved ? QStringLiteral("frmNetwork-moved-local") : QStringLiteral("frmNetwork-copied-local"),
+                   false);
+        // ... and Save: the note says what the settings now use.
         messages.clearShown();
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
         QCOMPARE(messages.texts(),

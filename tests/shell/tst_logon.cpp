@@ -130,6 +130,45 @@ private slots:
         }
     }
 
+    // White space inside a name reads as one blank, whichever white space it is and however many, as the name is
+    // typed and as it is stored: a name typed with a doubled blank or an ideographic space logs on as the user
+    // stored with one blank, and a name an older version stored with two blanks is reached with one.
+    void whiteSpaceInsideTheNameIsOneBlank_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("loggedOnAs"); // "" : refused
+        QTest::newRow("a doubled blank") << QStringLiteral("Jo  Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("an ideographic space") << QStringLiteral("Jo\u3000Ann") << QStringLiteral("Jo Ann");
+        QTest::newRow("one blank, stored with two") << QStringLiteral("Mary Lou") << QStringLiteral("Mary  Lou");
+        QTest::newRow("an ideographic space, stored with two blanks")
+            << QStringLiteral("mary\u3000lou") << QStringLiteral("Mary  Lou");
+        QTest::newRow("no blank at all") << QStringLiteral("JoAnn") << QString();
+    }
+    void whiteSpaceInsideTheNameIsOneBlank() {
+        QFETCH(QString, typed);
+        QFETCH(QString, loggedOnAs);
+        addUser(2, QStringLiteral("Jo Ann"), QStringLiteral("tumbler"),
+                {false, false, false, false, false, false, true});
+        addUser(3, QStringLiteral("Mary  Lou"), QStringLiteral("tumbler"),
+                {false, false, false, false, false, true, false});
+        // Typed as the keyboard types each character, the ideographic space too.
+        QTest::mouseClick(m_name, Qt::LeftButton);
+        m_name->selectAll();
+        QTest::keyClick(m_name, Qt::Key_Delete);
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, m_name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(m_name->text(), typed);
+        QTest::keyClicks(m_password, QStringLiteral("tumbler"));
+        QTest::keyClick(m_password, Qt::Key_Return);
+        if (loggedOnAs.isEmpty()) {
+            QCOMPARE(m_inst->messages.texts(), QStringList{InvalidEntry});
+            QCOMPARE(Shared().LoggedUserName, QString());
+            return;
+        }
+        QVERIFY2(m_inst->messages.texts().isEmpty(), qPrintable(m_inst->messages.texts().join('|')));
+        QCOMPARE(Shared().LoggedUserName, loggedOnAs);
+        QVERIFY(window("frmCreateFile") && window("frmCreateFile")->isVisible());
+    }
+
     void enterInThePasswordBoxLogsOn() {
         m_password->setText(QStringLiteral("lanterns"));
         m_inst->messages.answer(Messages::Answer::Yes);

@@ -62,9 +62,10 @@ private slots:
                                                       << "abc" << UniqueName;
         QTest::newRow("name of blanks, no password") << "   "
                                                      << "" << UniqueName;
-        QTest::newRow("named, short password") << "Carol"
-                                               << "abc"
-                                               << "You Must enter a longer Password for Carol";
+        QTest::newRow("named, short password")
+            << "Carol"
+            << "abc"
+            << "You Must enter a longer Password for Carol\nA password has at least 4 characters.";
     }
     void aNewUserIsNamedBeforeItsPasswordIsJudged() {
         QFETCH(QString, name);

@@ -4,18 +4,56 @@
 #include "shell/ProgramUserLogon.h"
 #include "shell/ProgramUserStore.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sodium.h>
+
+namespace {
+
+// The strength a stored hash was made with, as its own text says it: "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$...".
+struct Strength {
+    bool argon2id = false;
+    qulonglong memoryKiB = 0;
+    qulonglong passes = 0;
+};
+
+Strength strengthOf(const QString& hash) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\$argon2id\\$v=19\\$m=(\\d+),t=(\\d+),p=1\\$[^$]+\\$[^$]+$"));
+    const QRegularExpressionMatch match = form.match(hash);
+    Strength strength;
+    if (!match.hasMatch())
+        return strength;
+    strength.argon2id = true;
+    strength.memoryKiB = match.captured(1).toULongLong();
+    strength.passes = match.captured(2).toULongLong();
+    return strength;
+}
+
+// libsodium's interactive limits: the full strength of a logon's hash.
+void verifyFullStrength(const QString& hash, const char* what) {
+    const Strength strength = strengthOf(hash);
+    QVERIFY2(strength.argon2id, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), hash)));
+    QCOMPARE(strength.memoryKiB, qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024));
+    QCOMPARE(strength.passes, qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE));
+}
+
+} // namespace
 
 // The program's own password hashing, linked as the program links it: without the test programs' light copy
 // (tests/CMakeLists.txt). Whatever the program hashes, the supplied administrator's password and every user added or
-// given a new password in the permissions window, is hashed at Standard strength.
+// given a new password in the permissions window, is hashed at full strength: the limits written in each hash are
+// libsodium's interactive ones, read from the hash itself and not from the program's own idea of its strength.
 class TestProgramHashStrength : public QObject {
     Q_OBJECT
 
 private slots:
     void theProgramHashesOnlyAtStandardStrength() {
         const QString hash = PasswordHash::hash(QStringLiteral("lanterns"));
+        verifyFullStrength(hash, "a password hashed");
         QVERIFY(PasswordHash::isStandardStrength(hash));
         QVERIFY(PasswordHash::verify(QStringLiteral("lanterns"), hash));
 
@@ -29,20 +67,45 @@ private slots:
             return db->scalar(QStringLiteral("SELECT Password FROM ProgramUsers WHERE ProgramUserID = ?"), {id})
                 .toString();
         };
+        verifyFullStrength(storedHash(AdministratorUserID), "the supplied administrator");
         QVERIFY(PasswordHash::isStandardStrength(storedHash(AdministratorUserID)));
 
         ProgramUserStore store(*db);
         int kim = 0;
         QCOMPARE(store.add({QStringLiteral("Kim"), QStringLiteral("tumbler"), QStringLiteral("tumbler"), {}}, &kim),
                  ProgramUserStore::SaveResult::Added);
-        QVERIFY(PasswordHash::isStandardStrength(storedHash(kim)));
+        verifyFullStrength(storedHash(kim), "a user added");
         const std::optional<ProgramUserStore::Entry> shown = store.byId(kim);
         QVERIFY(shown);
         QCOMPARE(
             store.save(*shown, {QStringLiteral("Kim"), QStringLiteral("driver pin"), QStringLiteral("driver pin"), {}}),
             ProgramUserStore::SaveResult::Changed);
-        QVERIFY(PasswordHash::isStandardStrength(storedHash(kim)));
+        verifyFullStrength(storedHash(kim), "a password changed");
         QVERIFY(ProgramUserLogon::find(*db, QStringLiteral("Kim"), QStringLiteral("driver pin")));
+    }
+
+    // The key-system file the build made beside the program, as an installation receives it: its administrator's
+    // hash is at full strength.
+    void theBuiltProgramsSuppliedFileHashesAtFullStrength() {
+        const QString file = QDir(QStringLiteral(KEYLOOM_BIN_DIR)).filePath(QStringLiteral("KeySystem.cy2"));
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        auto db = Database::open(file, nullptr, Database::Access::ReadOnly);
+        QVERIFY(db);
+        const QString hash = db->scalar(QStringLiteral("SELECT Password FROM ProgramUsers WHERE ProgramUserID = ?"),
+                                        {AdministratorUserID})
+                                 .toString();
+        verifyFullStrength(hash, "the administrator of the built program's key-system file");
+    }
+
+    // The light copy the other test programs link writes its lower limits into its hashes: the check above tells them
+    // apart.
+    void aLightHashIsNotFullStrength() {
+        char light[crypto_pwhash_STRBYTES];
+        QCOMPARE(crypto_pwhash_str(light, "lanterns", 8, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+        const Strength strength = strengthOf(QString::fromLatin1(light));
+        QVERIFY(strength.argon2id);
+        QVERIFY(strength.memoryKiB != qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024) ||
+                strength.passes != qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE));
     }
 };
 

@@ -21,11 +21,17 @@ namespace {
 
 const QString Placeholder = QStringLiteral("Add New User Name");
 const QString UniqueName = QStringLiteral("You Must enter a Unique User Name");
-const QString LongerPassword = QStringLiteral("You Must enter a longer Password for ");
+// The refusal of a short password names the user and the least length.
+QString longerPassword(const QString& name) {
+    return QStringLiteral("You Must enter a longer Password for ") + name +
+           QStringLiteral("\nA password has at least 4 characters.");
+}
 const QString Mismatch = QStringLiteral("Password must match ConfirmPassword");
 // The refusal of a name taken by a stored user names that user.
 QString takenBy(const QString& stored) {
-    return QStringLiteral("You Must enter a Unique User Name\nIt reads as the program user:\n") + stored;
+    return QStringLiteral("You Must enter a Unique User Name\nTo change a stored user, pick the name from the list "
+                          "instead of typing it. The name typed reads as the program user:\n") +
+           stored;
 }
 const QStringList RightBoxes = {"ckCS", "ckRP", "ckIK", "ckAEPU", "ckAEKU", "ckAK", "ckRR"};
 
@@ -172,10 +178,10 @@ private slots:
                                         << "tumbler" << UniqueName;
         QTest::newRow("three characters") << "Carol"
                                           << "abc"
-                                          << "abc" << LongerPassword + "Carol";
+                                          << "abc" << longerPassword("Carol");
         QTest::newRow("no password") << "Carol"
                                      << ""
-                                     << "" << LongerPassword + "Carol";
+                                     << "" << longerPassword("Carol");
         QTest::newRow("empty name") << ""
                                     << "tumbler"
                                     << "tumbler" << UniqueName;
@@ -245,7 +251,7 @@ private slots:
         pick(QStringLiteral("Caroline"));
         type(QStringLiteral("Caroline"), QStringLiteral("abc"), QStringLiteral("abc"));
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{LongerPassword + QStringLiteral("Caroline")});
+        QCOMPARE(m_inst->messages.texts(), QStringList{longerPassword(QStringLiteral("Caroline"))});
         QCOMPARE(storedUser(2).hash, firstHash);
         type(QStringLiteral("Caroline"), QStringLiteral("driver pin"), QStringLiteral("driver pin"));
         click("cmdSave");

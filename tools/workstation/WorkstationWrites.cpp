@@ -549,6 +549,8 @@ Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResul
         return refused(ProgramUserStore::changedMessage(shown));
     case S::NameNotUnique:
         return refused(QStringLiteral("the name is taken"));
+    case S::LastPermissionsHolder:
+        return refused(QStringLiteral("the last holder of the permissions right keeps it"));
     case S::PasswordMismatch:
     case S::PlaceholderName:
     case S::PasswordTooShort:
@@ -590,6 +592,8 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     case ProgramUserStore::DeleteResult::NotFound:
         // The user was deleted or changed at the other workstation: the window says so with this message.
         return refused(ProgramUserStore::changedMessage(shown));
+    case ProgramUserStore::DeleteResult::LastPermissionsHolder:
+        return refused(QStringLiteral("the last holder of the permissions right is kept"));
     case ProgramUserStore::DeleteResult::Failed:
         break;
     }
