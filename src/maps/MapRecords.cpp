@@ -378,8 +378,18 @@ bool SetParent(Database& db, Recordset& maps, int child, int parent, double x, d
 }
 
 bool RemoveParent(Database& db, Recordset& maps, int mapID, QString* error) {
+    const RowAsShown shown = shownMap(maps, mapID);
     return inTransaction(db, {&maps}, ChangedRow::Maps, error, [&](WriteChecks& checks, QString* why) {
-        return !Find(maps, mapID) || setField(maps, true, M::MapParentID, 0, checks, why);
+        // The map is still as the window showed it: a map deleted meanwhile, or another map stored under its number,
+        // is refused rather than reported as unlinked.
+        if (!stillAsShown(shown, checks))
+            return false;
+        if (!Find(maps, mapID)) {
+            if (why)
+                *why = QStringLiteral("The map is no longer in the map file.");
+            return false;
+        }
+        return setField(maps, true, M::MapParentID, 0, checks, why);
     });
 }
 

@@ -169,6 +169,33 @@ private slots:
         QCOMPARE(f.mapField(id[child], "ParentX").toDouble(), child == "Campus" ? 0.0 : 120.0);
     }
 
+    // Another workstation deletes the map the window shows, or deletes it and stores another map under its number:
+    // removing the link to the parent is refused and no map loses its parent.
+    void removingTheParentOfAMapGoneMeanwhileIsRefused_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("deleted") << false;
+        QTest::newRow("another map under its number") << true;
+    }
+    void removingTheParentOfAMapGoneMeanwhileIsRefused() {
+        QFETCH(bool, replaced);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        const int floor = f.addMap(QStringLiteral("Floor"), QStringLiteral("/m/f.bmp"));
+        const int wing = f.addMap(QStringLiteral("Wing"), QStringLiteral("/m/w.bmp"), floor, 40, 30);
+        QVERIFY(s.MapDB->exec(QStringLiteral("DELETE FROM Map WHERE MapID = ?"), {wing}));
+        if (replaced)
+            QVERIFY(s.MapDB->exec(QStringLiteral("INSERT INTO Map (MapID, MapName, MapPath, MapParentID, "
+                                                 "SystemNumber) VALUES (?, ?, ?, ?, ?)"),
+                                  {wing, MapText::StoredName(QStringLiteral("Annex"), f.System),
+                                   QStringLiteral("/m/a.bmp"), floor, f.System}));
+        QString error;
+        QVERIFY(!MapRecords::RemoveParent(*s.MapDB, s.MapRS, wing, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(f.mapField(wing, "MapParentID").toInt(), replaced ? floor : 0);
+        QCOMPARE(f.mapCount(), replaced ? 2 : 1);
+    }
+
     void deleteClearsEveryReferenceAndKeepsTheFile() {
         MapFixture f;
         QVERIFY(f.ok());

@@ -100,8 +100,13 @@ private slots:
         // A number after Hebrew stands to its left, read within it.
         QTest::newRow("Hebrew with a number")
             << QString::fromUtf8("דלת 12") << QStringList{"12", QString::fromUtf8("<דלת ")} << true;
+        // A text whose first strong letter is Arabic reads right to left as a whole, the blanks at its end with it
+        // (a printed field keeps its padding apart before it asks for the parts).
         QTest::newRow("Arabic, padded") << QString::fromUtf8("باب خلفي   ")
-                                        << QStringList{QString::fromUtf8("<باب خلفي"), "   "} << true;
+                                        << QStringList{QString::fromUtf8("<باب خلفي   ")} << true;
+        QTest::newRow("Hebrew first, then Latin")
+            << QString::fromUtf8("חדר 12 Room 12") << QStringList{"Room 12", "< ", "12", QString::fromUtf8("<חדר ")}
+            << true;
         QTest::newRow("a mark alone") << QString::fromUtf8("A\u200FB")
                                       << QStringList{"A", QString::fromUtf8("<\u200F"), "B"} << true;
     }
