@@ -6,6 +6,7 @@
 #include "WriteLandings.h"
 #include "common/FixedWidthText.h"
 #include "common/ListedDepartment.h"
+#include "common/SharedState.h"
 #include "common/WriteChecks.h"
 #include "doors/DoorLines.h"
 #include "doors/DoorStore.h"
@@ -322,6 +323,15 @@ private:
     Outcome attemptIn(const Reading& r, const QString& kind, WriteBasis& basis, const std::function<Outcome()>& write) {
         WriteBases::shownSystem(basis, m_db, r.shownSystem);
         return attempt(kind, basis, write);
+    }
+    // A write of the map window of a reading's key system: the window is open on that system (the open system of the
+    // program), so the store holds that system while it writes the map file.
+    Outcome attemptOnMaps(const Reading& r, const QString& kind, WriteBasis& basis,
+                          const std::function<Outcome()>& write) {
+        return attemptIn(r, kind, basis, [&] {
+            Shared().CurrentSystemID = r.system;
+            return write();
+        });
     }
     void skip(const QString& kind) { ++counts(kind).skipped; }
 
@@ -650,8 +660,8 @@ private:
             WriteBases::restsOnMap(basis, m_files.maps, child);
             WriteBases::restsOnMap(basis, m_files.maps, parent, false);
             WriteLandings::mapParent(basis, m_files.maps, child, parent.mapID);
-            attempt(kind, basis,
-                    [&] { return linkChildMap(m_files.maps, *r.mapRows, child.mapID, parent.mapID, x, y); });
+            attemptOnMaps(r, kind, basis,
+                          [&] { return linkChildMap(m_files.maps, *r.mapRows, child.mapID, parent.mapID, x, y); });
             return;
         }
         case 41: {
@@ -668,7 +678,7 @@ private:
             WriteBasis basis;
             WriteBases::restsOnMap(basis, m_files.maps, child);
             WriteLandings::mapParent(basis, m_files.maps, child, 0);
-            attempt(kind, basis, [&] { return removeParentLink(m_files.maps, *r.mapRows, child.mapID); });
+            attemptOnMaps(r, kind, basis, [&] { return removeParentLink(m_files.maps, *r.mapRows, child.mapID); });
             return;
         }
         case 42: {
@@ -682,7 +692,8 @@ private:
                 return skip(kind);
             WriteBasis basis = WriteBases::floorLink(m_files.maps, lower, upper);
             WriteLandings::floorsLinked(basis, m_files.maps, lower, upper);
-            attempt(kind, basis, [&] { return linkFloors(m_files.maps, *r.mapRows, lower.mapID, upper.mapID); });
+            attemptOnMaps(r, kind, basis,
+                          [&] { return linkFloors(m_files.maps, *r.mapRows, lower.mapID, upper.mapID); });
             return;
         }
         case 18:
@@ -696,7 +707,8 @@ private:
             WriteBases::restsOnMap(basis, m_files.maps, map);
             WriteLandings::mapDeleted(basis, m_files.maps, map);
             // The map as shown (its name no other map of the run has) is of the system read.
-            attempt(kind, basis, [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map.mapID); });
+            attemptOnMaps(r, kind, basis,
+                          [&] { return deleteMap(m_files.maps, *r.mapRows, m_db, *r.doorRows, map.mapID); });
             return;
         }
         case 27:
