@@ -215,8 +215,9 @@ void frmMain::FillKeyHoldersList() {
         showNoneWhenEmpty(lstKeyUsers);
         return;
     }
-    // The holders by user ID as stored: the last row of a user ID gives the name and the user's internal number,
-    // which the holder's line carries (a user ID reading like another's, "KU-1 " beside "KU-1", is its own user).
+    // The holders by user ID as stored: the last row of a user ID gives the name and the user's row (its row id as
+    // read), which the holder's line carries (a user ID reading like another's, "KU-1 " beside "KU-1", is its own
+    // user).
     QHash<QString, QString> names;
     QHash<QString, qint64> numbers;
     Recordset& users = shared.KeyUsersRS;
@@ -225,13 +226,13 @@ void frmMain::FillKeyHoldersList() {
             const QString userID = users.text(KeyUsersTable::UserIDNumber);
             names.insert(userID,
                          users.text(KeyUsersTable::Lastname) + QLatin1Char(' ') + users.text(KeyUsersTable::Firstname));
-            numbers.insert(userID, users.value(KeyUsersTable::UserID).toLongLong());
+            numbers.insert(userID, users.rowId());
         }
     const NameSearch search(txtSearchUser->text());
     // The key's own units: by its key ID as stored while the box shows it.
     const QString keyID = KeyIDBoxText(txtKeyID->text(), m_shownKeyID);
     QStringList holderLines;
-    QVariantList holders; // each line's key user: its internal number, none for a user the file does not hold
+    QVariantList holders; // each line's key user: its row id, none for a user the file does not hold
     Recordset& units = shared.UsertoUnitRS;
     if (units.isOpen())
         for (units.moveFirst(); !units.eof(); units.moveNext()) {
@@ -324,7 +325,7 @@ void frmMain::lstActiveDoors_Click(const QString& clicked) {
 void frmMain::lstKeyUsers_Click(const QString& clicked, int line) {
     SharedState& shared = Shared();
     shared.SelectedUnitID = UserIDOfHolderLine(clicked);
-    // The line carries its holder's internal number: the key-users window opens that user, never another whose user
+    // The line carries its holder's row: the key-users window opens that user, never another whose user
     // ID reads like it.
     const QVariant holder = lstKeyUsers->rowOf(line);
     QWidget* keyUsers = WindowRegistry::instance().show(QStringLiteral("frmKeyUsers"));
@@ -336,7 +337,7 @@ void frmMain::lstKeyUsers_Click(const QString& clicked, int line) {
     if (!holders || !holder.isValid())
         return;
     for (int row = 0; row < holders->count(); ++row) {
-        if (holders->item(row)->data(KeyUserNumberRole) == holder) {
+        if (holders->item(row)->data(KeyUserRowRole) == holder) {
             holders->setCurrentRow(row);
             return;
         }
