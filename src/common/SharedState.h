@@ -154,5 +154,9 @@ struct SharedState {
     void closeRecordsets();
 };
 
+// The item role in which each line of the key-users window's user list carries its user's row (the KeyUsers row id
+// as read): a window handing a picked user over selects that line, never a line found by its text.
+inline constexpr int KeyUserRowRole = Qt::UserRole + 1;
+
 // The one shared state of the program. The databases are closed when the application object ends.
 SharedState& Shared();

@@ -433,6 +433,7 @@ void frmKeyUsers::FillKeyUserList() {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         auto* item = new QListWidgetItem(lines[i]);
         item->setData(Qt::UserRole, qlonglong(users[i]));
+        item->setData(KeyUserRowRole, m_users.at(users[i]).asRead.value(QStringLiteral("rowid")).toLongLong());
         lstKeyHolders->addItem(item);
     }
 }

@@ -83,7 +83,7 @@ public:
     // A line of the key-ID list clicked: the key it shows (its page and cell, which the line carries) is selected.
     void lstAllIDs_Click(int line);
     void lstActiveDoors_Click(const QString& clicked);
-    void lstKeyUsers_Click(const QString& clicked);
+    void lstKeyUsers_Click(const QString& clicked, int line);
 
     // Commands.
     void cmdPinning_Click();

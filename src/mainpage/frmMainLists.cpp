@@ -68,7 +68,8 @@ void frmMain::connectLists() {
     });
     connect(lstAllIDs, &LineList::lineClicked, this, [this](const QString&, int line) { lstAllIDs_Click(line); });
     connect(lstActiveDoors, &LineList::lineClicked, this, [this](const QString& line) { lstActiveDoors_Click(line); });
-    connect(lstKeyUsers, &LineList::lineClicked, this, [this](const QString& line) { lstKeyUsers_Click(line); });
+    connect(lstKeyUsers, &LineList::lineClicked, this,
+            [this](const QString& clicked, int line) { lstKeyUsers_Click(clicked, line); });
     for (QWidget* watched : {static_cast<QWidget*>(lstAllIDs), static_cast<QWidget*>(lstActiveDoors),
                              static_cast<QWidget*>(lstKeyUsers), static_cast<QWidget*>(txtSearchAll),
                              static_cast<QWidget*>(txtSearchDoor), static_cast<QWidget*>(txtSearchUser)})
@@ -214,17 +215,24 @@ void frmMain::FillKeyHoldersList() {
         showNoneWhenEmpty(lstKeyUsers);
         return;
     }
-    // The holders by user ID: the last row of a user ID gives the name.
+    // The holders by user ID as stored: the last row of a user ID gives the name and the user's row (its row id as
+    // read), which the holder's line carries (a user ID reading like another's, "KU-1 " beside "KU-1", is its own
+    // user).
     QHash<QString, QString> names;
+    QHash<QString, qint64> numbers;
     Recordset& users = shared.KeyUsersRS;
     if (users.isOpen())
-        for (users.moveFirst(); !users.eof(); users.moveNext())
-            names.insert(users.text(KeyUsersTable::UserIDNumber),
+        for (users.moveFirst(); !users.eof(); users.moveNext()) {
+            const QString userID = users.text(KeyUsersTable::UserIDNumber);
+            names.insert(userID,
                          users.text(KeyUsersTable::Lastname) + QLatin1Char(' ') + users.text(KeyUsersTable::Firstname));
+            numbers.insert(userID, users.rowId());
+        }
     const NameSearch search(txtSearchUser->text());
     // The key's own units: by its key ID as stored while the box shows it.
     const QString keyID = KeyIDBoxText(txtKeyID->text(), m_shownKeyID);
     QStringList holderLines;
+    QVariantList holders; // each line's key user: its row id, none for a user the file does not hold
     Recordset& units = shared.UsertoUnitRS;
     if (units.isOpen())
         for (units.moveFirst(); !units.eof(); units.moveNext()) {
@@ -237,8 +245,9 @@ void frmMain::FillKeyHoldersList() {
             const int blank = name.indexOf(QLatin1Char(' '));
             holderLines << HoldersListLine(units.text(UsertoUnitTable::UnitID), userID, name.left(blank),
                                            name.mid(blank + 1));
+            holders << (numbers.contains(userID) ? QVariant(numbers.value(userID)) : QVariant());
         }
-    lstKeyUsers->setLines(holderLines);
+    lstKeyUsers->setLines(holderLines, holders);
     showNoneWhenEmpty(lstKeyUsers);
     WaitCursor::restoreNormal();
     focusFilledList(lstKeyUsers);
@@ -313,15 +322,24 @@ void frmMain::lstActiveDoors_Click(const QString& clicked) {
         combo->setEditText(doorLabel);
 }
 
-void frmMain::lstKeyUsers_Click(const QString& clicked) {
+void frmMain::lstKeyUsers_Click(const QString& clicked, int line) {
     SharedState& shared = Shared();
     shared.SelectedUnitID = UserIDOfHolderLine(clicked);
+    // The line carries its holder's row: the key-users window opens that user, never another whose user
+    // ID reads like it.
+    const QVariant holder = lstKeyUsers->rowOf(line);
     QWidget* keyUsers = WindowRegistry::instance().show(QStringLiteral("frmKeyUsers"));
     if (!keyUsers)
         return;
     if (auto* search = keyUsers->findChild<QLineEdit*>(QStringLiteral("txtUserSearch")))
         search->setText(shared.SelectedUnitID);
-    if (auto* holders = keyUsers->findChild<QListWidget*>(QStringLiteral("lstKeyHolders")))
-        if (holders->count() > 0)
-            holders->setCurrentRow(0);
+    auto* holders = keyUsers->findChild<QListWidget*>(QStringLiteral("lstKeyHolders"));
+    if (!holders || !holder.isValid())
+        return;
+    for (int row = 0; row < holders->count(); ++row) {
+        if (holders->item(row)->data(KeyUserRowRole) == holder) {
+            holders->setCurrentRow(row);
+            return;
+        }
+    }
 }

@@ -249,6 +249,13 @@ QVariant Recordset::valueAt(int column) const {
     return m_rows[m_current][column];
 }
 
+qint64 Recordset::rowId() const {
+    readIfUnread();
+    if (eof() || bof() || m_current >= m_rowIds.size())
+        return 0;
+    return m_rowIds[m_current];
+}
+
 QString Recordset::textAt(int column) const {
     readIfUnread();
     if (column < 0 || column >= m_fields.size() || eof() || bof())

@@ -90,6 +90,8 @@ public:
     QVariant value(const QString& field) const;
     // A field read as text: a missing (null) value reads as empty text.
     QString text(const QString& field) const;
+    // The row id of the current row as read; 0 without a current row.
+    qint64 rowId() const;
     int integer(const QString& field) const { return value(field).toInt(); }
     // The column of a field (letter case ignored; -1 when the table has none) and a column of the current row, as
     // value() and text() read it, for scans over many rows that would otherwise look the field up on every row.

@@ -198,6 +198,50 @@ private slots:
         QCOMPARE(userSearch->text(), QStringLiteral("EMP042"));
         QVERIFY(page->isVisible());
     }
+
+    // An older file holds key users "KU-1" (Ann) and "KU-1 " (Bea, a blank at the end), each holding a unit of the
+    // key: a click on each holder line opens the key users window at that line's own user.
+    void aHolderLineOpensItsOwnKeyUser_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("firstName");
+        QTest::newRow("Ann, listed first") << 0 << QStringLiteral("ANN");
+        QTest::newRow("Bea, whose user ID reads like Ann's") << 1 << QStringLiteral("BEA");
+    }
+    void aHolderLineOpensItsOwnKeyUser() {
+        QFETCH(int, line);
+        QFETCH(QString, firstName);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        WindowDriving::clickOn(page->ChgKey[7]);
+        typeInto(page->txtKeyID, QStringLiteral("AA1"));
+        WindowDriving::clickOn(page->ChgKey[8]);
+        for (const auto& [userID, first, unit] :
+             {std::tuple{"KU-1", "ANN", "AA1-01"}, std::tuple{"KU-1 ", "BEA", "AA1-02"}}) {
+            QVERIFY(system.db().exec(QStringLiteral("INSERT INTO KeyUsers (SystemNumber, UserIDNumber, Lastname, "
+                                                    "Firstname) VALUES (?, ?, 'DOE', ?)"),
+                                     {system.systemID, QString::fromLatin1(userID), QString::fromLatin1(first)}));
+            QVERIFY(system.db().exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) "
+                                                    "VALUES (?, 'AA1         ', ?, ?)"),
+                                     {system.systemID, QString::fromLatin1(unit), QString::fromLatin1(userID)}));
+        }
+        Shared().KeyUsersRS.requery();
+        Shared().UsertoUnitRS.requery();
+        WindowDriving::clickOn(page->ChgKey[7]);
+        WindowDriving::clickOn(page->cmdListUsers);
+        QCOMPARE(page->lstKeyUsers->count(), 2);
+        const QModelIndex index = page->lstKeyUsers->model()->index(line, 0);
+        page->lstKeyUsers->scrollTo(index);
+        QTest::mouseClick(page->lstKeyUsers->viewport(), Qt::LeftButton, {},
+                          page->lstKeyUsers->visualRect(index).center());
+        QCoreApplication::processEvents();
+        QVERIFY(visible(QStringLiteral("frmKeyUsers")));
+        QWidget* keyUsers = WindowRegistry::instance().window(QStringLiteral("frmKeyUsers"));
+        QCOMPARE(keyUsers->findChild<QLineEdit*>(QStringLiteral("txtFirstName"))->text(), firstName);
+        QCOMPARE(keyUsers->findChild<QLineEdit*>(QStringLiteral("txtLastName"))->text(), QStringLiteral("DOE"));
+        WindowRegistry::instance().unload(QStringLiteral("frmKeyUsers"));
+    }
 };
 
 QTEST_MAIN(TestMainPageRouting)
