@@ -1,6 +1,7 @@
 #include "HolderFixture.h"
 #include "common/WriteChecks.h"
 #include "fixtures/MainPageStandIn.h"
+#include "fixtures/OtherWorkstation.h"
 #include "fixtures/WindowDriving.h"
 #include "holders/HolderWindows.h"
 #include "holders/KeyUnits.h"
@@ -9,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -58,18 +58,6 @@ class TestKeyUsersMeanwhile : public QObject {
         std::unique_ptr<Database> other = Database::open(Shared().KeySystemPath);
         QVERIFY(other);
         QVERIFY2(other->exec(sql, values), qPrintable(other->lastError()));
-    }
-
-    // One write of another program on the same folder, in its own process: its exit code (0 written, 3 refused).
-    static int otherProgram(const QStringList& arguments) {
-        QProcess other;
-        other.start(QStringLiteral(KEYLOOM_WORKSTATION),
-                    QStringList{QStringLiteral("step"), Shared().KeySystemDB->path()} + arguments);
-        if (!other.waitForFinished(60000))
-            return -1;
-        if (other.exitCode() != 0)
-            qWarning() << other.readAllStandardOutput();
-        return other.exitCode();
     }
 
     // The window open on key AA1 with units 3 and 7 unassigned and unit 5 held by 77 Smith John.
@@ -354,8 +342,8 @@ private slots:
         QCOMPARE(box("txtLastName")->text(), QStringLiteral("Doe"));
         WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0178"));
         QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("7")));
-        QCOMPARE(otherProgram({QStringLiteral("rename-user"), QStringLiteral("3"), QStringLiteral("78"),
-                               QStringLiteral("Doe-Grant")}),
+        QCOMPARE(OtherWorkstationWrites({QStringLiteral("rename-user"), QStringLiteral("3"), QStringLiteral("78"),
+                                         QStringLiteral("Doe-Grant")}),
                  0);
         const QString before = HolderFixture::snapshot();
 
