@@ -493,7 +493,7 @@ void frmDoors::showMapLink(double mapID) {
 void frmDoors::showStoredTexts() {
     if (m_loadedDoorID == 0)
         return;
-    const RowAsShown stored = DoorRowAsShown(Shared().DoorsRS, m_loadedDoorID);
+    const RowAsShown stored = moveToLoadedDoor() ? DoorRowAsShown(Shared().DoorsRS) : RowAsShown();
     if (stored.isEmpty() || OneLineName(stored.text(D::DoorLabel)) != OneLineName(m_shownRow.text(D::DoorLabel)))
         return; // the door is gone, or its number names another door: a save says so
     const std::pair<QString, QLineEdit*> texts[] = {{D::DoorDescription, txtDoorDescription},
@@ -527,14 +527,11 @@ void frmDoors::showDoorLinks() {
     SharedState& shared = Shared();
     if (m_loadedDoorID == 0)
         return;
-    Recordset& rs = shared.DoorsRS;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.number(D::DoorID) != m_loadedDoorID)
-            continue;
-        txtKeyedTo->setText(rs.text(D::CutsLabel));
-        showMapLink(rs.number(D::LinkMapID));
+    if (!moveToLoadedDoor())
         return;
-    }
+    const Recordset& rs = shared.DoorsRS;
+    txtKeyedTo->setText(rs.text(D::CutsLabel));
+    showMapLink(rs.number(D::LinkMapID));
 }
 
 bool frmDoors::openDoors() {
@@ -558,6 +555,7 @@ void frmDoors::raiseDoorSequence(double doorID) {
 void frmDoors::FillDoorFormLists() {
     SharedState& shared = Shared();
     m_loadedDoorID = 0; // the fields are emptied: they show no stored door
+    m_loadedDoorRow = 0;
     m_loadedDoorLabel.clear();
     m_boxShowsLoadedMark = false;
     {
@@ -711,10 +709,47 @@ bool frmDoors::loadDoorByID(double doorID) {
     return false;
 }
 
+bool frmDoors::showDoorOfRow(qlonglong row) {
+    Recordset& rs = Shared().DoorsRS;
+    const auto moveToRow = [&] {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (rs.rowId() == row)
+                return true;
+        }
+        return false;
+    };
+    // A door stored since the window read the doors is read with them.
+    if (!moveToRow()) {
+        refreshDoors();
+        if (!moveToRow())
+            return false;
+    }
+    {
+        // The label box shows the door's label as stored, which never finds the door again by its text.
+        const QSignalBlocker block(cmbDoorLabel);
+        cmbDoorLabel->setEditText(rs.text(D::DoorLabel));
+    }
+    crossKeyVisibility();
+    loadDoorRow();
+    return true;
+}
+
+bool frmDoors::moveToLoadedDoor() {
+    Recordset& rs = Shared().DoorsRS;
+    if (m_loadedDoorRow == 0)
+        return false;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.rowId() == m_loadedDoorRow)
+            return true;
+    }
+    return false;
+}
+
 void frmDoors::loadDoorRow() {
     SharedState& shared = Shared();
     const Recordset& rs = shared.DoorsRS;
     m_loadedDoorID = rs.number(D::DoorID);
+    m_loadedDoorRow = rs.rowId();
     m_loadedDoorLabel = rs.text(D::DoorLabel);
     shared.CurrentDoorID = m_loadedDoorID;
     shared.CurrentDoorLabel = m_loadedDoorLabel;
@@ -765,6 +800,7 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     if (outcome.doorGone) {
         // Deleted meanwhile: the fields stay for a second Save, which adds the door anew; the lists show the file.
         m_loadedDoorID = 0;
+        m_loadedDoorRow = 0;
         m_loadedDoorLabel.clear();
         txtDoorID->clear();
         txtKeyedTo->clear();

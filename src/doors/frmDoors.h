@@ -60,6 +60,10 @@ public:
     // deleted on a save).
     double loadedDoorID() const { return m_loadedDoorID; }
 
+    // Shows the door of a row of the system's doors (its row id as read), as a line another window's user picked
+    // carries it: that door and no other, whatever its label reads like. False when the file no longer holds the row.
+    Q_INVOKABLE bool showDoorOfRow(qlonglong row);
+
 public slots:
     void cmbDoorLabel_Change();
     void cmdSave_Click();
@@ -117,6 +121,8 @@ private:
     bool LoadDoor();
     void loadDoorRow();
     bool loadDoorByID(double doorID);
+    // Makes current the doors recordset's row of the shown door; false when it no longer holds it.
+    bool moveToLoadedDoor();
     // Saves the shown door; false (after saying why) when the file refused it.
     bool SaveDoor(double* savedDoorID = nullptr);
     // Saves (with the right) and reloads the door the label names; false when no stored door is shown afterwards.
@@ -131,6 +137,7 @@ private:
     bool m_doorsStale = false;            // doors changed while the window was hidden: refilled when it is shown
     QHash<QString, int> m_hardwareCounts; // doors of the system per hardware type, by its name form
     double m_loadedDoorID = 0;
+    qint64 m_loadedDoorRow = 0; // the shown door's row id as read: doors of an older file may share a DoorID
     QString m_loadedDoorLabel;
     RowAsShown m_shownRow; // the shown door's row as the window read it: what a save of the door rests on
     // The cross-key box shows the mark of the loaded door: a label typed for another door takes it off.

@@ -5,12 +5,11 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "mainpage/KeyLists.h"
-#include "platform/Database.h"
+#include "mainpage/PickedDoor.h"
 #include "platform/Recordset.h"
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 #include <QVector>
 
 QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask) {
@@ -38,7 +37,7 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask) {
     return keyIDs;
 }
 
-QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search) {
+QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search, QVariantList* rows) {
     QStringList lines;
     if (!doors.isOpen())
         return lines;
@@ -77,17 +76,10 @@ QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const
                 continue;
             listed[row] = true;
             lines << DoorLine(label, doors.textAt(doorDescriptionColumn));
+            if (rows)
+                *rows << PickedDoorOf(doors);
         }
     }
     doors.moveFirst();
     return lines;
-}
-
-bool IsStoredDoor(Database& db, int system, const QString& doorLabel, bool* read) {
-    using D = DoorsTable;
-    QSqlQuery door = db.select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND rtrim(%3, ' ') = ? LIMIT 1")
-                                   .arg(D::Table, D::SystemNumber, D::DoorLabel),
-                               {system, TrimTrailingBlanks(doorLabel)});
-    *read = door.isActive();
-    return door.next();
 }

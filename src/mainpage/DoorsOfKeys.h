@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
-class Database;
 class Recordset;
 
 // The doors a key opens, from the shared recordsets of the open system.
@@ -13,9 +13,7 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask);
 
 // The door lines (DoorLine()) of the doors keyed to the key IDs, key ID by key ID in the order given and the doors of
 // each in the recordset's order; a door is listed once, and only when its door ID begins with the search text (letter
-// case ignored, as a reader sees both: NameSearch). Key IDs match as SameKeyID() matches them.
-QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search);
-
-// Whether the file holds a door of the system with the label (trailing blanks ignored); `read` is false when the file
-// could not be read (the Database holds the failure).
-bool IsStoredDoor(Database& db, int system, const QString& doorLabel, bool* read);
+// case ignored, as a reader sees both: NameSearch). Key IDs match as SameKeyID() matches them. With `rows`, each
+// line's door as the line carries it (PickedDoorOf), in the order of the lines.
+QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search,
+                              QVariantList* rows = nullptr);

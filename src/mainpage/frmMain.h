@@ -82,7 +82,8 @@ public:
     void CollapseLists();
     // A line of the key-ID list clicked: the key it shows (its page and cell, which the line carries) is selected.
     void lstAllIDs_Click(int line);
-    void lstActiveDoors_Click(const QString& clicked);
+    // A line of the doors list clicked: the doors window opens the door it shows (its row, which the line carries).
+    void lstActiveDoors_Click(int line);
     void lstKeyUsers_Click(const QString& clicked, int line);
 
     // Commands.

@@ -4,6 +4,7 @@
 #include "mainpage/KeyPanelTexts.h"
 #include "mainpage/LineList.h"
 #include "mainpage/PageLayouts.h"
+#include "mainpage/PickedDoor.h"
 #include "mainpage/frmMain.h"
 
 #include "common/FixedWidthText.h"
@@ -67,7 +68,8 @@ void frmMain::connectLists() {
         FillKeyHoldersList();
     });
     connect(lstAllIDs, &LineList::lineClicked, this, [this](const QString&, int line) { lstAllIDs_Click(line); });
-    connect(lstActiveDoors, &LineList::lineClicked, this, [this](const QString& line) { lstActiveDoors_Click(line); });
+    connect(lstActiveDoors, &LineList::lineClicked, this,
+            [this](const QString&, int line) { lstActiveDoors_Click(line); });
     connect(lstKeyUsers, &LineList::lineClicked, this,
             [this](const QString& clicked, int line) { lstKeyUsers_Click(clicked, line); });
     for (QWidget* watched : {static_cast<QWidget*>(lstAllIDs), static_cast<QWidget*>(lstActiveDoors),
@@ -201,8 +203,9 @@ void frmMain::fillDoorLines() {
         keyIDs = KeyIDsFittingMask(shared.AllKeysRS, CutMask(m_cells[position].tag, m_cells[101 + m_pins].tag, m_pins));
         lstSubs->setLines(keyIDs);
     }
-    const QStringList lines = DoorLinesOfKeyIDs(shared.DoorsRS, keyIDs, txtSearchDoor->text());
-    lstActiveDoors->setLines(lines);
+    QVariantList doors; // each line's door
+    const QStringList lines = DoorLinesOfKeyIDs(shared.DoorsRS, keyIDs, txtSearchDoor->text(), &doors);
+    lstActiveDoors->setLines(lines, doors);
     showNoneWhenEmpty(lstActiveDoors);
 }
 
@@ -288,38 +291,13 @@ void frmMain::lstAllIDs_Click(int line) {
     WaitCursor::restoreNormal();
 }
 
-void frmMain::lstActiveDoors_Click(const QString& clicked) {
-    const QString doorLabel = DoorLabelOfLine(clicked);
-    // Another workstation may have deleted the door since the list was read: a door the file no longer holds is not
-    // opened (the doors window would show it blank, and its Save would add it anew), and the list is read again.
-    if (!doorLabel.isEmpty() && Shared().KeySystemDB) {
-        Database& db = *Shared().KeySystemDB;
-        bool read = false;
-        const bool stored = IsStoredDoor(db, Shared().CurrentSystemID, doorLabel, &read);
-        if (!read) {
-            WaitCursor::restoreNormal();
-            Messages::show(db.failureMessage(QStringLiteral("The doors of this key system could not be read")),
-                           QStringLiteral("File Access Error"), Messages::Buttons::Ok, Messages::Icon::Exclamation);
-            return;
-        }
-        if (!stored) {
-            m_staleHolderRows |= ChangedRow::Doors;
-            fillDoorLines();
-            WaitCursor::restoreNormal();
-            Messages::show(
-                QStringLiteral("The door %1 was deleted at another workstation; the list now shows the file.")
-                    .arg(TrimTrailingBlanks(doorLabel)));
-            return;
-        }
-    }
-    WindowRegistry& registry = WindowRegistry::instance();
-    QWidget* doors = registry.show(QStringLiteral("frmDoors"));
-    if (!doors)
-        return;
-    if (doorLabel.isEmpty())
-        return;
-    if (auto* combo = doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel")))
-        combo->setEditText(doorLabel);
+void frmMain::lstActiveDoors_Click(int line) {
+    // The line carries its door's row: the doors window opens that door, never another whose label reads like it. A
+    // door deleted at another workstation since the list was read is not opened, and the list is read again.
+    OpenPickedDoor(lstActiveDoors->rowOf(line), [this] {
+        m_staleHolderRows |= ChangedRow::Doors;
+        fillDoorLines();
+    });
 }
 
 void frmMain::lstKeyUsers_Click(const QString& clicked, int line) {

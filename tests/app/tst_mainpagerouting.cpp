@@ -242,6 +242,146 @@ private slots:
         QCOMPARE(keyUsers->findChild<QLineEdit*>(QStringLiteral("txtLastName"))->text(), QStringLiteral("DOE"));
         WindowRegistry::instance().unload(QStringLiteral("frmKeyUsers"));
     }
+
+    // Two doors of an older file whose labels read alike, each keyed to key AA1 on page 1 cell 7, the first "Boiler"
+    // and the second "Attic"; `doorIDs` gives them DoorIDs (an older file may hold none).
+    static bool addDoorTwins(OpenedKeySystem& system, frmMain* page, const QString& first, const QString& twin,
+                             bool doorIDs = true) {
+        WindowDriving::clickOn(page->ChgKey[7]);
+        typeInto(page->txtKeyID, QStringLiteral("AA1"));
+        WindowDriving::clickOn(page->ChgKey[8]);
+        for (const auto& [label, description, doorID] :
+             {std::tuple{first, "Boiler", 1001}, std::tuple{twin, "Attic", 1002}}) {
+            if (!system.db().exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, "
+                                                 "CutsLabel) VALUES (?, ?, ?, ?, 'AA1         ')"),
+                                  {system.systemID, doorIDs ? QVariant(doorID) : QVariant(), label,
+                                   QString::fromLatin1(description)}))
+                return false;
+        }
+        Shared().DoorsRS.requery();
+        WindowDriving::clickOn(page->ChgKey[7]);
+        WindowDriving::clickOn(page->cmdListDoors);
+        return page->lstActiveDoors->count() == 2;
+    }
+    static void clickListLine(LineList* list, int line) {
+        const QModelIndex index = list->model()->index(line, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+        QCoreApplication::processEvents();
+    }
+    static QString storedDescription(OpenedKeySystem& system, const QString& label) {
+        return system.db()
+            .scalar(QStringLiteral("SELECT DoorDescription FROM Doors WHERE SystemNumber = ? AND DoorLabel = ?"),
+                    {system.systemID, label})
+            .toString();
+    }
+
+    // A click on the line of a door whose label reads like another's opens the doors window at that door, and a
+    // description saved there lands on it.
+    void aDoorLineOpensItsOwnDoor_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<bool>("doorIDs");
+        const QString d1 = QStringLiteral("D-1");
+        QTest::newRow("a blank at the end") << d1 << QStringLiteral("D-1 ") << true;
+        QTest::newRow("a zero-width space") << d1 << QStringLiteral("D-1\u200B") << true;
+        QTest::newRow("an accent as letter and combining accent")
+            << QStringLiteral("D-\u00C9") << QStringLiteral("D-E\u0301") << true;
+        QTest::newRow("a blank at the end, doors without DoorIDs") << d1 << QStringLiteral("D-1 ") << false;
+    }
+    void aDoorLineOpensItsOwnDoor() {
+        QFETCH(QString, first);
+        QFETCH(QString, twin);
+        QFETCH(bool, doorIDs);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QVERIFY(addDoorTwins(system, page, first, twin, doorIDs));
+        for (const auto& [line, label, description] : {std::tuple{1, twin, "Attic"}, std::tuple{0, first, "Boiler"}}) {
+            clickListLine(page->lstActiveDoors, line);
+            QVERIFY(visible(QStringLiteral("frmDoors")));
+            QWidget* doors = WindowRegistry::instance().window(QStringLiteral("frmDoors"));
+            QCOMPARE(doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel"))->currentText(), label);
+            QCOMPARE(doors->findChild<QLineEdit*>(QStringLiteral("txtDoorDescription"))->text(),
+                     QString::fromLatin1(description));
+            WindowRegistry::instance().hide(QStringLiteral("frmDoors"));
+            page->show();
+        }
+        QCOMPARE(system.messages.texts(), QStringList());
+
+        // The twin opened again and its description changed and saved: the twin holds it, the first door keeps its.
+        if (!doorIDs)
+            return;
+        clickListLine(page->lstActiveDoors, 1);
+        QWidget* doors = WindowRegistry::instance().window(QStringLiteral("frmDoors"));
+        auto* description = doors->findChild<QLineEdit*>(QStringLiteral("txtDoorDescription"));
+        WindowDriving::clickOn(description);
+        description->selectAll();
+        QTest::keyClicks(description, QStringLiteral("Loft"));
+        WindowDriving::clickOn(doors->findChild<QPushButton*>(QStringLiteral("cmdSave")));
+        QCOMPARE(system.messages.texts(), QStringList());
+        QCOMPARE(storedDescription(system, twin), QStringLiteral("Loft"));
+        QCOMPARE(storedDescription(system, first), QStringLiteral("Boiler"));
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+    }
+
+    // The twin "D-1 " deleted at another workstation after the list was read: a click on its line opens no door (not
+    // "D-1", whose label reads like it), says so, and the list shows the file.
+    void aDoorDeletedMeanwhileOpensNoTwin() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        frmMain* page = showMainPage();
+        QVERIFY(page);
+        QVERIFY(addDoorTwins(system, page, QStringLiteral("D-1"), QStringLiteral("D-1 ")));
+        QVERIFY(system.db().exec(QStringLiteral("DELETE FROM Doors WHERE DoorLabel = 'D-1 '")));
+        clickListLine(page->lstActiveDoors, 1);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("The door D-1 was deleted at another workstation; the list now shows the "
+                                            "file.")});
+        QVERIFY(!visible(QStringLiteral("frmDoors")));
+        QCOMPARE(page->lstActiveDoors->lines(), QStringList{QStringLiteral("D-1     Boiler")});
+    }
+
+    // Two doors of an older file stored with one label, "D-1" (Boiler, keyed to AA1, then Attic, keyed to AA2), listed
+    // by the search window: a click on each line names that door's key, and a double click opens that door.
+    void aSearchWindowDoorLineOpensItsOwnDoor_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("keyID");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("the first") << 0 << QStringLiteral("AA1         ") << QStringLiteral("Boiler");
+        QTest::newRow("the second") << 1 << QStringLiteral("AA2         ") << QStringLiteral("Attic");
+    }
+    void aSearchWindowDoorLineOpensItsOwnDoor() {
+        QFETCH(int, line);
+        QFETCH(QString, keyID);
+        QFETCH(QString, description);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(showMainPage());
+        for (const auto& [doorID, described, key] :
+             {std::tuple{1001, "Boiler", "AA1         "}, std::tuple{1002, "Attic", "AA2         "}})
+            QVERIFY(
+                system.db().exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, "
+                                                "DoorDescription, CutsLabel) VALUES (?, ?, 'D-1', ?, ?)"),
+                                 {system.systemID, doorID, QString::fromLatin1(described), QString::fromLatin1(key)}));
+        Shared().DoorsRS.requery();
+        QWidget* findKey = WindowDriving::showActive(QStringLiteral("frmFindKey"));
+        QVERIFY(findKey);
+        auto* doorLines = findKey->findChild<QListWidget*>(QStringLiteral("lstDoors"));
+        QCOMPARE(doorLines->count(), 2);
+        QListWidgetItem* item = doorLines->item(line);
+        const QPoint at = doorLines->visualItemRect(item).center();
+        QTest::mouseClick(doorLines->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(findKey->findChild<QLineEdit*>(QStringLiteral("txtLabel"))->text(), keyID);
+        QTest::mouseDClick(doorLines->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(visible(QStringLiteral("frmDoors")));
+        QWidget* doors = WindowRegistry::instance().window(QStringLiteral("frmDoors"));
+        QCOMPARE(doors->findChild<QLineEdit*>(QStringLiteral("txtDoorDescription"))->text(), description);
+        QCOMPARE(system.messages.texts(), QStringList());
+        WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
+        WindowRegistry::instance().unload(QStringLiteral("frmFindKey"));
+    }
 };
 
 QTEST_MAIN(TestMainPageRouting)
