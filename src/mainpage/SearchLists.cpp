@@ -5,6 +5,7 @@
 #include "common/ListedDepartment.h"
 #include "common/NameSearch.h"
 #include "common/TableNames.h"
+#include "mainpage/PickedDoor.h"
 #include "platform/Database.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
@@ -79,7 +80,8 @@ std::vector<KeyUserRecord> ReadKeyUsers(Recordset& keyUsers) {
     eachRow(keyUsers, [&] {
         // Names stored by an older version with a direction control are listed without it (NameForm.h).
         users.push_back({keyUsers.text(K::UserIDNumber), WithoutDirectionControls(keyUsers.text(K::Lastname)),
-                         WithoutDirectionControls(keyUsers.text(K::Firstname)), keyUsers.text(K::Department)});
+                         WithoutDirectionControls(keyUsers.text(K::Firstname)), keyUsers.text(K::Department),
+                         keyUsers.rowId()});
     });
     return users;
 }
@@ -108,7 +110,7 @@ std::vector<DoorRecord> ReadDoors(Recordset& doors) {
     read.reserve(size_t(std::max(0, doors.recordCount())));
     eachRow(doors, [&] {
         read.push_back({doors.text(D::DoorLabel), doors.text(D::DoorLocation), doors.text(D::DoorDescription),
-                        doors.text(D::CutsLabel)});
+                        doors.text(D::CutsLabel), PickedDoorOf(doors)});
     });
     return read;
 }
@@ -223,8 +225,8 @@ QString DepartmentDoorLine(const DoorRecord& door) {
     return IsolatedFields(QStringLiteral("  ") + door.label + QStringLiteral("  "), {door.description});
 }
 
-void FilteredLines::add(const QString& line, const QString& field) {
-    m_entries.push_back({line, SearchableName(field)});
+void FilteredLines::add(const QString& line, const QString& field, const QVariant& row) {
+    m_entries.push_back({line, SearchableName(field), row});
 }
 
 void FilteredLines::sort() {
@@ -232,12 +234,15 @@ void FilteredLines::sort() {
                      [](const Entry& a, const Entry& b) { return ListOrderLess(a.line, b.line); });
 }
 
-QStringList FilteredLines::matching(const QString& typed) const {
+QStringList FilteredLines::matching(const QString& typed, QVariantList* rows) const {
     const NameSearch search(typed);
     QStringList lines;
     for (const Entry& entry : m_entries) {
-        if (search.matchesSearchable(entry.searchableField))
-            lines << entry.line;
+        if (!search.matchesSearchable(entry.searchableField))
+            continue;
+        lines << entry.line;
+        if (rows)
+            *rows << entry.row;
     }
     return lines;
 }
@@ -245,7 +250,7 @@ QStringList FilteredLines::matching(const QString& typed) const {
 FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mode) {
     FilteredLines lines;
     for (const KeyUserRecord& user : users)
-        lines.add(KeyUserLine(user, mode), KeyUserFilterField(user, mode));
+        lines.add(KeyUserLine(user, mode), KeyUserFilterField(user, mode), user.row);
     lines.sort();
     return lines;
 }
@@ -253,7 +258,7 @@ FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mo
 FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode) {
     FilteredLines lines;
     for (const DoorRecord& door : doors)
-        lines.add(DoorLine(door, mode), DoorFilterField(door, mode));
+        lines.add(DoorLine(door, mode), DoorFilterField(door, mode), door.row);
     lines.sort();
     return lines;
 }
@@ -271,7 +276,7 @@ QStringList DepartmentListLines(const QStringList& departments) {
 QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID) {
     QStringList lines;
     for (const IssuedUnitRecord& unit : units) {
-        if (SameName(unit.userID, userID))
+        if (unit.userID == userID)
             lines << unit.keyID + QStringLiteral("  ") + unit.unitID;
     }
     SortListLines(lines);
@@ -282,7 +287,7 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
                              const QString& department) {
     QHash<QString, std::vector<const IssuedUnitRecord*>> unitsOfUser;
     for (const IssuedUnitRecord& unit : units)
-        unitsOfUser[OneLineName(unit.userID)].push_back(&unit);
+        unitsOfUser[unit.userID].push_back(&unit);
     const QString wanted = ComparableDepartment(department);
     QStringList lines;
     for (const KeyUserRecord& user : users) {
@@ -290,7 +295,7 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
             continue;
         const QString holder =
             joined({user.userIDNumber, QStringLiteral(" "), user.lastname, QStringLiteral(" "), user.firstname});
-        const auto held = unitsOfUser.constFind(OneLineName(user.userIDNumber));
+        const auto held = unitsOfUser.constFind(user.userIDNumber);
         if (held == unitsOfUser.constEnd())
             continue;
         for (const IssuedUnitRecord* unit : *held)
@@ -307,7 +312,7 @@ QString KeyOfKeyLine(const QString& line) {
 }
 
 QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
-                                const std::vector<DoorRecord>& doors) {
+                                const std::vector<DoorRecord>& doors, QVariantList* rows) {
     QHash<QString, std::vector<int>> doorsOfKey;
     for (int i = 0; i < int(doors.size()); ++i)
         doorsOfKey[OneLineName(doors[size_t(i)].cutsLabel)].push_back(i);
@@ -337,6 +342,8 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
         if (department.isEmpty() || department.startsWith(QLatin1String("  ")))
             continue;
         lines << TrimTrailingBlanks(department);
+        if (rows)
+            *rows << QVariant();
         QSet<QString> listedKeys;
         for (const QString& label : keysOfDepartment.value(ComparableDepartment(department))) {
             const QString key = OneLineName(label);
@@ -346,8 +353,11 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
             const auto keyed = doorsOfKey.constFind(key);
             if (keyed == doorsOfKey.constEnd())
                 continue;
-            for (int door : *keyed)
+            for (int door : *keyed) {
                 lines << DepartmentDoorLine(doors[size_t(door)]);
+                if (rows)
+                    *rows << doors[size_t(door)].row;
+            }
         }
     }
     return lines;

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
 #include <vector>
 
 class Database;
@@ -15,6 +17,7 @@ struct KeyUserRecord {
     QString lastname;
     QString firstname;
     QString department;
+    qint64 row = 0; // the row id as read, which a line of the user carries
 };
 
 // A unit issued to a key user (UsertoUnit).
@@ -34,6 +37,7 @@ struct DoorRecord {
     QString location;
     QString description;
     QString cutsLabel; // the key ID the door is keyed to, blanks when none
+    QVariant row;      // the door as a line of it carries it (PickedDoor)
 };
 
 // The rows of the shared recordsets, from the first, in their order.
@@ -72,16 +76,19 @@ QString DepartmentDoorLine(const DoorRecord& door);
 // for an empty text).
 class FilteredLines {
 public:
-    void add(const QString& line, const QString& field);
+    // A line, the field its filter compares, and the row it shows (none for a line that shows no row).
+    void add(const QString& line, const QString& field, const QVariant& row = {});
     // Puts the lines in list order; call once after the last add().
     void sort();
-    QStringList matching(const QString& typed) const;
+    // The lines that match, and with `rows` the row of each.
+    QStringList matching(const QString& typed, QVariantList* rows = nullptr) const;
     int size() const { return int(m_entries.size()); }
 
 private:
     struct Entry {
         QString line;
         QString searchableField; // SearchableName of the field
+        QVariant row;
     };
     std::vector<Entry> m_entries;
 };
@@ -92,12 +99,12 @@ FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode)
 // The department list: every name neither empty nor beginning with a blank, sorted.
 QStringList DepartmentListLines(const QStringList& departments);
 
-// The keys a user holds: key ID, two blanks, unit ID, for each unit issued to that user ID (the same name as a reader
-// sees it, SameName); sorted.
+// The keys a user holds: key ID, two blanks, unit ID, for each unit issued to that user ID as stored (byte for byte:
+// "KU-1 " of an older file is another user than "KU-1"); sorted.
 QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID);
 // The keys the users of a department hold, each line naming its holder; sorted. Department names are compared as
 // departments are (ComparableDepartment), so a stored padded name, one stored by an older version in another form
-// and the listed one are the same department; user IDs as names (SameName).
+// and the listed one are the same department; user IDs as stored (KeysOfUser).
 QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
                              const QString& department);
 // The key a key line names, as the key-users window's key search takes it: the key ID followed by one blank, or the
@@ -107,9 +114,10 @@ QString KeyOfKeyLine(const QString& line);
 // The door list in the department mode: each department listed (neither empty nor beginning with two blanks), then
 // a line for each door keyed to a key ID of that department, keys in page and position order. Departments are compared
 // as departments are (ComparableDepartment) and key IDs as names (OneLineName), so keys and doors stored in an older
-// form are listed under their department. Keys without a key ID key no door.
+// form are listed under their department. Keys without a key ID key no door. With `rows`, the row of each line: the
+// door's (DoorRecord::row) for a door line, none for a department.
 QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
-                                const std::vector<DoorRecord>& doors);
+                                const std::vector<DoorRecord>& doors, QVariantList* rows = nullptr);
 
 // The last door whose line in the mode equals the chosen line, or -1.
 int DoorOfLine(const std::vector<DoorRecord>& doors, DoorListMode mode, const QString& line);

@@ -6,6 +6,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "mainpage/MasterKeyLocation.h"
+#include "mainpage/PickedDoor.h"
 #include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
@@ -16,7 +17,6 @@
 #include "shell/ScreenPlacement.h"
 #include "shell/SystemSwitch.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -49,17 +50,28 @@ QListWidget* newList(QWidget* parent, const char* name, bool fixedWidth) {
     return list;
 }
 
-// Replaces the lines of a list at once, without drawing each line as it comes.
-void ShowLines(QListWidget* list, const QStringList& lines) {
+// The item role in which a line carries the row it shows.
+constexpr int LineRowRole = Qt::UserRole;
+
+// Replaces the lines of a list at once, without drawing each line as it comes; with `rows`, each line carries its row.
+void ShowLines(QListWidget* list, const QStringList& lines, const QVariantList& rows = {}) {
     list->setUpdatesEnabled(false);
     list->clear();
     list->addItems(lines);
+    for (qsizetype i = 0; i < rows.size() && i < lines.size(); ++i)
+        list->item(int(i))->setData(LineRowRole, rows[i]);
     list->setUpdatesEnabled(true);
 }
 
 QString SelectedText(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? item->text() : QString();
+}
+
+// The row the selected line shows; invalid without a selected line or when it shows none.
+QVariant SelectedRow(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->data(LineRowRole) : QVariant();
 }
 
 bool IsEnter(const QEvent* event) {
@@ -483,7 +495,10 @@ void frmFindKey::FillDescriptionList() {
 // --- users, departments and their keys
 
 void frmFindKey::FillUserList() {
-    ShowLines(lstUserList, userLines(UserListModeOfCaption(cmdSearch->text())).matching(txtUserSearch->text()));
+    QVariantList users;
+    const QStringList lines =
+        userLines(UserListModeOfCaption(cmdSearch->text())).matching(txtUserSearch->text(), &users);
+    ShowLines(lstUserList, lines, users);
 }
 
 void frmFindKey::cmdSearch_Click() {
@@ -497,8 +512,15 @@ void frmFindKey::lstUserList_Click() {
     const QString line = SelectedText(lstUserList);
     if (line.isEmpty())
         return;
+    // The line carries its user's row: the keys are those of that user's ID as stored, never those of a user whose ID
+    // reads like it.
+    const QVariant row = SelectedRow(lstUserList);
+    const auto user = std::find_if(m_users.cbegin(), m_users.cend(),
+                                   [&](const KeyUserRecord& listed) { return QVariant(listed.row) == row; });
+    if (user == m_users.cend())
+        return;
     lblListLabel->setText(KeysAssignedTo + line);
-    ShowLines(lstKeys, KeysOfUser(ReadIssuedUnits(Shared().UsertoUnitRS), UserIDOfLine(line)));
+    ShowLines(lstKeys, KeysOfUser(ReadIssuedUnits(Shared().UsertoUnitRS), user->userIDNumber));
 }
 
 void frmFindKey::lstDepartment_Click() {
@@ -558,14 +580,18 @@ void frmFindKey::FillDoorList() {
         lstDoors->hide();
         lstDDoors->show();
         if (shared.KeySystemDB) {
-            ShowLines(lstDDoors, DepartmentDoorLines(*shared.KeySystemDB, shared.CurrentSystemID,
-                                                     ReadDepartmentNames(shared.DepartmentRS), m_doors));
+            QVariantList doors;
+            const QStringList lines = DepartmentDoorLines(*shared.KeySystemDB, shared.CurrentSystemID,
+                                                          ReadDepartmentNames(shared.DepartmentRS), m_doors, &doors);
+            ShowLines(lstDDoors, lines, doors);
         }
         return;
     }
     lstDDoors->hide();
     lstDoors->show();
-    ShowLines(lstDoors, doorLines(mode).matching(txtDoorSearch->text()));
+    QVariantList doors;
+    const QStringList lines = doorLines(mode).matching(txtDoorSearch->text(), &doors);
+    ShowLines(lstDoors, lines, doors);
 }
 
 void frmFindKey::cmdDoorList_Click() {
@@ -574,15 +600,24 @@ void frmFindKey::cmdDoorList_Click() {
 }
 
 void frmFindKey::ShowDoorKeys() {
-    const DoorListMode mode = DoorListModeOfCaption(cmdDoorList->text());
-    const QString line = SelectedText(mode == DoorListMode::ByDepartment ? lstDDoors : lstDoors);
-    if (line.isEmpty())
+    const DoorRecord* door = pickedDoor();
+    if (!door)
         return;
-    const int door = DoorOfLine(m_doors, mode, line);
-    if (door < 0)
-        return;
-    txtLabel->setText(m_doors[size_t(door)].cutsLabel);
-    Shared().CurrentDoorLabel = m_doors[size_t(door)].label;
+    txtLabel->setText(door->cutsLabel);
+    Shared().CurrentDoorLabel = door->label;
+}
+
+const DoorRecord* frmFindKey::pickedDoor() const {
+    const QListWidget* list =
+        DoorListModeOfCaption(cmdDoorList->text()) == DoorListMode::ByDepartment ? lstDDoors : lstDoors;
+    const QVariant row = SelectedRow(list);
+    if (!row.canConvert<PickedDoor>())
+        return nullptr;
+    const qint64 picked = row.value<PickedDoor>().row;
+    const auto door = std::find_if(m_doors.cbegin(), m_doors.cend(), [&](const DoorRecord& listed) {
+        return listed.row.value<PickedDoor>().row == picked;
+    });
+    return door == m_doors.cend() ? nullptr : &*door;
 }
 
 void frmFindKey::lstDoors_DblClick() {
@@ -595,13 +630,17 @@ void frmFindKey::lstDDoors_DblClick() {
 }
 
 void frmFindKey::ShowDoorsWindow() {
-    WindowRegistry& registry = WindowRegistry::instance();
-    QWidget* doors = registry.show(DoorsWindow);
-    if (!doors)
+    // The picked line's door opens, never another whose label reads like it; one deleted at another workstation
+    // meanwhile opens nothing, and the lists show the file.
+    const DoorRecord* door = pickedDoor();
+    if (!door)
         return;
-    if (auto* doorLabel = doors->findChild<QComboBox*>(QStringLiteral("cmbDoorLabel")))
-        doorLabel->setCurrentText(Shared().CurrentDoorLabel);
-    registry.hide(objectName());
+    const bool shown = OpenPickedDoor(door->row, [this] {
+        ReadListSources();
+        FillDoorList();
+    });
+    if (shown)
+        WindowRegistry::instance().hide(objectName());
 }
 
 bool frmFindKey::eventFilter(QObject* watched, QEvent* event) {

@@ -106,6 +106,8 @@ private:
     void HideMainPage();
     void ShowKeyUsersWindow(const QString& keyText);
     void ShowDoorsWindow();
+    // The door of the selected line of the shown door list, as the window read it; nullptr when none is picked.
+    const DoorRecord* pickedDoor() const;
     const FilteredLines& userLines(UserListMode mode);
     const FilteredLines& doorLines(DoorListMode mode);
 

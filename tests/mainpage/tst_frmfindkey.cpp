@@ -18,6 +18,27 @@
 #include <QTextDocument>
 #include <QtTest>
 
+// The doors window: a door handed over by its row loads that door, whose label its door box shows.
+class DoorsStandIn : public RegisteredWindow {
+    Q_OBJECT
+public:
+    DoorsStandIn() {
+        cmbDoorLabel = new QComboBox(this);
+        cmbDoorLabel->setObjectName("cmbDoorLabel");
+        cmbDoorLabel->setEditable(true);
+    }
+    Q_INVOKABLE bool showDoorOfRow(qlonglong row) {
+        const QVariant label = Shared().KeySystemDB->scalar("SELECT DoorLabel FROM Doors WHERE rowid = ?", {row});
+        if (!label.isValid())
+            return false;
+        loadedDoor = label.toString();
+        cmbDoorLabel->setEditText(loadedDoor);
+        return true;
+    }
+    QComboBox* cmbDoorLabel;
+    QString loadedDoor;
+};
+
 namespace {
 
 const QString Title = QStringLiteral("Keyloom II for Test Locksmiths");
@@ -50,19 +71,6 @@ public:
     }
     QLineEdit* txtKeySearch;
     QListWidget* lstKeyIDs;
-};
-
-// The doors window: setting the text of its door box loads that door.
-class DoorsStandIn : public RegisteredWindow {
-public:
-    DoorsStandIn() {
-        cmbDoorLabel = new QComboBox(this);
-        cmbDoorLabel->setObjectName("cmbDoorLabel");
-        cmbDoorLabel->setEditable(true);
-        connect(cmbDoorLabel, &QComboBox::currentTextChanged, this, [this](const QString& text) { loadedDoor = text; });
-    }
-    QComboBox* cmbDoorLabel;
-    QString loadedDoor;
 };
 
 Database& db() {
@@ -372,6 +380,39 @@ private slots:
         QVERIFY(!Shared().SelectFirstKeyID);
         QVERIFY(registry().isLoaded("frmFindKey"));
         QVERIFY(!w->isVisible());
+    }
+
+    // Key users of an older file whose user IDs read like "KU-1" (Ann, holding unit 6 of ABC) with a unit each: a
+    // click on each user's line lists that user's keys only.
+    void aUserLineListsThatUsersKeys_data() {
+        QTest::addColumn<QString>("twin");
+        QTest::newRow("a blank at the end") << QStringLiteral("KU-1 ");
+        QTest::newRow("a zero-width space") << QStringLiteral("KU-1\u200B");
+        QTest::newRow("a letter with a combining accent") << QStringLiteral("KU-1E\u0301");
+    }
+    void aUserLineListsThatUsersKeys() {
+        QFETCH(QString, twin);
+        const int id = Shared().CurrentSystemID;
+        exec("INSERT INTO KeyUsers (SystemNumber, UserIDNumber, Lastname, Firstname, Department) VALUES "
+             "(?, ?, 'Doe', 'Ann', 'FACILITIES'), (?, ?, 'Doe', 'Bea', 'FACILITIES')",
+             {id, QStringLiteral("KU-1") + (twin.endsWith(QChar(0x301)) ? QStringLiteral("\u00C9") : QString()), id,
+              twin});
+        const QString ann =
+            db().scalar("SELECT UserIDNumber FROM KeyUsers WHERE Lastname = 'Doe' AND Firstname = 'Ann'").toString();
+        exec("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID) VALUES (?, 'ABC         ', '6', ?), "
+             "(?, 'KEYROOM00012', '7', ?)",
+             {id, ann, id, twin});
+        frmFindKey* w = open();
+        for (const auto& [name, keys] : {std::pair{"Doe Bea", QStringList{"KEYROOM00012  7"}},
+                                         std::pair{"Doe Ann", QStringList{"ABC           6"}}}) {
+            const QString line = lines(w->lstUserList).filter(QLatin1String(name)).value(0);
+            clickLine(w->lstUserList, line);
+            QCOMPARE(lines(w->lstKeys), keys);
+        }
+        // The department lists each unit once, beside its own holder.
+        clickLine(w->lstDepartment, "FACILITIES");
+        QCOMPARE(lines(w->lstKeys).filter("Doe"),
+                 QStringList({"ABC           6 - " + ann + " Doe Ann", "KEYROOM00012  7 - " + twin + " Doe Bea"}));
     }
 
     void userModes() {
