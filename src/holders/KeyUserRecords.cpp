@@ -44,9 +44,11 @@ KeyUserRecord userOf(const QVector<QVariant>& row) {
     KeyUserRecord user;
     user.userID = row[0].toLongLong();
     user.userIDNumber = row[1].toString();
-    user.firstname = row[2].toString();
-    user.lastname = row[3].toString();
-    user.title = row[4].toString();
+    // The names and the title as the window shows them and a save stores them: without the direction controls an older
+    // version may have stored (the row as read keeps them).
+    user.firstname = WithoutDirectionControls(row[2].toString());
+    user.lastname = WithoutDirectionControls(row[3].toString());
+    user.title = WithoutDirectionControls(row[4].toString());
     user.status = row[5].toString();
     user.workPhone = row[6].toString();
     user.extention = row[7].toString();

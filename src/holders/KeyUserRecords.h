@@ -13,7 +13,8 @@ class Recordset;
 // internal user number is read inside it.
 namespace KeyUserRecords {
 
-// Every key user of the system, in stored order.
+// Every key user of the system, in stored order. The first and last names and the title read as the window shows them
+// and a save stores them, without direction controls (WithoutDirectionControls); `asRead` holds the row as stored.
 QList<KeyUserRecord> usersOf(Database& db, int system);
 // The user whose user ID is exactly `userIDNumber` (text, or a stored value as read: its bytes compared); found is
 // false without one.

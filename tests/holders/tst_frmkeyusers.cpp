@@ -752,6 +752,42 @@ private slots:
         QCOMPARE(HolderFixture::column(stored), QStringList({"PLANT|555-0199"}));
     }
 
+    // A user whose names and title an older version stored with direction controls: the boxes show them without, as
+    // the list does. Changed at another workstation meanwhile, the refused save shows the file in the untouched
+    // boxes too, and the next save stores the names as shown.
+    void namesStoredWithDirectionControlsShowWithout() {
+        f->addUser(QStringLiteral("77"), QStringLiteral("\u202BSmith\u202C"), QStringLiteral("\u2067John\u2069"),
+                   QStringLiteral("SALES"));
+        QVERIFY(db().exec(QStringLiteral("UPDATE KeyUsers SET Title = ? WHERE UserIDNumber = '77'"),
+                          {QStringLiteral("\u202AManager\u202C")}));
+        QVERIFY(open());
+        QVERIFY(clickLineWith(list("lstKeyHolders"), QStringLiteral("Smith")));
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Smith"));
+        QCOMPARE(box("txtFirstName")->text(), QStringLiteral("John"));
+        QCOMPARE(box("txtTitle")->text(), QStringLiteral("Manager"));
+        {
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("UPDATE KeyUsers SET Lastname = ? WHERE UserIDNumber = '77'"),
+                                {QStringLiteral("\u202BSmyth\u202C")}));
+        }
+        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0199"));
+        click(button("cmdAddUser"));
+        QCOMPARE(messages().texts(),
+                 QStringList{QStringLiteral("The key user 77 was changed at another workstation; "
+                                            "the window now shows the file. Nothing was written.")});
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Smyth"));
+        QCOMPARE(box("txtFirstName")->text(), QStringLiteral("John"));
+        QCOMPARE(box("txtTitle")->text(), QStringLiteral("Manager"));
+        QCOMPARE(box("txtWorkPhone")->text(), QStringLiteral("555-0199"));
+
+        click(button("cmdAddUser"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Lastname || '|' || Firstname || '|' || Title || '|' || "
+                                                      "WorkPhone FROM KeyUsers WHERE UserIDNumber = '77'")),
+                 QStringList({"Smyth|John|Manager|555-0199"}));
+    }
+
 private:
     Database& db() { return HolderFixture::db(); }
 };
