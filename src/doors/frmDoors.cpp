@@ -110,6 +110,21 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     list->setUpdatesEnabled(true);
 }
 
+// The labels of the listed doors in list order, each item carrying its door's row id as read: a door picked from the
+// box opens as itself, never as another stored with the same label.
+void fillLabelBox(QComboBox* box, Recordset& rs) {
+    std::vector<std::pair<QString, qint64>> labels;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString label = rs.text(D::DoorLabel);
+        if (IsListedDoorLabel(label))
+            labels.emplace_back(label, rs.rowId());
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
+    for (const auto& [label, row] : labels)
+        box->addItem(label, row);
+}
+
 // Counts a write of the window while it runs.
 struct OwnWrite {
     explicit OwnWrite(int& writes) : m_writes(writes) { ++m_writes; }
@@ -132,6 +147,13 @@ frmDoors::frmDoors() {
     buildLayout();
 
     connect(cmbDoorLabel, &QComboBox::editTextChanged, this, &frmDoors::cmbDoorLabel_Change);
+    // A door picked from the box's list is the door of that line, loaded after its label's text loaded the first door
+    // of that label.
+    connect(cmbDoorLabel, &QComboBox::activated, this, [this](int index) {
+        const QVariant row = cmbDoorLabel->itemData(index);
+        if (row.isValid())
+            showDoorOfRow(row.toLongLong());
+    });
     connect(cmbHardware, &QComboBox::editTextChanged, this, [this] { CountHardware(); });
     connect(ckCrossKeyed, &QCheckBox::toggled, this, [this](bool ticked) { cmdViewXK->setEnabled(ticked); });
     connect(cmdSave, &QPushButton::clicked, this, &frmDoors::cmdSave_Click);
@@ -463,19 +485,11 @@ void frmDoors::refreshDoors() {
 }
 
 void frmDoors::refillLabelList() {
-    QStringList labels;
-    Recordset& rs = Shared().DoorsRS;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString label = rs.text(D::DoorLabel);
-        if (IsListedDoorLabel(label))
-            labels << label;
-    }
-    SortListLines(labels);
     // The typed or shown label stays as it is.
     const QSignalBlocker block(cmbDoorLabel);
     const QString typed = cmbDoorLabel->currentText();
     cmbDoorLabel->clear();
-    cmbDoorLabel->addItems(labels);
+    fillLabelBox(cmbDoorLabel, Shared().DoorsRS);
     cmbDoorLabel->setCurrentIndex(-1);
     cmbDoorLabel->setEditText(typed);
 }
@@ -575,7 +589,6 @@ void frmDoors::FillDoorFormLists() {
             button->setEnabled(shared.PermIssueKeys);
     }
 
-    QStringList labels;
     std::vector<ListEntry> doors;
     const NameSearch search(txtSearchDoor->text());
     Recordset& rs = shared.DoorsRS;
@@ -584,15 +597,13 @@ void frmDoors::FillDoorFormLists() {
         if (!IsListedDoorLabel(label))
             continue;
         const double doorID = rs.number(D::DoorID);
-        labels << label;
         if (DoorLabelMatchesSearch(label, search))
             doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), doorID});
         raiseDoorSequence(doorID);
     }
-    SortListLines(labels);
     {
         const QSignalBlocker block(cmbDoorLabel);
-        cmbDoorLabel->addItems(labels);
+        fillLabelBox(cmbDoorLabel, rs);
         cmbDoorLabel->setCurrentIndex(-1);
         cmbDoorLabel->setEditText(QString());
     }

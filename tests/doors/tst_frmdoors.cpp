@@ -10,6 +10,7 @@
 #include "fixtures/WindowDriving.h"
 #include "platform/HelpAccess.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -182,6 +183,37 @@ private slots:
         for (int i = 0; i < doors->cmbDoorLabel->count(); ++i)
             labels << doors->cmbDoorLabel->itemText(i);
         QCOMPARE(labels, (QStringList{QStringLiteral("D-101"), QStringLiteral("D-200")}));
+    }
+
+    // Two doors an older file holds under one label: each picked from the label box's list opens as itself, and a
+    // description saved there lands on it.
+    void aDoorPickedFromTheLabelBoxOpensAsItself_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("the first") << 0 << QStringLiteral("Boiler");
+        QTest::newRow("the second") << 1 << QStringLiteral("Attic");
+    }
+    void aDoorPickedFromTheLabelBoxOpensAsItself() {
+        QFETCH(int, line);
+        QFETCH(QString, description);
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D-1"), QStringLiteral("Boiler")));
+        QVERIFY(addDoor(db(), m_system, 2, QStringLiteral("D-1"), QStringLiteral("Attic")));
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        QCOMPARE(doors->cmbDoorLabel->count(), 2);
+        doors->cmbDoorLabel->showPopup();
+        QAbstractItemView* view = doors->cmbDoorLabel->view();
+        const QModelIndex index = view->model()->index(line, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-1"));
+        QCOMPARE(doors->txtDoorDescription->text(), description);
+
+        typeInto(doors->txtDoorDescription, QStringLiteral("Loft"));
+        click(doors->cmdSave);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(DoorDescription, '|') FROM (SELECT DoorDescription "
+                                            "FROM Doors WHERE DoorLabel = 'D-1' ORDER BY rowid)"))
+                     .toString(),
+                 line == 0 ? QStringLiteral("Loft|Attic") : QStringLiteral("Boiler|Loft"));
     }
 
     void searchBoxesFilterTheLists() {
