@@ -33,7 +33,6 @@ namespace {
 constexpr int FindKeyHelpContext = 180;
 const QString MainPageWindow = QStringLiteral("frmMain");
 const QString KeyUsersWindow = QStringLiteral("frmKeyUsers");
-const QString DoorsWindow = QStringLiteral("frmDoors");
 const QString KeysAssignedTo = QStringLiteral("Keys Assigned to ");
 
 template <class Widget> Widget* named(Widget* widget, const char* name) {
