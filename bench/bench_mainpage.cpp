@@ -122,7 +122,8 @@ void BM_MainPageKeyIDSave(benchmark::State& state) {
     page->ChgKey_Click(79);
     int n = 0;
     for (auto _ : state) {
-        page->txtKeyID->setText(++n % 2 == 0 ? QStringLiteral("ROOF-101") : QStringLiteral("ROOF-102"));
+        // Of two lengths: the panel counts a key ID set in the box of another length as changed.
+        page->txtKeyID->setText(++n % 2 == 0 ? QStringLiteral("ROOF-10") : QStringLiteral("ROOF-101"));
         page->SaveKeyRecord();
         state.PauseTiming();
         page->ChgKey_Click(79);

@@ -54,7 +54,7 @@ QStringList rangeStarts(const QString& start, LetterCase letterCase) {
     if (letterCase == LetterCase::AsStored)
         return {start};
     constexpr int MostLetters = 4;
-    QStringList starts{QString()};
+    QStringList starts{QStringLiteral("")}; // an empty text, bound as one (a null one would be NULL)
     int letters = 0;
     for (const QChar c : start) {
         const bool letter = c.toLower() != c.toUpper();
@@ -112,8 +112,11 @@ bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vect
                   [](const RegisterRow& a, const RegisterRow& b) { return a.rowId < b.rowId; });
     if (!rows.empty() && !olderFormsToo)
         return true;
-    return read(db.select(columns + QStringLiteral("%1 <> %2 ORDER BY rowid").arg(NameFormSql(A::KeyID), A::KeyID),
-                          {systemNumber}));
+    // Key IDs are stored blank-padded: only a key ID whose name form differs from it without its padding is stored in
+    // another form.
+    return read(
+        db.select(columns + QStringLiteral("%1 <> rtrim(%2) ORDER BY rowid").arg(NameFormSql(A::KeyID), A::KeyID),
+                  {systemNumber}));
 }
 
 bool sameOverShorter(const QString& a, const QString& b) {
