@@ -1,14 +1,17 @@
 #include "common/WriteChecks.h"
+#include "design/WindowImagePrint.h"
 #include "fixtures/OtherWorkstation.h"
 #include "fixtures/TypedKeyStates.h"
 #include "mainpage/LineList.h"
 #include "platform/FieldNavigation.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // A key of the main page edited here while a second program on the same folder changes it: the save a way out makes
@@ -97,6 +100,10 @@ class TestKeyChangedElsewhere : public QObject {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
         } else if (way == QLatin1String("close box")) {
             QVERIFY(!page->close());
+        } else if (way.startsWith(QLatin1String("mnu"))) {
+            auto* entry = page->findChild<QAction*>(way);
+            QVERIFY(entry && entry->isEnabled());
+            entry->trigger(); // as a click on the menu entry
         } else {
             auto* button = page->findChild<QPushButton*>(way);
             QVERIFY(button && button->isEnabled());
@@ -121,18 +128,33 @@ private slots:
         QTest::addColumn<QStringList>("elsewhere");
         QTest::addColumn<QString>("refilled"); // the panel after the refusal
         QTest::addColumn<QString>("saved");    // the key's record after the next click
+        QTest::addColumn<QStringList>("then"); // answers to what a way out that goes on asks after the refusal
         const QStringList described{"describe-key", "CB-4", "Plant room", "NORTH"};
         const QStringList renamed{"rename-key", "CB-4", "CB-44"};
-        for (const char* way : {"cell", "page bar", "page view", "key-ID list", "close box", "cmdExit"})
+        const QString typedOverNorth = QStringLiteral("CB-4|TK50|NORTH|Boiler room");
+        const QStringList none;
+        const std::pair<const char*, QStringList> ways[] = {{"cell", none},
+                                                            {"page bar", none},
+                                                            {"page view", none},
+                                                            {"key-ID list", none},
+                                                            {"close box", none},
+                                                            {"cmdExit", none},
+                                                            {"mnuFileExit", none},
+                                                            {"mnuFileNew", none},
+                                                            {"mnuFileOpen", none},
+                                                            {"mnuPrintAll", {"No"}},
+                                                            {"mnuFilePrinter", {"Cancel"}},
+                                                            {"mnuHelpContents", none},
+                                                            {"cmdPrintPage", {"No"}}};
+        for (const auto& [way, then] : ways)
             QTest::newRow(qPrintable(QStringLiteral("%1, described elsewhere").arg(QLatin1String(way))))
-                << way << "" << described << "CB-4|TK50|NORTH|Boiler room"
-                << "CB-4|TK50|NORTH|Boiler room";
+                << way << "" << described << typedOverNorth << typedOverNorth << then;
         QTest::newRow("cell, renamed elsewhere") << "cell"
                                                  << "" << renamed << "CB-44|TK50||Boiler room"
-                                                 << "CB-44|TK50||Boiler room";
+                                                 << "CB-44|TK50||Boiler room" << none;
         QTest::newRow("cell, key ID typed, described elsewhere") << "cell"
                                                                  << "CB-5" << described << "CB-5|TK50|NORTH|Boiler room"
-                                                                 << "CB-5|TK50|NORTH|Boiler room";
+                                                                 << "CB-5|TK50|NORTH|Boiler room" << none;
     }
     void aKeyChangedElsewhereIsShownFromTheFileWithTheTyping() {
         QFETCH(QString, way);
@@ -140,6 +162,10 @@ private slots:
         QFETCH(QStringList, elsewhere);
         QFETCH(QString, refilled);
         QFETCH(QString, saved);
+        QFETCH(QStringList, then);
+        QTemporaryDir printed;
+        QVERIFY(printed.isValid());
+        WindowPrintTarget::setPdfFile(printed.filePath(QStringLiteral("printed.pdf")));
         OpenedKeySystem system;
         QVERIFY(system.created());
         const int s = system.systemID;
@@ -151,9 +177,18 @@ private slots:
         const QStringList fileKeyIDs = registered(s);
         system.messages.clearShown();
         system.messages.answer(Messages::Answer::Yes);
+        system.messages.answer(Messages::Answer::Ok);
+        for (const QString& answer : then) {
+            if (answer == QLatin1String("No"))
+                system.messages.answer(Messages::Answer::No);
+            else
+                system.messages.cancel();
+        }
 
         leaveBy(page, way);
-        QCOMPARE(system.messages.texts(), QStringList({Confirm, changedMessage()}));
+        QCOMPARE(system.messages.texts().mid(0, 2), QStringList({Confirm, changedMessage()}));
+        QCOMPARE(system.messages.texts().count(changedMessage()), 1);
+        QCOMPARE(system.messages.pending(), 0);
         QVERIFY(page->isVisible());
         QVERIFY(!WindowDriving::shown("frmExit"));
         QCOMPARE(selection(page), QStringLiteral("%1 1 1 1").arg(Cell));
@@ -174,6 +209,7 @@ private slots:
         QCOMPARE(storedRecord(s, OtherCell), QStringLiteral("|||"));
         QCOMPARE(Shared().CurrentPosition, OtherCell);
         QCOMPARE(registered(s), QStringList({QStringLiteral("AB-100"), saved.section(QLatin1Char('|'), 0, 0)}));
+        WindowPrintTarget::setPdfFile(QString());
     }
 
     // Search - Current Keys & Doors saves the key first as its menu entry opens the search: that save is refused and
