@@ -113,6 +113,25 @@ void BM_MainPageKeySave(benchmark::State& state) {
 }
 BENCHMARK(BM_MainPageKeySave)->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// A key of the same page, without units or doors, given a key ID typed anew, in turn two of four letters each: the
+// register read for it in every mix of letter case, and the key renamed.
+void BM_MainPageKeyIDSave(benchmark::State& state) {
+    ScriptedMessages answers; // the confirmation is answered Yes
+    frmMain* page = mainPage();
+    page->scrlPage->setValue(256);
+    page->ChgKey_Click(79);
+    int n = 0;
+    for (auto _ : state) {
+        // Of two lengths: the panel counts a key ID set in the box of another length as changed.
+        page->txtKeyID->setText(++n % 2 == 0 ? QStringLiteral("ROOF-10") : QStringLiteral("ROOF-101"));
+        page->SaveKeyRecord();
+        state.PauseTiming();
+        page->ChgKey_Click(79);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MainPageKeyIDSave)->Unit(benchmark::kMillisecond)->Iterations(40);
+
 // The floor: the same writes by plain SQLite in one immediate transaction.
 void BM_KeySaveFloorPlainSqlite(benchmark::State& state) {
     sqlite3* db = nullptr;
@@ -207,6 +226,7 @@ int main(int argc, char** argv) {
     std::printf("  floor (the page's rows read by plain SQLite): %.2f ms\n",
                 report.milliseconds("BM_PageRowsFloorPlainSqlite"));
     report.printUnder("Main page: key save", "BM_MainPageKeySave", 20);
+    report.printUnder("Main page: key save with a key ID typed anew", "BM_MainPageKeyIDSave", 20);
     std::printf("  floor (the same writes by plain SQLite): %.2f ms\n",
                 report.milliseconds("BM_KeySaveFloorPlainSqlite"));
     report.printUnder("Main page: key-ID list filled", "BM_MainPageKeyIDList", 100);

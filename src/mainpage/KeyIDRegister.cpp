@@ -38,14 +38,50 @@ QString comparable(const QString& keyID) {
     return KeyIDText(NameForm(keyID));
 }
 
-// The register rows of a key ID, compared as 12 blank-padded characters in their name form, in table order; false
-// when they could not be read. The key IDs that begin with the typed one are found on the index; the 12-character
-// comparison (of whole characters, KeyIDText) then decides. Only when none is found are the rows stored in another
-// form (by an older version or another program) looked at, or when `olderFormsToo` asks for them as well (a key's own
-// row stored in an older form, beside another key's row in the plain form).
+// A key ID as a newly typed one is compared with the register: as comparable(), in any letter case.
+QString comparableInAnyCase(const QString& keyID) {
+    return TrimTrailingBlanks(comparable(keyID)).toUpper();
+}
+
+// How register rows are matched with a key ID: letter case and all (a key's own ID, left as shown, of which an older
+// version may have stored a twin in another letter case), or in any letter case (a key ID typed anew).
+enum class LetterCase { AsStored, Any };
+
+// The beginnings of the index ranges that read the key IDs which begin as `start` (ASCII) does: `start` itself; in any
+// letter case, its beginning up to its fourth letter in every mix of upper and lower case, so that an older version's
+// lower-case key ID is read without reading the whole register (16 short ranges at most).
+QStringList rangeStarts(const QString& start, LetterCase letterCase) {
+    if (letterCase == LetterCase::AsStored)
+        return {start};
+    constexpr int MostLetters = 4;
+    QStringList starts{QStringLiteral("")}; // an empty text, bound as one (a null one would be NULL)
+    int letters = 0;
+    for (const QChar c : start) {
+        const bool letter = c.toLower() != c.toUpper();
+        if (letter && letters++ == MostLetters)
+            break;
+        QStringList longer;
+        for (const QString& begun : std::as_const(starts)) {
+            longer << begun + c.toUpper();
+            if (letter)
+                longer << begun + c.toLower();
+        }
+        starts = longer;
+    }
+    return starts;
+}
+
+// The register rows of a key ID, compared as 12 blank-padded characters in their name form (in any letter case when
+// asked), in table order; false when they could not be read. The key IDs that begin with the typed one are found on
+// the index; the 12-character comparison (of whole characters, KeyIDText) then decides. Only when none is found are the
+// rows stored in another form (by an older version or another program) looked at, or when `olderFormsToo` asks for them
+// as well (a key's own row stored in an older form, beside another key's row in the plain form).
 bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vector<RegisterRow>& rows, QString* error,
-                 bool olderFormsToo = false) {
-    const QString wanted = comparable(keyID);
+                 bool olderFormsToo = false, LetterCase letterCase = LetterCase::AsStored) {
+    const auto compared = [letterCase](const QString& id) {
+        return letterCase == LetterCase::Any ? comparableInAnyCase(id) : comparable(id);
+    };
+    const QString wanted = compared(keyID);
     // The index finds the key IDs that begin with the typed one's ASCII characters: a key ID stored as bytes that
     // are not valid UTF-8 reads as other characters, which do not order as its bytes do.
     QString start = TrimTrailingBlanks(KeyIDText(NameForm(keyID)));
@@ -61,18 +97,26 @@ bool rowsOfKeyID(Database& db, int systemNumber, const QString& keyID, std::vect
             const qint64 rowId = query.value(0).toLongLong();
             const bool listed =
                 std::any_of(rows.cbegin(), rows.cend(), [&](const RegisterRow& row) { return row.rowId == rowId; });
-            if (!listed && comparable(stored) == wanted)
+            if (!listed && compared(stored) == wanted)
                 rows.push_back({rowId, query.value(1).toString(), query.value(2).toInt(), stored});
         }
         return true;
     };
-    if (!read(db.select(columns + QStringLiteral("%1 >= ? AND %1 < ? ORDER BY rowid").arg(A::KeyID),
-                        {systemNumber, start, start + QChar(0xDBFF) + QChar(0xDFFF)})))
-        return false;
+    const QString range = columns + QStringLiteral("%1 >= ? AND %1 < ? ORDER BY rowid").arg(A::KeyID);
+    for (const QString& begun : rangeStarts(start, letterCase)) {
+        if (!read(db.select(range, {systemNumber, begun, begun + QChar(0xDBFF) + QChar(0xDFFF)})))
+            return false;
+    }
+    if (letterCase == LetterCase::Any)
+        std::sort(rows.begin(), rows.end(),
+                  [](const RegisterRow& a, const RegisterRow& b) { return a.rowId < b.rowId; });
     if (!rows.empty() && !olderFormsToo)
         return true;
-    return read(db.select(columns + QStringLiteral("%1 <> %2 ORDER BY rowid").arg(NameFormSql(A::KeyID), A::KeyID),
-                          {systemNumber}));
+    // Key IDs are stored blank-padded: only a key ID whose name form differs from it without its padding is stored in
+    // another form.
+    return read(
+        db.select(columns + QStringLiteral("%1 <> rtrim(%2) ORDER BY rowid").arg(NameFormSql(A::KeyID), A::KeyID),
+                  {systemNumber}));
 }
 
 bool sameOverShorter(const QString& a, const QString& b) {
@@ -120,7 +164,7 @@ bool IsNoKeyID(const QString& keyID) {
 
 RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* error) {
     std::vector<RegisterRow> rows;
-    if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error))
+    if (!rowsOfKeyID(db, request.systemNumber, request.keyID, rows, error, false, LetterCase::Any))
         return RegisterCheck::Failed;
     for (const RegisterRow& row : rows) {
         if (!ofKey(row, request.cutString))

@@ -24,8 +24,10 @@ struct KeyIDRequest {
 
 enum class RegisterCheck { Free, HeldByThisKey, HeldByOtherKey, Failed };
 
-// Whether the key ID may go to the cut string: free, already this key's, or held by another cut string (any
-// register row of that key ID whose cuts differ over the shorter of the two lengths).
+// Whether a key ID typed anew may go to the cut string: free, already this key's, or held by another cut string (any
+// register row of that key ID whose cuts differ over the shorter of the two lengths). The register's key IDs are
+// compared with it in any letter case: an older version's "cs-1" makes "CS-1" taken. (A key ID left as shown is never
+// checked: the key keeps it, though an older version stored a twin of it in another letter case.)
 RegisterCheck CheckKeyID(Database& db, const KeyIDRequest& request, QString* error = nullptr);
 
 // Records an accepted key ID: a new row when the register has none of it for the key; when the key's first row of it

@@ -224,10 +224,15 @@ private:
     // Another window changed keys or departments of the open system: the page, the department list and the fields
     // of the shown key the user has not changed are read again from the file.
     void OtherWindowChanged(ChangedRows rows, int system);
-    void ReloadFromFile(ChangedRows rows);
-    // Puts a value the file holds into a panel field the user has not changed since the key was shown.
+    // With `fileShown` (a save was refused and its message says the window shows the file) the key's record as the
+    // file now holds it is what the panel rests on, the typed fields standing over it (reloadUnchangedFields). False
+    // when the selected cell no longer holds the key shown (its rows were deleted): nothing is left to save onto.
+    bool ReloadFromFile(ChangedRows rows, bool fileShown = false);
+    // Puts a value the file holds into a panel field the user has not changed since the key was shown. With
+    // `fileShown` every field then counts as shown with the file's value, so that the next save writes the typed
+    // fields over the record as the file holds it now.
     void reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
-                               const QString& description, const KeyRecordShown& asRead);
+                               const QString& description, const KeyRecordShown& asRead, bool fileShown = false);
     void rememberShownRecord();
     // The key panel holding an edit not saved yet, with what the record showed before it: a window that had the focus
     // meanwhile and did not save the key gives it back as it was, to be saved as usual.
@@ -243,6 +248,9 @@ private:
     };
     TypedKey typedKey() const;
     void putBackTypedKey(const TypedKey& typed);
+    // A refused save: the key stays chosen with every box as typed, its cell, page and page bar where the typing is,
+    // also when the click or the drag of the thumb that asked for the save already named another.
+    void keepKeyChosen(const TypedKey& typed);
     // Reads again the key users, units and doors recordsets that another window changed since they were read.
     void RefreshHolderRows();
 

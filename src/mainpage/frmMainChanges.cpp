@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 void frmMain::rememberShownRecord() {
@@ -73,8 +74,18 @@ void frmMain::putBackTypedKey(const TypedKey& typed) {
     RecordChanged = true;
 }
 
+void frmMain::keepKeyChosen(const TypedKey& typed) {
+    SharedState& shared = Shared();
+    putBackTypedKey(typed);
+    shared.CurrentPosition = SelectedCell;
+    shared.CurrentPage = m_shownPage;
+    lblCurrentPage->setText(QString::number(m_shownPage));
+    const QSignalBlocker block(scrlPage);
+    scrlPage->setValue(m_shownPage);
+}
+
 void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay, const QString& department,
-                                    const QString& description, const KeyRecordShown& asRead) {
+                                    const QString& description, const KeyRecordShown& asRead, bool fileShown) {
     SharedState& shared = Shared();
     // A field the user left as it was shown takes the file's value, as read, for the save to rest on.
     m_shownAsRead.read = asRead.read;
@@ -110,6 +121,16 @@ void frmMain::reloadUnchangedFields(const QString& keyID, const QString& keyWay,
         txtDescription->setPlainText(description);
         m_shownDescription = txtDescription->text();
     }
+    if (fileShown) {
+        // The typed fields stand over the record as the file holds it now: it is what the next save rests on.
+        m_shownAsRead = asRead;
+        m_shownKeyID = keyID;
+        m_shownKeyWay = keyWay;
+        m_shownDepartment = department;
+        m_shownDescription = description;
+        shared.SelectedItemText = keyID;
+        shared.ShownKeyID = keyID;
+    }
     RecordChanged = pending;
 }
 
@@ -144,12 +165,13 @@ void frmMain::RefreshHolderRows() {
     m_staleHolderRows = {};
 }
 
-void frmMain::ReloadFromFile(ChangedRows rows) {
+bool frmMain::ReloadFromFile(ChangedRows rows, bool fileShown) {
     SharedState& shared = Shared();
     if (!shared.KeySystemDB)
-        return;
+        return true;
     WaitCursor wait;
-    const bool pending = RecordChanged;
+    bool pending = RecordChanged;
+    const QString shownKey = m_cells[SelectedCell].tag.left(m_pins);
     m_sharedRowsStale = true;
     RefreshSharedRows();
     if (rows.testFlag(ChangedRow::KeyRecords)) {
@@ -171,11 +193,17 @@ void frmMain::ReloadFromFile(ChangedRows rows) {
     }
     FillDepartmentCombo();
     const PageCell& cell = m_cells[SelectedCell];
-    if (!cell.isEmpty()) {
+    const bool keyStands = !cell.isEmpty() && (!fileShown || cell.tag.left(m_pins) == shownKey);
+    if (keyStands) {
         reloadUnchangedFields(TrimTrailingBlanks(cell.label), PanelKeyWay(cell.keyWay),
                               TrimTrailingBlanks(cell.department.toUpper()), PanelDescription(cell.description),
-                              cell.asRead);
+                              cell.asRead, fileShown);
         lblDate->setText(QStringLiteral("Date Created: ") + cell.date);
+    } else if (fileShown) {
+        // The key's rows are gone: the boxes keep what was typed, with no record under them to save it onto.
+        m_shownAsRead = KeyRecordShown();
+        pending = false;
     }
     RecordChanged = pending;
+    return keyStands;
 }

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSignalBlocker>
 
 void frmMain::connectKeyPanel() {
@@ -187,29 +186,24 @@ bool frmMain::SaveKeyRecord() {
         return false;
     }
     if (outcome.result == KeySaveResult::ChangedMeanwhile) {
-        // The page and the record show the file again; the edit made on what was changed meanwhile is dropped.
+        // The page and the key's record show the file again, every field the user typed standing as typed over it, and
+        // the key stays chosen: the next save writes the typing over what the file now holds. A key whose rows are
+        // gone keeps the typing in its boxes, with nothing left to save it onto: the next way out goes on.
         WaitCursor::restoreNormal();
+        const bool keyStands = ReloadFromFile(ChangedRow::KeyRecords | ChangedRow::Departments, true);
+        const TypedKey refilled = typedKey();
         Messages::show(outcome.error);
-        RecordChanged = false;
-        ReloadFromFile(ChangedRow::KeyRecords | ChangedRow::Departments);
-        ChgKey_Click(savedCell);
-        return true;
+        keepKeyChosen(refilled);
+        RecordChanged = keyStands;
+        return false;
     }
     if (outcome.result == KeySaveResult::KeyIDTaken) {
-        // The key stays chosen with every box as typed, for the user to put the key ID right: the cell, the page and
-        // the bar stay where the typing is, also when a click or a drag of the thumb already named another.
+        // The key stays chosen with every box as typed, for the user to put the key ID right.
         shared.KeyIDAccepted = false;
         WaitCursor::restoreNormal();
         shared.MsgAnswer =
             static_cast<int>(Messages::show(QStringLiteral("That Key Label is unavailable, Choose another one")));
-        putBackTypedKey(typed);
-        shared.CurrentPosition = SelectedCell;
-        shared.CurrentPage = m_shownPage;
-        lblCurrentPage->setText(QString::number(m_shownPage));
-        {
-            const QSignalBlocker block(scrlPage);
-            scrlPage->setValue(shared.CurrentPage);
-        }
+        keepKeyChosen(typed);
         return false;
     }
 

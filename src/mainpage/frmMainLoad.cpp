@@ -199,9 +199,11 @@ void frmMain::Form_Activate() {
     const bool anotherPage = shared.CurrentPage > 0 && shared.CurrentPage != m_shownPage;
     if (typed && (anotherPage || qBound(0, shared.CurrentPosition, CellCount - 1) != SelectedCell)) {
         if (!SaveKeyBeingLeft()) {
-            // The save was refused: the page and the key with its typed edit stay, for the user to try again.
+            // The save was refused: the page and the key with its typed edit stay, for the user to try again, resting
+            // on the record as the file holds it when the refusal showed the file.
             shared.CurrentPage = m_shownPage;
             shared.CurrentPosition = SelectedCell;
+            typed = typedKey();
         } else {
             typed.reset();
         }

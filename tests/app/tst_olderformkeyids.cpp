@@ -258,6 +258,76 @@ private slots:
         QCOMPARE(registerRows(system), registered);
     }
 
+    // A key ID typed anew (the panel puts it in upper case) that an older version stored on another key in another
+    // letter case is taken: refused, nothing written, the typing kept. Typed on the key that holds it in another letter
+    // case, it is that key's own and is saved.
+    void aKeyIDTypedAnewIsTakenInAnyLetterCase_data() {
+        QTest::addColumn<QString>("older"); // the key ID an older version stored on the key of cell 5
+        QTest::addColumn<QString>("onKey"); // the key typed on: cell 4 without a key ID, cell 4 as AB-1, or "own"
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("cs-1, typed on a new key") << "cs-1"
+                                                  << ""
+                                                  << "CS-1" << true;
+        QTest::newRow("cS-1, typed on a new key") << "cS-1"
+                                                  << ""
+                                                  << "CS-1" << true;
+        QTest::newRow("gm, typed over another key's ID") << "gm"
+                                                         << "AB-1"
+                                                         << "GM" << true;
+        QTest::newRow("more letters than the index spells out") << "abcdefgh-1"
+                                                                << ""
+                                                                << "ABCDEFGH-1" << true;
+        QTest::newRow("a letter beyond ASCII") << QStringLiteral("école") << "" << QStringLiteral("ÉCOLE") << true;
+        QTest::newRow("another key ID beginning alike") << "cs-1"
+                                                        << ""
+                                                        << "CS-12" << false;
+        QTest::newRow("the key's own in upper case") << "cs-1"
+                                                     << "own"
+                                                     << "CS-1" << false;
+    }
+    void aKeyIDTypedAnewIsTakenInAnyLetterCase() {
+        QFETCH(QString, older);
+        QFETCH(QString, onKey);
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        constexpr int Holder = 5;
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        plantKeyID(system, Holder, older);
+        frmMain* page = TypedKeyStates::showMainPage();
+        QVERIFY(page);
+        const int cell = onKey == QLatin1String("own") ? Holder : 4;
+        if (cell == 4 && !onKey.isEmpty())
+            TypedKeyStates::giveKeyID(page, cell, onKey);
+        const QStringList labels{stored(system, "Label", 4), stored(system, "Label", Holder)};
+        const QStringList registered = registerRows(system);
+
+        WindowDriving::clickOn(page->ChgKey[cell]);
+        TypedKeyStates::emptyKeyID(page);
+        QTest::keyClicks(page->txtKeyID, typed);
+        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        system.messages.clearShown();
+        if (!onKey.isEmpty()) // the key had a key ID: its save is asked about
+            system.messages.answer(Messages::Answer::Yes);
+        WindowDriving::clickOn(page->ChgKey[6]);
+
+        QCOMPARE(system.messages.texts().contains(Taken), taken);
+        if (taken) {
+            QCOMPARE(Shared().CurrentPosition, cell);
+            QCOMPARE(page->txtKeyID->text(), typed);
+            QCOMPARE(page->txtDescription->toPlainText(), QStringLiteral("Boiler room"));
+            QCOMPARE(QStringList({stored(system, "Label", 4), stored(system, "Label", Holder)}), labels);
+            QCOMPARE(registerRows(system), registered);
+            return;
+        }
+        QCOMPARE(Shared().CurrentPosition, 6);
+        QCOMPARE(TrimTrailingBlanks(stored(system, "Label", cell)), typed);
+        QCOMPARE(TrimTrailingBlanks(stored(system, "Description", cell)), QStringLiteral("Boiler room"));
+        if (cell != Holder)
+            QCOMPARE(TrimTrailingBlanks(stored(system, "Label", Holder)), older);
+    }
+
     // Find by key ID with "GM" typed: the key stored exactly as "GM" is shown, though a key stored earlier in the
     // system reads the same ("GM" and a zero-width space), and the window says that another key reads the same.
     void findByKeyIDTakesTheKeyStoredAsTyped_data() {
