@@ -192,10 +192,16 @@ KeyRecordEdit OneLineFields(KeyRecordEdit edit) {
     return edit;
 }
 
+// Whether a row of the table carries the key ID, trailing blanks ignored. A stored key ID that is the wanted one with
+// blanks after it begins with it, so the rows are found on the table's (SystemNumber, key ID) index by that beginning
+// (the columns hold text) and the comparison without blanks then decides.
 bool keyIDCarriedBy(Database& db, const QString& table, const QString& field, int systemNumber, const QString& keyID) {
+    const QString wanted = TrimTrailingBlanks(keyID);
     return db
-        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE SystemNumber = ? AND rtrim(%2) = ? LIMIT 1").arg(table, field),
-                {systemNumber, TrimTrailingBlanks(keyID)})
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE SystemNumber = ? AND %2 >= ? AND %2 < ? AND rtrim(%2) = ? "
+                               "LIMIT 1")
+                    .arg(table, field),
+                {systemNumber, wanted, wanted + QChar(0xDBFF) + QChar(0xDFFF), wanted})
         .isValid();
 }
 
