@@ -38,9 +38,11 @@ class TestSoakLandings : public QObject {
         Recordset maps;
         Recordset doors;
         QList<RowAsShown> shownUnits;
+        WorkstationWrites::ShownLogGrid logGrid;
     };
 
-    // Key user 101, unit 1 of AB-1 held by user 100, unit 7 returned, door D-2, and map 3 of no parent.
+    // Key user 101, unit 1 of AB-1 held by user 100, unit 7 returned with its log row, door D-2, and map 3 of no
+    // parent.
     static bool addRows(Folder& f) {
         Database& k = *f.keys;
         const int s = f.system;
@@ -53,6 +55,9 @@ class TestSoakLandings : public QObject {
                       {first, s, first + 1, s}) &&
                k.exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID, UTUID) VALUES (?, "
                                      "'AB-1        ', '1', '100', 1)"),
+                      {s}) &&
+               k.exec(QStringLiteral("INSERT INTO ReturnKey (SystemNumber, \"Date\", \"Time\", KeyID, UnitID, "
+                                     "\"Report\") VALUES (?, '2024-01-02', '09:00:00', 'AB-1        ', '7', 'Found')"),
                       {s}) &&
                k.exec(
                    QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Crosskeyed, LinkMapID) VALUES "
@@ -257,6 +262,27 @@ class TestSoakLandings : public QObject {
                 WriteLandings::floorsLinked(c.basis, mapDB, *one, *three);
                 c.store = [&mapDB, &c] { return linkFloors(mapDB, c.maps, 1, 3); };
             }
+        } else if (kind.startsWith(QLatin1String("log row"))) {
+            const QString table = QStringLiteral("ReturnKey");
+            if (!OpenLogGrid(db, s, table, c.logGrid) || c.logGrid.model->rowCount() != 1)
+                return false;
+            const int row = kind == QLatin1String("log row added") ? -1 : 0;
+            const RowAsShown shown = c.logGrid.rowAsShown(row);
+            c.basis = WriteBases::logRow(db, s, table, shown);
+            if (kind == QLatin1String("log row deleted")) {
+                WriteLandings::logRowDeleted(c.basis, db, table, QStringLiteral("ReturnID"), shown);
+                c.store = [&db, &c] { return sendLogGrid(db, c.logGrid, 0); };
+            } else {
+                if (TypeLogRow(c.logGrid, row, QStringLiteral("Found 1"), QStringLiteral("AB-1"), QStringLiteral("1")) <
+                    0)
+                    return false;
+                WriteLandings::logRowSent(c.basis, db, s, table, QStringLiteral("ReturnID"), shown,
+                                          QStringLiteral("Found 1"));
+                c.store = [&db, &c] { return sendLogGrid(db, c.logGrid); };
+                c.secondRow = QStringLiteral("INSERT INTO LostKeys (SystemNumber, KeyID, UnitID, \"Report\") VALUES "
+                                             "(%1, 'AB-1        ', '1', 'Found 1')")
+                                  .arg(s);
+            }
         } else if (kind == QLatin1String("key system created")) {
             c.basis = WriteBases::systemCreated(db, QStringLiteral("Annex"));
             WriteLandings::systemCreated(c.basis, db, &c.made, QStringLiteral("Annex"), {s});
@@ -312,6 +338,9 @@ private slots:
                                                     {"child link", false},
                                                     {"parent link removed", false},
                                                     {"floors linked", false},
+                                                    {"log row edited", true},
+                                                    {"log row added", true},
+                                                    {"log row deleted", false},
                                                     {"key system created", false}};
         for (const auto& [kind, second] : kinds) {
             QTest::addRow("%s: the program's store", kind) << QString::fromLatin1(kind) << "program" << qint64(0);
@@ -403,6 +432,38 @@ private slots:
         }),
                    unread);
         QCOMPARE(unread.landingUnread, qint64(1));
+    }
+
+    // What a write on both files left is read holding the key-system file before the map file, as every store takes
+    // them: a tool holding the map file while it waits for the key-system file would hold up the other workstation's
+    // store that holds the key-system file and waits for the map file, until one of them gives up "database is
+    // locked".
+    void landingReadInTheFilesOrder() {
+        Folder f;
+        QVERIFY(SoakFolder::makeFolder(f));
+        const int timeout = Database::busyTimeout();
+        Database::setBusyTimeout(50);
+        const std::unique_ptr<Database> otherWorkstation = Database::open(f.files.keySystemPath());
+        Database::setBusyTimeout(timeout);
+        QVERIFY(otherWorkstation);
+        bool keySystemFileFree = false;
+        WriteBasis basis;
+        // A map write's parts: the map's first, then its key system's.
+        basis.lands(*f.maps, QStringLiteral("the map"), [&](Database&) {
+            keySystemFileFree = otherWorkstation->beginImmediate();
+            if (keySystemFileFree)
+                otherWorkstation->rollback();
+            return true;
+        });
+        basis.lands(*f.keys, QStringLiteral("the key system"), [](Database&) { return true; });
+        const WriteBasis::Verdict verdict = basis.watch([&] {
+            QVERIFY(f.keys->beginImmediate());
+            QVERIFY(f.maps->beginImmediate());
+            QVERIFY(f.maps->commit());
+            QVERIFY(f.keys->commit());
+        });
+        QVERIFY(verdict.landingChecked);
+        QVERIFY2(!keySystemFileFree, "the map file was held while the key-system file was free");
     }
 
     // A key system made under the number of one deleted before is found: the landing of the create names it.

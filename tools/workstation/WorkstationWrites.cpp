@@ -516,6 +516,45 @@ Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doo
     return fromStore(ok, mapDB, error);
 }
 
+RowAsShown ShownLogGrid::rowAsShown(int row) const {
+    if (!model || row < 0 || row >= model->rowCount())
+        return {};
+    const QVariant key = model->keyAsRead(row);
+    return key.isNull() ? RowAsShown() : rows.value(key.toLongLong());
+}
+
+bool OpenLogGrid(Database& db, int system, const QString& table, ShownLogGrid& grid) {
+    grid.model = std::make_unique<LogTableModel>(db.connection(), table, system);
+    return LogGridStore::Read(db, *grid.model, grid.rows);
+}
+
+int TypeLogRow(ShownLogGrid& grid, int row, const QString& report, const QString& keyID, const QString& unitID) {
+    LogTableModel& model = *grid.model;
+    const auto type = [&](int at, const QString& field, const QString& text) {
+        return model.setData(model.index(at, model.fieldIndex(field)), text);
+    };
+    if (row < 0) {
+        row = model.rowCount();
+        if (!model.insertRow(row) || !type(row, QStringLiteral("Date"), QStringLiteral("12/14/2026")) ||
+            !type(row, QStringLiteral("Time"), QStringLiteral("09:30:00")) ||
+            !type(row, QStringLiteral("KeyID"), keyID) || !type(row, QStringLiteral("UnitID"), unitID))
+            return -1;
+    }
+    return type(row, QStringLiteral("Report"), report) ? row : -1;
+}
+
+Outcome sendLogGrid(Database& db, ShownLogGrid& grid, int removing) {
+    const LogGridStore::Sent sent =
+        LogGridStore::Send(db, *grid.model, grid.rows, removing, QStringLiteral("The changes could not be sent"));
+    if (sent.written)
+        return written();
+    // The user drops what was typed; the grid still shows the rows as read.
+    grid.model->revertAll();
+    if (sent.fileFault)
+        return failed(sent.message);
+    return sent.message.isEmpty() ? Outcome{Result::Silent, {}} : refused(sent.message);
+}
+
 Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,
                        double x, double y, qint32 color) {
     MapLists::Target target;

@@ -275,6 +275,13 @@ WriteBasis hardwareRename(Database& db, int system, const HardwareType& shown) {
     return basis;
 }
 
+WriteBasis logRow(Database& db, int system, const QString& table, const RowAsShown& row) {
+    WriteBasis basis = inSystem(db, system);
+    if (!row.isEmpty())
+        basis.restsOnRow(db, QStringLiteral("the log row as shown"), table, row);
+    return basis;
+}
+
 WriteBasis mapMade(Database& mapDB, Database& db, int system, int parentID) {
     WriteBasis basis = inSystem(db, system);
     if (parentID != 0)
