@@ -5,6 +5,7 @@
 #include "WriteJudgement.h"
 #include "WriteLandings.h"
 #include "common/FixedWidthText.h"
+#include "common/SharedState.h"
 #include "common/WriteChecks.h"
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUnits.h"
@@ -122,6 +123,8 @@ class TestSoakLandings : public QObject {
             return false;
         const QList<ShownMap> maps = ShownMaps(c.maps);
         const QList<ShownDoor> doors = ShownDoors(c.doors);
+        // The map window is open on the system.
+        Shared().CurrentSystemID = s;
 
         if (kind == QLatin1String("key user edited")) {
             c.basis = WriteBases::keyUserSave(db, s, *user100);
@@ -283,6 +286,15 @@ class TestSoakLandings : public QObject {
                                              "(%1, 'AB-1        ', '1', 'Found 1')")
                                   .arg(s);
             }
+        } else if (kind == QLatin1String("map deleted")) {
+            const ShownMap* three = mapOf(maps, 3);
+            if (!three)
+                return false;
+            c.file = &mapDB;
+            c.basis = WriteBases::mapDeleted(mapDB, db, s, 3);
+            WriteBases::restsOnMap(c.basis, mapDB, *three);
+            WriteLandings::mapDeleted(c.basis, mapDB, *three);
+            c.store = [&mapDB, &db, &c] { return deleteMap(mapDB, c.maps, db, c.doors, 3); };
         } else if (kind == QLatin1String("key system created")) {
             c.basis = WriteBases::systemCreated(db, QStringLiteral("Annex"));
             WriteLandings::systemCreated(c.basis, db, &c.made, QStringLiteral("Annex"), {s});
@@ -338,6 +350,7 @@ private slots:
                                                     {"child link", false},
                                                     {"parent link removed", false},
                                                     {"floors linked", false},
+                                                    {"map deleted", false},
                                                     {"log row edited", true},
                                                     {"log row added", true},
                                                     {"log row deleted", false},
@@ -432,6 +445,52 @@ private slots:
         }),
                    unread);
         QCOMPARE(unread.landingUnread, qint64(1));
+    }
+
+    // A map write the map file refuses, held at another workstation past the wait (writing: the write lock refused;
+    // reading: the commit refused), is a failure of the file: it writes nothing and is never taken for a refusal
+    // (which nothing the write rests on explains).
+    void mapWriteOnBusyFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("writing");
+        for (const char* kind : {"map made", "child link", "parent link removed", "floors linked", "map deleted"}) {
+            QTest::addRow("%s, the map file being written", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s, the map file being read", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void mapWriteOnBusyFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, writing);
+        const int timeout = Database::busyTimeout();
+        Database::setBusyTimeout(100);
+        Folder f;
+        const bool made = SoakFolder::makeFolder(f);
+        Database::setBusyTimeout(timeout);
+        QVERIFY(made);
+        QVERIFY(addRows(f));
+        LandingCase c;
+        QVERIFY(landingCase(f, kind, c));
+        const QString mapsSql =
+            QStringLiteral("SELECT group_concat(MapID || ':' || MapName || ':' || MapParentID || ':' "
+                           "|| coalesce(MapAbove, 0) || ':' || coalesce(MapBelow, 0), ',') FROM Map");
+        const QString before = f.maps->scalar(mapsSql).toString();
+        const std::unique_ptr<Database> otherWorkstation = Database::open(f.files.mapPath());
+        QVERIFY(otherWorkstation);
+        if (writing) {
+            QVERIFY(otherWorkstation->beginImmediate());
+        } else {
+            QVERIFY(otherWorkstation->connection().transaction());
+            QVERIFY(otherWorkstation->scalar(QStringLiteral("SELECT count(*) FROM Map")).isValid());
+        }
+        QStringList said;
+        const WriteCounts counts = judged(c.basis, c.store, &said);
+        if (writing)
+            otherWorkstation->rollback();
+        else
+            otherWorkstation->connection().rollback();
+        QVERIFY2(counts.failed == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(counts.done + counts.refused + counts.silent + counts.unchecked, qint64(0));
+        QCOMPARE(f.maps->scalar(mapsSql).toString(), before);
     }
 
     // What a write on both files left is read holding the key-system file before the map file, as every store takes

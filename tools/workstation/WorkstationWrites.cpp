@@ -472,6 +472,20 @@ Outcome renameHardware(Database& db, int system, const HardwareType& shown, cons
 
 // Maps.
 
+namespace {
+
+// A store of the map window, which holds the key system in the key-system file `keySystems` (none: the program's own)
+// while it writes the map file: a failure of either file is the file's, not a refusal.
+Outcome fromMapStore(bool ok, Database& mapDB, const QString& why, Database* keySystems = nullptr) {
+    if (!keySystems)
+        keySystems = Shared().KeySystemDB.get();
+    if (!ok && keySystems && keySystems->lastFault() != DataFault::None)
+        return failed(why.isEmpty() ? keySystems->lastError() : why);
+    return fromStore(ok, mapDB, why);
+}
+
+} // namespace
+
 Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, const QString& name, const QString& path,
                 int parentID, double x, double y, int* mapID) {
     MapRecords::NewMap map;
@@ -485,35 +499,31 @@ Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, cons
     const int made = MapRecords::Add(mapDB, maps, db, map, &error);
     if (mapID)
         *mapID = made;
-    if (made <= 0 && db.lastFault() != DataFault::None)
-        return failed(error.isEmpty() ? db.lastError() : error);
-    return fromStore(made > 0, mapDB, error);
+    return fromMapStore(made > 0, mapDB, error, &db);
 }
 
 Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y) {
     QString error;
     const bool ok = MapRecords::SetParent(mapDB, maps, child, parent, x, y, &error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error);
 }
 
 Outcome removeParentLink(Database& mapDB, Recordset& maps, int mapID) {
     QString error;
     const bool ok = MapRecords::RemoveParent(mapDB, maps, mapID, &error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error);
 }
 
 Outcome linkFloors(Database& mapDB, Recordset& maps, int lower, int upper) {
     QString error;
     const bool ok = MapRecords::LinkFloors(mapDB, maps, lower, upper, &error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error);
 }
 
 Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID) {
     QString error;
     const bool ok = MapRecords::Delete(mapDB, maps, &db, doors, mapID, &error);
-    if (!ok && db.lastFault() != DataFault::None)
-        return failed(error.isEmpty() ? db.lastError() : error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error, &db);
 }
 
 RowAsShown ShownLogGrid::rowAsShown(int row) const {
