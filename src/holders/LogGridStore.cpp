@@ -25,6 +25,12 @@ bool readRowsAsShown(Database& db, const LogTableModel& model, RowsAsShown& show
     return true;
 }
 
+QString changedRowMessage(const QString& key) {
+    return QStringLiteral("Log row %1 was changed at another workstation. Nothing was written; the grid keeps what was "
+                          "typed, and Refresh shows the file.")
+        .arg(key);
+}
+
 Sent refused(const QString& message) {
     return {false, false, message};
 }
@@ -46,12 +52,6 @@ QString Described(const QString& path, const QSqlError& error, const QString& wh
     if (fault == DataFault::None || fault == DataFault::Other)
         return error.text();
     return Database::failureText(fault, path, whatFailed, error.text());
-}
-
-QString ChangedRowMessage(const QString& key) {
-    return QStringLiteral("Log row %1 was changed at another workstation. Nothing was written; the grid keeps what was "
-                          "typed, and Refresh shows the file.")
-        .arg(key);
 }
 
 bool Read(Database& db, LogTableModel& model, RowsAsShown& shown) {
@@ -98,7 +98,7 @@ Sent Send(Database& db, LogTableModel& model, RowsAsShown& shown, int removing, 
             changedRow = key.toString();
     }
     if (!changedRow.isEmpty())
-        return refused(ChangedRowMessage(changedRow));
+        return refused(changedRowMessage(changedRow));
     // What was typed, kept for a send the file refuses partway: the rows sent before count as sent, though nothing
     // reached the file.
     const LogTableModel::Typed typed = model.typed();

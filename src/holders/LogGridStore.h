@@ -38,7 +38,4 @@ Sent Send(Database& db, LogTableModel& model, RowsAsShown& shown, int removing, 
 // keep their description.
 QString Described(const QString& path, const QSqlError& error, const QString& whatFailed);
 
-// The message "Log row <key> was changed at another workstation...".
-QString ChangedRowMessage(const QString& key);
-
 } // namespace LogGridStore
