@@ -525,6 +525,46 @@ private slots:
         QVERIFY2(!keySystemFileFree, "the map file was held while the key-system file was free");
     }
 
+    // A key's own ID typed in another form (a zero-width space after it) with a description, while another key carries
+    // that form as an older twin with its register row: the save keeps the key's ID and writes the description, and no
+    // rule stood against it.
+    void keyIDInAnotherFormBesideItsTwin() {
+        Folder f;
+        QVERIFY(SoakFolder::makeFolder(f));
+        Database& db = *f.keys;
+        const int s = f.system;
+        const QList<KeyRecordEdit> keys = WorkstationWrites::ShownKeys(db, s, 150);
+        const KeyRecordEdit* ab1 =
+            keyAt(keys, [](const KeyRecordEdit& k) { return k.key.keyID == QLatin1String("AB-1"); });
+        QVERIFY(ab1);
+        const KeyRecordEdit* other = keyAt(keys, [&](const KeyRecordEdit& k) {
+            return IsNoKeyID(k.key.keyID) && k.key.cutString.left(5) != ab1->key.cutString.left(5);
+        });
+        QVERIFY(other);
+        const QVariantList cell{s, other->key.page, other->key.position};
+        const QString twin = QStringLiteral("AB-1\u200B");
+        QVERIFY(db.exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND PageNumber = ? AND "
+                                       "Position = ?"),
+                        QVariantList{twin.leftJustified(12)} + cell));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber) SELECT "
+                                       "SystemNumber, Label, Cuts, Position, PageNumber FROM Patterns WHERE "
+                                       "SystemNumber = ? AND PageNumber = ? AND Position = ?"),
+                        cell));
+        // The main page shows the key with its twin stored.
+        const QList<KeyRecordEdit> shownKeys = WorkstationWrites::ShownKeys(db, s, 150);
+        ab1 = keyAt(shownKeys, [](const KeyRecordEdit& k) { return k.key.keyID == QLatin1String("AB-1"); });
+        QVERIFY(ab1);
+        KeyRecordEdit typed = *ab1;
+        typed.key.keyID = twin;
+        typed.description = QStringLiteral("Boiler room 1");
+        WriteBasis basis = WriteBases::keySave(db, *ab1, typed);
+        QStringList said;
+        const WriteCounts counts = judged(
+            basis, [&] { return WorkstationWrites::saveKeyRecord(db, typed); }, &said);
+        QVERIFY2(counts.done == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QVERIFY2(counts.againstRule == 0, qPrintable(said.join(QLatin1Char('\n'))));
+    }
+
     // A key system made under the number of one deleted before is found: the landing of the create names it.
     void systemNumberGivenAgain() {
         Folder f;
