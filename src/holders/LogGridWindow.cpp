@@ -1,7 +1,7 @@
 #include "holders/LogGridWindow.h"
 
 #include "common/SharedState.h"
-#include "common/WriteChecks.h"
+#include "holders/LogGridStore.h"
 #include "holders/LogTableModel.h"
 #include "platform/Database.h"
 #include "platform/HelpAccess.h"
@@ -107,10 +107,7 @@ void LogGridWindow::readAgain() {
 }
 
 QString LogGridWindow::described(const QSqlError& error, const QString& whatFailed) const {
-    const DataFault fault = Database::faultOf(error);
-    if (fault == DataFault::None || fault == DataFault::Other)
-        return error.text();
-    return Database::failureText(fault, m_db ? m_db->path() : Shared().KeySystemPath, whatFailed, error.text());
+    return LogGridStore::Described(m_db ? m_db->path() : Shared().KeySystemPath, error, whatFailed);
 }
 
 void LogGridWindow::arrangeColumns() {
@@ -213,104 +210,14 @@ bool LogGridWindow::reopen(int sortColumn, bool ask, bool byCommand) {
 }
 
 bool LogGridWindow::selectAll() {
-    // One read of the file for the grid and the rows as stored, so that what the grid shows is what a write compares
-    // with. Inside a write's transaction the write lock already holds the file still.
-    const bool ownRead = !m_db->inTransaction() && m_db->connection().transaction();
-    bool ok = m_model->select();
-    while (ok && m_model->canFetchMore())
-        m_model->fetchMore();
-    ok = ok && readRowsAsShown();
-    if (ownRead)
-        m_db->connection().commit();
-    return ok;
-}
-
-bool LogGridWindow::readRowsAsShown() {
-    m_shown.clear();
-    Database::Rows rows;
-    if (!m_db->selectRows(QStringLiteral("SELECT * FROM \"%1\" WHERE SystemNumber = ?").arg(m_model->table()),
-                          {m_model->system()}, rows))
-        return false;
-    const int key = int(rows.columns.indexOf(m_model->keyField()));
-    if (key < 0)
-        return false;
-    for (const QVector<QVariant>& values : rows.values)
-        m_shown.insert(values[key].toLongLong(),
-                       RowAsShown::fromRecord(rows.columns, QVariantList(values.begin(), values.end())));
-    return true;
+    return LogGridStore::Read(*m_db, *m_model, m_shown);
 }
 
 bool LogGridWindow::sendChanges(int removing, const QString& whatFailed) {
-    Transaction transaction(*m_db);
-    if (!transaction.started()) {
-        commandError(m_db->failureMessage(whatFailed));
-        return false;
-    }
-    // Nothing is sent into a key system deleted meanwhile: its log rows went with it, and a row added would belong to
-    // no system.
-    WriteChecks checks(*m_db, m_model->system());
-    if (!checks.systemExists()) {
-        commandError(checks.changedMeanwhile() ? checks.message() : m_db->failureMessage(whatFailed));
-        return false;
-    }
-    QString changedRow;
-    for (int row = 0; row < m_model->rowCount() && changedRow.isEmpty(); ++row) {
-        if (row != removing && !m_model->rowIsDirty(row))
-            continue;
-        const QVariant key = m_model->keyAsRead(row);
-        if (key.isNull()) // a row added
-            continue;
-        const auto shown = m_shown.constFind(key.toLongLong());
-        int found = 0;
-        if (shown != m_shown.constEnd()) {
-            QVariantList values;
-            const QVariant count = m_db->scalar(
-                QStringLiteral("SELECT count(*) FROM \"%1\" WHERE ").arg(m_model->table()) + shown->condition(values),
-                values);
-            if (!count.isValid()) {
-                commandError(m_db->failureMessage(whatFailed));
-                return false;
-            }
-            found = count.toInt();
-        }
-        if (found != 1)
-            changedRow = key.toString();
-    }
-    if (!changedRow.isEmpty()) {
-        commandError(QStringLiteral("Log row %1 was changed at another workstation. Nothing was written; the grid "
-                                    "keeps what was typed, and Refresh shows the file.")
-                         .arg(changedRow));
-        return false;
-    }
-    // What was typed, kept for a send the file refuses partway: the rows sent before count as sent, though nothing
-    // reached the file.
-    const LogTableModel::Typed typed = m_model->typed();
-    if (removing >= 0 && !m_model->removeRow(removing)) {
-        commandError(described(m_model->lastError(), whatFailed));
-        return false;
-    }
-    if (!m_model->submitAll()) {
-        const QSqlError error = m_model->lastError();
-        transaction.rollback();
-        m_model->putBack(typed);
-        commandError(described(error, whatFailed));
-        return false;
-    }
-    // The grid was read again after the write; so are the rows as stored, under the same lock.
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-    const QHash<qint64, RowAsShown> shownBefore = m_shown;
-    readRowsAsShown();
-    if (!transaction.commit()) {
-        commandError(m_db->failureMessage(whatFailed));
-        // Nothing reached the file: the grid shows the file again with what was typed, which rests on the rows as
-        // they were shown.
-        transaction.rollback();
-        m_shown = shownBefore;
-        m_model->putBack(typed);
-        return false;
-    }
-    return true;
+    const LogGridStore::Sent sent = LogGridStore::Send(*m_db, *m_model, m_shown, removing, whatFailed);
+    if (!sent.written)
+        commandError(sent.message);
+    return sent.written;
 }
 
 void LogGridWindow::dataError(const QString& description) {

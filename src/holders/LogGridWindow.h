@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/ReadAgain.h"
-#include "common/RowAsShown.h"
+#include "holders/LogGridStore.h"
 #include "platform/Database.h"
 #include "platform/WindowRegistry.h"
 
-#include <QHash>
 #include <memory>
 
 class LogTableModel;
@@ -68,14 +67,11 @@ private:
     void dataError(const QString& description);
     // A command's error: its description only.
     void commandError(const QString& description);
-    // Reads every row of the grid at once and, in the same read of the file, the rows as stored (their stored bytes),
-    // which the next write compares with. False when the file refused a read.
+    // Reads every row of the grid at once with the rows as stored, which the next write compares with
+    // (LogGridStore::Read). False when the file refused a read.
     bool selectAll();
-    bool readRowsAsShown();
-    // Sends the grid's changes (and deletes row `removing`, -1 for none) in one write transaction, which first checks
-    // that every row changed or deleted still holds what the grid read, byte for byte as stored, and that the system
-    // of an added row still exists. Otherwise nothing is written and the message says so; the grid keeps what was
-    // typed. False (having said so) when nothing was written.
+    // Sends the grid's changes (and deletes row `removing`, -1 for none) through LogGridStore::Send. False (having said
+    // so) when nothing was written.
     bool sendChanges(int removing, const QString& whatFailed);
     // Whether the program user may change the log (the right the Search menu opens it with).
     static bool mayChange();
@@ -88,5 +84,5 @@ private:
     LogTableModel* m_model = nullptr;
     int m_sortColumn = -1; // the column the rows are sorted by, -1 for stored order
     ReadAgain m_reads;
-    QHash<qint64, RowAsShown> m_shown; // the rows as read when the grid was filled, by row key
+    LogGridStore::RowsAsShown m_shown; // the rows as read when the grid was filled, by row key
 };

@@ -137,9 +137,14 @@ bool inTransaction(Database& db, const QList<Recordset*>& touched, ChangedRows r
         if (error && error->isEmpty())
             *error = db.lastError();
     }
-    // Read again only once the change is rolled back, so the recordsets show the file as it is.
-    for (Recordset* rs : touched)
-        rs->requery();
+    // Read again only once the change is rolled back, so the recordsets show the file as it is; a failure of a file
+    // stays its last error.
+    {
+        const Database::FailureKept mapFailure(&db);
+        const Database::FailureKept systemFailure(keySystems);
+        for (Recordset* rs : touched)
+            rs->requery();
+    }
     checks.announce();
     if (systemChecks)
         systemChecks->announce();
@@ -464,6 +469,9 @@ bool Delete(Database& mapDB, Recordset& maps, Database* doorDB, Recordset& doors
         DataChanges::changed(ChangedRow::Maps, Shared().CurrentSystemID);
     if (error)
         *error = why.isEmpty() ? mapDB.lastError() : why;
+    // A failure of either file stays its last error.
+    const Database::FailureKept mapFailure(&mapDB);
+    const Database::FailureKept doorFailure(doorDB);
     maps.requery();
     if (withDoors)
         doors.requery();

@@ -401,14 +401,22 @@ bool Database::rollback() {
         return false;
     m_inTransaction = false;
     // The failure that led to the rollback stays the last error: it is the reason the caller tells the user.
-    const QString reason = m_lastError;
-    const DataFault fault = m_lastFault;
-    const bool rolledBack = exec(QStringLiteral("ROLLBACK"));
-    if (fault != DataFault::None || !reason.isEmpty()) {
-        m_lastError = reason;
-        m_lastFault = fault;
+    const FailureKept kept(this);
+    return exec(QStringLiteral("ROLLBACK"));
+}
+
+Database::FailureKept::FailureKept(const Database* db) : m_db(db) {
+    if (m_db) {
+        m_error = m_db->m_lastError;
+        m_fault = m_db->m_lastFault;
     }
-    return rolledBack;
+}
+
+Database::FailureKept::~FailureKept() {
+    if (m_db && (m_fault != DataFault::None || !m_error.isEmpty())) {
+        m_db->m_lastError = m_error;
+        m_db->m_lastFault = m_fault;
+    }
 }
 
 Transaction::Transaction(Database& db) : m_db(db) {

@@ -111,6 +111,22 @@ public:
     bool rollback();
     bool inTransaction() const { return m_inTransaction; }
 
+    // While it lives, the file is read again after a failure (a recordset read anew to show the file); when it ends,
+    // lastError()/lastFault() are those of the failure again, as after rollback(), so that the caller still tells a
+    // failure of the file from a refusal. A file of none (nullptr) is left alone.
+    class FailureKept {
+    public:
+        explicit FailureKept(const Database* db);
+        ~FailureKept();
+        FailureKept(const FailureKept&) = delete;
+        FailureKept& operator=(const FailureKept&) = delete;
+
+    private:
+        const Database* m_db;
+        QString m_error;
+        DataFault m_fault = DataFault::None;
+    };
+
     // A tool that watches the writes (the soak run) is called on every file at the start of each transaction, under
     // its write lock and before the transaction's first statement, to read the rows the write rests on. It may only
     // read; the file's last error stays as it was. None is set in the program.

@@ -5,6 +5,7 @@
 #include "WriteJudgement.h"
 #include "WriteLandings.h"
 #include "common/FixedWidthText.h"
+#include "common/SharedState.h"
 #include "common/WriteChecks.h"
 #include "holders/DepartmentNames.h"
 #include "holders/KeyUnits.h"
@@ -38,9 +39,11 @@ class TestSoakLandings : public QObject {
         Recordset maps;
         Recordset doors;
         QList<RowAsShown> shownUnits;
+        WorkstationWrites::ShownLogGrid logGrid;
     };
 
-    // Key user 101, unit 1 of AB-1 held by user 100, unit 7 returned, door D-2, and map 3 of no parent.
+    // Key user 101, unit 1 of AB-1 held by user 100, unit 7 returned with its log row, door D-2, and map 3 of no
+    // parent.
     static bool addRows(Folder& f) {
         Database& k = *f.keys;
         const int s = f.system;
@@ -53,6 +56,9 @@ class TestSoakLandings : public QObject {
                       {first, s, first + 1, s}) &&
                k.exec(QStringLiteral("INSERT INTO UsertoUnit (SystemNumber, KeyID, UnitID, UserID, UTUID) VALUES (?, "
                                      "'AB-1        ', '1', '100', 1)"),
+                      {s}) &&
+               k.exec(QStringLiteral("INSERT INTO ReturnKey (SystemNumber, \"Date\", \"Time\", KeyID, UnitID, "
+                                     "\"Report\") VALUES (?, '2024-01-02', '09:00:00', 'AB-1        ', '7', 'Found')"),
                       {s}) &&
                k.exec(
                    QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, Crosskeyed, LinkMapID) VALUES "
@@ -117,6 +123,8 @@ class TestSoakLandings : public QObject {
             return false;
         const QList<ShownMap> maps = ShownMaps(c.maps);
         const QList<ShownDoor> doors = ShownDoors(c.doors);
+        // The map window is open on the system.
+        Shared().CurrentSystemID = s;
 
         if (kind == QLatin1String("key user edited")) {
             c.basis = WriteBases::keyUserSave(db, s, *user100);
@@ -257,6 +265,36 @@ class TestSoakLandings : public QObject {
                 WriteLandings::floorsLinked(c.basis, mapDB, *one, *three);
                 c.store = [&mapDB, &c] { return linkFloors(mapDB, c.maps, 1, 3); };
             }
+        } else if (kind.startsWith(QLatin1String("log row"))) {
+            const QString table = QStringLiteral("ReturnKey");
+            if (!OpenLogGrid(db, s, table, c.logGrid) || c.logGrid.model->rowCount() != 1)
+                return false;
+            const int row = kind == QLatin1String("log row added") ? -1 : 0;
+            const RowAsShown shown = c.logGrid.rowAsShown(row);
+            c.basis = WriteBases::logRow(db, s, table, shown);
+            if (kind == QLatin1String("log row deleted")) {
+                WriteLandings::logRowDeleted(c.basis, db, table, QStringLiteral("ReturnID"), shown);
+                c.store = [&db, &c] { return sendLogGrid(db, c.logGrid, 0); };
+            } else {
+                if (TypeLogRow(c.logGrid, row, QStringLiteral("Found 1"), QStringLiteral("AB-1"), QStringLiteral("1")) <
+                    0)
+                    return false;
+                WriteLandings::logRowSent(c.basis, db, s, table, QStringLiteral("ReturnID"), shown,
+                                          QStringLiteral("Found 1"));
+                c.store = [&db, &c] { return sendLogGrid(db, c.logGrid); };
+                c.secondRow = QStringLiteral("INSERT INTO LostKeys (SystemNumber, KeyID, UnitID, \"Report\") VALUES "
+                                             "(%1, 'AB-1        ', '1', 'Found 1')")
+                                  .arg(s);
+            }
+        } else if (kind == QLatin1String("map deleted")) {
+            const ShownMap* three = mapOf(maps, 3);
+            if (!three)
+                return false;
+            c.file = &mapDB;
+            c.basis = WriteBases::mapDeleted(mapDB, db, s, 3);
+            WriteBases::restsOnMap(c.basis, mapDB, *three);
+            WriteLandings::mapDeleted(c.basis, mapDB, *three);
+            c.store = [&mapDB, &db, &c] { return deleteMap(mapDB, c.maps, db, c.doors, 3); };
         } else if (kind == QLatin1String("key system created")) {
             c.basis = WriteBases::systemCreated(db, QStringLiteral("Annex"));
             WriteLandings::systemCreated(c.basis, db, &c.made, QStringLiteral("Annex"), {s});
@@ -312,6 +350,10 @@ private slots:
                                                     {"child link", false},
                                                     {"parent link removed", false},
                                                     {"floors linked", false},
+                                                    {"map deleted", false},
+                                                    {"log row edited", true},
+                                                    {"log row added", true},
+                                                    {"log row deleted", false},
                                                     {"key system created", false}};
         for (const auto& [kind, second] : kinds) {
             QTest::addRow("%s: the program's store", kind) << QString::fromLatin1(kind) << "program" << qint64(0);
@@ -403,6 +445,124 @@ private slots:
         }),
                    unread);
         QCOMPARE(unread.landingUnread, qint64(1));
+    }
+
+    // A map write the map file refuses, held at another workstation past the wait (writing: the write lock refused;
+    // reading: the commit refused), is a failure of the file: it writes nothing and is never taken for a refusal
+    // (which nothing the write rests on explains).
+    void mapWriteOnBusyFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("writing");
+        for (const char* kind : {"map made", "child link", "parent link removed", "floors linked", "map deleted"}) {
+            QTest::addRow("%s, the map file being written", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s, the map file being read", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void mapWriteOnBusyFile() {
+        QFETCH(QString, kind);
+        QFETCH(bool, writing);
+        const int timeout = Database::busyTimeout();
+        Database::setBusyTimeout(100);
+        Folder f;
+        const bool made = SoakFolder::makeFolder(f);
+        Database::setBusyTimeout(timeout);
+        QVERIFY(made);
+        QVERIFY(addRows(f));
+        LandingCase c;
+        QVERIFY(landingCase(f, kind, c));
+        const QString mapsSql =
+            QStringLiteral("SELECT group_concat(MapID || ':' || MapName || ':' || MapParentID || ':' "
+                           "|| coalesce(MapAbove, 0) || ':' || coalesce(MapBelow, 0), ',') FROM Map");
+        const QString before = f.maps->scalar(mapsSql).toString();
+        const std::unique_ptr<Database> otherWorkstation = Database::open(f.files.mapPath());
+        QVERIFY(otherWorkstation);
+        if (writing) {
+            QVERIFY(otherWorkstation->beginImmediate());
+        } else {
+            QVERIFY(otherWorkstation->connection().transaction());
+            QVERIFY(otherWorkstation->scalar(QStringLiteral("SELECT count(*) FROM Map")).isValid());
+        }
+        QStringList said;
+        const WriteCounts counts = judged(c.basis, c.store, &said);
+        if (writing)
+            otherWorkstation->rollback();
+        else
+            otherWorkstation->connection().rollback();
+        QVERIFY2(counts.failed == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(counts.done + counts.refused + counts.silent + counts.unchecked, qint64(0));
+        QCOMPARE(f.maps->scalar(mapsSql).toString(), before);
+    }
+
+    // What a write on both files left is read holding the key-system file before the map file, as every store takes
+    // them: a tool holding the map file while it waits for the key-system file would hold up the other workstation's
+    // store that holds the key-system file and waits for the map file, until one of them gives up "database is
+    // locked".
+    void landingReadInTheFilesOrder() {
+        Folder f;
+        QVERIFY(SoakFolder::makeFolder(f));
+        const int timeout = Database::busyTimeout();
+        Database::setBusyTimeout(50);
+        const std::unique_ptr<Database> otherWorkstation = Database::open(f.files.keySystemPath());
+        Database::setBusyTimeout(timeout);
+        QVERIFY(otherWorkstation);
+        bool keySystemFileFree = false;
+        WriteBasis basis;
+        // A map write's parts: the map's first, then its key system's.
+        basis.lands(*f.maps, QStringLiteral("the map"), [&](Database&) {
+            keySystemFileFree = otherWorkstation->beginImmediate();
+            if (keySystemFileFree)
+                otherWorkstation->rollback();
+            return true;
+        });
+        basis.lands(*f.keys, QStringLiteral("the key system"), [](Database&) { return true; });
+        const WriteBasis::Verdict verdict = basis.watch([&] {
+            QVERIFY(f.keys->beginImmediate());
+            QVERIFY(f.maps->beginImmediate());
+            QVERIFY(f.maps->commit());
+            QVERIFY(f.keys->commit());
+        });
+        QVERIFY(verdict.landingChecked);
+        QVERIFY2(!keySystemFileFree, "the map file was held while the key-system file was free");
+    }
+
+    // A key's own ID typed in another form (a zero-width space after it) with a description, while another key carries
+    // that form as an older twin with its register row: the save keeps the key's ID and writes the description, and no
+    // rule stood against it.
+    void keyIDInAnotherFormBesideItsTwin() {
+        Folder f;
+        QVERIFY(SoakFolder::makeFolder(f));
+        Database& db = *f.keys;
+        const int s = f.system;
+        const QList<KeyRecordEdit> keys = WorkstationWrites::ShownKeys(db, s, 150);
+        const KeyRecordEdit* ab1 =
+            keyAt(keys, [](const KeyRecordEdit& k) { return k.key.keyID == QLatin1String("AB-1"); });
+        QVERIFY(ab1);
+        const KeyRecordEdit* other = keyAt(keys, [&](const KeyRecordEdit& k) {
+            return IsNoKeyID(k.key.keyID) && k.key.cutString.left(5) != ab1->key.cutString.left(5);
+        });
+        QVERIFY(other);
+        const QVariantList cell{s, other->key.page, other->key.position};
+        const QString twin = QStringLiteral("AB-1\u200B");
+        QVERIFY(db.exec(QStringLiteral("UPDATE Patterns SET Label = ? WHERE SystemNumber = ? AND PageNumber = ? AND "
+                                       "Position = ?"),
+                        QVariantList{twin.leftJustified(12)} + cell));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts, Position, PageNumber) SELECT "
+                                       "SystemNumber, Label, Cuts, Position, PageNumber FROM Patterns WHERE "
+                                       "SystemNumber = ? AND PageNumber = ? AND Position = ?"),
+                        cell));
+        // The main page shows the key with its twin stored.
+        const QList<KeyRecordEdit> shownKeys = WorkstationWrites::ShownKeys(db, s, 150);
+        ab1 = keyAt(shownKeys, [](const KeyRecordEdit& k) { return k.key.keyID == QLatin1String("AB-1"); });
+        QVERIFY(ab1);
+        KeyRecordEdit typed = *ab1;
+        typed.key.keyID = twin;
+        typed.description = QStringLiteral("Boiler room 1");
+        WriteBasis basis = WriteBases::keySave(db, *ab1, typed);
+        QStringList said;
+        const WriteCounts counts = judged(
+            basis, [&] { return WorkstationWrites::saveKeyRecord(db, typed); }, &said);
+        QVERIFY2(counts.done == 1, qPrintable(said.join(QLatin1Char('\n'))));
+        QVERIFY2(counts.againstRule == 0, qPrintable(said.join(QLatin1Char('\n'))));
     }
 
     // A key system made under the number of one deleted before is found: the landing of the create names it.

@@ -118,6 +118,7 @@ struct Reading {
     std::unique_ptr<Recordset> legendRows;
     RowAsShown legendSystem; // the key system as the legend window read it when it opened
     std::unique_ptr<Recordset> settingsRows;
+    ShownLogGrid logGrid; // the returned or the lost keys' log grid
 };
 
 QStringList column(Database& db, const QString& sql, int system) {
@@ -297,6 +298,9 @@ private:
         r->legendSystem = SystemAsShown(m_db, system);
         r->settingsRows = std::make_unique<Recordset>();
         OpenSettings(m_files.settings, *r->settingsRows);
+        if (!OpenLogGrid(m_db, system, pick(2) == 0 ? QStringLiteral("ReturnKey") : QStringLiteral("LostKeys"),
+                         r->logGrid))
+            r->logGrid.model.reset();
         return r;
     }
 
@@ -458,7 +462,9 @@ private:
 
     void step(Reading& r) {
         const int s = r.system;
-        switch (pick(43)) {
+        switch (pick(44)) {
+        case 43:
+            return logGridSent(r);
         case 40:
             return olderVersionRow(r);
         case 0:
@@ -783,6 +789,40 @@ private:
                                    .toLongLong() >= count;
                     });
         attemptIn(r, kind, basis, [&] { return renameHardware(m_db, s, shown, to); });
+    }
+
+    // The returned or lost keys' log grid: a report typed over a row and sent with Update, a row added and sent, or
+    // a row deleted.
+    void logGridSent(Reading& r) {
+        ShownLogGrid& grid = r.logGrid;
+        const int rows = grid.model ? grid.model->rowCount() : 0;
+        const int what = pick(3);
+        const QString kind = what == 0   ? QStringLiteral("log row edited")
+                             : what == 1 ? QStringLiteral("log row added")
+                                         : QStringLiteral("log row deleted");
+        if (!grid.model || (what != 1 && rows == 0))
+            return skip(kind);
+        const int s = r.system;
+        const QString table = grid.model->table();
+        const QString keyField = grid.model->keyField();
+        const int row = what == 1 ? -1 : pick(rows);
+        const RowAsShown shown = grid.rowAsShown(row);
+        if (what != 1 && shown.isEmpty())
+            return skip(kind);
+        WriteBasis basis = WriteBases::logRow(m_db, s, table, shown);
+        if (what == 2) {
+            WriteLandings::logRowDeleted(basis, m_db, table, keyField, shown);
+            attemptIn(r, kind, basis, [&] { return sendLogGrid(m_db, grid, row); });
+            return;
+        }
+        const QString report = token(QStringLiteral("Log"));
+        const QString keyID = r.keyIDs.isEmpty() ? QString() : TrimTrailingBlanks(any(r.keyIDs));
+        if (TypeLogRow(grid, row, report, keyID, QString::number(1 + pick(20))) < 0) {
+            grid.model->revertAll();
+            return skip(kind);
+        }
+        WriteLandings::logRowSent(basis, m_db, s, table, keyField, shown, report);
+        attemptIn(r, kind, basis, [&] { return sendLogGrid(m_db, grid); });
     }
 
     // The map window's new map, or (`child`) Create Link to Child Map: a new map, the child of the map shown.

@@ -472,6 +472,20 @@ Outcome renameHardware(Database& db, int system, const HardwareType& shown, cons
 
 // Maps.
 
+namespace {
+
+// A store of the map window, which holds the key system in the key-system file `keySystems` (none: the program's own)
+// while it writes the map file: a failure of either file is the file's, not a refusal.
+Outcome fromMapStore(bool ok, Database& mapDB, const QString& why, Database* keySystems = nullptr) {
+    if (!keySystems)
+        keySystems = Shared().KeySystemDB.get();
+    if (!ok && keySystems && keySystems->lastFault() != DataFault::None)
+        return failed(why.isEmpty() ? keySystems->lastError() : why);
+    return fromStore(ok, mapDB, why);
+}
+
+} // namespace
+
 Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, const QString& name, const QString& path,
                 int parentID, double x, double y, int* mapID) {
     MapRecords::NewMap map;
@@ -485,35 +499,70 @@ Outcome makeMap(Database& mapDB, Recordset& maps, Database& db, int system, cons
     const int made = MapRecords::Add(mapDB, maps, db, map, &error);
     if (mapID)
         *mapID = made;
-    if (made <= 0 && db.lastFault() != DataFault::None)
-        return failed(error.isEmpty() ? db.lastError() : error);
-    return fromStore(made > 0, mapDB, error);
+    return fromMapStore(made > 0, mapDB, error, &db);
 }
 
 Outcome linkChildMap(Database& mapDB, Recordset& maps, int child, int parent, double x, double y) {
     QString error;
     const bool ok = MapRecords::SetParent(mapDB, maps, child, parent, x, y, &error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error);
 }
 
 Outcome removeParentLink(Database& mapDB, Recordset& maps, int mapID) {
     QString error;
     const bool ok = MapRecords::RemoveParent(mapDB, maps, mapID, &error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error);
 }
 
 Outcome linkFloors(Database& mapDB, Recordset& maps, int lower, int upper) {
     QString error;
     const bool ok = MapRecords::LinkFloors(mapDB, maps, lower, upper, &error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error);
 }
 
 Outcome deleteMap(Database& mapDB, Recordset& maps, Database& db, Recordset& doors, int mapID) {
     QString error;
     const bool ok = MapRecords::Delete(mapDB, maps, &db, doors, mapID, &error);
-    if (!ok && db.lastFault() != DataFault::None)
-        return failed(error.isEmpty() ? db.lastError() : error);
-    return fromStore(ok, mapDB, error);
+    return fromMapStore(ok, mapDB, error, &db);
+}
+
+RowAsShown ShownLogGrid::rowAsShown(int row) const {
+    if (!model || row < 0 || row >= model->rowCount())
+        return {};
+    const QVariant key = model->keyAsRead(row);
+    return key.isNull() ? RowAsShown() : rows.value(key.toLongLong());
+}
+
+bool OpenLogGrid(Database& db, int system, const QString& table, ShownLogGrid& grid) {
+    grid.model = std::make_unique<LogTableModel>(db.connection(), table, system);
+    return LogGridStore::Read(db, *grid.model, grid.rows);
+}
+
+int TypeLogRow(ShownLogGrid& grid, int row, const QString& report, const QString& keyID, const QString& unitID) {
+    LogTableModel& model = *grid.model;
+    const auto type = [&](int at, const QString& field, const QString& text) {
+        return model.setData(model.index(at, model.fieldIndex(field)), text);
+    };
+    if (row < 0) {
+        row = model.rowCount();
+        if (!model.insertRow(row) || !type(row, QStringLiteral("Date"), QStringLiteral("12/14/2026")) ||
+            !type(row, QStringLiteral("Time"), QStringLiteral("09:30:00")) ||
+            !type(row, QStringLiteral("KeyID"), keyID) || !type(row, QStringLiteral("UnitID"), unitID))
+            return -1;
+    }
+    return type(row, QStringLiteral("Report"), report) ? row : -1;
+}
+
+Outcome sendLogGrid(Database& db, ShownLogGrid& grid, int removing) {
+    const LogGridStore::Sent sent =
+        LogGridStore::Send(db, *grid.model, grid.rows, removing, QStringLiteral("The changes could not be sent"));
+    if (sent.written)
+        return written();
+    // The user drops what was typed; the grid still shows the rows as read.
+    grid.model->revertAll();
+    if (sent.fileFault)
+        return failed(sent.message);
+    return sent.message.isEmpty() ? Outcome{Result::Silent, {}} : refused(sent.message);
 }
 
 Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const ShownDoor& door, const ShownMap& map,

@@ -3,6 +3,8 @@
 #include "common/RowAsShown.h"
 #include "doors/DoorStore.h"
 #include "holders/HolderLines.h"
+#include "holders/LogGridStore.h"
+#include "holders/LogTableModel.h"
 #include "mainpage/KeyRecordSave.h"
 #include "shell/CompanyInfo.h"
 #include "shell/DataLocationStore.h"
@@ -12,6 +14,7 @@
 #include <QMap>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -140,6 +143,22 @@ Outcome crossKeyDoor(Database& db, int system, const ShownDoor& door, const std:
 Outcome deleteDoor(Database& db, int system, Recordset& doors, double doorID);
 // A hardware type as the hardware window listed it (HardwareTypes).
 Outcome renameHardware(Database& db, int system, const HardwareType& shown, const QString& to);
+
+// A unit log's grid (ReturnKey or LostKeys of the system) as its window read it: every row, and the rows as stored
+// that its Update compares with.
+struct ShownLogGrid {
+    std::unique_ptr<LogTableModel> model;
+    LogGridStore::RowsAsShown rows;
+    // The row of the grid as read (its row as stored; empty for a row added or not read).
+    RowAsShown rowAsShown(int row) const;
+};
+bool OpenLogGrid(Database& db, int system, const QString& table, ShownLogGrid& grid);
+// Types `report` into the grid's row `row`, or (-1) into a row added with a date, a time, the key ID and the unit ID
+// typed too; returns the row typed into (-1: the grid refused what was typed).
+int TypeLogRow(ShownLogGrid& grid, int row, const QString& report, const QString& keyID = QString(),
+               const QString& unitID = QString());
+// The grid's Update of what was typed, or its Delete of row `removing` (-1: none). A refusal leaves the grid as read.
+Outcome sendLogGrid(Database& db, ShownLogGrid& grid, int removing = -1);
 
 // The map window's writes, through the recordsets it was opened with.
 // A new map of the system: made only while the system is still in the key-system file `db`.

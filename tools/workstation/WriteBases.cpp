@@ -117,7 +117,9 @@ WriteBasis keySave(Database& db, const KeyRecordEdit& shown, const KeyRecordEdit
                 found(QStringLiteral("SELECT count(*) FROM Patterns WHERE ") + where, values));
     const QString from = keyIDShown(shown);
     const QString to = TrimTrailingBlanks(typed.key.keyID);
-    if (!IsNoKeyID(to) && to != from) {
+    // A key ID typed in another form of the one the key carries (letter case, an accent's form) is the key's own: the
+    // store checks no register for it, so no twin another key carries stands against it.
+    if (!IsNoKeyID(to) && !SameKeyIDAsSeen(to, from)) {
         KeyIDRequest request = typed.key;
         basis.refusedWhen(db, QStringLiteral("the key ID held by another key"), [request](Database& file) {
             return CheckKeyID(file, request) == RegisterCheck::HeldByOtherKey;
@@ -272,6 +274,13 @@ WriteBasis hardwareRename(Database& db, int system, const HardwareType& shown) {
         carrying.sort();
         return carrying == shown.doors;
     });
+    return basis;
+}
+
+WriteBasis logRow(Database& db, int system, const QString& table, const RowAsShown& row) {
+    WriteBasis basis = inSystem(db, system);
+    if (!row.isEmpty())
+        basis.restsOnRow(db, QStringLiteral("the log row as shown"), table, row);
     return basis;
 }
 

@@ -50,6 +50,10 @@ WriteBasis keyUserDelete(Database& db, int system, const KeyUserRecord& shown);
 // A department as the departments window listed it, renamed or deleted.
 WriteBasis department(Database& db, int system, const RowAsShown& listed);
 
+// A row of a unit log's grid (`table`) as the grid read it, edited or deleted; a row added (`row` empty) rests only on
+// the key system.
+WriteBasis logRow(Database& db, int system, const QString& table, const RowAsShown& row);
+
 // A door of a label the doors window did not list.
 WriteBasis doorAdd(Database& db, int system, const QString& label);
 // A door as the doors window showed it, saved over or deleted; keyed with `keyID` (none: not keyed).

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -122,7 +123,17 @@ WriteBasis::Verdict WriteBasis::watch(const std::function<void()>& write) const 
     Database::setTransactionWatcher(nullptr, nullptr);
 
     QHash<Database*, After> after;
-    const auto afterOf = [&](Database* db) {
+    // The files are taken in the order every write of the program takes them, the key-system file before the map
+    // file: a file held while the tool waits for another that a store of the other workstation holds, waiting for the
+    // first, would hold both workstations until one's time ran out.
+    Database* keySystemFile = nullptr;
+    for (const Part& part : m_parts) {
+        if (!keySystemFile && part.db->hasTable(QStringLiteral("KeySystem")))
+            keySystemFile = part.db;
+    }
+    std::function<After(Database*)> afterOf = [&](Database* db) {
+        if (keySystemFile && db != keySystemFile && !after.contains(keySystemFile))
+            afterOf(keySystemFile);
         if (!after.contains(db)) {
             After state;
             if (!db->inTransaction() && db->beginImmediate()) {

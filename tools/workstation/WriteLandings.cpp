@@ -197,6 +197,29 @@ void unitEnded(WriteBasis& basis, Database& db, int system, const WorkstationWri
                       {held.asRead.value(QStringLiteral("rowid")), marked}));
 }
 
+void logRowSent(WriteBasis& basis, Database& db, int system, const QString& table, const QString& keyField,
+                const RowAsShown& shown, const QString& report) {
+    QString where = QStringLiteral("SystemNumber = ? AND \"Report\" = ?");
+    QVariantList values{system, report};
+    if (!shown.isEmpty()) {
+        where += QStringLiteral(" AND \"%1\" = ?").arg(keyField);
+        values << shown.value(keyField);
+    }
+    basis.lands(db, QStringLiteral("the log row"),
+                Found(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), values));
+    basis.lands(db, QStringLiteral("one log row of the report"),
+                Counted(QStringLiteral("SELECT (SELECT count(*) FROM ReturnKey WHERE \"Report\" = ?) + (SELECT "
+                                       "count(*) FROM LostKeys WHERE \"Report\" = ?)"),
+                        {report, report}, 1));
+}
+
+void logRowDeleted(WriteBasis& basis, Database& db, const QString& table, const QString& keyField,
+                   const RowAsShown& shown) {
+    basis.lands(db, QStringLiteral("the log row gone"),
+                NoneFound(QStringLiteral("SELECT count(*) FROM %1 WHERE \"%2\" = ?").arg(table, keyField),
+                          {shown.value(keyField)}));
+}
+
 void unitDeleted(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit) {
     QVariantList values{system};
     const QString where = unit.asRead.condition(values);

@@ -41,6 +41,14 @@ void unitEnded(WriteBasis& basis, Database& db, int system, const WorkstationWri
 // A unit listed free, deleted: its row as listed is gone.
 void unitDeleted(WriteBasis& basis, Database& db, int system, const WorkstationWrites::ShownUnit& unit);
 
+// A unit log grid's row (of `table`, ReturnKey or LostKeys) as the grid read it (empty: a row added) sent with the
+// report `report` (a token): a row of the log of the system holds it (the row shown, under its key), and no other
+// log row does. A row deleted: its row as shown is gone.
+void logRowSent(WriteBasis& basis, Database& db, int system, const QString& table, const QString& keyField,
+                const RowAsShown& shown, const QString& report);
+void logRowDeleted(WriteBasis& basis, Database& db, const QString& table, const QString& keyField,
+                   const RowAsShown& shown);
+
 // A key user added with a last name (a token) and a department: the user of the ID holds the name, no other user
 // does, and the department is in the list.
 void keyUserAdded(WriteBasis& basis, Database& db, int system, const QString& userID, const QString& lastname,
