@@ -191,13 +191,13 @@ bool refusalOfShownDoor(Database& db, int systemID, const RowAsShown& door, QStr
     if (byLabel)
         values << label;
     const QVariant found =
-        door.isEmpty() ? QVariant(0)
-                       : db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
-                                       .arg(D::Table, D::SystemNumber,
-                                            byNumber ? QString(D::DoorID) : QStringLiteral("rowid"),
-                                            byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label)
-                                                    : QString()),
-                                   values);
+        door.isEmpty()
+            ? QVariant(0)
+            : db.scalar(
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
+                      .arg(D::Table, D::SystemNumber, byNumber ? QString(D::DoorID) : QStringLiteral("rowid"),
+                           byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label) : QString()),
+                  values);
     if (!found.isValid())
         return false;
     gone = found.toInt() == 0;
@@ -239,9 +239,8 @@ bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marke
 
 // The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
 // row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
-bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields,
-                     const QString& hardware, const QDate& today, DoorSaveOutcome& outcome, bool& wasMarked,
-                     qint64& sequence) {
+bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields, const QString& hardware,
+                     const QDate& today, DoorSaveOutcome& outcome, bool& wasMarked, qint64& sequence) {
     const RowAsShown& shown = fields.shown;
     outcome.doorID = fields.doorID;
     outcome.doorRow = shownRow(shown);
@@ -430,13 +429,14 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
         return fail(db, error);
     if (deleted != 1)
         return refuseShownDoor(db, systemID, door, error, changed);
-    // The cross-keying kept under the door's DoorID goes with the last door carrying it (an older file's twins may share
-    // one); a door without a DoorID has none.
+    // The cross-keying kept under the door's DoorID goes with the last door carrying it (an older file's twins may
+    // share one); a door without a DoorID has none.
     const QVariant doorID = door.value(D::DoorID);
-    const QVariant twins = numbered(doorID) ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
-                                                            .arg(D::Table, D::SystemNumber, D::DoorID),
-                                                        {systemID, doorID})
-                                            : QVariant(1);
+    const QVariant twins = numbered(doorID)
+                               ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                               .arg(D::Table, D::SystemNumber, D::DoorID),
+                                           {systemID, doorID})
+                               : QVariant(1);
     if (!twins.isValid() ||
         (twins.toInt() == 0 &&
          !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),

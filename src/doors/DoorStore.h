@@ -41,7 +41,7 @@ struct DoorSaveOutcome {
     bool written = false;
     bool created = false;
     double doorID = 0;
-    qint64 doorRow = 0; // the row of the door written, or of the door a refusal names (0: none)
+    qint64 doorRow = 0;      // the row of the door written, or of the door a refusal names (0: none)
     QString error;           // a failure of the file; empty when the label was not one to save
     bool doorsStale = false; // the doors recordset given misses the change: read it again
     bool doorGone = false;   // the door (or its key system) is no longer stored: nothing was written
@@ -90,9 +90,9 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
                                const QDate& today, Recordset* doors = nullptr);
 
 // Deletes the door whose row the window showed (`door`, DoorRowAsShown) and the cross-key rows kept for its DoorID
-// when no other door of the system carries that DoorID, while the file still holds that row as shown. Otherwise nothing is written and `error` names the door: GoneDoorMessage when
-// its number names no door of its label any more, else the changed-at-another-workstation message. With `doors` the
-// recordset is read again afterwards.
+// when no other door of the system carries that DoorID, while the file still holds that row as shown. Otherwise nothing
+// is written and `error` names the door: GoneDoorMessage when its number names no door of its label any more, else the
+// changed-at-another-workstation message. With `doors` the recordset is read again afterwards.
 bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors = nullptr);
 
 // Keys the door whose row the window showed (`door`) to the key ID `cutsLabel` (as stored, 12 characters), while the

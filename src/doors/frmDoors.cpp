@@ -41,7 +41,7 @@ using D = DoorsTable;
 constexpr int DoorsHelpContext = 40;
 constexpr int DoorsHelpTopic = 150;
 constexpr int DoorRowRole = Qt::UserRole; // a door line carries its door's row id as read
-constexpr int DoorDescriptionWidth = 60; // the most characters typed into a door's description
+constexpr int DoorDescriptionWidth = 60;  // the most characters typed into a door's description
 constexpr qint32 MapTargetColor = 0xFFFF00;
 const QString MapWindow = QStringLiteral("frmMap");
 
