@@ -659,34 +659,45 @@ private slots:
         QTest::addColumn<QStringList>("labels");
         QTest::addColumn<int>("door");    // the door opened and saved
         QTest::addColumn<bool>("picked"); // from the label box's list, else its label typed
+        QTest::addColumn<bool>("alike");  // the doors alike in every field but their rows ("Boiler" both)
         const QVariant none = QVariant(QMetaType::fromType<double>());
         const QVariant shared = QStringLiteral("shared"); // the system's DoorID of sequence 1
         const QStringList d1{QStringLiteral("D-1")};
         const QStringList twins{QStringLiteral("D-1"), QStringLiteral("D-1")};
-        QTest::newRow("no DoorID, typed") << QVariantList{none} << d1 << 0 << false;
-        QTest::newRow("no DoorID, picked") << QVariantList{none} << d1 << 0 << true;
-        QTest::newRow("DoorID 0, typed") << QVariantList{0} << d1 << 0 << false;
-        QTest::newRow("DoorID 0, picked") << QVariantList{0} << d1 << 0 << true;
-        QTest::newRow("twins without DoorIDs, the first typed") << QVariantList{none, none} << twins << 0 << false;
-        QTest::newRow("twins without DoorIDs, the second picked") << QVariantList{none, none} << twins << 1 << true;
-        QTest::newRow("twins with DoorID 0, the second picked") << QVariantList{0, 0} << twins << 1 << true;
-        QTest::newRow("twins sharing a DoorID, the first picked") << QVariantList{shared, shared} << twins << 0 << true;
+        QTest::newRow("no DoorID, typed") << QVariantList{none} << d1 << 0 << false << false;
+        QTest::newRow("no DoorID, picked") << QVariantList{none} << d1 << 0 << true << false;
+        QTest::newRow("DoorID 0, typed") << QVariantList{0} << d1 << 0 << false << false;
+        QTest::newRow("DoorID 0, picked") << QVariantList{0} << d1 << 0 << true << false;
+        QTest::newRow("twins without DoorIDs, the first typed")
+            << QVariantList{none, none} << twins << 0 << false << false;
+        QTest::newRow("twins without DoorIDs, the second picked")
+            << QVariantList{none, none} << twins << 1 << true << false;
+        QTest::newRow("twins without DoorIDs alike, the second picked")
+            << QVariantList{none, none} << twins << 1 << true << true;
+        QTest::newRow("twins with DoorID 0, the second picked") << QVariantList{0, 0} << twins << 1 << true << false;
         QTest::newRow("twins sharing a DoorID, the second picked")
-            << QVariantList{shared, shared} << twins << 1 << true;
+            << QVariantList{shared, shared} << twins << 1 << true << false;
+        QTest::newRow("twins sharing a DoorID alike, the first picked")
+            << QVariantList{shared, shared} << twins << 0 << true << true;
+        QTest::newRow("twins sharing a DoorID alike, the second picked")
+            << QVariantList{shared, shared} << twins << 1 << true << true;
         QTest::newRow("doors without DoorIDs, labels apart")
-            << QVariantList{none, none} << QStringList{QStringLiteral("D-1"), QStringLiteral("D-2")} << 1 << false;
+            << QVariantList{none, none} << QStringList{QStringLiteral("D-1"), QStringLiteral("D-2")} << 1 << false
+            << false;
     }
     void aDoorOfAnOlderFileSavesAsItself() {
         QFETCH(QVariantList, doorIDs);
         QFETCH(QStringList, labels);
         QFETCH(int, door);
         QFETCH(bool, picked);
+        QFETCH(bool, alike);
         for (QVariant& doorID : doorIDs) {
             if (doorID == QStringLiteral("shared"))
                 doorID = double(qint64(m_system) * 10000 + 1);
         }
         const QStringList descriptions =
-            QStringList{QStringLiteral("Boiler"), QStringLiteral("Attic")}.mid(0, int(doorIDs.size()));
+            QStringList{QStringLiteral("Boiler"), alike ? QStringLiteral("Boiler") : QStringLiteral("Attic")}.mid(
+                0, int(doorIDs.size()));
         QCOMPARE(addOlderDoors(doorIDs, labels, descriptions).size(), doorIDs.size());
         QStringList expected = storedDoors();
         expected[door].replace(descriptions[door], QStringLiteral("Loft"));
