@@ -802,8 +802,12 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
         txtKeyedTo->clear();
         refreshDoors();
     } else if (outcome.storedMeanwhile || outcome.changedMeanwhile) {
+        // The door as stored now: its row, or, its row replaced meanwhile, the door its DoorID names now.
         refreshDoors();
-        loadDoorOfRow(outcome.doorRow);
+        Recordset& rs = shared.DoorsRS;
+        if (MoveToDoorRow(rs, outcome.doorRow) ||
+            (outcome.doorID != 0 && !DoorRowAsShown(rs, outcome.doorID).isEmpty()))
+            loadDoorRow();
     } else if (outcome.doorsStale) {
         openDoors();
     }

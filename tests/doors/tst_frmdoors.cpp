@@ -416,6 +416,35 @@ private slots:
                  qPrintable(refusals.first()));
     }
 
+    // The window shows D1; another workstation stores D9, deletes D1 and stores D1 again under its number (a row of
+    // its own).
+    // Save says D1 was changed and shows the stored door; a second Save writes on it.
+    void aDoorStoredAgainUnderItsNumberIsShownAndSavedOnTheSecondSave() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One")));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        {
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(addDoor(*other, m_system, 9, QStringLiteral("D9"), QStringLiteral("Hall")));
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorLabel = 'D1'")));
+            QVERIFY(addDoor(*other, m_system, 1, QStringLiteral("D1"), QStringLiteral("Two")));
+        }
+        m_install->messages.clearShown();
+        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList{ChangedDoorMessage(QStringLiteral("D1"))});
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Two"));
+        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts().size(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(DoorDescription || '|' || DoorLocation) FROM Doors "
+                                            "WHERE DoorLabel = 'D1'"))
+                     .toString(),
+                 QStringLiteral("Two|Basement"));
+    }
+
     void aFailedSaveKeepsTheFieldsAndOpensNothing() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), Blanks(8), QString(), 0, true));
         frmDoors* doors = open();
