@@ -99,11 +99,28 @@ bool moveToDoor(Recordset& doors, double doorID) {
 } // namespace
 
 RowAsShown DoorRowAsShown(const Recordset& doors) {
-    return RowAsShown::fromRecordset(doors);
+    const RowAsShown read = RowAsShown::fromRecordset(doors);
+    if (read.isEmpty())
+        return read;
+    QStringList fields = read.fields();
+    QVariantList values;
+    for (const QString& field : std::as_const(fields))
+        values << read.value(field);
+    fields << QStringLiteral("rowid");
+    values << doors.rowId();
+    return RowAsShown::fromRecord(fields, values);
+}
+
+bool MoveToDoorRow(Recordset& doors, qint64 row) {
+    for (doors.moveFirst(); !doors.eof(); doors.moveNext()) {
+        if (doors.rowId() == row)
+            return true;
+    }
+    return false;
 }
 
 RowAsShown DoorRowAsShown(Recordset& doors, double doorID) {
-    return moveToDoor(doors, doorID) ? RowAsShown::fromRecordset(doors) : RowAsShown();
+    return moveToDoor(doors, doorID) ? DoorRowAsShown(std::as_const(doors)) : RowAsShown();
 }
 
 namespace {
@@ -133,22 +150,54 @@ QString shownLabel(const RowAsShown& door) {
     return TrimBlanks(door.text(D::DoorLabel));
 }
 
+// An older file's door may carry no DoorID (none, or 0): no cross-keying or map names it.
+bool numbered(const QVariant& doorID) {
+    return doorID.toDouble() != 0;
+}
+
+// The row id of a door as the window showed it (0 when it was not shown with one).
+qint64 shownRow(const RowAsShown& door) {
+    return door.value(QStringLiteral("rowid")).toLongLong();
+}
+
+// The doors recordset read again after a write on the door whose DoorID is `doorID`: only that door's rows, unless it
+// has no DoorID to find them by.
+bool readDoorAgain(Recordset& doors, const QVariant& doorID) {
+    return numbered(doorID) ? doors.readRowsAgain(D::DoorID, doorID) : doors.requery();
+}
+
+// The next DoorID of the system, in the caller's transaction: one above the larger of `doorSequence` and the system's
+// highest stored sequence (`sequence`, which the caller keeps once the write is done). 0 when the file could not be
+// read.
+double nextDoorID(Database& db, int systemID, double doorSequence, qint64& sequence) {
+    const QVariant highest = db.scalar(
+        QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(D::DoorID, D::Table, D::SystemNumber), {systemID});
+    if (!highest.isValid())
+        return 0;
+    const qint64 highestSequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), systemID);
+    sequence = NextDoorSequence(doorSequence, highestSequence);
+    return DoorIDOf(systemID, sequence);
+}
+
 // After a write resting on the door's row as shown found it no longer so, in the write's transaction: the message
-// naming the door. `gone` when the door's number names no door any more (`byLabel`: no door of the label shown, its
-// number perhaps taken by another door); otherwise the door was changed. False when the file could not be read.
+// naming the door. `gone` when the door's number (its row, for a door without a DoorID) names no door any more
+// (`byLabel`: no door of the label shown, its number perhaps taken by another door); otherwise the door was changed.
+// False when the file could not be read.
 bool refusalOfShownDoor(Database& db, int systemID, const RowAsShown& door, QString& message, bool& gone,
                         bool byLabel = false) {
     const QVariant label = door.value(D::DoorLabel);
-    QVariantList values{systemID, door.value(D::DoorID)};
+    const bool byNumber = numbered(door.value(D::DoorID));
+    QVariantList values{systemID, byNumber ? door.value(D::DoorID) : QVariant(shownRow(door))};
     if (byLabel)
         values << label;
     const QVariant found =
-        door.isEmpty() ? QVariant(0)
-                       : db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
-                                       .arg(D::Table, D::SystemNumber, D::DoorID,
-                                            byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label)
-                                                    : QString()),
-                                   values);
+        door.isEmpty()
+            ? QVariant(0)
+            : db.scalar(
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
+                      .arg(D::Table, D::SystemNumber, byNumber ? QString(D::DoorID) : QStringLiteral("rowid"),
+                           byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label) : QString()),
+                  values);
     if (!found.isValid())
         return false;
     gone = found.toInt() == 0;
@@ -165,6 +214,8 @@ bool shownInSystem(const RowAsShown& door, int systemID) {
 // (six empty key IDs until its keys are saved); one whose mark was taken off keeps none. A new door starts with none:
 // rows a deleted door left under the number it took are not its own.
 bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marked, bool wasMarked, bool created) {
+    if (doorID == 0)
+        return true; // a door without a DoorID (an older file's, not marked) has no cross-keying to name it
     const QString id = DoorIDText(doorID);
     if ((created || (wasMarked && !marked)) &&
         !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
@@ -188,10 +239,11 @@ bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marke
 
 // The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
 // row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
-bool updateShownDoor(Database& db, int systemID, const DoorFields& fields, const QString& hardware, const QDate& today,
-                     DoorSaveOutcome& outcome, bool& wasMarked) {
+bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields, const QString& hardware,
+                     const QDate& today, DoorSaveOutcome& outcome, bool& wasMarked, qint64& sequence) {
     const RowAsShown& shown = fields.shown;
     outcome.doorID = fields.doorID;
+    outcome.doorRow = shownRow(shown);
     int changed = 0;
     if (shownInSystem(shown, systemID) && shown.value(D::DoorID).toDouble() == fields.doorID) {
         const qint64 storedDate = shown.value(D::Long1).toLongLong();
@@ -205,13 +257,27 @@ bool updateShownDoor(Database& db, int systemID, const DoorFields& fields, const
         };
         const auto line = [](const QString& text) { return OneLineText(text); };
         const auto name = [](const QString& text) { return OneLineName(text); };
-        changed = shown.updateAsShown(
-            db, D::Table,
-            {D::DoorLabel, D::DoorDescription, D::DoorLocation, D::Text1, D::Text2, D::Crosskeyed, D::Sing2, D::Long1},
-            {kept(D::DoorLabel, fields.label, name), kept(D::DoorDescription, fields.description, line),
-             kept(D::DoorLocation, fields.location, line), kept(D::Text1, hardware, hardwareText),
-             kept(D::Text2, fields.hardwareDetails, line), fields.crossKeyed ? BooleanTrue : 0, fields.keyed ? 1 : 0,
-             keyedDate});
+        QStringList names{D::DoorLabel, D::DoorDescription, D::DoorLocation, D::Text1,
+                          D::Text2,     D::Crosskeyed,      D::Sing2,        D::Long1};
+        QVariantList values{kept(D::DoorLabel, fields.label, name),
+                            kept(D::DoorDescription, fields.description, line),
+                            kept(D::DoorLocation, fields.location, line),
+                            kept(D::Text1, hardware, hardwareText),
+                            kept(D::Text2, fields.hardwareDetails, line),
+                            fields.crossKeyed ? BooleanTrue : 0,
+                            fields.keyed ? 1 : 0,
+                            keyedDate};
+        // A door without a DoorID keeps none until its cross-keying or a map needs one to name it.
+        if (!numbered(shown.value(D::DoorID)) && (fields.crossKeyed || fields.needsDoorID)) {
+            outcome.doorID = nextDoorID(db, systemID, doorSequence, sequence);
+            if (outcome.doorID == 0) {
+                outcome.error = writeFailure(db);
+                return false;
+            }
+            names << D::DoorID;
+            values << outcome.doorID;
+        }
+        changed = shown.updateAsShown(db, D::Table, names, values);
         if (changed < 0) {
             outcome.error = writeFailure(db);
             return false;
@@ -252,9 +318,11 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     const int keyedFlag = fields.keyed ? 1 : 0;
     qint64 sequence = 0;
     bool wasMarked = false;
-    if (fields.doorID != 0) {
-        if (!updateShownDoor(db, systemID, fields, hardware, today, outcome, wasMarked))
+    bool numberedNow = false;
+    if (!fields.shown.isEmpty()) {
+        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, outcome, wasMarked, sequence))
             return outcome;
+        numberedNow = sequence != 0;
     } else {
         // A new door: none of the system may carry its label (the first such door in table order is named).
         QSqlQuery found =
@@ -268,18 +336,18 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
         if (found.next()) {
             // A door of this label is stored (another workstation stored it after the window read its doors, or the
             // window did not show it): it is written only from its row as shown, never over.
+            outcome.doorRow = found.value(0).toLongLong();
             outcome.doorID = found.value(1).toDouble();
             outcome.storedMeanwhile = true;
             outcome.error = StoredMeanwhileDoorMessage(fields.label);
             return outcome;
         } else {
             found.finish();
-            const QVariant highest = db.scalar(
-                QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?").arg(D::DoorID, D::Table, D::SystemNumber),
-                {systemID});
-            const qint64 highestSequence = highest.isNull() ? 0 : DoorSequenceOf(highest.toDouble(), systemID);
-            sequence = NextDoorSequence(doorSequence, highestSequence);
-            outcome.doorID = DoorIDOf(systemID, sequence);
+            outcome.doorID = nextDoorID(db, systemID, doorSequence, sequence);
+            if (outcome.doorID == 0) {
+                outcome.error = writeFailure(db);
+                return outcome;
+            }
             outcome.created = true;
             // A door saved keyed when it is made is keyed from that day.
             const qint64 keyedDate = fields.keyed ? DateNumber(today) : 0;
@@ -299,18 +367,23 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
                                       fields.crossKeyed ? BooleanTrue : 0,
                                       0,
                                       keyedDate};
-            if (!db.exec(Database::insertStatement(D::Table, names), values)) {
+            const QVariant row = db.exec(Database::insertStatement(D::Table, names), values)
+                                     ? db.scalar(QStringLiteral("SELECT last_insert_rowid()"))
+                                     : QVariant();
+            if (!row.isValid()) {
                 outcome.error = writeFailure(db);
                 return outcome;
             }
+            outcome.doorRow = row.toLongLong();
         }
     }
-    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked, outcome.created) ||
+    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked,
+                               outcome.created || numberedNow) ||
         !transaction.commit()) {
         outcome.error = writeFailure(db);
         return outcome;
     }
-    if (outcome.created)
+    if (sequence != 0)
         doorSequence = double(sequence);
     outcome.written = true;
     DataChanges::changed(ChangedRow::Doors | ChangedRow::Hardware, systemID);
@@ -325,7 +398,7 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) &&
-        !(outcome.written ? doors->readRowsAgain(D::DoorID, outcome.doorID) : doors->requery()))
+        !(outcome.written ? readDoorAgain(*doors, outcome.doorID) : doors->requery()))
         outcome.doorsStale = true;
     return outcome;
 }
@@ -356,8 +429,18 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
         return fail(db, error);
     if (deleted != 1)
         return refuseShownDoor(db, systemID, door, error, changed);
-    if (!db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
-                 {systemID, DoorIDText(door.value(D::DoorID).toDouble())}))
+    // The cross-keying kept under the door's DoorID goes with the last door carrying it (an older file's twins may
+    // share one); a door without a DoorID has none.
+    const QVariant doorID = door.value(D::DoorID);
+    const QVariant twins = numbered(doorID)
+                               ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
+                                               .arg(D::Table, D::SystemNumber, D::DoorID),
+                                           {systemID, doorID})
+                               : QVariant(1);
+    if (!twins.isValid() ||
+        (twins.toInt() == 0 &&
+         !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                  {systemID, DoorIDText(doorID.toDouble())})))
         return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);
@@ -411,7 +494,7 @@ bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QStrin
     if (changed)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen())
-        deleted ? doors->readRowsAgain(D::DoorID, door.value(D::DoorID)) : doors->requery();
+        deleted ? readDoorAgain(*doors, door.value(D::DoorID)) : doors->requery();
     return deleted;
 }
 
@@ -422,7 +505,7 @@ bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& 
     if (changed)
         announceGoneDoor(systemID);
     if (doors.isOpen())
-        written ? doors.readRowsAgain(D::DoorID, door.value(D::DoorID)) : doors.requery();
+        written ? readDoorAgain(doors, door.value(D::DoorID)) : doors.requery();
     return written;
 }
 

@@ -24,19 +24,24 @@ struct DoorFields {
     QString hardwareDetails;
     bool keyed = false;
     bool crossKeyed = false;
-    double doorID = 0; // the stored door the fields were read from; 0 for a door named by its label alone
-    // The window knows no door of this label (a door without `doorID` is always new): a door of the label stored
+    double doorID = 0; // the DoorID of the stored door the fields were read from; 0 for one stored without a DoorID
+    // The window knows no door of this label (a door without `shown` is always new): a door of the label stored
     // meanwhile (at another workstation) is not overwritten.
     bool typedAsNew = false;
-    // With `doorID`: the door's row as the window read and showed it (DoorRowAsShown). The door is edited only while
-    // the file still holds that row, byte for byte; a text the user did not change keeps its stored bytes.
+    // The door's row as the window read and showed it (DoorRowAsShown); empty for a new door. The door is edited only
+    // while the file still holds that row, byte for byte, whether or not an older file gave it a DoorID; a text the
+    // user did not change keeps its stored bytes.
     RowAsShown shown;
+    // The door goes on to a window that names it by its DoorID (the door map): a shown door stored without one gets
+    // one, as a door marked cross-keyed does.
+    bool needsDoorID = false;
 };
 
 struct DoorSaveOutcome {
     bool written = false;
     bool created = false;
     double doorID = 0;
+    qint64 doorRow = 0;      // the row of the door written, or of the door a refusal names (0: none)
     QString error;           // a failure of the file; empty when the label was not one to save
     bool doorsStale = false; // the doors recordset given misses the change: read it again
     bool doorGone = false;   // the door (or its key system) is no longer stored: nothing was written
@@ -49,19 +54,24 @@ struct DoorSaveOutcome {
 
 class Recordset;
 
-// The current row of the doors recordset as the window shows it: every field as read, which a write resting on the
-// door hands to its store. Empty when the recordset has no current row.
+// The current row of the doors recordset as the window shows it: every field as read and its row id (doors of an older
+// file may lack a DoorID or share one, and may even be alike in every field), which a write resting on the door hands
+// to its store. Empty when the recordset has no current row.
 RowAsShown DoorRowAsShown(const Recordset& doors);
 // The same for the door whose DoorID is `doorID`, made current; empty when the recordset does not hold it.
 RowAsShown DoorRowAsShown(Recordset& doors, double doorID);
+// Makes current the door of the row `row` (its row id as read); false when the recordset does not hold it.
+bool MoveToDoorRow(Recordset& doors, qint64 row);
 
-// A new door (`fields.doorID` 0) is created under the typed label; when a door of the system carries the label
-// (blanks at the ends ignored, case counts) nothing is written, `storedMeanwhile` says so and `doorID` names that door:
-// a stored door is written only from its row as shown. A door the window showed
-// (`fields.doorID` with `fields.shown`) is updated while the file still holds its row as shown, checked in the same
-// statement that writes: a door changed, deleted, or deleted and replaced by another under its number meanwhile is not
-// written (`changedMeanwhile` with the changed-at-another-workstation message while its number still names a door of
-// its label, else `doorGone` with GoneDoorSaveMessage).
+// A new door (no `fields.shown`) is created under the typed label; when a door of the system carries the label
+// (blanks at the ends ignored, case counts) nothing is written, `storedMeanwhile` says so and `doorID` and `doorRow`
+// name that door: a stored door is written only from its row as shown. A door the window showed (`fields.shown`) is
+// updated while the file still holds its row as shown, checked in the same statement that writes: a door changed,
+// deleted, or deleted and replaced by another meanwhile is not written (`changedMeanwhile` with the
+// changed-at-another-workstation message while its DoorID, or its row for a door without one, still names a door of
+// its label, else `doorGone` with GoneDoorSaveMessage). A door an older file stored without a DoorID (none, or 0) keeps
+// none, unless it is saved cross-keyed or `fields.needsDoorID`: then it gets the next DoorID of the system, as a new
+// door does, since the cross-keying and the maps name a door by its DoorID.
 // Every field is taken as one line (OneLineText) before it is written; the label and the hardware type as names,
 // without blanks at their ends (OneLineName). An update writes the description, location, hardware, details,
 // cross-key and keyed flags; the keyed date is stamped with `today` when Keyed is ticked and no date is stored yet, and
@@ -79,10 +89,10 @@ RowAsShown DoorRowAsShown(Recordset& doors, double doorID);
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors = nullptr);
 
-// Deletes the door whose row the window showed (`door`, DoorRowAsShown) and the cross-key rows kept for it, while the
-// file still holds that row as shown. Otherwise nothing is written and `error` names the door: GoneDoorMessage when
-// its number names no door of its label any more, else the changed-at-another-workstation message. With `doors` the
-// recordset is read again afterwards.
+// Deletes the door whose row the window showed (`door`, DoorRowAsShown) and the cross-key rows kept for its DoorID
+// when no other door of the system carries that DoorID, while the file still holds that row as shown. Otherwise nothing
+// is written and `error` names the door: GoneDoorMessage when its number names no door of its label any more, else the
+// changed-at-another-workstation message. With `doors` the recordset is read again afterwards.
 bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors = nullptr);
 
 // Keys the door whose row the window showed (`door`) to the key ID `cutsLabel` (as stored, 12 characters), while the

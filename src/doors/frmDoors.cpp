@@ -40,8 +40,8 @@ using D = DoorsTable;
 
 constexpr int DoorsHelpContext = 40;
 constexpr int DoorsHelpTopic = 150;
-constexpr int DoorIDRole = Qt::UserRole;
-constexpr int DoorDescriptionWidth = 60; // the most characters typed into a door's description
+constexpr int DoorRowRole = Qt::UserRole; // a door line carries its door's row id as read
+constexpr int DoorDescriptionWidth = 60;  // the most characters typed into a door's description
 constexpr qint32 MapTargetColor = 0xFFFF00;
 const QString MapWindow = QStringLiteral("frmMap");
 
@@ -93,10 +93,11 @@ QComboBox* newCombo(QWidget* parent, const QString& name, const QString& tip) {
 
 struct ListEntry {
     QString line;
-    double doorID = 0;
+    qint64 row = 0;
 };
 
-// Fills the list with the lines in sorted order; each line carries its door.
+// Fills the list with the lines in sorted order; each line carries its door's row: doors of an older file may lack a
+// DoorID or share one.
 void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ListEntry& a, const ListEntry& b) { return ListOrderLess(a.line, b.line); });
@@ -104,7 +105,7 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     list->clear();
     for (const ListEntry& entry : entries) {
         auto* item = new QListWidgetItem(entry.line);
-        item->setData(DoorIDRole, entry.doorID);
+        item->setData(DoorRowRole, entry.row);
         list->addItem(item);
     }
     list->setUpdatesEnabled(true);
@@ -132,11 +133,11 @@ struct OwnWrite {
     int& m_writes;
 };
 
-bool selectedDoor(const QListWidget* list, double* doorID) {
+bool selectedDoor(const QListWidget* list, qint64* row) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty())
         return false;
-    *doorID = selected.first()->data(DoorIDRole).toDouble();
+    *row = selected.first()->data(DoorRowRole).toLongLong();
     return true;
 }
 
@@ -463,13 +464,13 @@ void frmDoors::refreshDoors() {
     m_doorsStale = false;
     if (!openDoors())
         return;
-    double doorID = 0;
-    const bool doorChosen = selectedDoor(lstAllDoors, &doorID);
+    qint64 row = 0;
+    const bool doorChosen = selectedDoor(lstAllDoors, &row);
     fillDoorList(txtSearchDoor->text());
     if (doorChosen) {
         const QSignalBlocker block(lstAllDoors);
         for (int i = 0; i < lstAllDoors->count(); ++i) {
-            if (lstAllDoors->item(i)->data(DoorIDRole).toDouble() == doorID) {
+            if (lstAllDoors->item(i)->data(DoorRowRole).toLongLong() == row) {
                 lstAllDoors->setCurrentRow(i);
                 break;
             }
@@ -505,7 +506,7 @@ void frmDoors::showMapLink(double mapID) {
 }
 
 void frmDoors::showStoredTexts() {
-    if (m_loadedDoorID == 0)
+    if (!showsDoor())
         return;
     const RowAsShown stored = moveToLoadedDoor() ? DoorRowAsShown(Shared().DoorsRS) : RowAsShown();
     if (stored.isEmpty() || OneLineName(stored.text(D::DoorLabel)) != OneLineName(m_shownRow.text(D::DoorLabel)))
@@ -539,8 +540,6 @@ void frmDoors::showStoredTexts() {
 void frmDoors::showDoorLinks() {
     // The key and the map of the shown door as stored: other windows key doors and save their map targets.
     SharedState& shared = Shared();
-    if (m_loadedDoorID == 0)
-        return;
     if (!moveToLoadedDoor())
         return;
     const Recordset& rs = shared.DoorsRS;
@@ -568,9 +567,7 @@ void frmDoors::raiseDoorSequence(double doorID) {
 
 void frmDoors::FillDoorFormLists() {
     SharedState& shared = Shared();
-    m_loadedDoorID = 0; // the fields are emptied: they show no stored door
-    m_loadedDoorRow = 0;
-    m_loadedDoorLabel.clear();
+    forgetLoadedDoor(); // the fields are emptied: they show no stored door
     m_boxShowsLoadedMark = false;
     {
         const QSignalBlocker block(cmbDoorLabel);
@@ -598,7 +595,7 @@ void frmDoors::FillDoorFormLists() {
             continue;
         const double doorID = rs.number(D::DoorID);
         if (DoorLabelMatchesSearch(label, search))
-            doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), doorID});
+            doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), rs.rowId()});
         raiseDoorSequence(doorID);
     }
     {
@@ -638,7 +635,7 @@ void frmDoors::fillDoorList(const QString& typed) {
             continue;
         const double doorID = rs.number(D::DoorID);
         if (DoorLabelMatchesSearch(label, search))
-            doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), doorID});
+            doors.push_back({DoorListLine(label, rs.text(D::DoorDescription)), rs.rowId()});
         raiseDoorSequence(doorID);
     }
     fillSorted(lstAllDoors, doors);
@@ -709,30 +706,19 @@ bool frmDoors::LoadDoor() {
     return true;
 }
 
-bool frmDoors::loadDoorByID(double doorID) {
-    Recordset& rs = Shared().DoorsRS;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.number(D::DoorID) == doorID) {
-            loadDoorRow();
-            return true;
-        }
-    }
-    return false;
+bool frmDoors::loadDoorOfRow(qint64 row) {
+    if (!MoveToDoorRow(Shared().DoorsRS, row))
+        return false;
+    loadDoorRow();
+    return true;
 }
 
 bool frmDoors::showDoorOfRow(qlonglong row) {
     Recordset& rs = Shared().DoorsRS;
-    const auto moveToRow = [&] {
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            if (rs.rowId() == row)
-                return true;
-        }
-        return false;
-    };
     // A door stored since the window read the doors is read with them.
-    if (!moveToRow()) {
+    if (!MoveToDoorRow(rs, row)) {
         refreshDoors();
-        if (!moveToRow())
+        if (!MoveToDoorRow(rs, row))
             return false;
     }
     {
@@ -746,14 +732,14 @@ bool frmDoors::showDoorOfRow(qlonglong row) {
 }
 
 bool frmDoors::moveToLoadedDoor() {
-    Recordset& rs = Shared().DoorsRS;
-    if (m_loadedDoorRow == 0)
-        return false;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.rowId() == m_loadedDoorRow)
-            return true;
-    }
-    return false;
+    return showsDoor() && MoveToDoorRow(Shared().DoorsRS, m_loadedDoorRow);
+}
+
+void frmDoors::forgetLoadedDoor() {
+    m_loadedDoorID = 0;
+    m_loadedDoorRow = 0;
+    m_loadedDoorLabel.clear();
+    m_shownRow = RowAsShown();
 }
 
 void frmDoors::loadDoorRow() {
@@ -784,7 +770,7 @@ void frmDoors::loadDoorRow() {
     m_boxShowsLoadedMark = true;
 }
 
-bool frmDoors::SaveDoor(double* savedDoorID) {
+bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
     SharedState& shared = Shared();
     if (!shared.KeySystemDB)
         return false;
@@ -796,29 +782,32 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
     fields.hardwareDetails = txtHardwareSpecs->text();
     fields.keyed = ckKeyed->isChecked();
     fields.crossKeyed = ckCrossKeyed->isChecked();
-    // The fields of the shown door edit that door, which must still be stored; a label typed for another door names
-    // the door to save.
-    if (m_loadedDoorID != 0 && OneLineName(fields.label) == OneLineName(m_loadedDoorLabel)) {
+    // The fields of the shown door edit that door, its row as shown, which must still be stored (whether or not an
+    // older file gave it a DoorID); a label typed for another door names the door to save.
+    if (showsDoor() && OneLineName(fields.label) == OneLineName(m_loadedDoorLabel)) {
         fields.doorID = m_loadedDoorID;
         fields.shown = m_shownRow;
+        fields.needsDoorID = needsDoorID;
     }
     // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is shown, not
     // overwritten.
-    fields.typedAsNew = fields.doorID == 0;
+    fields.typedAsNew = fields.shown.isEmpty();
     const OwnWrite writing(m_ownWrites);
     const DoorSaveOutcome outcome = SaveDoorRecord(*shared.KeySystemDB, shared.CurrentSystemID, shared.DoorSequence,
                                                    fields, QDate::currentDate(), &shared.DoorsRS);
     if (outcome.doorGone) {
         // Deleted meanwhile: the fields stay for a second Save, which adds the door anew; the lists show the file.
-        m_loadedDoorID = 0;
-        m_loadedDoorRow = 0;
-        m_loadedDoorLabel.clear();
+        forgetLoadedDoor();
         txtDoorID->clear();
         txtKeyedTo->clear();
         refreshDoors();
     } else if (outcome.storedMeanwhile || outcome.changedMeanwhile) {
+        // The door as stored now: its row, or, its row replaced meanwhile, the door its DoorID names now.
         refreshDoors();
-        loadDoorByID(outcome.doorID);
+        Recordset& rs = shared.DoorsRS;
+        if (MoveToDoorRow(rs, outcome.doorRow) ||
+            (outcome.doorID != 0 && !DoorRowAsShown(rs, outcome.doorID).isEmpty()))
+            loadDoorRow();
     } else if (outcome.doorsStale) {
         openDoors();
     }
@@ -827,8 +816,8 @@ bool frmDoors::SaveDoor(double* savedDoorID) {
         Messages::show(outcome.error);
         return false;
     }
-    if (savedDoorID)
-        *savedDoorID = outcome.doorID;
+    if (savedRow)
+        *savedRow = outcome.doorRow;
     if (!outcome.written)
         return true;
     FillDoorFormLists();
@@ -862,9 +851,9 @@ void frmDoors::cmdDelete_Click() {
         return;
     }
     Recordset& rs = shared.DoorsRS;
-    if (moveToDoorLabel(rs, label)) {
-        // The door the window shows is deleted as it was shown; another door the label names, as the lists show it.
-        const bool shown = m_loadedDoorID != 0 && rs.number(D::DoorID) == m_loadedDoorID;
+    // The door the window shows is deleted as it was shown; another door the label names, as the lists show it.
+    const bool shown = showsDoor() && OneLineName(label) == OneLineName(m_loadedDoorLabel);
+    if (shown || moveToDoorLabel(rs, label)) {
         const RowAsShown door = shown ? m_shownRow : DoorRowAsShown(rs);
         QString error;
         const OwnWrite writing(m_ownWrites);
@@ -882,17 +871,16 @@ void frmDoors::cmdDelete_Click() {
 
 bool frmDoors::saveAndReloadForHandOver() {
     const QString label = cmbDoorLabel->currentText();
-    double savedDoorID = 0;
+    qint64 savedRow = 0;
     if (Shared().PermIssueKeys) {
         cmdDelete->setEnabled(true);
-        if (!SaveDoor(&savedDoorID))
+        // The cross-keying and the map name the door by its DoorID: a door an older file stored without one gets one.
+        if (!SaveDoor(&savedRow, true))
             return false;
         cmbDoorLabel->setEditText(label);
     }
     // The door just saved (its stored label may carry other trailing blanks), else the one the label names.
-    if (savedDoorID != 0 ? loadDoorByID(savedDoorID) : LoadDoor())
-        return true;
-    return false;
+    return savedRow != 0 ? loadDoorOfRow(savedRow) : LoadDoor();
 }
 
 void frmDoors::cmdViewXK_Click() {
@@ -973,12 +961,12 @@ void frmDoors::FillKeyedDoorsList() {
     // Without a chosen key ID (a refresh that found it gone) no door is listed: unkeyed doors carry a blank key ID too.
     for (rs.moveFirst(); !selected.isEmpty() && !rs.eof(); rs.moveNext()) {
         if (PadCut(rs.text(D::CutsLabel), KeyLineLabelWidth) == key)
-            doors.push_back({DoorListLine(rs.text(D::DoorLabel), rs.text(D::DoorDescription)), rs.number(D::DoorID)});
+            doors.push_back({DoorListLine(rs.text(D::DoorLabel), rs.text(D::DoorDescription)), rs.rowId()});
     }
     fillSorted(lstKeyedDoors, doors);
 }
 
-void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
+void frmDoors::writeDoorKey(qint64 row, const QString& cutsLabel) {
     SharedState& shared = Shared();
     QString error;
     if (!shared.KeySystemDB)
@@ -986,7 +974,7 @@ void frmDoors::writeDoorKey(double doorID, const QString& cutsLabel) {
     const OwnWrite writing(m_ownWrites);
     const ReadAgain::Filling filling(m_reads);
     // The door as its list line showed it.
-    const RowAsShown door = DoorRowAsShown(shared.DoorsRS, doorID);
+    const RowAsShown door = MoveToDoorRow(shared.DoorsRS, row) ? DoorRowAsShown(shared.DoorsRS) : RowAsShown();
     if (!SetDoorKey(*shared.KeySystemDB, shared.DoorsRS, shared.CurrentSystemID, door, cutsLabel, &error)) {
         // The key rows or the door changed without a notice (another workstation): show them as the file holds them.
         refreshDoors();
@@ -1002,14 +990,14 @@ void frmDoors::AssignDoorToKey() {
         return;
     }
     const QList<QListWidgetItem*> keys = lstKeyIDs->selectedItems();
-    double doorID = 0;
-    if (!keys.isEmpty() && selectedDoor(lstAllDoors, &doorID)) {
+    qint64 row = 0;
+    if (!keys.isEmpty() && selectedDoor(lstAllDoors, &row)) {
         const QString keyID = TrimBlanks(keys.first()->text().left(KeyLineLabelWidth));
         refreshKeyList(); // key rows changed meanwhile in another window: the key ID must still be one
         const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(),
                                       [&](const KeyRow& row) { return TrimBlanks(row.label) == keyID; });
         if (key != m_keyRows.end()) {
-            writeDoorKey(doorID, key->label);
+            writeDoorKey(row, key->label);
         } else {
             WaitCursor::restoreNormal();
             Messages::show(UnknownKeyIDMessage(keyID));
@@ -1024,9 +1012,9 @@ void frmDoors::RemoveDoorFromKey() {
         WaitCursor::restoreNormal();
         return;
     }
-    double doorID = 0;
-    if (selectedDoor(lstKeyedDoors, &doorID))
-        writeDoorKey(doorID, RemovedCutsLabel());
+    qint64 row = 0;
+    if (selectedDoor(lstKeyedDoors, &row))
+        writeDoorKey(row, RemovedCutsLabel());
     FillKeyedDoorsList();
     WaitCursor::restoreNormal();
 }

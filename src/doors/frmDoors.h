@@ -21,7 +21,8 @@ class QPushButton;
 // label box, or written there by another window), saved, deleted, keyed to a key ID through the three lists, and
 // handed to the cross-keying window or to the door map.
 //
-// The lines of the door lists carry their door's DoorID, so keying and unkeying change exactly the door chosen. Every
+// The lines of the door lists carry their door's row, so keying and unkeying change exactly the door chosen, and the
+// window knows the door it shows by its row as read: doors of an older file may lack a DoorID or share one. Every
 // write goes to the file first and the shared DoorsRS is read again (or changed with it), so every window sees it.
 class frmDoors : public RegisteredWindow {
     Q_OBJECT
@@ -56,8 +57,8 @@ public:
     QPushButton* cmdAssignTo = nullptr;
     QPushButton* cmdRemoveFrom = nullptr;
 
-    // The door the window shows (0: none, since the window opened or its fields were emptied, or the door was found
-    // deleted on a save).
+    // The DoorID of the door the window shows (0: none, since the window opened or its fields were emptied, or the
+    // door was found deleted on a save; or a door an older file stored without a DoorID).
     double loadedDoorID() const { return m_loadedDoorID; }
 
     // Shows the door of a row of the system's doors (its row id as read), as a line another window's user picked
@@ -120,16 +121,21 @@ private:
     void fillDoorList(const QString& typed);
     bool LoadDoor();
     void loadDoorRow();
-    bool loadDoorByID(double doorID);
+    bool loadDoorOfRow(qint64 row);
+    // A stored door is shown (its row as read), whether or not it has a DoorID.
+    bool showsDoor() const { return !m_shownRow.isEmpty(); }
     // Makes current the doors recordset's row of the shown door; false when it no longer holds it.
     bool moveToLoadedDoor();
-    // Saves the shown door; false (after saying why) when the file refused it.
-    bool SaveDoor(double* savedDoorID = nullptr);
+    // The window shows no stored door any more.
+    void forgetLoadedDoor();
+    // Saves the shown door (giving one without a DoorID a DoorID with `needsDoorID`); false (after saying why) when
+    // the file refused it. `savedRow` names the door's row.
+    bool SaveDoor(qint64* savedRow = nullptr, bool needsDoorID = false);
     // Saves (with the right) and reloads the door the label names; false when no stored door is shown afterwards.
     bool saveAndReloadForHandOver();
     void crossKeyVisibility();
     void raiseDoorSequence(double doorID);
-    void writeDoorKey(double doorID, const QString& cutsLabel);
+    void writeDoorKey(qint64 row, const QString& cutsLabel);
 
     std::vector<KeyRow> m_keyRows;        // the system's key rows in page and position order
     quint64 m_keyRowsRead = 0;            // the generation of key rows they were read at

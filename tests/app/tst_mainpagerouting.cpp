@@ -244,9 +244,9 @@ private slots:
     }
 
     // Two doors of an older file whose labels read alike, each keyed to key AA1 on page 1 cell 7, the first "Boiler"
-    // and the second "Attic"; `doorIDs` gives them DoorIDs (an older file may hold none).
+    // and the second "Attic"; `doorIDs` gives them DoorIDs (an older file may hold none), `shared` one for both.
     static bool addDoorTwins(OpenedKeySystem& system, frmMain* page, const QString& first, const QString& twin,
-                             bool doorIDs = true) {
+                             bool doorIDs = true, bool shared = false) {
         WindowDriving::clickOn(page->ChgKey[7]);
         typeInto(page->txtKeyID, QStringLiteral("AA1"));
         WindowDriving::clickOn(page->ChgKey[8]);
@@ -254,7 +254,7 @@ private slots:
              {std::tuple{first, "Boiler", 1001}, std::tuple{twin, "Attic", 1002}}) {
             if (!system.db().exec(QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, "
                                                  "CutsLabel) VALUES (?, ?, ?, ?, 'AA1         ')"),
-                                  {system.systemID, doorIDs ? QVariant(doorID) : QVariant(), label,
+                                  {system.systemID, doorIDs ? QVariant(shared ? 1001 : doorID) : QVariant(), label,
                                    QString::fromLatin1(description)}))
                 return false;
         }
@@ -269,12 +269,6 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
         QCoreApplication::processEvents();
     }
-    static QString storedDescription(OpenedKeySystem& system, const QString& label) {
-        return system.db()
-            .scalar(QStringLiteral("SELECT DoorDescription FROM Doors WHERE SystemNumber = ? AND DoorLabel = ?"),
-                    {system.systemID, label})
-            .toString();
-    }
 
     // A click on the line of a door whose label reads like another's opens the doors window at that door, and a
     // description saved there lands on it.
@@ -282,22 +276,26 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("twin");
         QTest::addColumn<bool>("doorIDs");
+        QTest::addColumn<bool>("shared"); // one DoorID for both
         const QString d1 = QStringLiteral("D-1");
-        QTest::newRow("a blank at the end") << d1 << QStringLiteral("D-1 ") << true;
-        QTest::newRow("a zero-width space") << d1 << QStringLiteral("D-1\u200B") << true;
+        QTest::newRow("a blank at the end") << d1 << QStringLiteral("D-1 ") << true << false;
+        QTest::newRow("a zero-width space") << d1 << QStringLiteral("D-1\u200B") << true << false;
         QTest::newRow("an accent as letter and combining accent")
-            << QStringLiteral("D-\u00C9") << QStringLiteral("D-E\u0301") << true;
-        QTest::newRow("a blank at the end, doors without DoorIDs") << d1 << QStringLiteral("D-1 ") << false;
+            << QStringLiteral("D-\u00C9") << QStringLiteral("D-E\u0301") << true << false;
+        QTest::newRow("a blank at the end, doors without DoorIDs") << d1 << QStringLiteral("D-1 ") << false << false;
+        QTest::newRow("one label, doors without DoorIDs") << d1 << d1 << false << false;
+        QTest::newRow("one label, doors sharing a DoorID") << d1 << d1 << true << true;
     }
     void aDoorLineOpensItsOwnDoor() {
         QFETCH(QString, first);
         QFETCH(QString, twin);
         QFETCH(bool, doorIDs);
+        QFETCH(bool, shared);
         OpenedKeySystem system;
         QVERIFY(system.created());
         frmMain* page = showMainPage();
         QVERIFY(page);
-        QVERIFY(addDoorTwins(system, page, first, twin, doorIDs));
+        QVERIFY(addDoorTwins(system, page, first, twin, doorIDs, shared));
         for (const auto& [line, label, description] : {std::tuple{1, twin, "Attic"}, std::tuple{0, first, "Boiler"}}) {
             clickListLine(page->lstActiveDoors, line);
             QVERIFY(visible(QStringLiteral("frmDoors")));
@@ -310,9 +308,20 @@ private slots:
         }
         QCOMPARE(system.messages.texts(), QStringList());
 
-        // The twin opened again and its description changed and saved: the twin holds it, the first door keeps its.
-        if (!doorIDs)
-            return;
+        // The twin opened again and its description changed and saved: the twin holds it, the first door keeps its, and
+        // no door is added or given a DoorID.
+        const auto storedDoors = [&system] {
+            return system.db()
+                .scalar(
+                    QStringLiteral(
+                        "SELECT group_concat(DoorDescription || ':' || ifnull(CAST(DoorID AS INTEGER), '-'), '|') FROM "
+                        "(SELECT * FROM Doors WHERE SystemNumber = ? ORDER BY rowid)"),
+                    {system.systemID})
+                .toString();
+        };
+        const QString idOfFirst = doorIDs ? QStringLiteral("1001") : QStringLiteral("-");
+        const QString idOfTwin = doorIDs ? (shared ? idOfFirst : QStringLiteral("1002")) : QStringLiteral("-");
+        QCOMPARE(storedDoors(), QStringLiteral("Boiler:%1|Attic:%2").arg(idOfFirst, idOfTwin));
         clickListLine(page->lstActiveDoors, 1);
         QWidget* doors = WindowRegistry::instance().window(QStringLiteral("frmDoors"));
         auto* description = doors->findChild<QLineEdit*>(QStringLiteral("txtDoorDescription"));
@@ -321,8 +330,7 @@ private slots:
         QTest::keyClicks(description, QStringLiteral("Loft"));
         WindowDriving::clickOn(doors->findChild<QPushButton*>(QStringLiteral("cmdSave")));
         QCOMPARE(system.messages.texts(), QStringList());
-        QCOMPARE(storedDescription(system, twin), QStringLiteral("Loft"));
-        QCOMPARE(storedDescription(system, first), QStringLiteral("Boiler"));
+        QCOMPARE(storedDoors(), QStringLiteral("Boiler:%1|Loft:%2").arg(idOfFirst, idOfTwin));
         WindowRegistry::instance().unload(QStringLiteral("frmDoors"));
     }
 

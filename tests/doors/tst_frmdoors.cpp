@@ -7,6 +7,7 @@
 #include "doors/frmDoors.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/RealDialogAnswers.h"
 #include "fixtures/WindowDriving.h"
 #include "platform/HelpAccess.h"
 
@@ -76,6 +77,44 @@ class TestFrmDoors : public QObject {
     frmDoors* open() {
         auto* doors = qobject_cast<frmDoors*>(WindowDriving::showActive(QStringLiteral("frmDoors")));
         return doors;
+    }
+
+    // Doors of an older file: `doorIDs` (none, 0, or one shared by twins), each under its label with its description
+    // ("D-1" Boiler, then Attic), a third door "D-9" numbered 5 beside them. The rows' ids in the order given.
+    QList<qint64> addOlderDoors(const QVariantList& doorIDs, const QStringList& labels,
+                                const QStringList& descriptions) {
+        QList<qint64> rows;
+        for (int i = 0; i < doorIDs.size(); ++i) {
+            if (!db().exec(
+                    QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, "
+                                   "DoorLocation, CutsLabel, Text1, Text2, Sing1, Sing2, Long1, Crosskeyed, "
+                                   "LinkMapID) VALUES (?, ?, ?, ?, '', '        ', '', '', 16776960, 0, 0, 0, 0)"),
+                    {m_system, doorIDs[i], labels[i], descriptions[i]}))
+                return {};
+            rows << db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        }
+        if (!addDoor(db(), m_system, 5, QStringLiteral("D-9"), QStringLiteral("Hall")))
+            return {};
+        return rows;
+    }
+    // Each door's row as stored: description and DoorID (typeof, then value), in row order.
+    QStringList storedDoors() {
+        QStringList stored;
+        QSqlQuery rows = db().select(QStringLiteral("SELECT DoorLabel, DoorDescription, typeof(DoorID), DoorID FROM "
+                                                    "Doors WHERE SystemNumber = ? ORDER BY rowid"),
+                                     {m_system});
+        while (rows.next())
+            stored << QStringLiteral("%1|%2|%3|%4")
+                          .arg(rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(),
+                               rows.value(3).toString());
+        return stored;
+    }
+    // Opens the door of label-box line `line` as the user picks it from the box's list.
+    static void pickLabelLine(frmDoors* doors, int line) {
+        doors->cmbDoorLabel->showPopup();
+        QAbstractItemView* view = doors->cmbDoorLabel->view();
+        const QModelIndex index = view->model()->index(line, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     }
 
 private slots:
@@ -377,6 +416,35 @@ private slots:
                  qPrintable(refusals.first()));
     }
 
+    // The window shows D1; another workstation stores D9, deletes D1 and stores D1 again under its number (a row of
+    // its own).
+    // Save says D1 was changed and shows the stored door; a second Save writes on it.
+    void aDoorStoredAgainUnderItsNumberIsShownAndSavedOnTheSecondSave() {
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One")));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        {
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(addDoor(*other, m_system, 9, QStringLiteral("D9"), QStringLiteral("Hall")));
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Doors WHERE DoorLabel = 'D1'")));
+            QVERIFY(addDoor(*other, m_system, 1, QStringLiteral("D1"), QStringLiteral("Two")));
+        }
+        m_install->messages.clearShown();
+        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList{ChangedDoorMessage(QStringLiteral("D1"))});
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Two"));
+        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts().size(), 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(DoorDescription || '|' || DoorLocation) FROM Doors "
+                                            "WHERE DoorLabel = 'D1'"))
+                     .toString(),
+                 QStringLiteral("Two|Basement"));
+    }
+
     void aFailedSaveKeepsTheFieldsAndOpensNothing() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One"), Blanks(8), QString(), 0, true));
         frmDoors* doors = open();
@@ -610,6 +678,148 @@ private slots:
         QCOMPARE(doorField(db(), m_system, QStringLiteral("D-201"), QStringLiteral("DoorDescription")).toString(),
                  QStringLiteral("Boiler room"));
         QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Boiler room"));
+    }
+
+    // A door an older file stored without a DoorID (none or 0), or sharing one with a twin, opened by typing its label
+    // or picked from the label box: a description typed and saved lands on its own row, no other row changes, no door
+    // is added and no DoorID is given.
+    void aDoorOfAnOlderFileSavesAsItself_data() {
+        QTest::addColumn<QVariantList>("doorIDs");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("door");    // the door opened and saved
+        QTest::addColumn<bool>("picked"); // from the label box's list, else its label typed
+        QTest::addColumn<bool>("alike");  // the doors alike in every field but their rows ("Boiler" both)
+        const QVariant none = QVariant(QMetaType::fromType<double>());
+        const QVariant shared = QStringLiteral("shared"); // the system's DoorID of sequence 1
+        const QStringList d1{QStringLiteral("D-1")};
+        const QStringList twins{QStringLiteral("D-1"), QStringLiteral("D-1")};
+        QTest::newRow("no DoorID, typed") << QVariantList{none} << d1 << 0 << false << false;
+        QTest::newRow("no DoorID, picked") << QVariantList{none} << d1 << 0 << true << false;
+        QTest::newRow("DoorID 0, typed") << QVariantList{0} << d1 << 0 << false << false;
+        QTest::newRow("DoorID 0, picked") << QVariantList{0} << d1 << 0 << true << false;
+        QTest::newRow("twins without DoorIDs, the first typed")
+            << QVariantList{none, none} << twins << 0 << false << false;
+        QTest::newRow("twins without DoorIDs, the second picked")
+            << QVariantList{none, none} << twins << 1 << true << false;
+        QTest::newRow("twins without DoorIDs alike, the second picked")
+            << QVariantList{none, none} << twins << 1 << true << true;
+        QTest::newRow("twins with DoorID 0, the second picked") << QVariantList{0, 0} << twins << 1 << true << false;
+        QTest::newRow("twins sharing a DoorID, the second picked")
+            << QVariantList{shared, shared} << twins << 1 << true << false;
+        QTest::newRow("twins sharing a DoorID alike, the first picked")
+            << QVariantList{shared, shared} << twins << 0 << true << true;
+        QTest::newRow("twins sharing a DoorID alike, the second picked")
+            << QVariantList{shared, shared} << twins << 1 << true << true;
+        QTest::newRow("doors without DoorIDs, labels apart")
+            << QVariantList{none, none} << QStringList{QStringLiteral("D-1"), QStringLiteral("D-2")} << 1 << false
+            << false;
+    }
+    void aDoorOfAnOlderFileSavesAsItself() {
+        QFETCH(QVariantList, doorIDs);
+        QFETCH(QStringList, labels);
+        QFETCH(int, door);
+        QFETCH(bool, picked);
+        QFETCH(bool, alike);
+        for (QVariant& doorID : doorIDs) {
+            if (doorID == QStringLiteral("shared"))
+                doorID = double(qint64(m_system) * 10000 + 1);
+        }
+        const QStringList descriptions =
+            QStringList{QStringLiteral("Boiler"), alike ? QStringLiteral("Boiler") : QStringLiteral("Attic")}.mid(
+                0, int(doorIDs.size()));
+        QCOMPARE(addOlderDoors(doorIDs, labels, descriptions).size(), doorIDs.size());
+        QStringList expected = storedDoors();
+        expected[door].replace(descriptions[door], QStringLiteral("Loft"));
+
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        if (picked)
+            pickLabelLine(doors, door);
+        else
+            typeInto(doors->cmbDoorLabel->lineEdit(), labels[door]);
+        QCOMPARE(doors->txtDoorDescription->text(), descriptions[door]);
+        typeInto(doors->txtDoorDescription, QStringLiteral("Loft"));
+        click(doors->cmdSave);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+        QCOMPARE(storedDoors(), expected);
+        QCOMPARE(doors->txtDoorDescription->text(), QString()); // saved: the fields emptied
+    }
+
+    // Twins of an older file without DoorIDs (Boiler, then Attic): the second keyed to AA1 through the lists, taken off
+    // it again, and deleted through the real question; the first is never touched.
+    void aDoorWithoutADoorIDIsKeyedAndDeletedAsItself() {
+        const QVariant none = QVariant(QMetaType::fromType<double>());
+        const QList<qint64> rows = addOlderDoors({none, none}, {QStringLiteral("D-1"), QStringLiteral("D-1")},
+                                                 {QStringLiteral("Boiler"), QStringLiteral("Attic")});
+        QCOMPARE(rows.size(), 2);
+        const auto cutsOf = [this](qint64 row) {
+            return db().scalar(QStringLiteral("SELECT CutsLabel FROM Doors WHERE rowid = ?"), {row}).toString();
+        };
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
+        clickLine(doors->lstAllDoors, DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")));
+        click(doors->cmdAssignTo);
+        QCOMPARE(cutsOf(rows[1]), KeyIDText(QStringLiteral("AA1")));
+        QCOMPARE(cutsOf(rows[0]), Blanks(8));
+        QCOMPARE(lines(doors->lstKeyedDoors),
+                 QStringList{DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic"))});
+        clickLine(doors->lstKeyedDoors, DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")));
+        click(doors->cmdRemoveFrom);
+        QCOMPARE(cutsOf(rows[1]), RemovedCutsLabel());
+        QCOMPARE(cutsOf(rows[0]), Blanks(8));
+
+        pickLabelLine(doors, 1);
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Attic"));
+        RealDialogAnswers answers(m_install->messages);
+        answers.click(QMessageBox::Yes);
+        click(doors->cmdDelete);
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen[0].text, QStringLiteral("Are you sure you want to delete D-1?"));
+        QCOMPARE(answers.seen[0].defaultButton, QStringLiteral("No"));
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT group_concat(rowid) FROM Doors WHERE DoorLabel = 'D-1'")).toString(),
+            QString::number(rows[0]));
+        QVERIFY2(m_install->messages.texts().size() == 1, qPrintable(m_install->messages.texts().join('|')));
+    }
+
+    // (After mapButton, which opens the window before a map window is registered.)
+    // The second of two twins an older file stored without DoorIDs, saved cross-keyed or handed to the map, which name
+    // a door by its DoorID: it gets the next DoorID of the system (above D-9's 5), its twin keeps none.
+    void aDoorWithoutADoorIDGetsOneForItsCrossKeyingOrMap_data() {
+        QTest::addColumn<bool>("toMap");
+        QTest::newRow("marked cross-keyed") << false;
+        QTest::newRow("attached to a map") << true;
+    }
+    void aDoorWithoutADoorIDGetsOneForItsCrossKeyingOrMap() {
+        QFETCH(bool, toMap);
+        const QVariant none = QVariant(QMetaType::fromType<double>());
+        const QList<qint64> rows = addOlderDoors({none, none}, {QStringLiteral("D-1"), QStringLiteral("D-1")},
+                                                 {QStringLiteral("Boiler"), QStringLiteral("Attic")});
+        QCOMPARE(rows.size(), 2);
+        if (!WindowRegistry::instance().isRegistered(QStringLiteral("frmMap")))
+            WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        pickLabelLine(doors, 1);
+        typeInto(doors->txtDoorDescription, QStringLiteral("Loft"));
+        click(toMap ? static_cast<QWidget*>(doors->cmdAttachMap) : doors->ckCrossKeyed);
+        if (!toMap)
+            click(doors->cmdSave);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+        const double given = double(qint64(m_system) * 10000 + 6);
+        QCOMPARE(storedDoors().mid(0, 2), (QStringList{QStringLiteral("D-1|Boiler|null|"),
+                                                       QStringLiteral("D-1|Loft|real|%1").arg(DoorIDText(given))}));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Crosskeyed FROM Doors WHERE rowid = ?"), {rows[1]}).toInt(),
+                 toMap ? 0 : -1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM CrossKeyed WHERE DoorID = ?"), {DoorIDText(given)}),
+                 toMap ? 0 : 1);
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM CrossKeyed")), toMap ? 0 : 1);
+        if (toMap) {
+            QCOMPARE(Shared().CurrentDoorID, given);
+            QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMap"))->isVisible());
+            WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+        }
     }
 };
 
