@@ -17,6 +17,7 @@
 #include "shell/ScreenPlacement.h"
 #include "shell/SystemSwitch.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -31,6 +32,7 @@
 #include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -149,10 +151,12 @@ frmDoors::frmDoors() {
 
     connect(cmbDoorLabel, &QComboBox::editTextChanged, this, &frmDoors::cmbDoorLabel_Change);
     // A door picked from the box's list is the door of that line, loaded after its label's text loaded the first door
-    // of that label.
+    // of that label. The box also reports a line "activated" when it merely loses the focus with a label of its list
+    // typed: that is no pick, and the door shown, its typed boxes too, stays.
+    cmbDoorLabel->view()->installEventFilter(this);
     connect(cmbDoorLabel, &QComboBox::activated, this, [this](int index) {
         const QVariant row = cmbDoorLabel->itemData(index);
-        if (row.isValid())
+        if (m_labelListOpen && row.isValid())
             showDoorOfRow(row.toLongLong());
     });
     connect(cmbHardware, &QComboBox::editTextChanged, this, [this] { CountHardware(); });
@@ -505,36 +509,73 @@ void frmDoors::showMapLink(double mapID) {
     }
 }
 
+std::array<std::pair<QString, QLineEdit*>, 4> frmDoors::textBoxes() const {
+    return {{{D::DoorDescription, txtDoorDescription},
+             {D::DoorLocation, txtDoorLocation},
+             {D::Text1, cmbHardware->lineEdit()},
+             {D::Text2, txtHardwareSpecs}}};
+}
+
+std::array<std::pair<QString, QCheckBox*>, 2> frmDoors::markBoxes() const {
+    return {{{D::Sing2, ckKeyed}, {D::Crosskeyed, ckCrossKeyed}}};
+}
+
+namespace {
+bool markOf(const RowAsShown& row, const QString& field) {
+    return row.value(field).toInt() != 0;
+}
+} // namespace
+
 void frmDoors::showStoredTexts() {
     if (!showsDoor())
         return;
     const RowAsShown stored = moveToLoadedDoor() ? DoorRowAsShown(Shared().DoorsRS) : RowAsShown();
     if (stored.isEmpty() || OneLineName(stored.text(D::DoorLabel)) != OneLineName(m_shownRow.text(D::DoorLabel)))
         return; // the door is gone, or its number names another door: a save says so
-    const std::pair<QString, QLineEdit*> texts[] = {{D::DoorDescription, txtDoorDescription},
-                                                    {D::DoorLocation, txtDoorLocation},
-                                                    {D::Text1, cmbHardware->lineEdit()},
-                                                    {D::Text2, txtHardwareSpecs}};
-    const std::pair<QString, QCheckBox*> marks[] = {{D::Sing2, ckKeyed}, {D::Crosskeyed, ckCrossKeyed}};
-    const auto markOf = [](const RowAsShown& row, const QString& field) { return row.value(field).toInt() != 0; };
-    for (const auto& [field, box] : texts) {
+    for (const auto& [field, box] : textBoxes()) {
         if (box->text() != m_shownRow.text(field) && stored.text(field) != m_shownRow.text(field))
             return;
     }
-    for (const auto& [field, box] : marks) {
+    for (const auto& [field, box] : markBoxes()) {
         if (box->isChecked() != markOf(m_shownRow, field) && markOf(stored, field) != markOf(m_shownRow, field))
             return;
     }
-    for (const auto& [field, box] : texts) {
+    for (const auto& [field, box] : textBoxes()) {
         if (box->text() == m_shownRow.text(field))
             box->setText(stored.text(field));
     }
-    for (const auto& [field, box] : marks) {
+    for (const auto& [field, box] : markBoxes()) {
         if (box->isChecked() == markOf(m_shownRow, field))
             box->setChecked(markOf(stored, field));
     }
     cmdViewXK->setEnabled(ckCrossKeyed->isChecked());
     m_shownRow = stored;
+}
+
+frmDoors::TypedBoxes frmDoors::typedBoxes() const {
+    TypedBoxes typed;
+    typed.shown = m_shownRow;
+    for (const auto& [field, box] : textBoxes())
+        typed.texts << box->text();
+    for (const auto& [field, box] : markBoxes())
+        typed.marks << box->isChecked();
+    return typed;
+}
+
+void frmDoors::keepTypedBoxes(const TypedBoxes& typed) {
+    int i = 0;
+    for (const auto& [field, box] : textBoxes()) {
+        const QString& text = typed.texts.at(i++);
+        if (text != typed.shown.text(field))
+            box->setText(text);
+    }
+    i = 0;
+    for (const auto& [field, box] : markBoxes()) {
+        const bool mark = typed.marks.at(i++);
+        if (mark != markOf(typed.shown, field))
+            box->setChecked(mark);
+    }
+    cmdViewXK->setEnabled(ckCrossKeyed->isChecked());
 }
 
 void frmDoors::showDoorLinks() {
@@ -684,6 +725,13 @@ void frmDoors::crossKeyVisibility() {
 bool frmDoors::eventFilter(QObject* watched, QEvent* event) {
     if ((watched == cmbDoorLabel || watched == cmbDoorLabel->lineEdit()) && event->type() == QEvent::FocusIn)
         crossKeyVisibility();
+    // The list is open from its showing until the events of its closing (the pick among them) are handled.
+    if (watched == cmbDoorLabel->view()) {
+        if (event->type() == QEvent::Show)
+            m_labelListOpen = true;
+        else if (event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [this] { m_labelListOpen = false; });
+    }
     return RegisteredWindow::eventFilter(watched, event);
 }
 
@@ -802,12 +850,17 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
         txtKeyedTo->clear();
         refreshDoors();
     } else if (outcome.storedMeanwhile || outcome.changedMeanwhile) {
-        // The door as stored now: its row, or, its row replaced meanwhile, the door its DoorID names now.
+        // The door as stored now: its row, or, its row replaced meanwhile, the door its DoorID names now. The boxes the
+        // user changed on the door shown keep the typing, for the next Save to write over what the file now holds; a
+        // door another workstation stored under a label typed as new is shown as stored.
+        const TypedBoxes typed = typedBoxes();
         refreshDoors();
         Recordset& rs = shared.DoorsRS;
         if (MoveToDoorRow(rs, outcome.doorRow) ||
             (outcome.doorID != 0 && !DoorRowAsShown(rs, outcome.doorID).isEmpty()))
             loadDoorRow();
+        if (outcome.changedMeanwhile && !typed.shown.isEmpty())
+            keepTypedBoxes(typed);
     } else if (outcome.doorsStale) {
         openDoors();
     }

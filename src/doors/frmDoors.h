@@ -6,6 +6,10 @@
 #include "platform/WindowRegistry.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -109,6 +113,18 @@ private:
     // has not changed show the stored values, and the door's row is taken as shown, unless a box the user changed was
     // changed there too (a save is then refused).
     void showStoredTexts();
+    // The door's text boxes and marks, each with the field of the door's row it shows.
+    std::array<std::pair<QString, QLineEdit*>, 4> textBoxes() const;
+    std::array<std::pair<QString, QCheckBox*>, 2> markBoxes() const;
+    // What the boxes hold and the row they were filled from, kept across a refusal that shows the file again.
+    struct TypedBoxes {
+        RowAsShown shown;
+        QStringList texts;
+        QList<bool> marks;
+    };
+    TypedBoxes typedBoxes() const;
+    // The boxes the user changed from the row they were filled from show the typing again.
+    void keepTypedBoxes(const TypedBoxes& typed);
     // The label box's list as the doors recordset holds it, the typed label kept.
     void refillLabelList();
     void showDoorLinks();
@@ -148,6 +164,8 @@ private:
     RowAsShown m_shownRow; // the shown door's row as the window read it: what a save of the door rests on
     // The cross-key box shows the mark of the loaded door: a label typed for another door takes it off.
     bool m_boxShowsLoadedMark = false;
+    // The label box's list is open: a line activated now is a door picked there.
+    bool m_labelListOpen = false;
     ReadAgain m_reads;
     QGridLayout* m_doorLists = nullptr;
     int m_wholeDoorLine = 0; // the width a door list needs for whole lines

@@ -159,8 +159,9 @@ private slots:
             QCOMPARE(doorField(system, QStringLiteral("D-101"), QStringLiteral("DoorDescription")),
                      QStringLiteral("Office"));
             QCOMPARE(doors->cmbHardware->currentText(), QStringLiteral("Lever Set"));
+            // The description typed stays for the next Save.
+            QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Office 2"));
             system.messages.clearShown();
-            typeAtEnd(doors->txtDoorDescription, QStringLiteral(" 2"));
             click(doors->cmdSave);
         }
 

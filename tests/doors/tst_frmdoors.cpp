@@ -418,7 +418,7 @@ private slots:
 
     // The window shows D1; another workstation stores D9, deletes D1 and stores D1 again under its number (a row of
     // its own).
-    // Save says D1 was changed and shows the stored door; a second Save writes on it.
+    // Save says D1 was changed and shows the stored door with the typing kept; a second Save writes the typing on it.
     void aDoorStoredAgainUnderItsNumberIsShownAndSavedOnTheSecondSave() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One")));
         frmDoors* doors = open();
@@ -435,14 +435,61 @@ private slots:
         typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
         click(doors->cmdSave);
         QCOMPARE(m_install->messages.texts(), QStringList{ChangedDoorMessage(QStringLiteral("D1"))});
+        // The file's door is shown, with the location typed kept for the next Save.
         QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Two"));
-        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Basement"));
         click(doors->cmdSave);
         QCOMPARE(m_install->messages.texts().size(), 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(DoorDescription || '|' || DoorLocation) FROM Doors "
                                             "WHERE DoorLabel = 'D1'"))
                      .toString(),
                  QStringLiteral("Two|Basement"));
+    }
+
+    // Another workstation changes the shown door; the Save refused for it shows the file's values in the boxes the
+    // user left and keeps the typing in the others, and the next Save writes the typing over what the file holds.
+    void aRefusedSaveKeepsTheTypingOverTheFile_data() {
+        QTest::addColumn<QString>("theirField"); // the field the other workstation changes to "Theirs"
+        QTest::addColumn<QString>("ourField");   // the field typed here ("Mine" typed into it)
+        QTest::newRow("they change the description, we type a location")
+            << QStringLiteral("DoorDescription") << QStringLiteral("DoorLocation");
+        QTest::newRow("they change the location, we type a description")
+            << QStringLiteral("DoorLocation") << QStringLiteral("DoorDescription");
+        QTest::newRow("both change the description")
+            << QStringLiteral("DoorDescription") << QStringLiteral("DoorDescription");
+    }
+    void aRefusedSaveKeepsTheTypingOverTheFile() {
+        QFETCH(QString, theirField);
+        QFETCH(QString, ourField);
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One")));
+        frmDoors* doors = open();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+        QLineEdit* const boxes[] = {doors->txtDoorDescription, doors->txtDoorLocation};
+        QLineEdit* ours = ourField == QLatin1String("DoorDescription") ? boxes[0] : boxes[1];
+        QLineEdit* theirs = theirField == QLatin1String("DoorDescription") ? boxes[0] : boxes[1];
+        {
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(
+                QStringLiteral("UPDATE Doors SET \"%1\" = 'Theirs' WHERE DoorLabel = 'D1'").arg(theirField)));
+        }
+        m_install->messages.clearShown();
+        typeInto(ours, QStringLiteral("Mine"));
+        const QString typed = ours->text();
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList{ChangedDoorMessage(QStringLiteral("D1"))});
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D1"), theirField).toString(), QStringLiteral("Theirs"));
+        QCOMPARE(ours->text(), typed);
+        if (theirs != ours)
+            QCOMPARE(theirs->text(), QStringLiteral("Theirs"));
+        m_install->messages.clearShown();
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList());
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D1"), ourField).toString(), typed);
+        if (theirs != ours)
+            QCOMPARE(doorField(db(), m_system, QStringLiteral("D1"), theirField).toString(), QStringLiteral("Theirs"));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 1);
     }
 
     void aFailedSaveKeepsTheFieldsAndOpensNothing() {
