@@ -754,13 +754,6 @@ bool frmDoors::LoadDoor() {
     return true;
 }
 
-bool frmDoors::loadDoorOfRow(qint64 row) {
-    if (!MoveToDoorRow(Shared().DoorsRS, row))
-        return false;
-    loadDoorRow();
-    return true;
-}
-
 bool frmDoors::showDoorOfRow(qlonglong row) {
     Recordset& rs = Shared().DoorsRS;
     // A door stored since the window read the doors is read with them.
@@ -930,10 +923,13 @@ bool frmDoors::saveAndReloadForHandOver() {
         // The cross-keying and the map name the door by its DoorID: a door an older file stored without one gets one.
         if (!SaveDoor(&savedRow, true))
             return false;
+        // The door just saved, by its row (its stored label may carry other trailing blanks).
+        if (savedRow != 0)
+            return showDoorOfRow(savedRow);
         cmbDoorLabel->setEditText(label);
     }
-    // The door just saved (its stored label may carry other trailing blanks), else the one the label names.
-    return savedRow != 0 ? loadDoorOfRow(savedRow) : LoadDoor();
+    // Else the door the label names.
+    return LoadDoor();
 }
 
 void frmDoors::cmdViewXK_Click() {

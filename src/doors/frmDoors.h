@@ -137,7 +137,6 @@ private:
     void fillDoorList(const QString& typed);
     bool LoadDoor();
     void loadDoorRow();
-    bool loadDoorOfRow(qint64 row);
     // A stored door is shown (its row as read), whether or not it has a DoorID.
     bool showsDoor() const { return !m_shownRow.isEmpty(); }
     // Makes current the doors recordset's row of the shown door; false when it no longer holds it.

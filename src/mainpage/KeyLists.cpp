@@ -40,11 +40,6 @@ QString DoorLine(const QString& doorLabel, const QString& description) {
     return IsolatedFields(doorLabel + QLatin1String("     "), {description});
 }
 
-QString DoorLabelOfLine(const QString& line) {
-    const int at = line.indexOf(QLatin1String("  "));
-    return at < 0 ? QString() : line.left(at);
-}
-
 bool SameKeyID(const QString& a, const QString& b) {
     return TrimTrailingBlanks(a) == TrimTrailingBlanks(b);
 }

@@ -24,8 +24,6 @@ bool ListsKeyID(const QString& label, int position, const QString& search);
 bool IsBlankKeyID(const QString& keyID);
 // Door line: door ID, five blanks, description (isolated where it could move another field: IsolatedFields).
 QString DoorLine(const QString& doorLabel, const QString& description);
-// The door ID of a clicked door line: the text before its first double blank; empty when it has none.
-QString DoorLabelOfLine(const QString& line);
 // Whether a key ID (of a door or a key unit) is the given one: both compared without trailing blanks, so AA1 is not
 // AA12 and a 12-character key ID matches itself.
 bool SameKeyID(const QString& a, const QString& b);

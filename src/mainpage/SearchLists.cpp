@@ -19,7 +19,6 @@
 namespace {
 
 const QString StatusSuffixMark = QStringLiteral("***");
-constexpr int UserIDSearchWidth = 36;
 
 // Walks a recordset from its first row and puts the current row back afterwards.
 template <class Read> void eachRow(Recordset& rs, Read read) {
@@ -184,13 +183,6 @@ QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode) {
         break;
     }
     return user.userIDNumber;
-}
-
-QString UserIDOfLine(const QString& line) {
-    const qsizetype blank = line.left(UserIDSearchWidth).indexOf(QLatin1Char(' '));
-    if (blank >= 0)
-        return line.left(blank);
-    return line.size() <= UserIDSearchWidth ? line : line.left(UserIDSearchWidth + 1);
 }
 
 QString DoorLine(const DoorRecord& door, DoorListMode mode) {
@@ -361,15 +353,6 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
         }
     }
     return lines;
-}
-
-int DoorOfLine(const std::vector<DoorRecord>& doors, DoorListMode mode, const QString& line) {
-    int found = -1;
-    for (int i = 0; i < int(doors.size()); ++i) {
-        if (DoorLine(doors[size_t(i)], mode) == line)
-            found = i;
-    }
-    return found;
 }
 
 QString HighestUnit(const std::vector<KeyUnitRecord>& units) {

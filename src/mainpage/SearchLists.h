@@ -61,8 +61,6 @@ DoorListMode DoorListModeOfCaption(const QString& caption);
 QString KeyUserLine(const KeyUserRecord& user, UserListMode mode);
 // The field of a key user the filter of a mode compares.
 QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode);
-// The user ID at the start of a user line: the text before its first blank.
-QString UserIDOfLine(const QString& line);
 
 // The line of a door in a mode (not the department mode); a location or description before the label is isolated where
 // it could move it (IsolatedFields).
@@ -118,9 +116,6 @@ QString KeyOfKeyLine(const QString& line);
 // door's (DoorRecord::row) for a door line, none for a department.
 QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
                                 const std::vector<DoorRecord>& doors, QVariantList* rows = nullptr);
-
-// The last door whose line in the mode equals the chosen line, or -1.
-int DoorOfLine(const std::vector<DoorRecord>& doors, DoorListMode mode, const QString& line);
 
 // The highest unit ID of the system for the key-unit box's tooltip, status suffix ("***Returned!", "***LOST!")
 // included. The parts before the suffix are compared as numbers when both are whole numbers (unit 10 above unit 9),

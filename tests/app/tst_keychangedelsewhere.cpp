@@ -27,33 +27,11 @@ class TestKeyChangedElsewhere : public QObject {
 
     static QString changedMessage() { return ChangedMeanwhileMessage(QStringLiteral("The key CB-4")); }
 
-    // "key ID|keyway|department|description" of a key of page 1, as the file holds it (trailing blanks cut); empty
-    // when the cell has no row.
     static QString storedRecord(int system, int cell) {
-        QSqlQuery row = Shared().KeySystemDB->select(
-            QStringLiteral("SELECT rtrim(Label) || '|' || rtrim(KeyWay) || '|' || rtrim(Department) || '|' || "
-                           "rtrim(Description) FROM Patterns WHERE SystemNumber = ? AND PageNumber = 1 AND Position = "
-                           "?"),
-            {system, cell});
-        return row.next() ? row.value(0).toString() : QString();
+        return TypedKeyStates::storedRecord(*Shared().KeySystemDB, system, cell);
     }
-    static QStringList registered(int system) {
-        QStringList keyIDs;
-        QSqlQuery rows = Shared().KeySystemDB->select(
-            QStringLiteral("SELECT rtrim(KeyID) FROM AllKeys WHERE SystemNumber = ? ORDER BY rtrim(KeyID)"), {system});
-        while (rows.next())
-            keyIDs << rows.value(0).toString();
-        return keyIDs;
-    }
-    static void typeInto(QWidget* box, const QString& text) {
-        WindowDriving::clickOn(box);
-        QTest::keyClicks(box, text);
-    }
-    static QString panel(const frmMain* page) {
-        return QStringList{page->txtKeyID->text(), page->txtKeyway->text(), page->cmbDepartment->currentText(),
-                           page->txtDescription->toPlainText()}
-            .join(QLatin1Char('|'));
-    }
+    static QStringList registered(int system) { return TypedKeyStates::registered(*Shared().KeySystemDB, system); }
+    static QString panel(const frmMain* page) { return TypedKeyStates::panel(page); }
     // The page's selection: the cell and the page as the shared state, the page label and the bar hold them.
     static QString selection(const frmMain* page) {
         return QStringLiteral("%1 %2 %3 %4")
@@ -76,40 +54,9 @@ class TestKeyChangedElsewhere : public QObject {
             TypedKeyStates::emptyKeyID(page);
             QTest::keyClicks(page->txtKeyID, keyID);
         }
-        typeInto(page->txtKeyway, QStringLiteral("TK50"));
-        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        WindowDriving::typeInto(page->txtKeyway, QStringLiteral("TK50"));
+        WindowDriving::typeInto(page->txtDescription, QStringLiteral("Boiler room"));
         return page;
-    }
-
-    static void leaveBy(frmMain* page, const QString& way) {
-        if (way == QLatin1String("cell")) {
-            WindowDriving::clickOn(page->ChgKey[OtherCell]);
-        } else if (way == QLatin1String("page bar")) {
-            const QSize bar = page->scrlPage->size();
-            QTest::mouseClick(page->scrlPage, Qt::LeftButton, {}, QPoint(bar.width() - 4, bar.height() / 2));
-        } else if (way == QLatin1String("page view")) {
-            WindowDriving::clickOn(page->Picture1[0]);
-        } else if (way == QLatin1String("key-ID list")) {
-            QTest::mouseClick(page->cmdKeyList, Qt::LeftButton);
-            LineList* list = page->lstAllIDs;
-            int line = 0;
-            while (line < list->count() && !list->line(line).startsWith(QLatin1String("AB-100")))
-                ++line;
-            QVERIFY(line < list->count());
-            const QRect shown = list->visualRect(list->model()->index(line, 0));
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, shown.center());
-        } else if (way == QLatin1String("close box")) {
-            QVERIFY(!page->close());
-        } else if (way.startsWith(QLatin1String("mnu"))) {
-            auto* entry = page->findChild<QAction*>(way);
-            QVERIFY(entry && entry->isEnabled());
-            entry->trigger(); // as a click on the menu entry
-        } else {
-            auto* button = page->findChild<QPushButton*>(way);
-            QVERIFY(button && button->isEnabled());
-            QTest::mouseClick(button, Qt::LeftButton);
-        }
-        QCoreApplication::processEvents();
     }
 
 private slots:
@@ -185,7 +132,7 @@ private slots:
                 system.messages.cancel();
         }
 
-        leaveBy(page, way);
+        TypedKeyStates::leaveBy(page, way);
         QCOMPARE(system.messages.texts().mid(0, 2), QStringList({Confirm, changedMessage()}));
         QCOMPARE(system.messages.texts().count(changedMessage()), 1);
         QCOMPARE(system.messages.pending(), 0);
@@ -256,7 +203,7 @@ private slots:
         system.messages.answer(Messages::Answer::Yes);
         auto* box = search->findChild<QLineEdit*>(byCuts ? "txtCuts" : "txtLabel");
         QVERIFY(box);
-        typeInto(box, byCuts ? foundCuts : QStringLiteral("AB-100"));
+        WindowDriving::typeInto(box, byCuts ? foundCuts : QStringLiteral("AB-100"));
         QTest::mouseClick(search->findChild<QPushButton*>(byCuts ? "cmdFindCuts" : "cmdFindLable"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(page->isVisible());

@@ -22,32 +22,11 @@ class TestRefusedWayOut : public QObject {
     static inline const QString Taken = QStringLiteral("AB-100");
     static inline const QString TakenMessage = QStringLiteral("That Key Label is unavailable, Choose another one");
 
-    // "key ID|keyway|department|description" of a key of page 1, as the file holds it (trailing blanks cut).
     static QString storedRecord(Database& db, int system, int cell) {
-        QSqlQuery row = db.select(QStringLiteral("SELECT rtrim(Label) || '|' || rtrim(KeyWay) || '|' || "
-                                                 "rtrim(Department) || '|' || rtrim(Description) FROM Patterns WHERE "
-                                                 "SystemNumber = ? AND PageNumber = 1 AND Position = ?"),
-                                  {system, cell});
-        return row.next() ? row.value(0).toString() : QString();
+        return TypedKeyStates::storedRecord(db, system, cell);
     }
-    static QStringList registered(Database& db, int system) {
-        QStringList keyIDs;
-        QSqlQuery rows = db.select(
-            QStringLiteral("SELECT rtrim(KeyID) FROM AllKeys WHERE SystemNumber = ? ORDER BY rtrim(KeyID)"), {system});
-        while (rows.next())
-            keyIDs << rows.value(0).toString();
-        return keyIDs;
-    }
-    static void typeInto(QWidget* box, const QString& text) {
-        WindowDriving::clickOn(box);
-        QTest::keyClicks(box, text);
-    }
-    // The panel as the operator reads it.
-    static QString panel(const frmMain* page) {
-        return QStringList{page->txtKeyID->text(), page->txtKeyway->text(), page->cmbDepartment->currentText(),
-                           page->txtDescription->toPlainText()}
-            .join(QLatin1Char('|'));
-    }
+    static QStringList registered(Database& db, int system) { return TypedKeyStates::registered(db, system); }
+    static QString panel(const frmMain* page) { return TypedKeyStates::panel(page); }
 
 private slots:
     void initTestCase() { FieldNavigation::install(); }
@@ -85,10 +64,10 @@ private slots:
         // The key of cell 4 has no key ID: the taken one is typed with the rest of a record.
         WindowDriving::clickOn(page->ChgKey[TypedKeyStates::Cell]);
         QVERIFY(page->txtKeyID->text().isEmpty());
-        typeInto(page->txtKeyID, Taken);
-        typeInto(page->txtKeyway, QStringLiteral("TK50"));
-        typeInto(page->cmbDepartment->lineEdit(), QStringLiteral("PLANT"));
-        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        WindowDriving::typeInto(page->txtKeyID, Taken);
+        WindowDriving::typeInto(page->txtKeyway, QStringLiteral("TK50"));
+        WindowDriving::typeInto(page->cmbDepartment->lineEdit(), QStringLiteral("PLANT"));
+        WindowDriving::typeInto(page->txtDescription, QStringLiteral("Boiler room"));
         const QString typed = QStringLiteral("AB-100|TK50|PLANT|Boiler room");
         QCOMPARE(panel(page), typed);
         system.messages.clearShown();
@@ -100,18 +79,7 @@ private slots:
                 system.messages.cancel();
         }
 
-        if (way == QLatin1String("close box")) {
-            QVERIFY(!page->close());
-        } else if (way.startsWith(QLatin1String("cmd"))) {
-            auto* button = page->findChild<QPushButton*>(way);
-            QVERIFY(button && button->isEnabled());
-            QTest::mouseClick(button, Qt::LeftButton);
-        } else {
-            auto* entry = page->findChild<QAction*>(way);
-            QVERIFY(entry && entry->isEnabled());
-            entry->trigger(); // as a click on the menu entry
-        }
-        QCoreApplication::processEvents();
+        TypedKeyStates::leaveBy(page, way);
         QVERIFY(!system.messages.texts().isEmpty());
         QCOMPARE(system.messages.texts().first(), TakenMessage);
         QCOMPARE(system.messages.texts().count(TakenMessage), 1);
@@ -165,25 +133,15 @@ private slots:
         const QString takenCuts = page->ChgKey[TakenCell]->property("tag").toString().left(pins);
 
         WindowDriving::clickOn(page->ChgKey[TypedKeyStates::Cell]);
-        typeInto(page->txtKeyID, Taken);
-        typeInto(page->txtKeyway, QStringLiteral("TK00"));
-        typeInto(page->txtDescription, QStringLiteral("Boiler room"));
+        WindowDriving::typeInto(page->txtKeyID, Taken);
+        WindowDriving::typeInto(page->txtKeyway, QStringLiteral("TK00"));
+        WindowDriving::typeInto(page->txtDescription, QStringLiteral("Boiler room"));
         const QString typed = QStringLiteral("AB-100|TK00||Boiler room");
         QCOMPARE(panel(page), typed);
         system.messages.clearShown();
 
-        if (way == QLatin1String("cell")) {
-            WindowDriving::clickOn(page->ChgKey[TypedKeyStates::OtherCell]);
-        } else if (way == QLatin1String("page bar")) {
-            const QSize bar = page->scrlPage->size();
-            QTest::mouseClick(page->scrlPage, Qt::LeftButton, {}, QPoint(bar.width() - 4, bar.height() / 2));
-        } else if (way == QLatin1String("page view")) {
-            WindowDriving::clickOn(page->Picture1[0]);
-        } else if (way == QLatin1String("key-ID list")) {
-            QTest::mouseClick(page->cmdKeyList, Qt::LeftButton);
-            QCOMPARE(page->lstAllIDs->count(), 1);
-            const QRect line = page->lstAllIDs->visualRect(page->lstAllIDs->model()->index(0, 0));
-            QTest::mouseClick(page->lstAllIDs->viewport(), Qt::LeftButton, {}, line.center());
+        if (!way.startsWith(QLatin1String("find"))) {
+            TypedKeyStates::leaveBy(page, way, Taken);
         } else {
             QTest::keyClick(page, Qt::Key_F1, Qt::ShiftModifier); // Search - Current Keys & Doors
             QCoreApplication::processEvents();
@@ -193,7 +151,7 @@ private slots:
             const bool byCuts = way == QLatin1String("find cuts");
             auto* box = search->findChild<QLineEdit*>(byCuts ? "txtCuts" : "txtLabel");
             QVERIFY(box);
-            typeInto(box, byCuts ? takenCuts : Taken);
+            WindowDriving::typeInto(box, byCuts ? takenCuts : Taken);
             QTest::mouseClick(search->findChild<QPushButton*>(byCuts ? "cmdFindCuts" : "cmdFindLable"), Qt::LeftButton);
         }
         QCoreApplication::processEvents();

@@ -48,8 +48,6 @@ private slots:
         QVERIFY(!SameKeyID(QStringLiteral("AA12        "), QStringLiteral("AA1")));
         QVERIFY(SameKeyID(QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("ABCDEFGHIJKL")));
         QCOMPARE(DoorLine(QStringLiteral("D-101"), QStringLiteral("Boiler")), QStringLiteral("D-101     Boiler"));
-        QCOMPARE(DoorLabelOfLine(QStringLiteral("D-101     Boiler")), QStringLiteral("D-101"));
-        QCOMPARE(DoorLabelOfLine(QStringLiteral("None")), QString());
         QVERIFY(IsBlankKeyID(QString()));
         QVERIFY(IsBlankKeyID(QStringLiteral("  X")));
         QVERIFY(!IsBlankKeyID(QStringLiteral("A")));

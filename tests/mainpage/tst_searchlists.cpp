@@ -64,23 +64,6 @@ private slots:
         QCOMPARE(DoorListModeOfCaption("by Department"), DoorListMode::ByDepartment);
     }
 
-    void userIDOfLine_data() {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("userID");
-        QTest::newRow("user ID line") << "EMP042 Smith John - FACILITIES"
-                                      << "EMP042";
-        QTest::newRow("last name line") << "EMP042 - Smith John FACILITIES"
-                                        << "EMP042";
-        QTest::newRow("no blank") << "EMP042"
-                                  << "EMP042";
-        QTest::newRow("no blank in 36") << QString(40, 'X') << QString(37, 'X');
-    }
-    void userIDOfLine() {
-        QFETCH(QString, line);
-        QFETCH(QString, userID);
-        QCOMPARE(UserIDOfLine(line), userID);
-    }
-
     void keysOfUserAndDepartment() {
         // Exactly the user's ID: EMP0420 is another user.
         QCOMPARE(KeysOfUser(units(), "EMP042"), QStringList({"AA1           5", "AA1           6"}));
@@ -125,10 +108,6 @@ private slots:
         QCOMPARE(DoorLines(doors, DoorListMode::ByDescription).matching("off"),
                  QStringList({"Office  D100", "Office  D300", "Office  D300"}));
         QCOMPARE(DoorLines(doors, DoorListMode::ByDoorID).matching(""), QStringList({"D100", "D200", "D300", "D300"}));
-        // The last door that gives the line wins.
-        QCOMPARE(DoorOfLine(doors, DoorListMode::ByDoorID, "D300"), 3);
-        QCOMPARE(DoorOfLine(doors, DoorListMode::ByDepartment, "  D100  Office"), 0);
-        QCOMPARE(DoorOfLine(doors, DoorListMode::ByDepartment, "OFFICE"), -1);
     }
 
     // Department names go into the select as bound values: a quote in a name is a name like any other.
