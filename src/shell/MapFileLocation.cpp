@@ -23,9 +23,11 @@ QString MapFileLocation::forSystem(const QString& chosen, const QString& mapFold
     QStringList ownFolders{QFileInfo(forFolder(mapFolder)).absolutePath(), Paths::programFolder()};
     if (!keySystemFile.trimmed().isEmpty())
         ownFolders.prepend(QFileInfo(Paths::join(keySystemFile.trimmed(), {})).absolutePath());
-    // Chosen inside a program folder that is gone (moved, or copied and the original removed since): this
-    // installation's file at the same place.
-    if (const QString followed = ProgramFolderFiles::InGoneFolder(stored, ownFolders); !followed.isEmpty())
+    // Chosen inside a program folder that moved or was copied away and no longer holds it: this installation's file at
+    // the same place. Any other missing file (a share not mounted, a file removed) is said missing when it is opened.
+    if (const QString followed =
+            ProgramFolderFiles::InMovedProgramFolder(stored, ownFolders, ProgramFolderFiles::FormerProgramFolders());
+        !followed.isEmpty())
         return followed;
     const ProgramFolderFiles::OtherInstallationFile other =
         ProgramFolderFiles::InAnotherInstallation(stored, ownFolders);

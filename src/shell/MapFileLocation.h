@@ -15,9 +15,12 @@ public:
     // The map file of a key system: the one chosen for it in the map files window (`chosen`, a full path), otherwise
     // the map folder's. A chosen file inside another installation of the program, as the rows of a copied program
     // folder still name the original's files, is this installation's file at the same place where it has one (under
-    // the folder of the key-system file in use, the map folder or the program folder); so is a chosen file inside a
-    // folder that is gone, as the rows of a moved program folder name it. Where it has none, the chosen file serves
-    // and `otherInstallation` names the installation's folder it lies in; otherwise it is left empty.
+    // the folder of the key-system file in use, the map folder or the program folder); so is a missing chosen file
+    // inside a program folder this installation was in before or inside another installation, as the rows of a moved
+    // program folder name it. Any other missing file stays as chosen (a share not mounted is said missing, never
+    // swapped for a file of this folder). Where this installation has no copy of a file of another installation, the
+    // chosen file serves and `otherInstallation` names the installation's folder it lies in; otherwise it is left
+    // empty.
     static QString forSystem(const QString& chosen, const QString& mapFolder, const QString& keySystemFile,
                              QString* otherInstallation = nullptr);
 };

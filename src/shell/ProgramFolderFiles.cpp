@@ -5,10 +5,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace ProgramFolderFiles {
 
 namespace {
+
+// The installation's own settings beside the data-location settings, and the key there that keeps the program folders
+// it was in before.
+constexpr const char* IniFile = "Keyloom II.ini";
+constexpr const char* FormerFoldersKey = "Installation/FormerProgramFolders";
 
 // A stored path as a path of this system, made absolute, with links resolved where it exists.
 QString placeOf(const QString& path) {
@@ -59,6 +65,16 @@ QString usesText(const QString& dataFile, const QString& mapFolder) {
         return QStringLiteral("the key-system file %1 and the map folder %2 in the folder %3")
             .arg(keyName, shownBelow(maps, keyFolder), shown(keyFolder));
     return QStringLiteral("the key-system file %1 and the map folder %2").arg(shown(dataFile), shown(maps));
+}
+
+// The folder was a program folder: one this installation was in before (`formerFolders`), or another installation's
+// (it holds the settings file).
+bool wasProgramFolder(const QString& folder, const QStringList& formerFolders) {
+    for (const QString& former : formerFolders) {
+        if (!former.trimmed().isEmpty() && samePlace(folder, former))
+            return true;
+    }
+    return isProgramFolder(folder);
 }
 
 // The map folder lies in a program folder that is not this one.
@@ -147,7 +163,26 @@ OtherInstallationFile InAnotherInstallation(const QString& path, const QStringLi
     return found;
 }
 
-QString InGoneFolder(const QString& path, const QStringList& ownFolders) {
+QStringList FormerProgramFolders() {
+    const QSettings ini(Paths::programFile(QString::fromLatin1(IniFile)), QSettings::IniFormat);
+    return ini.value(QString::fromLatin1(FormerFoldersKey)).toStringList();
+}
+
+void RememberFormerProgramFolder(const QString& dataFile, bool networked) {
+    if (networked || dataFile.trimmed().isEmpty() || isOwnKeySystemFile(dataFile))
+        return;
+    const QString folder = QDir::cleanPath(QFileInfo(Paths::join(dataFile.trimmed(), {})).absolutePath());
+    if (isWithin(folder, ownMapFolder()))
+        return;
+    QStringList folders = FormerProgramFolders();
+    if (folders.contains(folder))
+        return;
+    folders << folder;
+    QSettings ini(Paths::programFile(QString::fromLatin1(IniFile)), QSettings::IniFormat);
+    ini.setValue(QString::fromLatin1(FormerFoldersKey), folders);
+}
+
+QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders) {
     const QString stored = Paths::join(path.trimmed(), {});
     if (stored.isEmpty() || QFileInfo::exists(stored))
         return {};
@@ -155,15 +190,13 @@ QString InGoneFolder(const QString& path, const QStringList& ownFolders) {
         if (!folder.trimmed().isEmpty() && isWithin(stored, folder))
             return {};
     }
-    const QList<FolderAbove> above = FoldersAbove(stored);
-    // The farthest folder that is gone first: the longest place below it is the most telling.
-    for (auto gone = above.crbegin(); gone != above.crend(); ++gone) {
-        if (QFileInfo::exists(gone->folder))
+    for (const FolderAbove& above : FoldersAbove(stored)) {
+        if (!wasProgramFolder(above.folder, formerFolders))
             continue;
         for (const QString& folder : ownFolders) {
             if (folder.trimmed().isEmpty())
                 continue;
-            const QString here = Paths::join(folder, gone->rest);
+            const QString here = Paths::join(folder, above.rest);
             if (QFileInfo(here).isFile())
                 return here;
         }
@@ -182,11 +215,20 @@ bool UsesAnotherFolder(const QString& dataFile, bool networked, const QString& m
     return file.isFile() && !isOwnMapFolder(mapFolder) && inAnotherProgramFolder(mapFolderOf(mapFolder));
 }
 
-QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMapFolder) {
+QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMapFolder, const QString& storedDataFile,
+                          const QString& shownDataFile) {
     if (storedMapFolder.trimmed().isEmpty() || isOwnMapFolder(storedMapFolder))
         return {};
     const QString stored = mapFolderOf(storedMapFolder);
     if (!QFileInfo(stored).isDir() || !QFileInfo(MapFileLocation::forFolder(storedMapFolder)).isFile())
+        return {};
+    // A map folder of another installation, or the maps of a key-system file the settings leave (the one this folder
+    // was copied from, the network's), is no folder kept outside on purpose: this folder is never advised to go back
+    // to it.
+    if (inAnotherProgramFolder(stored))
+        return {};
+    if (!storedDataFile.trimmed().isEmpty() && !isOwnKeySystemFile(storedDataFile) &&
+        isWithin(stored, folderOfFile(storedDataFile)) && !samePlace(shownDataFile, storedDataFile))
         return {};
     if (!shownMapFolder.trimmed().isEmpty() && samePlace(mapFolderOf(shownMapFolder), stored))
         return {};
@@ -201,16 +243,14 @@ QString LocalMapFolder(const QString& mapFolder, const QString& dataFile) {
     if (isOwnMapFolder(mapFolder))
         return mapFolder.trimmed().isEmpty() ? own : Paths::join(mapFolder.trimmed(), {});
     // The program folder the settings came from: the folder of the key-system file they name, when it is not ours.
-    const QString origin =
-        dataFile.trimmed().isEmpty() || isOwnKeySystemFile(dataFile) ? QString() : placeOf(folderOfFile(dataFile));
+    QStringList formerFolders = FormerProgramFolders();
+    if (!dataFile.trimmed().isEmpty() && !isOwnKeySystemFile(dataFile))
+        formerFolders.prepend(folderOfFile(dataFile));
     const QString maps = mapFolderOf(mapFolder);
-    const auto wasProgramFolder = [&](const QString& folder) {
-        return (!origin.isEmpty() && placeOf(folder) == origin) || isProgramFolder(folder);
-    };
-    if (wasProgramFolder(maps))
+    if (wasProgramFolder(maps, formerFolders))
         return own;
     for (const FolderAbove& above : FoldersAbove(maps)) {
-        if (!wasProgramFolder(above.folder))
+        if (!wasProgramFolder(above.folder, formerFolders))
             continue;
         const QString here = Paths::join(own, above.rest);
         return QFileInfo(here).isDir() ? here : own;

@@ -47,13 +47,23 @@ struct OtherInstallationFile {
 };
 OtherInstallationFile InAnotherInstallation(const QString& path, const QStringList& ownFolders);
 
-// A file that a stored path names in a folder that is gone (a program folder moved, or copied and the original
-// removed since), not inside one of `ownFolders`: the file at the same place under one of `ownFolders`, the place
-// taken below the farthest folder of the path that no longer exists ("/old/KeyloomII/Maps/Site.mcy", with
-// /old/KeyloomII gone, is "Maps/Site.mcy" under the first of `ownFolders` that holds it). Empty when the path names a
-// file or a folder that exists, lies inside one of `ownFolders`, or this installation has no such file; a path whose
-// folders all still exist (a share not mounted just now) is never followed.
-QString InGoneFolder(const QString& path, const QStringList& ownFolders);
+// The program folders this installation was in before: the folder of each key-system file that the settings called
+// Local although it was not this folder's own (the folder this one was moved or copied from), as Network Settings read
+// them before a Save. They are kept in "Keyloom II.ini" of the program folder, and go with it when it is moved or
+// copied again.
+QStringList FormerProgramFolders();
+// Keeps the folder of `dataFile` among FormerProgramFolders() when the settings call it Local (`networked` false) and
+// it is not this folder's own; nothing otherwise.
+void RememberFormerProgramFolder(const QString& dataFile, bool networked);
+
+// A missing file that a stored path names inside a program folder that moved or was copied away: one this
+// installation was in before (`formerFolders`) or another installation's (it holds the settings file). The file at
+// the same place under one of `ownFolders` (the first that holds it): "/old/KeyloomII/Maps/Site.mcy", with
+// /old/KeyloomII this installation's folder before, is "Maps/Site.mcy" under the first of `ownFolders` that holds it.
+// Empty when the path names a file or a folder that exists, lies inside one of `ownFolders`, lies inside no such
+// program folder (a share not mounted just now, a file gone from a folder of its own), or this installation has no such
+// file: such a path is never followed.
+QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders);
 
 // The settings call Local the files of another program folder: a key-system file that is not this folder's own (copied
 // with the folder, or missing since the folder was moved), or this folder's own key-system file with the map folder
@@ -61,13 +71,18 @@ QString InGoneFolder(const QString& path, const QStringList& ownFolders);
 bool UsesAnotherFolder(const QString& dataFile, bool networked, const QString& mapFolder);
 
 // What the data-location window says, before the Save, when the map folder box no longer names the stored map folder,
-// which lies outside this program folder and holds maps: they will no longer be shown, and stay where they are. Empty
-// otherwise.
-QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMapFolder);
+// a folder kept outside any program folder on purpose that holds maps: they will no longer be shown, and stay where
+// they are. Empty otherwise: in particular for a stored map folder inside another program folder, or inside the folder
+// of the stored key-system file `storedDataFile` when the data file box (`shownDataFile`) leaves that file for another
+// (Local in a copied program folder, or leaving the data of the network): its maps go with that data, and this folder
+// has maps of its own.
+QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMapFolder, const QString& storedDataFile,
+                          const QString& shownDataFile);
 
 // The map folder Local stands for, given the stored map folder and key-system file: a map folder inside this program
-// folder stays; one inside the program folder the settings came from (the folder of the key-system file they name, or
-// any other program folder) is the same folder inside this one where that exists; otherwise this program folder.
+// folder stays; one inside the program folder the settings came from (the folder of the key-system file they name, a
+// folder of FormerProgramFolders(), or any other program folder) is the same folder inside this one where that exists;
+// otherwise this program folder.
 QString LocalMapFolder(const QString& mapFolder, const QString& dataFile);
 
 // What the data-location window says of stored settings that do not use this program folder's own files although they

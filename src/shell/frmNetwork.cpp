@@ -127,7 +127,8 @@ frmNetwork::frmNetwork() {
     for (QLineEdit* box : {txtNetPath, txtMapPath, txtPersonelFile})
         connect(box, &QLineEdit::textChanged, this, [this, box] { FitPathBox(box); });
     // A map folder box that leaves the stored map folder says so before the Save.
-    connect(txtMapPath, &QLineEdit::textChanged, this, &frmNetwork::ShowSettingsNote);
+    for (QLineEdit* box : {txtNetPath, txtMapPath})
+        connect(box, &QLineEdit::textChanged, this, &frmNetwork::ShowSettingsNote);
     connect(optLocal, &QRadioButton::clicked, this, &frmNetwork::optLocal_Click);
     for (QRadioButton* option : {optNetwork, optLocalPer, optNetworkPer})
         connect(option, &QRadioButton::clicked, this, &frmNetwork::UpdateLocationControls);
@@ -209,7 +210,8 @@ void frmNetwork::ClearLocationChoice() {
 // at its own files; Save with nothing changed stores nothing. Once the map folder box leaves a stored map folder
 // outside the program folder, the note says that its maps will no longer be shown and that they stay there.
 void frmNetwork::ShowSettingsNote() {
-    QString note = ProgramFolderFiles::MapFolderLeftNote(m_shown.mapFolder, txtMapPath->text());
+    QString note = ProgramFolderFiles::MapFolderLeftNote(m_shown.mapFolder, txtMapPath->text(), m_shown.dataFile,
+                                                         txtNetPath->text());
     if (note.isEmpty())
         note = ProgramFolderFiles::SettingsNote(m_shown.dataFile, m_shown.networked, m_shown.mapFolder);
     lblDataInUse->setText(note);
@@ -406,6 +408,9 @@ void frmNetwork::cmdSave_Click() {
     const QString storedDataFile = QFileInfo(dataFile).absoluteFilePath();
     if (!StoreSettings(storedDataFile, mapFolder))
         return;
+    // Settings that called Local the files of another folder came with this one from there: what the rows of the key
+    // systems still name in that folder follows this one.
+    ProgramFolderFiles::RememberFormerProgramFolder(m_shown.dataFile, m_shown.networked);
     txtNetPath->setText(QDir::toNativeSeparators(storedDataFile));
     txtMapPath->setText(QDir::toNativeSeparators(mapFolder));
     txtNetPath->setCursorPosition(0);

@@ -778,6 +778,167 @@ private slots:
         QCOMPARE(mapsIn(ownSite), 0);
     }
 
+    // Key system 3 keeps its maps in a map file chosen under Map Files that is missing now, in no program folder: on a
+    // share whose mount point is there but not its folders (not mounted just now), or in a folder that is there without
+    // the file. This installation has a MapSystem.mcy at the same place below the folders that are missing, and one of
+    // its own: neither takes the chosen file's place. Opening the system says the file was not found and opens it
+    // without its maps, Map Files names the file as chosen, and this installation's map file keeps its maps. So too
+    // where the share held the network's data that this folder used before Local and Save: a share is never taken
+    // for a program folder this one was in.
+    void chosenMapFileMissingOutsideAProgramFolderIsSaidMissing_data() {
+        QTest::addColumn<QString>("there");  // the folder below the temporary root that exists
+        QTest::addColumn<QString>("chosen"); // the chosen file below the temporary root
+        QTest::addColumn<bool>("networkBefore");
+        QTest::newRow("share not mounted")
+            << QStringLiteral("mnt") << QStringLiteral("mnt/office/Keyloom/MapSystem.mcy") << false;
+        QTest::newRow("file gone from its folder")
+            << QStringLiteral("SiteB") << QStringLiteral("SiteB/MapSystem.mcy") << false;
+        QTest::newRow("share of the network's data left for Local")
+            << QStringLiteral("mnt") << QStringLiteral("mnt/office/Keyloom/MapSystem.mcy") << true;
+    }
+    void chosenMapFileMissingOutsideAProgramFolderIsSaidMissing() {
+        QFETCH(QString, there);
+        QFETCH(QString, chosen);
+        QFETCH(bool, networkBefore);
+        QTemporaryDir root;
+        const QString installation = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(installation, &error), qPrintable(error));
+        QVERIFY(QDir().mkpath(QDir(root.path()).filePath(there)));
+        const QString chosenFile = QDir(root.path()).filePath(chosen);
+        {
+            auto keySystems = Database::open(QDir(installation).filePath(QStringLiteral("KeySystem.cy2")));
+            QVERIFY(keySystems &&
+                    keySystems->exec(QStringLiteral("UPDATE KeySystem SET MapFile = ? WHERE SystemID = ?"),
+                                     {chosenFile, System}));
+        }
+        const QString ownMaps = QDir(installation).filePath(QStringLiteral("MapSystem.mcy"));
+        ScriptedMessages messages;
+        if (networkBefore) {
+            // The key-system file and the chosen map file on the share, used as Network; then Local and Save, and the
+            // share is no longer mounted.
+            const QString share = QFileInfo(chosenFile).absolutePath();
+            QVERIFY(QDir().mkpath(share));
+            QVERIFY(QFile::copy(QDir(installation).filePath(QStringLiteral("KeySystem.cy2")),
+                                QDir(share).filePath(QStringLiteral("KeySystem.cy2"))));
+            QVERIFY(QFile::copy(ownMaps, chosenFile));
+            {
+                auto stored = Database::open(QDir(installation).filePath(QStringLiteral("Sysinfo.cyx")));
+                QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ?, Networked = -1 "
+                                                              "WHERE rowid = (SELECT min(rowid) FROM SystemInfo)"),
+                                               {QDir(share).filePath(QStringLiteral("KeySystem.cy2"))}));
+            }
+            start(installation);
+            localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+            closeProgram();
+            QVERIFY(QDir(QDir(root.path()).filePath(QStringLiteral("mnt/office"))).removeRecursively());
+            messages.clearShown();
+        }
+
+        start(installation);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        QTest::keyClick(chooser->lstSystemFiles, Qt::Key_Return);
+        QCOMPARE(Shared().CurrentSystemID, System);
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The data file %1 was not found.\nThe key system opens "
+                                                              "without its maps. The system's map file is chosen "
+                                                              "under Assignments - Map Files.")
+                                                   .arg(native(chosenFile))});
+        QVERIFY(!Shared().MapDB);
+        QCOMPARE(Shared().MapFilePath, chosenFile);
+        auto* mapFiles = registry().show<frmMapFiles>(QStringLiteral("frmMapFiles"));
+        QVERIFY(mapFiles);
+        QCOMPARE(mapFiles->txtMapFile->text(), chosenFile);
+        closeProgram();
+        QVERIFY(!QFileInfo::exists(chosenFile));
+        QCOMPARE(mapsIn(ownMaps), 1);
+    }
+
+    // Network Settings as each kind of program folder shows it, Local clicked and Save: the note after the click speaks
+    // of a map folder left behind only where it was kept outside any program folder on purpose, and never advises going
+    // back to the map folder of another installation, of the one this folder was copied from, or of the network's
+    // data that Local leaves; Save then stores the map folder the box shows.
+    void localSpeaksOnlyOfAMapFolderKeptOutside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("mapFolder"); // below the temporary root, stored by Save
+        QTest::addColumn<bool>("leftBehind");   // the note says the maps there are no longer shown
+        QTest::newRow("copied program folder") << QStringLiteral("copy") << QStringLiteral("Copy") << false;
+        QTest::newRow("copied program folder with its map folder Maps")
+            << QStringLiteral("copy Maps") << QStringLiteral("Copy/Maps") << false;
+        QTest::newRow("map folder of another installation")
+            << QStringLiteral("other") << QStringLiteral("KeyloomII") << false;
+        QTest::newRow("map folder kept outside") << QStringLiteral("outside") << QStringLiteral("KeyloomII") << true;
+        QTest::newRow("data of the network") << QStringLiteral("network") << QStringLiteral("KeyloomII") << false;
+    }
+    void localSpeaksOnlyOfAMapFolderKeptOutside() {
+        QFETCH(QString, kind);
+        QFETCH(QString, mapFolder);
+        QFETCH(bool, leftBehind);
+        QTemporaryDir root;
+        const auto below = [&](const QString& name) { return QDir(root.path()).filePath(name); };
+        QString error;
+        QString folder = below(QStringLiteral("KeyloomII"));
+        QString away; // the map folder Local leaves
+        if (kind.startsWith(QLatin1String("copy"))) {
+            const bool maps = kind.endsWith(QLatin1String("Maps"));
+            QVERIFY2(makeInstallation(folder, &error, maps ? QStringLiteral("Maps") : QString()), qPrintable(error));
+            away = maps ? QDir(folder).filePath(QStringLiteral("Maps")) : folder;
+            QVERIFY(copyFolder(folder, below(QStringLiteral("Copy"))));
+            folder = below(QStringLiteral("Copy"));
+        } else {
+            away = below(kind == QLatin1String("other")     ? QStringLiteral("Other")
+                         : kind == QLatin1String("network") ? QStringLiteral("Shared")
+                                                            : QStringLiteral("Site maps"));
+            if (kind == QLatin1String("other")) {
+                QVERIFY2(makeInstallation(away, &error), qPrintable(error));
+            } else {
+                QVERIFY(QDir().mkpath(away));
+            }
+            QVERIFY2(makeInstallation(folder, &error), qPrintable(error));
+            if (kind != QLatin1String("other"))
+                QVERIFY(QFile::copy(QDir(folder).filePath(QStringLiteral("MapSystem.mcy")),
+                                    QDir(away).filePath(QStringLiteral("MapSystem.mcy"))));
+            auto stored = Database::open(QDir(folder).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {away}));
+            if (kind == QLatin1String("network")) {
+                // The key-system file and its maps in a shared data folder, used as Network.
+                const QString shared = QDir(away).filePath(QStringLiteral("KeySystem.cy2"));
+                QVERIFY(QFile::copy(QDir(folder).filePath(QStringLiteral("KeySystem.cy2")), shared));
+                QVERIFY(stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ?, Networked = -1 WHERE "
+                                                    "rowid = (SELECT min(rowid) FROM SystemInfo)"),
+                                     {shared}));
+            }
+        }
+
+        ScriptedMessages messages;
+        start(folder);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        click(settings->optLocal);
+        QCOMPARE(settings->txtMapPath->text(), native(below(mapFolder)));
+        const QString note = settings->lblDataInUse->text();
+        const QString leftNote = QStringLiteral("After Save, Keyloom II no longer shows the maps in the map folder %1: "
+                                                "they stay there, outside this program folder. To go on showing them, "
+                                                "choose that folder again as the map folder.")
+                                     .arg(native(away));
+        if (leftBehind) {
+            QCOMPARE(note, leftNote);
+        } else {
+            QVERIFY2(!note.contains(QStringLiteral("no longer shows")) &&
+                         !note.contains(QStringLiteral("choose that folder again")),
+                     qPrintable(note));
+        }
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QCOMPARE(settingsRows(folder).at(1).at(0).toString(), below(mapFolder));
+        QVERIFY2(!settings->lblDataInUse->text().contains(native(away)) || away == below(mapFolder),
+                 qPrintable(settings->lblDataInUse->text()));
+    }
+
     // Local with a map folder kept outside the program folder on purpose: the note says what Local would do, and once
     // Local is clicked, before the Save, that the maps there will no longer be shown and that they stay there.
     void localWithAMapFolderOutsideSaysWhereItsMapsStay() {

@@ -137,10 +137,11 @@ private slots:
         checkWhole(window,
                    moved ? QStringLiteral("frmNetwork-moved-smallest") : QStringLiteral("frmNetwork-copied-smallest"));
 
-        // Local: the copy's note says, before the Save, that the original's maps will no longer be shown; the window
-        // still shows it whole.
+        // Local: the note never advises going back to the original's maps (the copy has its own); the window still
+        // shows it whole.
         QTest::mouseClick(window->optLocal, Qt::LeftButton);
-        QCOMPARE(window->lblDataInUse->text().startsWith(QStringLiteral("After Save")), !moved);
+        QVERIFY2(!window->lblDataInUse->text().contains(QStringLiteral("choose that folder again")),
+                 qPrintable(window->lblDataInUse->text()));
         checkWhole(window, moved ? QStringLiteral("frmNetwork-moved-local") : QStringLiteral("frmNetwork-copied-local"),
                    false);
         // ... and Save: the note says what the settings now use.
