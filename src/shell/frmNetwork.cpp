@@ -26,6 +26,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -192,6 +193,32 @@ void frmNetwork::FillFromSettings() {
     if (ProgramFolderFiles::UsesAnotherFolder(m_shown.dataFile, m_shown.networked, m_shown.mapFolder))
         ClearLocationChoice();
     ShowSettingsNote();
+    m_filled = shownBoxes();
+}
+
+frmNetwork::Boxes frmNetwork::shownBoxes() const {
+    return {txtNetPath->text(),    txtMapPath->text(),      txtPersonelFile->text(),   txtTable->text(),
+            optLocal->isChecked(), optNetwork->isChecked(), optNetworkPer->isChecked()};
+}
+
+void frmNetwork::keepTypedBoxes(const Boxes& typed, const Boxes& filled) {
+    const std::pair<QString Boxes::*, QLineEdit*> boxes[] = {{&Boxes::dataFile, txtNetPath},
+                                                             {&Boxes::mapFolder, txtMapPath},
+                                                             {&Boxes::personnelFile, txtPersonelFile},
+                                                             {&Boxes::personnelTable, txtTable}};
+    for (const auto& [field, box] : boxes) {
+        if (typed.*field != filled.*field)
+            box->setText(typed.*field);
+    }
+    if (typed.local != filled.local || typed.network != filled.network) {
+        if (typed.local || typed.network)
+            (typed.local ? optLocal : optNetwork)->setChecked(true);
+        else
+            ClearLocationChoice();
+    }
+    if (typed.personnel != filled.personnel)
+        (typed.personnel ? optNetworkPer : optLocalPer)->setChecked(true);
+    ShowSettingsNote();
 }
 
 void frmNetwork::ClearLocationChoice() {
@@ -352,8 +379,12 @@ bool frmNetwork::StoreSettings(const QString& dataFile, const QString& mapFolder
     if (result == DataLocationStore::SaveResult::Saved)
         return true;
     if (result == DataLocationStore::SaveResult::ChangedMeanwhile) {
-        // The window shows the settings as the file now holds them, Local with the data file stored too.
+        // The window shows the settings as the file now holds them, Local with the data file stored too, and the boxes
+        // and options the user changed as typed, for the next Save to write over what the file now holds.
+        const Boxes typedHere = shownBoxes();
+        const Boxes filled = m_filled;
         FillFromSettings();
+        keepTypedBoxes(typedHere, filled);
         EnableLocationControls();
     }
     refuse(failure, nullptr);
@@ -416,6 +447,7 @@ void frmNetwork::cmdSave_Click() {
     txtNetPath->setCursorPosition(0);
     txtMapPath->setCursorPosition(0);
     m_shown = DataLocationStore::Shown(Shared().SystemInfoRS);
+    m_filled = shownBoxes();
     lblDataInUse->setText(ProgramFolderFiles::SavedNote(storedDataFile, mapFolder));
     lblDataInUse->setVisible(true);
     FitToScreen();

@@ -74,7 +74,24 @@ private:
     bool StoreSettings(const QString& dataFile, const QString& mapFolder);
     void refuse(const QString& message, QWidget* field);
 
+    // What the boxes and options hold: as the window filled them from the file, or as the user left them.
+    struct Boxes {
+        QString dataFile;
+        QString mapFolder;
+        QString personnelFile;
+        QString personnelTable;
+        bool local = false;
+        bool network = false;
+        bool personnel = false;
+    };
+    Boxes shownBoxes() const;
+    // After the window was filled from the file again: each box and option the user had changed from what it was filled
+    // with (`filled`) shows the typing (`typed`) again; the others keep the file's value.
+    void keepTypedBoxes(const Boxes& typed, const Boxes& filled);
+
     QString m_returnTo = QStringLiteral("frmMain");
+    // The boxes as the window last filled them from the file.
+    Boxes m_filled;
     // The settings as the window read them from the file.
     DataLocationStore::Location m_shown;
 };

@@ -1,5 +1,7 @@
 #include "common/WriteChecks.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/OtherWorkstation.h"
+#include "fixtures/WindowDriving.h"
 #include "platform/Database.h"
 #include "platform/HelpAccess.h"
 #include "platform/Recordset.h"
@@ -384,6 +386,45 @@ private slots:
                  QString("The settings are saved. They take effect the next time Keyloom II starts."));
         QCOMPARE(storedSettings(installation.files.settingsPath()).size(), 2);
         QCOMPARE(storedSettings(installation.files.settingsPath())[1].networkPath, maps.path());
+    }
+
+    // A second program process stores another map folder and another personnel table while the window shows the
+    // settings; here another map folder was typed. The refused Save shows the file: the personnel table as stored
+    // there, the map folder as typed here (changed at both places). The next Save writes the typing over the file's
+    // rows.
+    void typedBoxesStayOverAChangeAtAnotherWorkstation() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir myMaps;
+        QTemporaryDir theirMaps;
+        frmNetwork* window = showSettings();
+        QVERIFY(window && window->optLocal->isChecked());
+        WindowDriving::clickOn(window->txtMapPath);
+        QTest::keyClick(window->txtMapPath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(window->txtMapPath, myMaps.path());
+        QCOMPARE(OtherWorkstationWrites({"save-data-location", "0", "map-folder", theirMaps.path()}), 0);
+        QCOMPARE(OtherWorkstationWrites({"save-data-location", "0", "personnel-table", "Employees"}), 0);
+
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(installation.messages.texts(), QStringList{ChangedMeanwhileMessage("The data location setting")});
+        QList<SettingsRow> stored = storedSettings(installation.files.settingsPath());
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].personelTable, QString("Employees"));
+        QCOMPARE(stored[1].networkPath, theirMaps.path());
+        QCOMPARE(window->txtMapPath->text(), myMaps.path());
+        QCOMPARE(window->txtTable->text(), QString("Employees"));
+        QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
+        QVERIFY(window->optLocal->isChecked() && window->optLocalPer->isChecked());
+
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(installation.messages.texts().size(), 2);
+        QCOMPARE(installation.messages.last().text,
+                 QString("The settings are saved. They take effect the next time Keyloom II starts."));
+        stored = storedSettings(installation.files.settingsPath());
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[0].networkPath, installation.files.keySystemPath());
+        QCOMPARE(stored[0].personelTable, QString("Employees"));
+        QCOMPARE(stored[1].networkPath, myMaps.path());
     }
 
     // The program read its settings when it started; another program started from this folder then stored another

@@ -2,7 +2,7 @@
 //
 //   keyloom_workstation step <KeySystem.cy2> <write> <arguments...>
 //       (writes: rename-key, describe-key, issue-unit, key-door, add-door, save-user, rename-user, delete-system,
-//       cross-key-door, delete-door)
+//       cross-key-door, delete-door, save-company, save-data-location)
 //       makes one write as another workstation would; exit code 0 written, 3 refused (the message on stdout), 1 failed
 //   keyloom_workstation soak-run <minutes>|<seconds>s [folder]
 //       two workstations (two processes) write at random on one fresh data folder, then its files are checked; the
@@ -25,6 +25,7 @@
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,7 +100,30 @@ int step(const QStringList& a) {
         outcome = crossKeyDoor(*db, system, arg(3), arg(4), arg(5));
     else if (write == QLatin1String("delete-door"))
         outcome = deleteDoor(*db, system, arg(3));
-    else if (write == QLatin1String("rename-user")) {
+    else if (write == QLatin1String("save-company")) {
+        // The company information as its window saves it with one field (name, address, slogan or memo) typed anew.
+        const ShownCompanyInfo shown = ShownCompany(*db);
+        CompanyDetails typed = shown.details.value_or(CompanyDetails());
+        QString* field = arg(3) == QLatin1String("name")      ? &typed.name
+                         : arg(3) == QLatin1String("address") ? &typed.address
+                         : arg(3) == QLatin1String("slogan")  ? &typed.slogan
+                                                              : &typed.memo;
+        *field = arg(4);
+        QString error;
+        bool changedMeanwhile = false;
+        const bool saved = WriteCompanyRow(*db, typed, shown.asRead, &error, &changedMeanwhile);
+        outcome = {saved ? Result::Written : changedMeanwhile ? Result::Refused : Result::Failed, error};
+    } else if (write == QLatin1String("save-data-location")) {
+        // The data-location settings beside the key-system file as their window saves them with the map folder or the
+        // personnel table typed anew.
+        const std::unique_ptr<Database> settings = openFile(besideFile(a[0], SettingsFileName));
+        Recordset rows;
+        if (settings && OpenSettings(*settings, rows)) {
+            DataLocation typed = ShownDataLocation(rows);
+            (arg(3) == QLatin1String("map-folder") ? typed.mapFolder : typed.personnelTable) = arg(4);
+            outcome = saveDataLocation(*settings, rows, typed);
+        }
+    } else if (write == QLatin1String("rename-user")) {
         // The key user of a user ID given another last name, as the key users window saves it.
         bool found = false;
         const KeyUserRecord shown = KeyUserRecords::userWithID(*db, system, arg(3), &found);
