@@ -211,6 +211,22 @@ void frmCompanyInfo::Form_Activate() {
         readStoredRow();
 }
 
+void frmCompanyInfo::keepTypedFields(const CompanyDetails& typed, const CompanyDetails& filled) {
+    const std::pair<QString CompanyDetails::*, QLineEdit*> boxes[] = {{&CompanyDetails::name, txtCompanyName},
+                                                                      {&CompanyDetails::address, txtCompanyAddress},
+                                                                      {&CompanyDetails::slogan, txtCompanySlogan},
+                                                                      {&CompanyDetails::memo, txtCompanyMemo},
+                                                                      {&CompanyDetails::logoPath, txtPicPath}};
+    for (const auto& [field, box] : boxes) {
+        if (typed.*field != filled.*field)
+            box->setText(typed.*field);
+    }
+    if (typed.keyPolicy != filled.keyPolicy)
+        txtKeyPolicy->setPlainText(typed.keyPolicy);
+    if (typed.logoPath != filled.logoPath)
+        showLogo(typed.logoPath);
+}
+
 bool frmCompanyInfo::showLogo(const QString& path) {
     imgLogo->clear();
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -245,11 +261,15 @@ void frmCompanyInfo::cmdSave_Click() {
     QString error;
     bool changedMeanwhile = false;
     if (!SaveCompanyDetails(details, m_shown, &error, &changedMeanwhile)) {
-        Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
-        // Saved at another workstation meanwhile: the window shows the information as the file now holds it, and the
-        // program takes its name from there too.
-        if (changedMeanwhile && ReadCompanyIdentity())
+        // Saved at another workstation meanwhile: the window shows the information as the file now holds it (the
+        // program takes its name from there too), with the fields the user changed as typed, for the next Save to
+        // write over what the file now holds.
+        if (changedMeanwhile && ReadCompanyIdentity()) {
+            const CompanyDetails filled = m_filled;
             showStoredRow();
+            keepTypedFields(details, filled);
+        }
+        Messages::show(error, QString(), Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }
     m_handedOver = true;

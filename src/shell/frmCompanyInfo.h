@@ -58,6 +58,9 @@ private:
     void readStoredRow();
     // The information as the fields hold it now.
     CompanyDetails typedDetails() const;
+    // After the window was filled from the file again: each field the user had changed from what it was filled with
+    // (`filled`) shows the typing (`typed`) again; the others keep the file's value.
+    void keepTypedFields(const CompanyDetails& typed, const CompanyDetails& filled);
 
     bool m_handedOver = false;
     // The company row as the window read it, on which a save rests (none in the first run).

@@ -2,6 +2,7 @@
 #include "common/WriteChecks.h"
 #include "fixtures/HeldDataFile.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/OtherWorkstation.h"
 #include "fixtures/WindowDriving.h"
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
@@ -446,8 +447,8 @@ private slots:
     }
 
     // The window is open; another workstation saves another company name and address, or deletes the row and stores
-    // another. A slogan typed and saved here writes nothing, says so, and the window shows the file; saved again, the
-    // slogan joins what the other workstation stored.
+    // another. A slogan typed and saved here writes nothing, says so, and the window shows the file with the slogan
+    // as typed; saved again, the slogan joins what the other workstation stored.
     void aSaveOverAnotherWorkstationsChangeWritesNothing_data() {
         QTest::addColumn<bool>("replaced");
         QTest::newRow("changed") << false;
@@ -487,10 +488,9 @@ private slots:
         QVERIFY(registry().window(CompanyWindow)->isVisible());
         QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), changed.name);
         QCOMPARE(field<QLineEdit>("txtCompanyAddress")->text(), changed.address);
-        QCOMPARE(field<QLineEdit>("txtCompanySlogan")->text(), QString());
+        QCOMPARE(field<QLineEdit>("txtCompanySlogan")->text(), QStringLiteral("Open all hours"));
         QCOMPARE(Shared().AppTitle, QStringLiteral("Keyloom II for Quayside Security"));
 
-        QTest::keyClicks(field<QLineEdit>("txtCompanySlogan"), QStringLiteral("Open all hours"));
         click("cmdSave");
         QCOMPARE(installation.messages.texts().size(), 1);
         row = storedRow();
@@ -578,7 +578,8 @@ private slots:
     }
 
     // In the first run both workstations show the window without a row; the other one saves first. The save here adds
-    // no second row (which would never be read): it writes nothing, says so, and the window shows the row stored.
+    // no second row (which would never be read): it writes nothing, says so, and the window shows the row stored with
+    // the name typed here; saved again, the name is written over the stored row.
     void aFirstRunSaveAfterAnotherWorkstationsAddsNoSecondRow() {
         OpenedInstallation installation;
         QVERIFY2(installation.ok(), qPrintable(installation.error()));
@@ -601,8 +602,53 @@ private slots:
         const CompanyRow row = storedRow();
         QCOMPARE(row.rows, 1);
         QCOMPARE(row.companyFields.first(), theirs.name);
-        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), theirs.name);
+        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), QStringLiteral("Harbour Locks"));
+        QCOMPARE(field<QLineEdit>("txtCompanyAddress")->text(), theirs.address);
         QVERIFY(!registry().isLoaded(QStringLiteral("frmLogon")));
+
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts().size(), 1);
+        QCOMPARE(storedRow().rows, 1);
+        QCOMPARE(storedRow().companyFields,
+                 QStringList({QStringLiteral("Harbour Locks"), theirs.address, QString(), QString()}));
+    }
+
+    // A second program process saves another slogan and another address while the window shows the row; here a slogan
+    // and a memo were typed. The refused Save shows the file: the address as stored there, the slogan and the memo as
+    // typed here (the slogan changed at both places too). The next Save writes the typing over the file's row.
+    void typedFieldsStayOverAChangeAtAnotherWorkstation() {
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        const CompanyDetails stored{
+            QStringLiteral("Harbour Locks"), QStringLiteral("1 Quay Road"), QString(), QString(), QString(), QString()};
+        QVERIFY(openFromMainPage(stored));
+        WindowDriving::clickOn(field<QLineEdit>("txtCompanySlogan"));
+        QTest::keyClicks(field<QLineEdit>("txtCompanySlogan"), QStringLiteral("Open all hours"));
+        WindowDriving::clickOn(field<QLineEdit>("txtCompanyMemo"));
+        QTest::keyClicks(field<QLineEdit>("txtCompanyMemo"), QStringLiteral("Since 1950"));
+        QCOMPARE(OtherWorkstationWrites({QStringLiteral("save-company"), QStringLiteral("0"), QStringLiteral("slogan"),
+                                         QStringLiteral("Keys while you wait")}),
+                 0);
+        QCOMPARE(OtherWorkstationWrites({QStringLiteral("save-company"), QStringLiteral("0"), QStringLiteral("address"),
+                                         QStringLiteral("9 Dock Street")}),
+                 0);
+
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The company information"))});
+        QCOMPARE(storedRow().companyFields, QStringList({stored.name, QStringLiteral("9 Dock Street"),
+                                                         QStringLiteral("Keys while you wait"), QString()}));
+        QCOMPARE(field<QLineEdit>("txtCompanyName")->text(), stored.name);
+        QCOMPARE(field<QLineEdit>("txtCompanyAddress")->text(), QStringLiteral("9 Dock Street"));
+        QCOMPARE(field<QLineEdit>("txtCompanySlogan")->text(), QStringLiteral("Open all hours"));
+        QCOMPARE(field<QLineEdit>("txtCompanyMemo")->text(), QStringLiteral("Since 1950"));
+
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts().size(), 1);
+        QCOMPARE(storedRow().companyFields,
+                 QStringList({stored.name, QStringLiteral("9 Dock Street"), QStringLiteral("Open all hours"),
+                              QStringLiteral("Since 1950")}));
+        QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
     }
 
     void failedSaveKeepsTheWindowAndTheTitle() {
