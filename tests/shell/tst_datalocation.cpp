@@ -389,21 +389,41 @@ private slots:
     }
 
     // A second program process stores another map folder and another personnel table while the window shows the
-    // settings; here another map folder was typed. The refused Save shows the file: the personnel table as stored
-    // there, the map folder as typed here (changed at both places). The next Save writes the typing over the file's
-    // rows.
+    // settings; here another map folder was typed, or Local chosen over settings copied with the folder (the choice
+    // still to make). The refused Save shows the file: the personnel table as stored there, the map folder as typed
+    // here (changed at both places) or, untouched here, as stored there, and Local as chosen with this folder's
+    // key-system file. The next Save writes the typing over the file's rows.
+    void typedBoxesStayOverAChangeAtAnotherWorkstation_data() {
+        QTest::addColumn<bool>("localChosen"); // else the map folder typed
+        QTest::newRow("map folder typed") << false;
+        QTest::newRow("Local chosen over copied settings") << true;
+    }
     void typedBoxesStayOverAChangeAtAnotherWorkstation() {
+        QFETCH(bool, localChosen);
         OpenedInstallation installation;
         QVERIFY(installation.ok());
+        SuppliedFiles originalFolder;
         QTemporaryDir myMaps;
         QTemporaryDir theirMaps;
+        if (localChosen) {
+            QVERIFY(Shared().SettingsDB->exec("UPDATE SystemInfo SET NetworkPath = ?, Networked = 0 WHERE rowid = "
+                                              "(SELECT min(rowid) FROM SystemInfo)",
+                                              {originalFolder.keySystemPath()}));
+            QVERIFY(Shared().SystemInfoRS.requery());
+        }
         frmNetwork* window = showSettings();
-        QVERIFY(window && window->optLocal->isChecked());
-        WindowDriving::clickOn(window->txtMapPath);
-        QTest::keyClick(window->txtMapPath, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(window->txtMapPath, myMaps.path());
+        QVERIFY(window);
+        QCOMPARE(window->optLocal->isChecked(), !localChosen);
+        if (localChosen) {
+            QTest::mouseClick(window->optLocal, Qt::LeftButton);
+        } else {
+            WindowDriving::clickOn(window->txtMapPath);
+            QTest::keyClick(window->txtMapPath, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(window->txtMapPath, myMaps.path());
+        }
         QCOMPARE(OtherWorkstationWrites({"save-data-location", "0", "map-folder", theirMaps.path()}), 0);
         QCOMPARE(OtherWorkstationWrites({"save-data-location", "0", "personnel-table", "Employees"}), 0);
+        const QString mapFolder = localChosen ? theirMaps.path() : myMaps.path();
 
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
         QCOMPARE(installation.messages.texts(), QStringList{ChangedMeanwhileMessage("The data location setting")});
@@ -411,7 +431,7 @@ private slots:
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[0].personelTable, QString("Employees"));
         QCOMPARE(stored[1].networkPath, theirMaps.path());
-        QCOMPARE(window->txtMapPath->text(), myMaps.path());
+        QCOMPARE(window->txtMapPath->text(), mapFolder);
         QCOMPARE(window->txtTable->text(), QString("Employees"));
         QCOMPARE(window->txtNetPath->text(), installation.files.keySystemPath());
         QVERIFY(window->optLocal->isChecked() && window->optLocalPer->isChecked());
@@ -423,8 +443,9 @@ private slots:
         stored = storedSettings(installation.files.settingsPath());
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored[0].networkPath, installation.files.keySystemPath());
+        QVERIFY(!stored[0].networked);
         QCOMPARE(stored[0].personelTable, QString("Employees"));
-        QCOMPARE(stored[1].networkPath, myMaps.path());
+        QCOMPARE(stored[1].networkPath, mapFolder);
     }
 
     // The program read its settings when it started; another program started from this folder then stored another
