@@ -210,16 +210,33 @@ bool shownInSystem(const RowAsShown& door, int systemID) {
     return !door.isEmpty() && door.value(D::SystemNumber).toInt() == systemID;
 }
 
+// The cross-keying rows kept under the DoorID `doorID`, in the caller's transaction, removed unless a door of the
+// system carrying that DoorID is still marked cross-keyed: twins of an older file share a DoorID, and one twin's
+// mark taken off, or one twin deleted, leaves the cross-keying the other still carries.
+bool dropCrossKeyingNoDoorCarries(Database& db, int systemID, const QVariant& doorID) {
+    const QVariant carried = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 <> 0")
+                                           .arg(D::Table, D::SystemNumber, D::DoorID, D::Crosskeyed),
+                                       {systemID, doorID});
+    if (!carried.isValid())
+        return false;
+    return carried.toInt() > 0 ||
+           db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                   {systemID, DoorIDText(doorID.toDouble())});
+}
+
 // The door's cross-keying rows as its mark says, in the caller's transaction: a door marked cross-keyed has its row
-// (six empty key IDs until its keys are saved); one whose mark was taken off keeps none. A new door starts with none:
-// rows a deleted door left under the number it took are not its own.
+// (six empty key IDs until its keys are saved); one whose mark was taken off keeps none, unless a twin sharing its
+// DoorID is still marked. A new door starts with none: rows a deleted door left under the number it took are not its
+// own.
 bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marked, bool wasMarked, bool created) {
     if (doorID == 0)
         return true; // a door without a DoorID (an older file's, not marked) has no cross-keying to name it
     const QString id = DoorIDText(doorID);
-    if ((created || (wasMarked && !marked)) &&
+    if (created &&
         !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
                  {systemID, id}))
+        return false;
+    if (!created && wasMarked && !marked && !dropCrossKeyingNoDoorCarries(db, systemID, doorID))
         return false;
     if (!marked)
         return true;
@@ -429,18 +446,10 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
         return fail(db, error);
     if (deleted != 1)
         return refuseShownDoor(db, systemID, door, error, changed);
-    // The cross-keying kept under the door's DoorID goes with the last door carrying it (an older file's twins may
-    // share one); a door without a DoorID has none.
+    // The cross-keying kept under the door's DoorID goes with the last door marked cross-keyed that carries it (an
+    // older file's twins may share one); a door without a DoorID has none.
     const QVariant doorID = door.value(D::DoorID);
-    const QVariant twins = numbered(doorID)
-                               ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
-                                               .arg(D::Table, D::SystemNumber, D::DoorID),
-                                           {systemID, doorID})
-                               : QVariant(1);
-    if (!twins.isValid() ||
-        (twins.toInt() == 0 &&
-         !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
-                  {systemID, DoorIDText(doorID.toDouble())})))
+    if (numbered(doorID) && !dropCrossKeyingNoDoorCarries(db, systemID, doorID))
         return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);

@@ -868,6 +868,155 @@ private slots:
             WindowRegistry::instance().unload(QStringLiteral("frmMap"));
         }
     }
+
+    // Twins of an older file: two doors "D-102" (Boiler, then Attic) sharing one DoorID, both marked cross-keyed with
+    // one set of cross-keying rows (AA1 and AA2), both keyed to AA1, each with a map target of its own. What the user
+    // does to one twin through the window (each step: what, then which twin, in row order), read back from the file,
+    // changes that twin alone: the other keeps its mark, its key and its map target, and the cross-keying stays while
+    // a twin still marked carries the DoorID.
+    void aTwinNeverActsOnWhatItsTwinCarries_data() {
+        QTest::addColumn<QStringList>("steps");
+        for (const char* twin : {"0", "1"}) {
+            for (const char* step : {"save", "untick", "key", "unkey", "delete"})
+                QTest::addRow("%s on twin %s", step, twin) << QStringList{QStringLiteral("%1 %2").arg(step, twin)};
+        }
+        QTest::newRow("each unticked in turn") << QStringList{QStringLiteral("untick 1"), QStringLiteral("untick 0")};
+        QTest::newRow("one deleted, the other unticked")
+            << QStringList{QStringLiteral("delete 0"), QStringLiteral("untick 1")};
+        QTest::newRow("one unticked, the other deleted")
+            << QStringList{QStringLiteral("untick 0"), QStringLiteral("delete 1")};
+        QTest::newRow("one keyed elsewhere and saved, the other taken off its key")
+            << QStringList{QStringLiteral("key 1"), QStringLiteral("save 1"), QStringLiteral("unkey 0")};
+    }
+    void aTwinNeverActsOnWhatItsTwinCarries() {
+        QFETCH(QStringList, steps);
+        const double doorID = double(qint64(m_system) * 10000 + 2);
+        struct Twin {
+            QString description;
+            QString cuts;
+            int crossKeyed;
+            int mapID;
+            int x;
+            int y;
+            bool gone = false;
+        };
+        QList<Twin> twins{{QStringLiteral("Boiler"), KeyIDText(QStringLiteral("AA1")), -1, 3, 10, 20},
+                          {QStringLiteral("Attic"), KeyIDText(QStringLiteral("AA1")), -1, 4, 30, 40}};
+        for (const Twin& twin : std::as_const(twins))
+            QVERIFY(db().exec(
+                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, DoorLocation, "
+                               "CutsLabel, Text1, Text2, Sing1, Sing2, Long1, Crosskeyed, LinkMapID, Coordx, CoordY) "
+                               "VALUES (?, ?, 'D-102', ?, '', ?, '', '', 16776960, 0, 0, ?, ?, ?, ?)"),
+                {m_system, doorID, twin.description, twin.cuts, twin.crossKeyed, twin.mapID, twin.x, twin.y}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2, KeyID3, "
+                                         "KeyID4, KeyID5, KeyID6) VALUES (?, ?, 'AA1', 'AA2', '', '', '', '')"),
+                          {m_system, DoorIDText(doorID)}));
+        const auto stored = [this] {
+            QStringList rows;
+            QSqlQuery read = db().select(QStringLiteral("SELECT DoorID, DoorDescription, CutsLabel, Crosskeyed, "
+                                                        "LinkMapID, Coordx, CoordY FROM Doors WHERE SystemNumber = ? "
+                                                        "ORDER BY rowid"),
+                                         {m_system});
+            while (read.next())
+                rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(DoorIDText(read.value(0).toDouble()), read.value(1).toString(),
+                                 read.value(2).toString(), read.value(3).toString(), read.value(4).toString(),
+                                 read.value(5).toString(), read.value(6).toString());
+            QSqlQuery keys = db().select(
+                QStringLiteral("SELECT DoorID || ':' || KeyID1 || ',' || KeyID2 || ',' || KeyID3 || ',' || KeyID4 || "
+                               "',' || KeyID5 || ',' || KeyID6 FROM CrossKeyed WHERE SystemNumber = ? ORDER BY rowid"),
+                {m_system});
+            while (keys.next())
+                rows << keys.value(0).toString();
+            return rows;
+        };
+        const auto expected = [&] {
+            QStringList rows;
+            bool marked = false;
+            for (const Twin& twin : std::as_const(twins)) {
+                if (twin.gone)
+                    continue;
+                marked = marked || twin.crossKeyed != 0;
+                rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(DoorIDText(doorID), twin.description, twin.cuts)
+                            .arg(twin.crossKeyed)
+                            .arg(twin.mapID)
+                            .arg(twin.x)
+                            .arg(twin.y);
+            }
+            if (marked)
+                rows << DoorIDText(doorID) + QStringLiteral(":AA1,AA2,,,,");
+            return rows;
+        };
+        QCOMPARE(stored(), expected());
+
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        for (const QString& step : std::as_const(steps)) {
+            const QString what = step.section(QLatin1Char(' '), 0, 0);
+            const int which = step.section(QLatin1Char(' '), 1).toInt();
+            Twin& twin = twins[which];
+            const QString line = DoorListLine(QStringLiteral("D-102"), twin.description);
+            m_install->messages.clearShown();
+            if (what == QLatin1String("key") || what == QLatin1String("unkey")) {
+                // Through the lists: Add To >> with AA2 picked, or << Remove from the doors of its key.
+                if (what == QLatin1String("key")) {
+                    clickLine(doors->lstKeyIDs, QStringLiteral("AA2"));
+                    clickLine(doors->lstAllDoors, line);
+                    click(doors->cmdAssignTo);
+                    twin.cuts = KeyIDText(QStringLiteral("AA2"));
+                } else {
+                    clickLine(doors->lstKeyIDs, TrimBlanks(twin.cuts));
+                    clickLine(doors->lstKeyedDoors, line);
+                    click(doors->cmdRemoveFrom);
+                    twin.cuts = RemovedCutsLabel();
+                }
+            } else {
+                // The twin picked from the label box's list (the twins before D-9, in row order).
+                int lineOfTwin = 0;
+                for (int i = 0; i < which; ++i)
+                    lineOfTwin += twins[i].gone ? 0 : 1;
+                pickLabelLine(doors, lineOfTwin);
+                QCOMPARE(doors->txtDoorDescription->text(), twin.description);
+                QCOMPARE(doors->ckCrossKeyed->isChecked(), twin.crossKeyed != 0);
+                if (what == QLatin1String("delete")) {
+                    RealDialogAnswers answers(m_install->messages);
+                    answers.click(QMessageBox::Yes);
+                    click(doors->cmdDelete);
+                    QCOMPARE(answers.seen.size(), 1);
+                    twin.gone = true;
+                } else {
+                    if (what == QLatin1String("untick")) {
+                        click(doors->ckCrossKeyed);
+                        QVERIFY(!doors->ckCrossKeyed->isChecked());
+                        twin.crossKeyed = 0;
+                    } else {
+                        typeInto(doors->txtDoorDescription, QStringLiteral("Loft"));
+                        twin.description = QStringLiteral("Loft");
+                    }
+                    click(doors->cmdSave);
+                }
+            }
+            // Nothing said but the question before a delete.
+            QCOMPARE(m_install->messages.texts(),
+                     what == QLatin1String("delete")
+                         ? QStringList{QStringLiteral("Are you sure you want to delete D-102?")}
+                         : QStringList());
+            QCOMPARE(stored(), expected());
+        }
+        // The twin left shows its own mark and key when it is picked again.
+        for (int i = 0; i < twins.size(); ++i) {
+            if (twins[i].gone)
+                continue;
+            int lineOfTwin = 0;
+            for (int j = 0; j < i; ++j)
+                lineOfTwin += twins[j].gone ? 0 : 1;
+            pickLabelLine(doors, lineOfTwin);
+            QCOMPARE(doors->txtDoorDescription->text(), twins[i].description);
+            QCOMPARE(doors->ckCrossKeyed->isChecked(), twins[i].crossKeyed != 0);
+            QCOMPARE(doors->txtKeyedTo->text(), twins[i].cuts);
+        }
+    }
 };
 
 QTEST_MAIN(TestFrmDoors)
