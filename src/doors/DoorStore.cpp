@@ -179,24 +179,47 @@ double nextDoorID(Database& db, int systemID, double doorSequence, qint64& seque
     return DoorIDOf(systemID, sequence);
 }
 
+// The rows of the doors `doors` holds as read that share the door's DoorID besides the door itself (an older file's
+// twins): rows read before a write, which another door found under that DoorID afterwards may be.
+QList<qint64> twinRowsOf(Recordset* doors, const RowAsShown& door) {
+    QList<qint64> twins;
+    const QVariant doorID = door.value(D::DoorID);
+    if (!doors || !doors->isOpen() || door.isEmpty() || !numbered(doorID))
+        return twins;
+    for (doors->moveFirst(); !doors->eof(); doors->moveNext()) {
+        if (doors->number(D::DoorID) == doorID.toDouble() && doors->rowId() != shownRow(door))
+            twins << doors->rowId();
+    }
+    return twins;
+}
+
 // After a write resting on the door's row as shown found it no longer so, in the write's transaction: the message
 // naming the door. `gone` when the door's number (its row, for a door without a DoorID) names no door any more
-// (`byLabel`: no door of the label shown, its number perhaps taken by another door); otherwise the door was changed.
-// False when the file could not be read.
+// (`byLabel`: no door of the label shown, its number perhaps taken by another door) but its twins as the window read
+// them (`twins`, twinRowsOf): a twin is never taken for the door stored again; otherwise the door was changed. False
+// when the file could not be read.
 bool refusalOfShownDoor(Database& db, int systemID, const RowAsShown& door, QString& message, bool& gone,
-                        bool byLabel = false) {
+                        bool byLabel = false, const QList<qint64>& twins = {}) {
     const QVariant label = door.value(D::DoorLabel);
     const bool byNumber = numbered(door.value(D::DoorID));
     QVariantList values{systemID, byNumber ? door.value(D::DoorID) : QVariant(shownRow(door))};
     if (byLabel)
         values << label;
+    QStringList twinMarks;
+    for (const qint64 twin : twins) {
+        twinMarks << QStringLiteral("?");
+        values << twin;
+    }
+    const QString notATwin =
+        twins.isEmpty() ? QString() : QStringLiteral(" AND rowid NOT IN (%1)").arg(twinMarks.join(QLatin1Char(',')));
     const QVariant found =
         door.isEmpty()
             ? QVariant(0)
             : db.scalar(
-                  QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4%5")
                       .arg(D::Table, D::SystemNumber, byNumber ? QString(D::DoorID) : QStringLiteral("rowid"),
-                           byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label) : QString()),
+                           byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label) : QString(),
+                           notATwin),
                   values);
     if (!found.isValid())
         return false;
@@ -257,7 +280,8 @@ bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marke
 // The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
 // row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
 bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields, const QString& hardware,
-                     const QDate& today, DoorSaveOutcome& outcome, bool& wasMarked, qint64& sequence) {
+                     const QDate& today, const QList<qint64>& twins, DoorSaveOutcome& outcome, bool& wasMarked,
+                     qint64& sequence) {
     const RowAsShown& shown = fields.shown;
     outcome.doorID = fields.doorID;
     outcome.doorRow = shownRow(shown);
@@ -304,18 +328,19 @@ bool updateShownDoor(Database& db, int systemID, double doorSequence, const Door
         return true;
     bool gone = false;
     QString message;
-    if (!refusalOfShownDoor(db, systemID, shown, message, gone, true)) {
+    if (!refusalOfShownDoor(db, systemID, shown, message, gone, true, twins)) {
         outcome.error = writeFailure(db);
         return false;
     }
     outcome.doorGone = gone;
     outcome.changedMeanwhile = !gone;
-    outcome.error = gone ? GoneDoorSaveMessage(shownLabel(shown)) : message;
+    // A save again adds a door under the label, which a twin still carrying it keeps from being added.
+    outcome.error = gone ? (twins.isEmpty() ? GoneDoorSaveMessage(shownLabel(shown)) : message) : message;
     return false;
 }
 
-DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
-                         const QDate& today) {
+DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
+                         const QList<qint64>& twins) {
     DoorSaveOutcome outcome;
     if (!IsSavableLabel(fields.label))
         return outcome;
@@ -337,7 +362,7 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     bool wasMarked = false;
     bool numberedNow = false;
     if (!fields.shown.isEmpty()) {
-        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, outcome, wasMarked, sequence))
+        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, twins, outcome, wasMarked, sequence))
             return outcome;
         numberedNow = sequence != 0;
     } else {
@@ -411,7 +436,8 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
-    DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today);
+    DoorSaveOutcome outcome =
+        saveDoor(db, systemID, doorSequence, oneLine(fields), today, twinRowsOf(doors, fields.shown));
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) &&
@@ -424,10 +450,11 @@ namespace {
 
 // After a write resting on the door's row as shown wrote no row: the message naming the door (see refusalOfShownDoor),
 // `changed` set; false all the same.
-bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed) {
+bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed,
+                     const QList<qint64>& twins = {}) {
     bool gone = false;
     QString message;
-    if (!refusalOfShownDoor(db, systemID, door, message, gone))
+    if (!refusalOfShownDoor(db, systemID, door, message, gone, false, twins))
         return fail(db, error);
     changed = true;
     if (error)
@@ -435,7 +462,8 @@ bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString
     return false;
 }
 
-bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed) {
+bool deleteDoor(Database& db, int systemID, const RowAsShown& door, const QList<qint64>& twins, QString* error,
+                bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
@@ -445,7 +473,7 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
     if (deleted < 0)
         return fail(db, error);
     if (deleted != 1)
-        return refuseShownDoor(db, systemID, door, error, changed);
+        return refuseShownDoor(db, systemID, door, error, changed, twins);
     // The cross-keying kept under the door's DoorID goes with the last door marked cross-keyed that carries it (an
     // older file's twins may share one); a door without a DoorID has none.
     const QVariant doorID = door.value(D::DoorID);
@@ -457,8 +485,8 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
     return true;
 }
 
-bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QString& cutsLabel, QString* error,
-                bool& changed) {
+bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QList<qint64>& twins,
+                const QString& cutsLabel, QString* error, bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
@@ -488,7 +516,7 @@ bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QStrin
     if (written < 0)
         return fail(db, error);
     if (written != 1)
-        return refuseShownDoor(db, systemID, door, error, changed);
+        return refuseShownDoor(db, systemID, door, error, changed, twins);
     if (!transaction.commit())
         return fail(db, error);
     DataChanges::changed(ChangedRow::Doors, systemID);
@@ -499,7 +527,7 @@ bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QStrin
 
 bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors) {
     bool changed = false;
-    const bool deleted = deleteDoor(db, systemID, door, error, changed);
+    const bool deleted = deleteDoor(db, systemID, door, twinRowsOf(doors, door), error, changed);
     if (changed)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen())
@@ -510,7 +538,7 @@ bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QStrin
 bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& door, const QString& cutsLabel,
                 QString* error) {
     bool changed = false;
-    const bool written = setDoorKey(db, systemID, door, cutsLabel, error, changed);
+    const bool written = setDoorKey(db, systemID, door, twinRowsOf(&doors, door), cutsLabel, error, changed);
     if (changed)
         announceGoneDoor(systemID);
     if (doors.isOpen())

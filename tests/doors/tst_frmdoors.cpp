@@ -1017,6 +1017,55 @@ private slots:
             QCOMPARE(doors->txtKeyedTo->text(), twins[i].cuts);
         }
     }
+
+    // Twins of an older file sharing a DoorID (D-102 Boiler, then Attic): the twin picked is deleted at another
+    // workstation while the window shows it with a location typed. Save, or Delete, says the door was deleted (it was
+    // not stored again under its number: the twin carrying it was there when the window read the doors), and never
+    // shows the other twin in its place: a second Save writes nothing over the twin.
+    void aTwinDeletedMeanwhileIsNeverTakenForItsTwin_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("twin"); // the twin picked and deleted meanwhile, in row order
+        QTest::newRow("saved, the second") << false << 1;
+        QTest::newRow("saved, the first") << false << 0;
+        QTest::newRow("deleted, the second") << true << 1;
+    }
+    void aTwinDeletedMeanwhileIsNeverTakenForItsTwin() {
+        QFETCH(bool, deleting);
+        QFETCH(int, twin);
+        const double doorID = double(qint64(m_system) * 10000 + 2);
+        const QList<qint64> rows = addOlderDoors({doorID, doorID}, {QStringLiteral("D-102"), QStringLiteral("D-102")},
+                                                 {QStringLiteral("Boiler"), QStringLiteral("Attic")});
+        QCOMPARE(rows.size(), 2);
+        const QString other = storedDoors().at(1 - twin);
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        pickLabelLine(doors, twin);
+        QCOMPARE(doors->txtDoorDescription->text(), twin == 0 ? QStringLiteral("Boiler") : QStringLiteral("Attic"));
+        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        {
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> elsewhere = Database::open(db().path());
+            QVERIFY(elsewhere);
+            QVERIFY(elsewhere->exec(QStringLiteral("DELETE FROM Doors WHERE rowid = ?"), {rows[twin]}));
+        }
+        m_install->messages.clearShown();
+        if (deleting) {
+            RealDialogAnswers answers(m_install->messages);
+            answers.click(QMessageBox::Yes);
+            click(doors->cmdDelete);
+            QCOMPARE(answers.seen.size(), 1);
+            QCOMPARE(m_install->messages.texts().mid(1), QStringList{GoneDoorMessage(QStringLiteral("D-102"))});
+        } else {
+            click(doors->cmdSave);
+            QCOMPARE(m_install->messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D-102"))});
+            // The typing stays; the window shows no door in its place.
+            QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Basement"));
+            QCOMPARE(doors->txtDoorID->text(), QString());
+            click(doors->cmdSave);
+        }
+        QCOMPARE(storedDoors().mid(0, 1), QStringList{other});
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLocation <> ''")), 0);
+    }
 };
 
 QTEST_MAIN(TestFrmDoors)
