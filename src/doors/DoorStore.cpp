@@ -277,11 +277,24 @@ bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marke
                    {systemID, id, empty, empty, empty, empty, empty, empty});
 }
 
+// A door that has left the DoorID `left` it shared with a twin for `doorID`, in the caller's transaction: marked
+// cross-keyed, it takes a copy of the cross-keying kept under the shared DoorID (and none a deleted door left under its
+// new one); the shared rows stay while a twin still marked carries them.
+bool crossKeyingOfItsOwn(Database& db, int systemID, double left, double doorID, bool marked) {
+    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                   {systemID, DoorIDText(doorID)}) &&
+           (!marked || db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %2, ?, %4 FROM %1 WHERE %2 = ? AND "
+                                              "%3 = ? ORDER BY rowid")
+                                   .arg(X::Table, X::SystemNumber, X::DoorID, keyFieldList()),
+                               {DoorIDText(doorID), systemID, DoorIDText(left)})) &&
+           dropCrossKeyingNoDoorCarries(db, systemID, left);
+}
+
 // The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
 // row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
 bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields, const QString& hardware,
                      const QDate& today, const QList<qint64>& twins, DoorSaveOutcome& outcome, bool& wasMarked,
-                     qint64& sequence) {
+                     qint64& sequence, double& leftDoorID) {
     const RowAsShown& shown = fields.shown;
     outcome.doorID = fields.doorID;
     outcome.doorRow = shownRow(shown);
@@ -308,8 +321,28 @@ bool updateShownDoor(Database& db, int systemID, double doorSequence, const Door
                             fields.crossKeyed ? BooleanTrue : 0,
                             fields.keyed ? 1 : 0,
                             keyedDate};
-        // A door without a DoorID keeps none until its cross-keying or a map needs one to name it.
-        if (!numbered(shown.value(D::DoorID)) && (fields.crossKeyed || fields.needsDoorID)) {
+        // A door without a DoorID keeps none until its cross-keying or a map needs one to name it. A door sharing its
+        // DoorID with a twin of an older file keeps it until a window that names a door by its DoorID needs it: it then
+        // gets one of its own, the twin keeping the shared one.
+        bool ownNumber = false;
+        if (numbered(shown.value(D::DoorID))) {
+            const QVariant twinsStored =
+                fields.needsDoorID
+                    ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ? AND rowid <> ?")
+                                    .arg(D::Table, D::SystemNumber, D::DoorID),
+                                {systemID, shown.value(D::DoorID), shownRow(shown)})
+                    : QVariant(0);
+            if (!twinsStored.isValid()) {
+                outcome.error = writeFailure(db);
+                return false;
+            }
+            ownNumber = twinsStored.toInt() > 0;
+            if (ownNumber)
+                leftDoorID = shown.value(D::DoorID).toDouble();
+        } else {
+            ownNumber = fields.crossKeyed || fields.needsDoorID;
+        }
+        if (ownNumber) {
             outcome.doorID = nextDoorID(db, systemID, doorSequence, sequence);
             if (outcome.doorID == 0) {
                 outcome.error = writeFailure(db);
@@ -361,8 +394,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     qint64 sequence = 0;
     bool wasMarked = false;
     bool numberedNow = false;
+    double leftDoorID = 0; // the DoorID the door shared with a twin, when it got one of its own
     if (!fields.shown.isEmpty()) {
-        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, twins, outcome, wasMarked, sequence))
+        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, twins, outcome, wasMarked, sequence,
+                             leftDoorID))
             return outcome;
         numberedNow = sequence != 0;
     } else {
@@ -419,8 +454,12 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.doorRow = row.toLongLong();
         }
     }
-    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked,
-                               outcome.created || numberedNow) ||
+    if (leftDoorID != 0 && !crossKeyingOfItsOwn(db, systemID, leftDoorID, outcome.doorID, fields.crossKeyed)) {
+        outcome.error = writeFailure(db);
+        return outcome;
+    }
+    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked && leftDoorID == 0,
+                               (outcome.created || numberedNow) && leftDoorID == 0) ||
         !transaction.commit()) {
         outcome.error = writeFailure(db);
         return outcome;

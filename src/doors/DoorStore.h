@@ -32,8 +32,9 @@ struct DoorFields {
     // while the file still holds that row, byte for byte, whether or not an older file gave it a DoorID; a text the
     // user did not change keeps its stored bytes.
     RowAsShown shown;
-    // The door goes on to a window that names it by its DoorID (the door map): a shown door stored without one gets
-    // one, as a door marked cross-keyed does.
+    // The door goes on to a window that names it by its DoorID (the door map, the cross-keying): a shown door stored
+    // without one gets one, as a door marked cross-keyed does, and one sharing its DoorID with a twin of an older file
+    // gets one of its own (with a copy of the cross-keying it carried), the twin keeping the shared one.
     bool needsDoorID = false;
 };
 

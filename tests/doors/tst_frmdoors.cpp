@@ -1066,6 +1066,105 @@ private slots:
         QCOMPARE(storedDoors().mid(0, 1), QStringList{other});
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLocation <> ''")), 0);
     }
+
+    // (After mapButton, which opens the window before a map window is registered.)
+    // Twins of an older file sharing a DoorID (D-102 Boiler, then Attic), both marked cross-keyed with one set of
+    // cross-keying rows, each with a map target: the one handed to the cross-keying window or to the map, which name a
+    // door by its DoorID, gets a DoorID of its own and a copy of the cross-keying, and that window shows it, not its
+    // twin; the twin keeps the shared DoorID, its mark, its cross-keying and its map target.
+    void aTwinHandedToAWindowOfDoorIDsGetsADoorIDOfItsOwn_data() {
+        QTest::addColumn<bool>("toMap");
+        QTest::addColumn<int>("twin");
+        QTest::newRow("the second to the cross-keying") << false << 1;
+        QTest::newRow("the first to the cross-keying") << false << 0;
+        QTest::newRow("the second to the map") << true << 1;
+    }
+    void aTwinHandedToAWindowOfDoorIDsGetsADoorIDOfItsOwn() {
+        QFETCH(bool, toMap);
+        QFETCH(int, twin);
+        const double shared = double(qint64(m_system) * 10000 + 2);
+        const QStringList descriptions{QStringLiteral("Boiler"), QStringLiteral("Attic")};
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(db().exec(
+                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, DoorLocation, "
+                               "CutsLabel, Text1, Text2, Sing1, Sing2, Long1, Crosskeyed, LinkMapID, Coordx, CoordY) "
+                               "VALUES (?, ?, 'D-102', ?, '', '        ', '', '', 16776960, 0, 0, -1, ?, ?, ?)"),
+                {m_system, shared, descriptions[i], 3 + i, 10 + i, 20 + i}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2, KeyID3, "
+                                         "KeyID4, KeyID5, KeyID6) VALUES (?, ?, 'AA1', '', '', '', '', '')"),
+                          {m_system, DoorIDText(shared)}));
+        if (!WindowRegistry::instance().isRegistered(QStringLiteral("frmMap")))
+            WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        pickLabelLine(doors, twin);
+        QCOMPARE(doors->txtDoorDescription->text(), descriptions[twin]);
+        click(toMap ? doors->cmdAttachMap : doors->cmdViewXK);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+
+        const double own = double(qint64(m_system) * 10000 + 3);
+        QStringList expected;
+        for (int i = 0; i < 2; ++i)
+            expected << QStringLiteral("%1|%2|-1|%3|%4|%5")
+                            .arg(DoorIDText(i == twin ? own : shared), descriptions[i])
+                            .arg(3 + i)
+                            .arg(10 + i)
+                            .arg(20 + i);
+        expected << DoorIDText(shared) + QStringLiteral(":AA1,,,,,") << DoorIDText(own) + QStringLiteral(":AA1,,,,,");
+        QStringList stored;
+        QSqlQuery doorsRead = db().select(QStringLiteral("SELECT DoorID, DoorDescription, Crosskeyed, LinkMapID, "
+                                                         "Coordx, CoordY FROM Doors WHERE SystemNumber = ? ORDER BY "
+                                                         "rowid"),
+                                          {m_system});
+        while (doorsRead.next())
+            stored << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                          .arg(DoorIDText(doorsRead.value(0).toDouble()), doorsRead.value(1).toString(),
+                               doorsRead.value(2).toString(), doorsRead.value(3).toString(),
+                               doorsRead.value(4).toString(), doorsRead.value(5).toString());
+        QSqlQuery keys = db().select(
+            QStringLiteral("SELECT DoorID || ':' || KeyID1 || ',' || KeyID2 || ',' || KeyID3 || ',' || KeyID4 || ',' "
+                           "|| KeyID5 || ',' || KeyID6 FROM CrossKeyed WHERE SystemNumber = ? ORDER BY rowid"),
+            {m_system});
+        while (keys.next())
+            stored << keys.value(0).toString();
+        QCOMPARE(stored, expected);
+
+        if (toMap) {
+            QCOMPARE(Shared().CurrentDoorID, own);
+            WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+        } else {
+            auto* crossKey = WindowRegistry::instance().window<CrossKeyedWindow>(QStringLiteral("frmCrossKeyed"));
+            QVERIFY(crossKey);
+            QCOMPARE(crossKey->txtDoorID->text(), DoorIDText(own));
+            QCOMPARE(crossKey->txtDoorDescription->text(), descriptions[twin]);
+            QCOMPARE(TrimBlanks(crossKey->txtKeyID[0]->text()), QStringLiteral("AA1"));
+            // A key added there keys that door to box 1's key, and saved, changes its cross-keying alone.
+            clickLine(crossKey->lstKeyIDs, KeyIDText(QStringLiteral("AA2")));
+            click(crossKey->cmdAssignTo);
+            click(crossKey->cmdSave);
+            QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+            const auto keysOf = [this](double doorID) {
+                return db()
+                    .scalar(QStringLiteral("SELECT group_concat(rtrim(KeyID1) || ',' || rtrim(KeyID2), '|') "
+                                           "FROM CrossKeyed WHERE SystemNumber = ? AND DoorID = ?"),
+                            {m_system, DoorIDText(doorID)})
+                    .toString();
+            };
+            QCOMPARE(keysOf(own), QStringLiteral("AA1,AA2"));
+            QCOMPARE(keysOf(shared), QStringLiteral("AA1,"));
+            QCOMPARE(
+                db().scalar(QStringLiteral("SELECT group_concat(DoorDescription || ':' || trim(CutsLabel) || ':' || "
+                                           "Crosskeyed) FROM Doors WHERE SystemNumber = ? AND DoorID = ?"),
+                            {m_system, shared})
+                    .toString(),
+                QStringLiteral("%1::-1").arg(descriptions[1 - twin]));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT CutsLabel FROM Doors WHERE SystemNumber = ? AND DoorID = ?"),
+                                 {m_system, own})
+                         .toString(),
+                     KeyIDText(QStringLiteral("AA1")));
+            click(crossKey->cmdDone);
+        }
+    }
 };
 
 QTEST_MAIN(TestFrmDoors)
