@@ -179,24 +179,47 @@ double nextDoorID(Database& db, int systemID, double doorSequence, qint64& seque
     return DoorIDOf(systemID, sequence);
 }
 
+// The rows of the doors `doors` holds as read that share the door's DoorID besides the door itself (an older file's
+// twins): rows read before a write, which another door found under that DoorID afterwards may be.
+QList<qint64> twinRowsOf(Recordset* doors, const RowAsShown& door) {
+    QList<qint64> twins;
+    const QVariant doorID = door.value(D::DoorID);
+    if (!doors || !doors->isOpen() || door.isEmpty() || !numbered(doorID))
+        return twins;
+    for (doors->moveFirst(); !doors->eof(); doors->moveNext()) {
+        if (doors->number(D::DoorID) == doorID.toDouble() && doors->rowId() != shownRow(door))
+            twins << doors->rowId();
+    }
+    return twins;
+}
+
 // After a write resting on the door's row as shown found it no longer so, in the write's transaction: the message
 // naming the door. `gone` when the door's number (its row, for a door without a DoorID) names no door any more
-// (`byLabel`: no door of the label shown, its number perhaps taken by another door); otherwise the door was changed.
-// False when the file could not be read.
+// (`byLabel`: no door of the label shown, its number perhaps taken by another door) but its twins as the window read
+// them (`twins`, twinRowsOf): a twin is never taken for the door stored again; otherwise the door was changed. False
+// when the file could not be read.
 bool refusalOfShownDoor(Database& db, int systemID, const RowAsShown& door, QString& message, bool& gone,
-                        bool byLabel = false) {
+                        bool byLabel = false, const QList<qint64>& twins = {}) {
     const QVariant label = door.value(D::DoorLabel);
     const bool byNumber = numbered(door.value(D::DoorID));
     QVariantList values{systemID, byNumber ? door.value(D::DoorID) : QVariant(shownRow(door))};
     if (byLabel)
         values << label;
+    QStringList twinMarks;
+    for (const qint64 twin : twins) {
+        twinMarks << QStringLiteral("?");
+        values << twin;
+    }
+    const QString notATwin =
+        twins.isEmpty() ? QString() : QStringLiteral(" AND rowid NOT IN (%1)").arg(twinMarks.join(QLatin1Char(',')));
     const QVariant found =
         door.isEmpty()
             ? QVariant(0)
             : db.scalar(
-                  QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4")
+                  QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 IS ?%4%5")
                       .arg(D::Table, D::SystemNumber, byNumber ? QString(D::DoorID) : QStringLiteral("rowid"),
-                           byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label) : QString()),
+                           byLabel ? QStringLiteral(" AND ") + StoredValue::sameAs(D::DoorLabel, label) : QString(),
+                           notATwin),
                   values);
     if (!found.isValid())
         return false;
@@ -210,16 +233,33 @@ bool shownInSystem(const RowAsShown& door, int systemID) {
     return !door.isEmpty() && door.value(D::SystemNumber).toInt() == systemID;
 }
 
+// The cross-keying rows kept under the DoorID `doorID`, in the caller's transaction, removed unless a door of the
+// system carrying that DoorID is still marked cross-keyed: twins of an older file share a DoorID, and one twin's
+// mark taken off, or one twin deleted, leaves the cross-keying the other still carries.
+bool dropCrossKeyingNoDoorCarries(Database& db, int systemID, const QVariant& doorID) {
+    const QVariant carried = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 <> 0")
+                                           .arg(D::Table, D::SystemNumber, D::DoorID, D::Crosskeyed),
+                                       {systemID, doorID});
+    if (!carried.isValid())
+        return false;
+    return carried.toInt() > 0 ||
+           db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                   {systemID, DoorIDText(doorID.toDouble())});
+}
+
 // The door's cross-keying rows as its mark says, in the caller's transaction: a door marked cross-keyed has its row
-// (six empty key IDs until its keys are saved); one whose mark was taken off keeps none. A new door starts with none:
-// rows a deleted door left under the number it took are not its own.
+// (six empty key IDs until its keys are saved); one whose mark was taken off keeps none, unless a twin sharing its
+// DoorID is still marked. A new door starts with none: rows a deleted door left under the number it took are not its
+// own.
 bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marked, bool wasMarked, bool created) {
     if (doorID == 0)
         return true; // a door without a DoorID (an older file's, not marked) has no cross-keying to name it
     const QString id = DoorIDText(doorID);
-    if ((created || (wasMarked && !marked)) &&
+    if (created &&
         !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
                  {systemID, id}))
+        return false;
+    if (!created && wasMarked && !marked && !dropCrossKeyingNoDoorCarries(db, systemID, doorID))
         return false;
     if (!marked)
         return true;
@@ -237,10 +277,24 @@ bool keepCrossKeyingInStep(Database& db, int systemID, double doorID, bool marke
                    {systemID, id, empty, empty, empty, empty, empty, empty});
 }
 
+// A door that has left the DoorID `left` it shared with a twin for `doorID`, in the caller's transaction: marked
+// cross-keyed, it takes a copy of the cross-keying kept under the shared DoorID (and none a deleted door left under its
+// new one); the shared rows stay while a twin still marked carries them.
+bool crossKeyingOfItsOwn(Database& db, int systemID, double left, double doorID, bool marked) {
+    return db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
+                   {systemID, DoorIDText(doorID)}) &&
+           (!marked || db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) SELECT %2, ?, %4 FROM %1 WHERE %2 = ? AND "
+                                              "%3 = ? ORDER BY rowid")
+                                   .arg(X::Table, X::SystemNumber, X::DoorID, keyFieldList()),
+                               {DoorIDText(doorID), systemID, DoorIDText(left)})) &&
+           dropCrossKeyingNoDoorCarries(db, systemID, left);
+}
+
 // The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
 // row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
 bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields, const QString& hardware,
-                     const QDate& today, DoorSaveOutcome& outcome, bool& wasMarked, qint64& sequence) {
+                     const QDate& today, const QList<qint64>& twins, DoorSaveOutcome& outcome, bool& wasMarked,
+                     qint64& sequence, double& leftDoorID) {
     const RowAsShown& shown = fields.shown;
     outcome.doorID = fields.doorID;
     outcome.doorRow = shownRow(shown);
@@ -267,8 +321,28 @@ bool updateShownDoor(Database& db, int systemID, double doorSequence, const Door
                             fields.crossKeyed ? BooleanTrue : 0,
                             fields.keyed ? 1 : 0,
                             keyedDate};
-        // A door without a DoorID keeps none until its cross-keying or a map needs one to name it.
-        if (!numbered(shown.value(D::DoorID)) && (fields.crossKeyed || fields.needsDoorID)) {
+        // A door without a DoorID keeps none until its cross-keying or a map needs one to name it. A door sharing its
+        // DoorID with a twin of an older file keeps it until a window that names a door by its DoorID needs it: it then
+        // gets one of its own, the twin keeping the shared one.
+        bool ownNumber = false;
+        if (numbered(shown.value(D::DoorID))) {
+            const QVariant twinsStored =
+                fields.needsDoorID
+                    ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ? AND rowid <> ?")
+                                    .arg(D::Table, D::SystemNumber, D::DoorID),
+                                {systemID, shown.value(D::DoorID), shownRow(shown)})
+                    : QVariant(0);
+            if (!twinsStored.isValid()) {
+                outcome.error = writeFailure(db);
+                return false;
+            }
+            ownNumber = twinsStored.toInt() > 0;
+            if (ownNumber)
+                leftDoorID = shown.value(D::DoorID).toDouble();
+        } else {
+            ownNumber = fields.crossKeyed || fields.needsDoorID;
+        }
+        if (ownNumber) {
             outcome.doorID = nextDoorID(db, systemID, doorSequence, sequence);
             if (outcome.doorID == 0) {
                 outcome.error = writeFailure(db);
@@ -287,18 +361,19 @@ bool updateShownDoor(Database& db, int systemID, double doorSequence, const Door
         return true;
     bool gone = false;
     QString message;
-    if (!refusalOfShownDoor(db, systemID, shown, message, gone, true)) {
+    if (!refusalOfShownDoor(db, systemID, shown, message, gone, true, twins)) {
         outcome.error = writeFailure(db);
         return false;
     }
     outcome.doorGone = gone;
     outcome.changedMeanwhile = !gone;
-    outcome.error = gone ? GoneDoorSaveMessage(shownLabel(shown)) : message;
+    // A save again adds a door under the label, which a twin still carrying it keeps from being added.
+    outcome.error = gone ? (twins.isEmpty() ? GoneDoorSaveMessage(shownLabel(shown)) : message) : message;
     return false;
 }
 
-DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
-                         const QDate& today) {
+DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const DoorFields& fields, const QDate& today,
+                         const QList<qint64>& twins) {
     DoorSaveOutcome outcome;
     if (!IsSavableLabel(fields.label))
         return outcome;
@@ -319,8 +394,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     qint64 sequence = 0;
     bool wasMarked = false;
     bool numberedNow = false;
+    double leftDoorID = 0; // the DoorID the door shared with a twin, when it got one of its own
     if (!fields.shown.isEmpty()) {
-        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, outcome, wasMarked, sequence))
+        if (!updateShownDoor(db, systemID, doorSequence, fields, hardware, today, twins, outcome, wasMarked, sequence,
+                             leftDoorID))
             return outcome;
         numberedNow = sequence != 0;
     } else {
@@ -377,8 +454,12 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.doorRow = row.toLongLong();
         }
     }
-    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked,
-                               outcome.created || numberedNow) ||
+    if (leftDoorID != 0 && !crossKeyingOfItsOwn(db, systemID, leftDoorID, outcome.doorID, fields.crossKeyed)) {
+        outcome.error = writeFailure(db);
+        return outcome;
+    }
+    if (!keepCrossKeyingInStep(db, systemID, outcome.doorID, fields.crossKeyed, wasMarked && leftDoorID == 0,
+                               (outcome.created || numberedNow) && leftDoorID == 0) ||
         !transaction.commit()) {
         outcome.error = writeFailure(db);
         return outcome;
@@ -394,7 +475,8 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
 
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors) {
-    DoorSaveOutcome outcome = saveDoor(db, systemID, doorSequence, oneLine(fields), today);
+    DoorSaveOutcome outcome =
+        saveDoor(db, systemID, doorSequence, oneLine(fields), today, twinRowsOf(doors, fields.shown));
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) &&
@@ -407,10 +489,11 @@ namespace {
 
 // After a write resting on the door's row as shown wrote no row: the message naming the door (see refusalOfShownDoor),
 // `changed` set; false all the same.
-bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed) {
+bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed,
+                     const QList<qint64>& twins = {}) {
     bool gone = false;
     QString message;
-    if (!refusalOfShownDoor(db, systemID, door, message, gone))
+    if (!refusalOfShownDoor(db, systemID, door, message, gone, false, twins))
         return fail(db, error);
     changed = true;
     if (error)
@@ -418,7 +501,8 @@ bool refuseShownDoor(Database& db, int systemID, const RowAsShown& door, QString
     return false;
 }
 
-bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* error, bool& changed) {
+bool deleteDoor(Database& db, int systemID, const RowAsShown& door, const QList<qint64>& twins, QString* error,
+                bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
@@ -428,19 +512,11 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
     if (deleted < 0)
         return fail(db, error);
     if (deleted != 1)
-        return refuseShownDoor(db, systemID, door, error, changed);
-    // The cross-keying kept under the door's DoorID goes with the last door carrying it (an older file's twins may
-    // share one); a door without a DoorID has none.
+        return refuseShownDoor(db, systemID, door, error, changed, twins);
+    // The cross-keying kept under the door's DoorID goes with the last door marked cross-keyed that carries it (an
+    // older file's twins may share one); a door without a DoorID has none.
     const QVariant doorID = door.value(D::DoorID);
-    const QVariant twins = numbered(doorID)
-                               ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ?")
-                                               .arg(D::Table, D::SystemNumber, D::DoorID),
-                                           {systemID, doorID})
-                               : QVariant(1);
-    if (!twins.isValid() ||
-        (twins.toInt() == 0 &&
-         !db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(X::Table, X::SystemNumber, X::DoorID),
-                  {systemID, DoorIDText(doorID.toDouble())})))
+    if (numbered(doorID) && !dropCrossKeyingNoDoorCarries(db, systemID, doorID))
         return fail(db, error);
     if (!transaction.commit())
         return fail(db, error);
@@ -448,8 +524,8 @@ bool deleteDoor(Database& db, int systemID, const RowAsShown& door, QString* err
     return true;
 }
 
-bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QString& cutsLabel, QString* error,
-                bool& changed) {
+bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QList<qint64>& twins,
+                const QString& cutsLabel, QString* error, bool& changed) {
     Transaction transaction(db);
     if (!transaction.started())
         return fail(db, error);
@@ -479,7 +555,7 @@ bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QStrin
     if (written < 0)
         return fail(db, error);
     if (written != 1)
-        return refuseShownDoor(db, systemID, door, error, changed);
+        return refuseShownDoor(db, systemID, door, error, changed, twins);
     if (!transaction.commit())
         return fail(db, error);
     DataChanges::changed(ChangedRow::Doors, systemID);
@@ -490,7 +566,7 @@ bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QStrin
 
 bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors) {
     bool changed = false;
-    const bool deleted = deleteDoor(db, systemID, door, error, changed);
+    const bool deleted = deleteDoor(db, systemID, door, twinRowsOf(doors, door), error, changed);
     if (changed)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen())
@@ -501,7 +577,7 @@ bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QStrin
 bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& door, const QString& cutsLabel,
                 QString* error) {
     bool changed = false;
-    const bool written = setDoorKey(db, systemID, door, cutsLabel, error, changed);
+    const bool written = setDoorKey(db, systemID, door, twinRowsOf(&doors, door), cutsLabel, error, changed);
     if (changed)
         announceGoneDoor(systemID);
     if (doors.isOpen())

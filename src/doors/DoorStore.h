@@ -32,8 +32,9 @@ struct DoorFields {
     // while the file still holds that row, byte for byte, whether or not an older file gave it a DoorID; a text the
     // user did not change keeps its stored bytes.
     RowAsShown shown;
-    // The door goes on to a window that names it by its DoorID (the door map): a shown door stored without one gets
-    // one, as a door marked cross-keyed does.
+    // The door goes on to a window that names it by its DoorID (the door map, the cross-keying): a shown door stored
+    // without one gets one, as a door marked cross-keyed does, and one sharing its DoorID with a twin of an older file
+    // gets one of its own (with a copy of the cross-keying it carried), the twin keeping the shared one.
     bool needsDoorID = false;
 };
 
@@ -79,8 +80,9 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 // highest stored one, which `doorSequence` then holds; it is keyed to no key (8 blanks), its hardware cut to 50 (whole)
 // characters, its map target cyan, and the keyed date `today` when Keyed is ticked (else none).
 // The door's cross-keying rows follow its mark in the same transaction: a door marked cross-keyed has its row (six
-// empty key IDs until its keys are saved), a door whose mark is taken off keeps none, and a new door starts with none
-// of its own (rows a deleted door left under its number are removed).
+// empty key IDs until its keys are saved), a door whose mark is taken off keeps none unless a twin sharing its DoorID
+// (an older file's) is still marked, and a new door starts with none of its own (rows a deleted door left under its
+// number are removed).
 // With `doors` (the shared doors recordset of the system) the recordset is read again after the write (or a refusal);
 // when that read fails `doorsStale` says so.
 //
@@ -90,9 +92,9 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
                                const QDate& today, Recordset* doors = nullptr);
 
 // Deletes the door whose row the window showed (`door`, DoorRowAsShown) and the cross-key rows kept for its DoorID
-// when no other door of the system carries that DoorID, while the file still holds that row as shown. Otherwise nothing
-// is written and `error` names the door: GoneDoorMessage when its number names no door of its label any more, else the
-// changed-at-another-workstation message. With `doors` the recordset is read again afterwards.
+// when no other door of the system carrying that DoorID is marked cross-keyed, while the file still holds that row as
+// shown. Otherwise nothing is written and `error` names the door: GoneDoorMessage when its number names no door of its
+// label any more, else the changed-at-another-workstation message. With `doors` the recordset is read again afterwards.
 bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors = nullptr);
 
 // Keys the door whose row the window showed (`door`) to the key ID `cutsLabel` (as stored, 12 characters), while the

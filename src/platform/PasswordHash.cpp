@@ -17,12 +17,21 @@ constexpr size_t StandardMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 // The limits new hashes are made with. The light ones exist only in the test programs' own copy of this file, built
 // with KEYLOOM_LIGHT_PASSWORD_HASHES (tests/CMakeLists.txt); the program's libraries are never built with it.
 #ifdef KEYLOOM_LIGHT_PASSWORD_HASHES
-constexpr unsigned long long HashOpsLimit = crypto_pwhash_OPSLIMIT_MIN;
-constexpr size_t HashMemLimit = crypto_pwhash_MEMLIMIT_MIN;
+#define KEYLOOM_HASH_OPS_LIMIT crypto_pwhash_OPSLIMIT_MIN
+#define KEYLOOM_HASH_MEM_LIMIT crypto_pwhash_MEMLIMIT_MIN
 #else
-constexpr unsigned long long HashOpsLimit = StandardOpsLimit;
-constexpr size_t HashMemLimit = StandardMemLimit;
+#define KEYLOOM_HASH_OPS_LIMIT crypto_pwhash_OPSLIMIT_INTERACTIVE
+#define KEYLOOM_HASH_MEM_LIMIT crypto_pwhash_MEMLIMIT_INTERACTIVE
 #endif
+constexpr unsigned long long HashOpsLimit = KEYLOOM_HASH_OPS_LIMIT;
+constexpr size_t HashMemLimit = KEYLOOM_HASH_MEM_LIMIT;
+
+// The limits new hashes are made with, written as text into every program this code is linked into, so that the
+// built program's own file says how it hashes (tst_programhashstrength reads it there): "ops=2U mem=67108864U".
+#define KEYLOOM_HASH_LIMIT_TEXT(limit) #limit
+#define KEYLOOM_HASH_LIMIT(limit) KEYLOOM_HASH_LIMIT_TEXT(limit)
+[[gnu::used]] const char HashLimitsMark[] = "Keyloom password hash limits: ops=" KEYLOOM_HASH_LIMIT(
+    KEYLOOM_HASH_OPS_LIMIT) " mem=" KEYLOOM_HASH_LIMIT(KEYLOOM_HASH_MEM_LIMIT) ".";
 
 // The stored hash as the NUL-terminated text libsodium reads; false when it cannot be one.
 bool hashTextOf(const QString& storedHash, char (&hashText)[crypto_pwhash_STRBYTES]) {

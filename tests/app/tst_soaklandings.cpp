@@ -7,7 +7,9 @@
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
 #include "common/WriteChecks.h"
+#include "fixtures/TestShard.h"
 #include "holders/DepartmentNames.h"
+#include "holders/HolderLines.h"
 #include "holders/KeyUnits.h"
 #include "holders/KeyUserRecords.h"
 #include "maps/MapText.h"
@@ -35,6 +37,9 @@ class TestSoakLandings : public QObject {
         std::function<Outcome()> store;
         Database* file = nullptr;
         QString secondRow;
+        // Stores that write what the program's store writes and then change it as a faulty store would: by name, the
+        // statement that puts the fault in.
+        QHash<QString, QString> faults;
         int made = 0; // the number a write that makes a row returns
         Recordset maps;
         Recordset doors;
@@ -207,6 +212,17 @@ class TestSoakLandings : public QObject {
             c.secondRow = QStringLiteral("INSERT INTO ReturnKey (SystemNumber, KeyID, UnitID, \"Report\") VALUES (%1, "
                                          "'AB-1        ', '7', 'Back 1')")
                               .arg(s);
+            const QString unitRow =
+                QStringLiteral("UPDATE KeyUnit SET UnitID = %2 WHERE SystemNumber = %1 AND UnitID LIKE '1*%'").arg(s);
+            c.faults[QStringLiteral("no suffix")] = unitRow.arg(QStringLiteral("'1'"));
+            c.faults[QStringLiteral("the other suffix")] =
+                unitRow.arg(QStringLiteral("'1%1'").arg(lost ? ReturnedSuffix : LostSuffix));
+            c.faults[QStringLiteral("under another unit")] =
+                QStringLiteral("UPDATE %1 SET UnitID = '7' WHERE \"Report\" = 'Back 1'")
+                    .arg(lost ? QStringLiteral("LostKeys") : QStringLiteral("ReturnKey"));
+            c.faults[QStringLiteral("under another key")] =
+                QStringLiteral("UPDATE %1 SET KeyID = 'AB-2        ' WHERE \"Report\" = 'Back 1'")
+                    .arg(lost ? QStringLiteral("LostKeys") : QStringLiteral("ReturnKey"));
         } else if (kind == QLatin1String("unit deleted")) {
             const ShownUnit* unit = unitOf(units, QStringLiteral("7***Returned!"));
             if (!unit)
@@ -325,6 +341,8 @@ class TestSoakLandings : public QObject {
     }
 
 private slots:
+    void init() { SKIP_CASES_OF_OTHER_SHARDS(); }
+
     // Every kind's landing is read after the write: the program's store writing as asked is never misplaced and its
     // landing is read; a store that drops what it wrote is misplaced, and so is one that puts a text of the write on a
     // second row too.
@@ -362,6 +380,13 @@ private slots:
                 QTest::addRow("%s: a store that writes a second row", kind)
                     << QString::fromLatin1(kind) << "second row" << qint64(1);
         }
+        // A return or a loss whose log row is written but whose unit keeps no suffix or takes the other event's, or
+        // whose log row names another unit or another key.
+        for (const char* kind : {"unit returned", "unit lost"}) {
+            for (const char* fault : {"no suffix", "the other suffix", "under another unit", "under another key"})
+                QTest::addRow("%s: a store that writes it %s", kind, fault)
+                    << QString::fromLatin1(kind) << QString::fromLatin1(fault) << qint64(1);
+        }
     }
     void landingOfEveryKind() {
         QFETCH(QString, kind);
@@ -375,13 +400,15 @@ private slots:
         std::function<Outcome()> write = c.store;
         if (store == QLatin1String("drops"))
             write = [&c] { return droppingStore(*c.file); };
-        else if (store == QLatin1String("second row"))
-            write = [&c] {
+        else if (store == QLatin1String("second row") || c.faults.contains(store))
+            write = [&c, fault = store == QLatin1String("second row") ? c.secondRow : c.faults.value(store)] {
                 const Outcome outcome = c.store();
-                if (outcome.result == WorkstationWrites::Result::Written && !c.file->exec(c.secondRow))
+                if (outcome.result == WorkstationWrites::Result::Written && !c.file->exec(fault))
                     return Outcome{WorkstationWrites::Result::Failed, c.file->lastError()};
                 return outcome;
             };
+        else
+            QCOMPARE(store, QStringLiteral("program"));
         QStringList said;
         const WriteCounts counts = judged(c.basis, write, &said);
         QVERIFY2(counts.done == 1, qPrintable(said.join(QLatin1Char('\n'))));

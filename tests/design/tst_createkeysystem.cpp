@@ -1,5 +1,6 @@
 #include "common/PageCellModel.h"
 #include "common/TextEncoder.h"
+#include "common/WriteChecks.h"
 #include "design/CreateKeySystem.h"
 #include "fixtures/NewSystemDefinitions.h"
 #include "fixtures/SuppliedFiles.h"
@@ -233,6 +234,43 @@ private slots:
         const CreateOutcome second = CreateKeySystem(*db, next);
         QVERIFY2(second.created, qPrintable(second.message));
         QCOMPARE(second.systemID, highest + 2);
+    }
+
+    // The file keeps a system's number as given when the system is made, not only when it is deleted: a system that
+    // another workstation's older version deletes (every row of it gone, the file's record of the numbers given left
+    // as it was) keeps its number from the next system, which a window still showing it would otherwise write into.
+    void aNumberIsKeptAsGivenWhenItsSystemIsMade_data() {
+        QTest::addColumn<int>("before"); // systems made and deleted here before it
+        QTest::newRow("the first system of the file") << 0;
+        QTest::newRow("a system above a deleted one") << 1;
+    }
+    void aNumberIsKeptAsGivenWhenItsSystemIsMade() {
+        QFETCH(int, before);
+        SuppliedFiles files;
+        QVERIFY(files.ok());
+        auto db = Database::open(files.keySystemPath());
+        QVERIFY(db);
+        NewSystemDefinition next = definition(QStringLiteral("4"), QStringLiteral("2468"));
+        for (int i = 0; i < before; ++i) {
+            next.systemName = QStringLiteral("Before %1").arg(i);
+            const CreateOutcome made = CreateKeySystem(*db, next);
+            QVERIFY2(made.created, qPrintable(made.message));
+            QString error;
+            QVERIFY2(DeleteKeySystem(*db, made.systemID, {}, &error), qPrintable(error));
+        }
+        next.systemName = QStringLiteral("Core East");
+        const CreateOutcome east = CreateKeySystem(*db, next);
+        QVERIFY2(east.created, qPrintable(east.message));
+        QCOMPARE(east.systemID, before + 1);
+        // Deleted by an older version: its rows go, the record of the numbers given stays as it was.
+        for (const QString& table : SystemScopedTables())
+            QVERIFY(db->exec(QStringLiteral("DELETE FROM \"%1\" WHERE SystemNumber = ?").arg(table), {east.systemID}));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM KeySystem WHERE SystemID = ?"), {east.systemID}));
+
+        next.systemName = QStringLiteral("Annex");
+        const CreateOutcome annex = CreateKeySystem(*db, next);
+        QVERIFY2(annex.created, qPrintable(annex.message));
+        QCOMPARE(annex.systemID, east.systemID + 1);
     }
 };
 

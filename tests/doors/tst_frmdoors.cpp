@@ -868,6 +868,303 @@ private slots:
             WindowRegistry::instance().unload(QStringLiteral("frmMap"));
         }
     }
+
+    // Twins of an older file: two doors "D-102" (Boiler, then Attic) sharing one DoorID, both marked cross-keyed with
+    // one set of cross-keying rows (AA1 and AA2), both keyed to AA1, each with a map target of its own. What the user
+    // does to one twin through the window (each step: what, then which twin, in row order), read back from the file,
+    // changes that twin alone: the other keeps its mark, its key and its map target, and the cross-keying stays while
+    // a twin still marked carries the DoorID.
+    void aTwinNeverActsOnWhatItsTwinCarries_data() {
+        QTest::addColumn<QStringList>("steps");
+        for (const char* twin : {"0", "1"}) {
+            for (const char* step : {"save", "untick", "key", "unkey", "delete"})
+                QTest::addRow("%s on twin %s", step, twin) << QStringList{QStringLiteral("%1 %2").arg(step, twin)};
+        }
+        QTest::newRow("each unticked in turn") << QStringList{QStringLiteral("untick 1"), QStringLiteral("untick 0")};
+        QTest::newRow("one deleted, the other unticked")
+            << QStringList{QStringLiteral("delete 0"), QStringLiteral("untick 1")};
+        QTest::newRow("one unticked, the other deleted")
+            << QStringList{QStringLiteral("untick 0"), QStringLiteral("delete 1")};
+        QTest::newRow("one keyed elsewhere and saved, the other taken off its key")
+            << QStringList{QStringLiteral("key 1"), QStringLiteral("save 1"), QStringLiteral("unkey 0")};
+    }
+    void aTwinNeverActsOnWhatItsTwinCarries() {
+        QFETCH(QStringList, steps);
+        const double doorID = double(qint64(m_system) * 10000 + 2);
+        struct Twin {
+            QString description;
+            QString cuts;
+            int crossKeyed;
+            int mapID;
+            int x;
+            int y;
+            bool gone = false;
+        };
+        QList<Twin> twins{{QStringLiteral("Boiler"), KeyIDText(QStringLiteral("AA1")), -1, 3, 10, 20},
+                          {QStringLiteral("Attic"), KeyIDText(QStringLiteral("AA1")), -1, 4, 30, 40}};
+        for (const Twin& twin : std::as_const(twins))
+            QVERIFY(db().exec(
+                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, DoorLocation, "
+                               "CutsLabel, Text1, Text2, Sing1, Sing2, Long1, Crosskeyed, LinkMapID, Coordx, CoordY) "
+                               "VALUES (?, ?, 'D-102', ?, '', ?, '', '', 16776960, 0, 0, ?, ?, ?, ?)"),
+                {m_system, doorID, twin.description, twin.cuts, twin.crossKeyed, twin.mapID, twin.x, twin.y}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2, KeyID3, "
+                                         "KeyID4, KeyID5, KeyID6) VALUES (?, ?, 'AA1', 'AA2', '', '', '', '')"),
+                          {m_system, DoorIDText(doorID)}));
+        const auto stored = [this] {
+            QStringList rows;
+            QSqlQuery read = db().select(QStringLiteral("SELECT DoorID, DoorDescription, CutsLabel, Crosskeyed, "
+                                                        "LinkMapID, Coordx, CoordY FROM Doors WHERE SystemNumber = ? "
+                                                        "ORDER BY rowid"),
+                                         {m_system});
+            while (read.next())
+                rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(DoorIDText(read.value(0).toDouble()), read.value(1).toString(),
+                                 read.value(2).toString(), read.value(3).toString(), read.value(4).toString(),
+                                 read.value(5).toString(), read.value(6).toString());
+            QSqlQuery keys = db().select(
+                QStringLiteral("SELECT DoorID || ':' || KeyID1 || ',' || KeyID2 || ',' || KeyID3 || ',' || KeyID4 || "
+                               "',' || KeyID5 || ',' || KeyID6 FROM CrossKeyed WHERE SystemNumber = ? ORDER BY rowid"),
+                {m_system});
+            while (keys.next())
+                rows << keys.value(0).toString();
+            return rows;
+        };
+        const auto expected = [&] {
+            QStringList rows;
+            bool marked = false;
+            for (const Twin& twin : std::as_const(twins)) {
+                if (twin.gone)
+                    continue;
+                marked = marked || twin.crossKeyed != 0;
+                rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(DoorIDText(doorID), twin.description, twin.cuts)
+                            .arg(twin.crossKeyed)
+                            .arg(twin.mapID)
+                            .arg(twin.x)
+                            .arg(twin.y);
+            }
+            if (marked)
+                rows << DoorIDText(doorID) + QStringLiteral(":AA1,AA2,,,,");
+            return rows;
+        };
+        QCOMPARE(stored(), expected());
+
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        for (const QString& step : std::as_const(steps)) {
+            const QString what = step.section(QLatin1Char(' '), 0, 0);
+            const int which = step.section(QLatin1Char(' '), 1).toInt();
+            Twin& twin = twins[which];
+            const QString line = DoorListLine(QStringLiteral("D-102"), twin.description);
+            m_install->messages.clearShown();
+            if (what == QLatin1String("key") || what == QLatin1String("unkey")) {
+                // Through the lists: Add To >> with AA2 picked, or << Remove from the doors of its key.
+                if (what == QLatin1String("key")) {
+                    clickLine(doors->lstKeyIDs, QStringLiteral("AA2"));
+                    clickLine(doors->lstAllDoors, line);
+                    click(doors->cmdAssignTo);
+                    twin.cuts = KeyIDText(QStringLiteral("AA2"));
+                } else {
+                    clickLine(doors->lstKeyIDs, TrimBlanks(twin.cuts));
+                    clickLine(doors->lstKeyedDoors, line);
+                    click(doors->cmdRemoveFrom);
+                    twin.cuts = RemovedCutsLabel();
+                }
+            } else {
+                // The twin picked from the label box's list (the twins before D-9, in row order).
+                int lineOfTwin = 0;
+                for (int i = 0; i < which; ++i)
+                    lineOfTwin += twins[i].gone ? 0 : 1;
+                pickLabelLine(doors, lineOfTwin);
+                QCOMPARE(doors->txtDoorDescription->text(), twin.description);
+                QCOMPARE(doors->ckCrossKeyed->isChecked(), twin.crossKeyed != 0);
+                if (what == QLatin1String("delete")) {
+                    RealDialogAnswers answers(m_install->messages);
+                    answers.click(QMessageBox::Yes);
+                    click(doors->cmdDelete);
+                    QCOMPARE(answers.seen.size(), 1);
+                    twin.gone = true;
+                } else {
+                    if (what == QLatin1String("untick")) {
+                        click(doors->ckCrossKeyed);
+                        QVERIFY(!doors->ckCrossKeyed->isChecked());
+                        twin.crossKeyed = 0;
+                    } else {
+                        typeInto(doors->txtDoorDescription, QStringLiteral("Loft"));
+                        twin.description = QStringLiteral("Loft");
+                    }
+                    click(doors->cmdSave);
+                }
+            }
+            // Nothing said but the question before a delete.
+            QCOMPARE(m_install->messages.texts(),
+                     what == QLatin1String("delete")
+                         ? QStringList{QStringLiteral("Are you sure you want to delete D-102?")}
+                         : QStringList());
+            QCOMPARE(stored(), expected());
+        }
+        // The twin left shows its own mark and key when it is picked again.
+        for (int i = 0; i < twins.size(); ++i) {
+            if (twins[i].gone)
+                continue;
+            int lineOfTwin = 0;
+            for (int j = 0; j < i; ++j)
+                lineOfTwin += twins[j].gone ? 0 : 1;
+            pickLabelLine(doors, lineOfTwin);
+            QCOMPARE(doors->txtDoorDescription->text(), twins[i].description);
+            QCOMPARE(doors->ckCrossKeyed->isChecked(), twins[i].crossKeyed != 0);
+            QCOMPARE(doors->txtKeyedTo->text(), twins[i].cuts);
+        }
+    }
+
+    // Twins of an older file sharing a DoorID (D-102 Boiler, then Attic): the twin picked is deleted at another
+    // workstation while the window shows it with a location typed. Save, or Delete, says the door was deleted (it was
+    // not stored again under its number: the twin carrying it was there when the window read the doors), and never
+    // shows the other twin in its place: a second Save writes nothing over the twin.
+    void aTwinDeletedMeanwhileIsNeverTakenForItsTwin_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("twin"); // the twin picked and deleted meanwhile, in row order
+        QTest::newRow("saved, the second") << false << 1;
+        QTest::newRow("saved, the first") << false << 0;
+        QTest::newRow("deleted, the second") << true << 1;
+    }
+    void aTwinDeletedMeanwhileIsNeverTakenForItsTwin() {
+        QFETCH(bool, deleting);
+        QFETCH(int, twin);
+        const double doorID = double(qint64(m_system) * 10000 + 2);
+        const QList<qint64> rows = addOlderDoors({doorID, doorID}, {QStringLiteral("D-102"), QStringLiteral("D-102")},
+                                                 {QStringLiteral("Boiler"), QStringLiteral("Attic")});
+        QCOMPARE(rows.size(), 2);
+        const QString other = storedDoors().at(1 - twin);
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        pickLabelLine(doors, twin);
+        QCOMPARE(doors->txtDoorDescription->text(), twin == 0 ? QStringLiteral("Boiler") : QStringLiteral("Attic"));
+        typeInto(doors->txtDoorLocation, QStringLiteral("Basement"));
+        {
+            const QSignalBlocker unheard(&DataChanges::instance());
+            const std::unique_ptr<Database> elsewhere = Database::open(db().path());
+            QVERIFY(elsewhere);
+            QVERIFY(elsewhere->exec(QStringLiteral("DELETE FROM Doors WHERE rowid = ?"), {rows[twin]}));
+        }
+        m_install->messages.clearShown();
+        if (deleting) {
+            RealDialogAnswers answers(m_install->messages);
+            answers.click(QMessageBox::Yes);
+            click(doors->cmdDelete);
+            QCOMPARE(answers.seen.size(), 1);
+            QCOMPARE(m_install->messages.texts().mid(1), QStringList{GoneDoorMessage(QStringLiteral("D-102"))});
+        } else {
+            click(doors->cmdSave);
+            QCOMPARE(m_install->messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D-102"))});
+            // The typing stays; the window shows no door in its place.
+            QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Basement"));
+            QCOMPARE(doors->txtDoorID->text(), QString());
+            click(doors->cmdSave);
+        }
+        QCOMPARE(storedDoors().mid(0, 1), QStringList{other});
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLocation <> ''")), 0);
+    }
+
+    // (After mapButton, which opens the window before a map window is registered.)
+    // Twins of an older file sharing a DoorID (D-102 Boiler, then Attic), both marked cross-keyed with one set of
+    // cross-keying rows, each with a map target: the one handed to the cross-keying window or to the map, which name a
+    // door by its DoorID, gets a DoorID of its own and a copy of the cross-keying, and that window shows it, not its
+    // twin; the twin keeps the shared DoorID, its mark, its cross-keying and its map target.
+    void aTwinHandedToAWindowOfDoorIDsGetsADoorIDOfItsOwn_data() {
+        QTest::addColumn<bool>("toMap");
+        QTest::addColumn<int>("twin");
+        QTest::newRow("the second to the cross-keying") << false << 1;
+        QTest::newRow("the first to the cross-keying") << false << 0;
+        QTest::newRow("the second to the map") << true << 1;
+    }
+    void aTwinHandedToAWindowOfDoorIDsGetsADoorIDOfItsOwn() {
+        QFETCH(bool, toMap);
+        QFETCH(int, twin);
+        const double shared = double(qint64(m_system) * 10000 + 2);
+        const QStringList descriptions{QStringLiteral("Boiler"), QStringLiteral("Attic")};
+        for (int i = 0; i < 2; ++i)
+            QVERIFY(db().exec(
+                QStringLiteral("INSERT INTO Doors (SystemNumber, DoorID, DoorLabel, DoorDescription, DoorLocation, "
+                               "CutsLabel, Text1, Text2, Sing1, Sing2, Long1, Crosskeyed, LinkMapID, Coordx, CoordY) "
+                               "VALUES (?, ?, 'D-102', ?, '', '        ', '', '', 16776960, 0, 0, -1, ?, ?, ?)"),
+                {m_system, shared, descriptions[i], 3 + i, 10 + i, 20 + i}));
+        QVERIFY(db().exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2, KeyID3, "
+                                         "KeyID4, KeyID5, KeyID6) VALUES (?, ?, 'AA1', '', '', '', '', '')"),
+                          {m_system, DoorIDText(shared)}));
+        if (!WindowRegistry::instance().isRegistered(QStringLiteral("frmMap")))
+            WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        pickLabelLine(doors, twin);
+        QCOMPARE(doors->txtDoorDescription->text(), descriptions[twin]);
+        click(toMap ? doors->cmdAttachMap : doors->cmdViewXK);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+
+        const double own = double(qint64(m_system) * 10000 + 3);
+        QStringList expected;
+        for (int i = 0; i < 2; ++i)
+            expected << QStringLiteral("%1|%2|-1|%3|%4|%5")
+                            .arg(DoorIDText(i == twin ? own : shared), descriptions[i])
+                            .arg(3 + i)
+                            .arg(10 + i)
+                            .arg(20 + i);
+        expected << DoorIDText(shared) + QStringLiteral(":AA1,,,,,") << DoorIDText(own) + QStringLiteral(":AA1,,,,,");
+        QStringList stored;
+        QSqlQuery doorsRead = db().select(QStringLiteral("SELECT DoorID, DoorDescription, Crosskeyed, LinkMapID, "
+                                                         "Coordx, CoordY FROM Doors WHERE SystemNumber = ? ORDER BY "
+                                                         "rowid"),
+                                          {m_system});
+        while (doorsRead.next())
+            stored << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                          .arg(DoorIDText(doorsRead.value(0).toDouble()), doorsRead.value(1).toString(),
+                               doorsRead.value(2).toString(), doorsRead.value(3).toString(),
+                               doorsRead.value(4).toString(), doorsRead.value(5).toString());
+        QSqlQuery keys = db().select(
+            QStringLiteral("SELECT DoorID || ':' || KeyID1 || ',' || KeyID2 || ',' || KeyID3 || ',' || KeyID4 || ',' "
+                           "|| KeyID5 || ',' || KeyID6 FROM CrossKeyed WHERE SystemNumber = ? ORDER BY rowid"),
+            {m_system});
+        while (keys.next())
+            stored << keys.value(0).toString();
+        QCOMPARE(stored, expected);
+
+        if (toMap) {
+            QCOMPARE(Shared().CurrentDoorID, own);
+            WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+        } else {
+            auto* crossKey = WindowRegistry::instance().window<CrossKeyedWindow>(QStringLiteral("frmCrossKeyed"));
+            QVERIFY(crossKey);
+            QCOMPARE(crossKey->txtDoorID->text(), DoorIDText(own));
+            QCOMPARE(crossKey->txtDoorDescription->text(), descriptions[twin]);
+            QCOMPARE(TrimBlanks(crossKey->txtKeyID[0]->text()), QStringLiteral("AA1"));
+            // A key added there keys that door to box 1's key, and saved, changes its cross-keying alone.
+            clickLine(crossKey->lstKeyIDs, KeyIDText(QStringLiteral("AA2")));
+            click(crossKey->cmdAssignTo);
+            click(crossKey->cmdSave);
+            QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+            const auto keysOf = [this](double doorID) {
+                return db()
+                    .scalar(QStringLiteral("SELECT group_concat(rtrim(KeyID1) || ',' || rtrim(KeyID2), '|') "
+                                           "FROM CrossKeyed WHERE SystemNumber = ? AND DoorID = ?"),
+                            {m_system, DoorIDText(doorID)})
+                    .toString();
+            };
+            QCOMPARE(keysOf(own), QStringLiteral("AA1,AA2"));
+            QCOMPARE(keysOf(shared), QStringLiteral("AA1,"));
+            QCOMPARE(
+                db().scalar(QStringLiteral("SELECT group_concat(DoorDescription || ':' || trim(CutsLabel) || ':' || "
+                                           "Crosskeyed) FROM Doors WHERE SystemNumber = ? AND DoorID = ?"),
+                            {m_system, shared})
+                    .toString(),
+                QStringLiteral("%1::-1").arg(descriptions[1 - twin]));
+            QCOMPARE(db().scalar(QStringLiteral("SELECT CutsLabel FROM Doors WHERE SystemNumber = ? AND DoorID = ?"),
+                                 {m_system, own})
+                         .toString(),
+                     KeyIDText(QStringLiteral("AA1")));
+            click(crossKey->cmdDone);
+        }
+    }
 };
 
 QTEST_MAIN(TestFrmDoors)

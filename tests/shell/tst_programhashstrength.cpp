@@ -1,3 +1,4 @@
+#include "BuiltHashFiles.h"
 #include "SuppliedData.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
@@ -5,6 +6,7 @@
 #include "shell/ProgramUserStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +41,27 @@ void verifyFullStrength(const QString& hash, const char* what) {
     QVERIFY2(strength.argon2id, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), hash)));
     QCOMPARE(strength.memoryKiB, qulonglong(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024));
     QCOMPARE(strength.passes, qulonglong(crypto_pwhash_OPSLIMIT_INTERACTIVE));
+}
+
+// The mark the hashing code writes into every program it is linked into, naming the limits it hashes with.
+#define LIMIT_TEXT(limit) #limit
+#define LIMIT(limit) LIMIT_TEXT(limit)
+const QByteArray MarkStart("Keyloom password hash limits: ");
+const QByteArray FullStrengthMark("Keyloom password hash limits: ops=" LIMIT(
+    crypto_pwhash_OPSLIMIT_INTERACTIVE) " mem=" LIMIT(crypto_pwhash_MEMLIMIT_INTERACTIVE) ".");
+
+// Every mark of the hashing code in a built file.
+QList<QByteArray> hashMarksIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QList<QByteArray> marks;
+    for (qsizetype at = bytes.indexOf(MarkStart); at >= 0; at = bytes.indexOf(MarkStart, at + 1)) {
+        const qsizetype end = bytes.indexOf('\0', at);
+        marks << bytes.mid(at, end < 0 ? -1 : end - at);
+    }
+    return marks;
 }
 
 } // namespace
@@ -95,6 +118,24 @@ private slots:
                                         {AdministratorUserID})
                                  .toString();
         verifyFullStrength(hash, "the administrator of the built program's key-system file");
+    }
+
+    // The program a user runs, as the build made it: the hashing code linked into it hashes at full strength, and the
+    // test programs' light copy is not linked into it (its mark, which the light copy's object carries, is not there).
+    void theBuiltProgramHashesAtFullStrength() {
+        const QString program = QStringLiteral(KEYLOOM_PROGRAM_FILE);
+        QVERIFY2(QFileInfo(program).isFile(), qPrintable(program));
+        // The mark may be there more than once (its debugging information names it too), always the same one.
+        const QList<QByteArray> marks = hashMarksIn(program);
+        QVERIFY(!marks.isEmpty());
+        for (const QByteArray& mark : marks)
+            QCOMPARE(mark, FullStrengthMark);
+        QList<QByteArray> light;
+        for (const QString& object : QStringLiteral(KEYLOOM_LIGHT_HASH_OBJECTS).split(QLatin1Char(';')))
+            light << hashMarksIn(object);
+        QVERIFY(!light.isEmpty());
+        for (const QByteArray& mark : std::as_const(light))
+            QVERIFY2(mark != FullStrengthMark, mark.constData());
     }
 
     // The light copy the other test programs link writes its lower limits into its hashes: the check above tells them
