@@ -252,6 +252,9 @@ struct WritePath {
     bool faultInSettingsFile = false;
     // The message when the row shown was deleted meanwhile, where it is not `refusal`.
     const char* deletedRefusal = nullptr;
+    // The message when the row shown was deleted and another stored under its number, where it is not `refusal`:
+    // the row shown was deleted.
+    const char* replacedRefusal = nullptr;
 };
 
 // The window reads what it shows now; the write is made when the returned function is called.
@@ -1145,7 +1148,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          saveShownKeyUser,
          deleteUser200,
-         replaceUser200},
+         replaceUser200,
+         false,
+         "The key user 200 was deleted at another workstation",
+         "The key user 200 was deleted at another workstation"},
         {"key user delete",
          false,
          "BEFORE DELETE ON KeyUsers",
@@ -1155,7 +1161,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          deleteShownKeyUser,
          deleteUser200,
-         replaceUser200},
+         replaceUser200,
+         false,
+         "The key user 200 was deleted at another workstation",
+         "The key user 200 was deleted at another workstation"},
         {"door save", false, "BEFORE INSERT ON Doors",
          [](TwoSites& s, int system) {
              double sequence = 0;
@@ -1573,7 +1582,9 @@ private slots:
         QFETCH(int, kind);
         const WritePath& write = writePaths()[size_t(path)];
         const Change changes[] = {write.changeMeanwhile, write.deleteMeanwhile, write.replaceMeanwhile};
-        const char* refusal = kind == 1 && write.deletedRefusal ? write.deletedRefusal : write.refusal;
+        const char* refusal = kind == 1 && write.deletedRefusal    ? write.deletedRefusal
+                              : kind == 2 && write.replacedRefusal ? write.replacedRefusal
+                                                                   : write.refusal;
         checkRefused(write, changes[kind], refusal);
     }
 
