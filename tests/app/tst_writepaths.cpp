@@ -363,6 +363,8 @@ Write saveShownUser(TwoSites& s, int) {
         const auto result = store.save(shown, {shown.userName, QString(), QString(), rights});
         if (result == ProgramUserStore::SaveResult::ChangedMeanwhile)
             return ProgramUserStore::changedMessage(shown);
+        if (result == ProgramUserStore::SaveResult::DeletedMeanwhile)
+            return ProgramUserStore::deletedMessage(shown);
         return programUserMessage(store, result == ProgramUserStore::SaveResult::Changed);
     };
 }
@@ -374,6 +376,8 @@ Write deleteShownUser(TwoSites& s, int) {
         const auto result = store.remove(shown);
         if (result == ProgramUserStore::DeleteResult::NotFound)
             return ProgramUserStore::changedMessage(shown);
+        if (result == ProgramUserStore::DeleteResult::DeletedMeanwhile)
+            return ProgramUserStore::deletedMessage(shown);
         return programUserMessage(store, result == ProgramUserStore::DeleteResult::Deleted);
     };
 }
@@ -1309,7 +1313,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          saveShownUser,
          deleteClerk,
-         replaceClerk},
+         replaceClerk,
+         false,
+         "The program user Clerk was deleted at another workstation",
+         "The program user Clerk was deleted at another workstation"},
         {"program user delete",
          false,
          "BEFORE DELETE ON ProgramUsers",
@@ -1319,7 +1326,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          deleteShownUser,
          deleteClerk,
-         replaceClerk},
+         replaceClerk,
+         false,
+         "The program user Clerk was deleted at another workstation",
+         "The program user Clerk was deleted at another workstation"},
         {"company information save",
          false,
          "BEFORE UPDATE ON CompanyInfo",

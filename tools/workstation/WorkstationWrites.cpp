@@ -596,6 +596,8 @@ Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResul
         return written();
     case S::ChangedMeanwhile:
         return refused(ProgramUserStore::changedMessage(shown));
+    case S::DeletedMeanwhile:
+        return refused(ProgramUserStore::deletedMessage(shown));
     case S::NameNotUnique:
         return refused(QStringLiteral("the name is taken"));
     case S::LastPermissionsHolder:
@@ -639,8 +641,10 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     case ProgramUserStore::DeleteResult::Protected:
         return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
-        // The user was deleted or changed at the other workstation: the window says so with this message.
+        // The user was changed at the other workstation: the window says so with this message.
         return refused(ProgramUserStore::changedMessage(shown));
+    case ProgramUserStore::DeleteResult::DeletedMeanwhile:
+        return refused(ProgramUserStore::deletedMessage(shown));
     case ProgramUserStore::DeleteResult::LastPermissionsHolder:
         return refused(QStringLiteral("the last holder of the permissions right is kept"));
     case ProgramUserStore::DeleteResult::Failed:
