@@ -192,8 +192,24 @@ ProgramUserStore::SaveResult ProgramUserStore::refusedAsChanged(const Entry& sho
         failedOn(m_db.lastFault(), m_db.lastError());
         return SaveResult::Failed;
     }
+    if (stored.toInt() != 0) {
+        changedMeanwhile();
+        m_refusal = changedMessage(shown);
+        return SaveResult::ChangedMeanwhile;
+    }
+    // Its row number and number still stored with another hash: given a new password, or deleted and another user
+    // added in its place. Either way the row is no longer the user shown.
+    QVariantList numbers{shown.asRead.value(QStringLiteral("rowid")), shown.id};
+    const QVariant taken = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE rowid IS ? AND \"%2\" = ?").arg(T::Table, T::ProgramUserID),
+        numbers);
+    if (!taken.isValid()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
     changedMeanwhile();
-    return stored.toInt() == 0 ? SaveResult::DeletedMeanwhile : SaveResult::ChangedMeanwhile;
+    m_refusal = taken.toInt() == 0 ? deletedMessage(shown) : replacedMessage(shown);
+    return SaveResult::DeletedMeanwhile;
 }
 
 std::optional<bool> ProgramUserStore::otherPermissionsHolder(int userId) {
@@ -345,6 +361,12 @@ QString ProgramUserStore::changedMessage(const Entry& shown) {
 
 QString ProgramUserStore::deletedMessage(const Entry& shown) {
     return DeletedMeanwhileMessage(QStringLiteral("The program user %1").arg(shown.userName));
+}
+
+QString ProgramUserStore::replacedMessage(const Entry& shown) {
+    return QStringLiteral("The program user %1 was deleted or given a new password at another workstation; the window "
+                          "now shows the file. Nothing was written.")
+        .arg(shown.userName);
 }
 
 ProgramUserStore::DeleteResult ProgramUserStore::remove(const Entry& shown) {

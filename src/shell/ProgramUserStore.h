@@ -98,9 +98,15 @@ public:
     QString lastError() const { return m_lastError; }
     // After NameNotUnique: the stored name of the user the refused name is, or reads as (empty when no name was given).
     QString takenBy() const { return m_takenBy; }
+    // After ChangedMeanwhile, DeletedMeanwhile, NotFound or DeleteResult::DeletedMeanwhile: what the window says
+    // (changedMessage, deletedMessage, or replacedMessage when a row is still stored under the user's row number and
+    // number with another password hash: the user was given a new password, or deleted and another added in its
+    // place, which the file cannot tell apart).
+    QString refusal() const { return m_refusal; }
     // What the window says when the user shown was changed meanwhile, and when it was deleted.
     static QString changedMessage(const Entry& shown);
     static QString deletedMessage(const Entry& shown);
+    static QString replacedMessage(const Entry& shown);
     // The last failure in the program's wording (Database::failureText): a file in use at another workstation says
     // so; any other failure is `whatFailed` and the reason.
     QString failureMessage(const QString& whatFailed) const;
@@ -123,4 +129,5 @@ private:
     QString m_lastError;
     DataFault m_lastFault = DataFault::None;
     QString m_takenBy;
+    QString m_refusal;
 };

@@ -329,7 +329,7 @@ void frmPermissions::cmdSave_Click() {
         return;
     case R::ChangedMeanwhile:
     case R::DeletedMeanwhile:
-        showFileAfterRefusal(*PickedUser, result == R::DeletedMeanwhile, true);
+        showFileAfterRefusal(*PickedUser, result == R::DeletedMeanwhile, store.refusal(), true);
         return;
     case R::Failed:
         Messages::show(store.failureMessage(QStringLiteral("The program user could not be saved")), {},
@@ -385,7 +385,7 @@ void frmPermissions::cmdDelete_Click() {
     case R::DeletedMeanwhile:
         // The picked user was changed or deleted at another workstation meanwhile: the window shows the file, and
         // says so.
-        showFileAfterRefusal(*PickedUser, result == R::DeletedMeanwhile, false);
+        showFileAfterRefusal(*PickedUser, result == R::DeletedMeanwhile, store.refusal(), false);
         return;
     case R::Deleted:
         clearChoice();
@@ -393,7 +393,8 @@ void frmPermissions::cmdDelete_Click() {
     }
 }
 
-void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool deleted, bool saving) {
+void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool deleted, const QString& message,
+                                          bool saving) {
     // What was typed stays: the name, the passwords and the rights.
     const QString typedName = cmbUser->currentText();
     const QString password = txtPassword->text();
@@ -434,13 +435,10 @@ void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool de
     txtPassword->setText(password);
     txtConfirmPassword->setText(confirmation);
     WaitCursor::restoreNormal();
-    if (!deleted)
-        Messages::show(ProgramUserStore::changedMessage(shown));
-    else if (saving && nameFree)
-        Messages::show(ProgramUserStore::deletedMessage(shown) +
-                       QStringLiteral(" Click Save again to add it as a new user."));
+    if (deleted && saving && nameFree)
+        Messages::show(message + QStringLiteral(" Click Save again to add it as a new user."));
     else
-        Messages::show(ProgramUserStore::deletedMessage(shown));
+        Messages::show(message);
 }
 
 void frmPermissions::cmdAutoLog_Click() {

@@ -69,10 +69,10 @@ private:
     // After a save or a delete: nothing chosen, so a further Save can only add a new user.
     void clearChoice();
     // A save (`saving`) or delete of the user picked was refused because the user was changed or (`deleted`) deleted
-    // meanwhile: the window shows the file, then says so. A user changed is shown as now stored, found by its row,
-    // never by its name, with the typed fields kept; a user deleted is no longer picked, and the typed fields stay
-    // for a Save that adds it anew. Takes a copy: the choice is cleared.
-    void showFileAfterRefusal(ProgramUserStore::Entry shown, bool deleted, bool saving);
+    // meanwhile: the window shows the file, then says so (`message`, the store's refusal). A user changed is shown as
+    // now stored, found by its row, never by its name, with the typed fields kept; a user deleted is no longer
+    // picked, and the typed fields stay for a Save that adds it anew. Takes a copy: the choice is cleared.
+    void showFileAfterRefusal(ProgramUserStore::Entry shown, bool deleted, const QString& message, bool saving);
     // Shows a user read from the file and makes it the one picked.
     void showUser(const ProgramUserStore::Entry& user);
     void showAutoLog();

@@ -361,10 +361,9 @@ Write saveShownUser(TwoSites& s, int) {
         ProgramUserRights rights = shown.rights;
         rights.RunReports = true;
         const auto result = store.save(shown, {shown.userName, QString(), QString(), rights});
-        if (result == ProgramUserStore::SaveResult::ChangedMeanwhile)
-            return ProgramUserStore::changedMessage(shown);
-        if (result == ProgramUserStore::SaveResult::DeletedMeanwhile)
-            return ProgramUserStore::deletedMessage(shown);
+        if (result == ProgramUserStore::SaveResult::ChangedMeanwhile ||
+            result == ProgramUserStore::SaveResult::DeletedMeanwhile)
+            return store.refusal();
         return programUserMessage(store, result == ProgramUserStore::SaveResult::Changed);
     };
 }
@@ -374,10 +373,9 @@ Write deleteShownUser(TwoSites& s, int) {
     return [&s, shown] {
         ProgramUserStore store(s.db());
         const auto result = store.remove(shown);
-        if (result == ProgramUserStore::DeleteResult::NotFound)
-            return ProgramUserStore::changedMessage(shown);
-        if (result == ProgramUserStore::DeleteResult::DeletedMeanwhile)
-            return ProgramUserStore::deletedMessage(shown);
+        if (result == ProgramUserStore::DeleteResult::NotFound ||
+            result == ProgramUserStore::DeleteResult::DeletedMeanwhile)
+            return store.refusal();
         return programUserMessage(store, result == ProgramUserStore::DeleteResult::Deleted);
     };
 }
@@ -1316,7 +1314,7 @@ const std::vector<WritePath>& writePaths() {
          replaceClerk,
          false,
          "The program user Clerk was deleted at another workstation",
-         "The program user Clerk was deleted at another workstation"},
+         "The program user Clerk was deleted or given a new password at another workstation"},
         {"program user delete",
          false,
          "BEFORE DELETE ON ProgramUsers",
@@ -1329,7 +1327,7 @@ const std::vector<WritePath>& writePaths() {
          replaceClerk,
          false,
          "The program user Clerk was deleted at another workstation",
-         "The program user Clerk was deleted at another workstation"},
+         "The program user Clerk was deleted or given a new password at another workstation"},
         {"company information save",
          false,
          "BEFORE UPDATE ON CompanyInfo",

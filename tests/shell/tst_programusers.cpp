@@ -514,6 +514,8 @@ private slots:
                                                "now shows the file. Nothing was written.");
         const QString deleted = QStringLiteral("The program user clerk was deleted at another workstation; the window "
                                                "now shows the file. Nothing was written.");
+        const QString replaced = QStringLiteral("The program user clerk was deleted or given a new password at another "
+                                                "workstation; the window now shows the file. Nothing was written.");
         const QString addAgain = QStringLiteral(" Click Save again to add it as a new user.");
         for (const bool deleting : {false, true}) {
             const char* action = deleting ? "delete" : "save";
@@ -522,7 +524,10 @@ private slots:
             QTest::addRow("%s, deleted", action)
                 << "deleted" << deleting << "clerk" << false << (deleting ? deleted : deleted + addAgain);
             QTest::addRow("%s, deleted and temp added", action)
-                << "replaced" << deleting << "clerk" << false << (deleting ? deleted : deleted + addAgain);
+                << "replaced" << deleting << "clerk" << false << (deleting ? replaced : replaced + addAgain);
+            // Only the hash tells a user deleted and added again from one given a new password: neither is shown as
+            // the user picked.
+            QTest::addRow("%s, new password", action) << "password" << deleting << "clerk" << false << replaced;
         }
     }
     void aSaveOfAUserChangedElsewhereWritesNothing() {
@@ -547,6 +552,10 @@ private slots:
         else if (change == QLatin1String("renamed"))
             QCOMPARE(there.save(clerk, {QStringLiteral("counter"), {}, {}, rights}),
                      ProgramUserStore::SaveResult::Changed);
+        else if (change == QLatin1String("password"))
+            QCOMPARE(
+                there.save(clerk, {clerk.userName, QStringLiteral("newpw1"), QStringLiteral("newpw1"), clerk.rights}),
+                ProgramUserStore::SaveResult::Changed);
         else
             QCOMPARE(there.remove(clerk), ProgramUserStore::DeleteResult::Deleted);
         if (change == QLatin1String("replaced")) {
@@ -636,8 +645,8 @@ private slots:
 
         click("cmdSave");
         QCOMPARE(m_inst->messages.texts(),
-                 QStringList({"The program user clerk was deleted at another workstation; the window now shows the "
-                              "file. Nothing was written."}));
+                 QStringList({"The program user clerk was deleted or given a new password at another workstation; "
+                              "the window now shows the file. Nothing was written."}));
         const auto unchanged = [&] {
             const StoredUser now = storedUser(clerkId);
             return now.name == theirs.name && now.hash == theirs.hash && now.rights == theirs.rights;
