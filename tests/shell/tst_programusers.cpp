@@ -612,6 +612,49 @@ private slots:
         }
     }
 
+    // A name typed over clerk's and a right ticked here, while another workstation renames clerk counter and grants it
+    // Issue Keys: the refused Save shows clerk as now stored, found by its row, with the typed name and right kept and
+    // Issue Keys from the file; Save again renames it as typed, keeping its password.
+    void aTypedNameStaysOverARenameElsewhere() {
+        open();
+        addThroughWindow(QStringLiteral("clerk"), QStringLiteral("clerk1"), {QStringLiteral("ckRR")});
+        const int clerkId = idOf(QStringLiteral("clerk"));
+        pick(QStringLiteral("clerk"));
+        QTest::mouseClick(users()->lineEdit(), Qt::LeftButton);
+        users()->lineEdit()->selectAll();
+        QTest::keyClicks(users()->lineEdit(), QStringLiteral("desk clerk"));
+        QTest::mouseClick(box(QStringLiteral("ckCS")), Qt::LeftButton);
+        {
+            std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+            QVERIFY(other);
+            ProgramUserStore there(*other);
+            const ProgramUserStore::Entry clerk = there.byId(clerkId).value();
+            ProgramUserRights rights = clerk.rights;
+            rights.IssueKeys = true;
+            QCOMPARE(there.save(clerk, {QStringLiteral("counter"), {}, {}, rights}),
+                     ProgramUserStore::SaveResult::Changed);
+        }
+        const QString hash = storedUser(clerkId).hash;
+        m_inst->messages.clearShown();
+
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList({"The program user clerk was changed at another workstation; the window now shows the "
+                              "file. Nothing was written."}));
+        QCOMPARE(storedUser(clerkId).name, QStringLiteral("counter"));
+        QCOMPARE(users()->currentText(), QStringLiteral("desk clerk"));
+        QVERIFY(box(QStringLiteral("ckCS"))->isChecked());
+        QVERIFY(box(QStringLiteral("ckIK"))->isChecked());
+        QVERIFY(box(QStringLiteral("ckRR"))->isChecked());
+
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts().size(), 1);
+        const StoredUser saved = storedUser(clerkId);
+        QCOMPARE(saved.name, QStringLiteral("desk clerk"));
+        QCOMPARE(saved.hash, hash);
+        QCOMPARE(saved.rights, QList<int>({-1, 0, -1, 0, 0, 0, -1}));
+    }
+
     // The window shows clerk with Run Reports; another workstation deletes clerk and adds another clerk, who takes its
     // number. Run Reports unticked and saved here writes nothing and says clerk was deleted; the new clerk is not
     // shown in its place (nobody is picked, the typing stays), and Save again is refused as the name is taken now: the
