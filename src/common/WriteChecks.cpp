@@ -27,6 +27,30 @@ bool WriteChecks::stillHolds(bool holds, ChangedRows rows, const QString& what) 
     return holds || refuse(rows, ChangedMeanwhileMessage(what));
 }
 
+bool WriteChecks::stillStored(bool stored, ChangedRows rows, const QString& what) {
+    if (stored)
+        return true;
+    if (passed()) {
+        refuse(rows, DeletedMeanwhileMessage(what));
+        m_deleted = true;
+    }
+    return false;
+}
+
+bool WriteChecks::rowStillStored(const QString& sql, const QVariantList& values, ChangedRows rows,
+                                 const QString& what) {
+    if (!passed())
+        return false;
+    QSqlQuery row = m_db.select(sql, values);
+    if (!row.isActive()) {
+        m_readFailed = true;
+        return false;
+    }
+    const bool found = row.next();
+    row.finish();
+    return stillStored(found, rows, what);
+}
+
 bool WriteChecks::wroteAsRead(const Recordset& written, bool ok, ChangedRows rows, const QString& what) {
     if (ok || !passed())
         return ok && passed();
@@ -98,10 +122,10 @@ bool WriteChecks::doorExists(double doorID, const QString& label) {
 
 bool WriteChecks::keyUserExists(const QVariant& userIDNumber) {
     using K = KeyUsersTable;
-    return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
-                         .arg(K::Table, K::SystemNumber, StoredValue::sameAs(K::UserIDNumber, userIDNumber)),
-                     {m_system, userIDNumber}, ChangedRow::KeyUsers,
-                     QStringLiteral("The key user %1").arg(StoredValue::shownText(userIDNumber)));
+    return rowStillStored(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
+                              .arg(K::Table, K::SystemNumber, StoredValue::sameAs(K::UserIDNumber, userIDNumber)),
+                          {m_system, userIDNumber}, ChangedRow::KeyUsers,
+                          QStringLiteral("The key user %1").arg(StoredValue::shownText(userIDNumber)));
 }
 
 bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
@@ -129,6 +153,11 @@ void WriteChecks::announce() const {
 
 QString ChangedMeanwhileMessage(const QString& what) {
     return QStringLiteral("%1 was changed at another workstation; the window now shows the file. Nothing was written.")
+        .arg(what);
+}
+
+QString DeletedMeanwhileMessage(const QString& what) {
+    return QStringLiteral("%1 was deleted at another workstation; the window now shows the file. Nothing was written.")
         .arg(what);
 }
 

@@ -30,7 +30,8 @@ public:
     bool keyIDExists(const QString& keyID);
     // The system's door with this DoorID is still stored; `label` names it in the message.
     bool doorExists(double doorID, const QString& label);
-    // The system's key user with this user ID is still stored (text, or the ID as read: its stored bytes compared).
+    // The system's key user with this user ID is still stored (text, or the ID as read: its stored bytes compared);
+    // otherwise the key user was deleted meanwhile.
     bool keyUserExists(const QVariant& userIDNumber);
     // The key has the unit entry (exactly as listed).
     bool unitExists(const QString& keyID, const QString& unitID);
@@ -40,6 +41,10 @@ public:
     bool rowExists(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what);
     // A value the write depends on still holds what the window showed; otherwise `what` was changed meanwhile.
     bool stillHolds(bool holds, ChangedRows rows, const QString& what);
+    // The row the write rests on is still stored, found by what makes it the row it is (its row number and its own
+    // number, as read); otherwise `what` was deleted meanwhile (deletedMeanwhile()).
+    bool stillStored(bool stored, ChangedRows rows, const QString& what);
+    bool rowStillStored(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what);
     // A write through a set of rows read earlier (Recordset::update or remove, which returned `written`) found its
     // row as it was read; when the row was changed or deleted meanwhile, `what` was changed meanwhile. Any other
     // failure counts as readFailed(): `rows` holds it.
@@ -47,6 +52,8 @@ public:
 
     bool passed() const { return !m_changed && !m_readFailed; }
     bool changedMeanwhile() const { return m_changed; }
+    // The refusal is of a row deleted meanwhile (stillStored()), not merely changed.
+    bool deletedMeanwhile() const { return m_deleted; }
     bool readFailed() const { return m_readFailed; }
     // The message of a row changed meanwhile (ChangedMeanwhileMessage), empty otherwise.
     QString message() const { return m_message; }
@@ -66,6 +73,7 @@ private:
     Database& m_db;
     int m_system;
     bool m_changed = false;
+    bool m_deleted = false;
     bool m_readFailed = false;
     QString m_message;
     ChangedRows m_rows;
@@ -75,6 +83,11 @@ private:
 // another window) meanwhile: "`what` was changed at another workstation; the window now shows the file. Nothing was
 // written."
 QString ChangedMeanwhileMessage(const QString& what);
+
+// The wording of a write refused because a row the window showed was deleted at another workstation (or another
+// window) meanwhile: "`what` was deleted at another workstation; the window now shows the file. Nothing was written."
+// The row comes back only when the user asks for it.
+QString DeletedMeanwhileMessage(const QString& what);
 
 // The same for a key system deleted meanwhile.
 QString DeletedSystemMessage();

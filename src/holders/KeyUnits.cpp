@@ -5,6 +5,7 @@
 #include "common/FixedWidthText.h"
 #include "common/WriteChecks.h"
 #include "holders/HolderLines.h"
+#include "holders/KeyUserRecords.h"
 #include "platform/Database.h"
 #include "platform/StoredValue.h"
 
@@ -390,6 +391,10 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
     if (!checks.keyUserExists(userIDNumber))
         return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
     if (!holder.isEmpty()) {
+        // The person shown, by the row the window read: deleted (even with another user under the ID since), or
+        // renamed meanwhile.
+        if (!KeyUserRecords::stillStored(checks, holder, StoredValue::shownText(userIDNumber)))
+            return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
         QVariantList values;
         const QString asShown = holderIdentity(holder).condition(values);
         if (!checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(asShown), values,

@@ -141,14 +141,33 @@ KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber,
     return has ? readUser(q) : KeyUserRecord();
 }
 
+bool stillStored(WriteChecks& checks, const RowAsShown& asRead, const QString& userID) {
+    QStringList fields;
+    QVariantList values;
+    for (const QString& field :
+         {QStringLiteral("rowid"), QString(K::SystemNumber), QString(K::UserID), QString(K::UserIDNumber)}) {
+        if (asRead.holds(field)) {
+            fields << field;
+            values << asRead.value(field);
+        }
+    }
+    QVariantList bound;
+    const QString condition = RowAsShown::fromRecord(fields, values).condition(bound);
+    return checks.rowStillStored(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(condition), bound,
+                                 ChangedRow::KeyUsers, QStringLiteral("The key user %1").arg(userID));
+}
+
 namespace {
 
 QString changedUser(const KeyUserRecord& shown) {
     return QStringLiteral("The key user %1").arg(shown.userIDNumber);
 }
 
-// The user as the window read it is still stored so (its system and number, and every field it shows).
+// The user as the window read it is still stored so (its system and number, and every field it shows); a user no
+// longer stored at all is said deleted.
 bool stillAsShown(WriteChecks& checks, const KeyUserRecord& shown) {
+    if (!stillStored(checks, shown.asRead, shown.userIDNumber))
+        return false;
     QVariantList values;
     const QString condition = shown.asRead.condition(values);
     return checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(condition), values,
@@ -172,6 +191,7 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
     WriteChecks checks(db, system);
     if (!checks.systemExists() || (shown && !stillAsShown(checks, *shown))) {
         outcome.changedMeanwhile = checks.refusedAsChanged(&outcome.error);
+        outcome.deletedMeanwhile = outcome.changedMeanwhile && checks.deletedMeanwhile();
         if (!outcome.changedMeanwhile)
             outcome.error = db.lastError();
         return outcome;

@@ -8,6 +8,8 @@
 
 class Database;
 class Recordset;
+class RowAsShown;
+class WriteChecks;
 
 // The key users of a system as the key users window reads and writes them. Every write is one transaction; the next
 // internal user number is read inside it.
@@ -20,31 +22,40 @@ QList<KeyUserRecord> usersOf(Database& db, int system);
 // false without one.
 KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber, bool* found);
 
+// Inside a write's transaction: the key user whose row the window read (`asRead`, as usersOf() or userWithID() read
+// it) is still stored as that person's row: its row number, system, internal number and user ID as read. Otherwise
+// the user was deleted meanwhile (WriteChecks::deletedMeanwhile(), the message naming the user by `userID`), even
+// where another user took the user ID since.
+bool stillStored(WriteChecks& checks, const RowAsShown& asRead, const QString& userID);
+
 struct SaveOutcome {
     bool written = false;
     bool added = false;            // a new user (else the user of that ID was edited)
     bool departmentAdded = false;  // the user's department joined the department list
     bool idTaken = false;          // the user ID belongs to another user: nothing was written
     bool changedMeanwhile = false; // the key system or the chosen user is gone: nothing was written, `error` says so
+    bool deletedMeanwhile = false; // ... the chosen user was deleted meanwhile (DeletedMeanwhileMessage)
     KeyUserRecord holder;          // that user, when the ID is taken
     QString error;                 // the database's complaint when the write failed
 };
 // Adds a new user with the next internal number, or rewrites the user `shown` (as usersOf() or userWithID() read it,
 // its row as read in `asRead`) with the fields of `typed`; a rewrite is written only while the file still holds that
 // user's row exactly as read (its system, internal number, user ID and every field shown): a user changed, deleted,
-// or deleted with another taking its number meanwhile is refused as changed (changedMeanwhile, `error` says so) and
-// never made again. A new user, or the shown user given the ID of another, never takes over the user who holds that
-// ID (idTaken, nothing written). The saved user's department (any but blanks) joins the department list, in the
-// write's transaction, when no department of the system is the same name (upper case, without blanks at its ends,
-// compared over 34 characters). The department is stored as a name (OneLineName), upper case, cut to 34 at whole
-// characters; the user ID is stored without blanks (WithoutBlanks); every other field as one line (OneLineText), the
-// first and last names and the title without direction controls (WithoutDirectionControls).
+// or deleted with another taking its number meanwhile is refused as changed (changedMeanwhile, `error` says so; a
+// user no longer stored (stillStored) is said deleted, deletedMeanwhile) and never made again. A new user, or the
+// shown user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written). The saved
+// user's department (any but blanks) joins the department list, in the write's transaction, when no department of the
+// system is the same name (upper case, without blanks at its ends, compared over 34 characters). The department is
+// stored as a name (OneLineName), upper case, cut to 34 at whole characters; the user ID is stored without blanks
+// (WithoutBlanks); every other field as one line (OneLineText), the first and last names and the title without
+// direction controls (WithoutDirectionControls).
 SaveOutcome add(Database& db, int system, const KeyUserRecord& user);
 SaveOutcome save(Database& db, int system, const KeyUserRecord& shown, const KeyUserRecord& typed);
 
 enum class DeleteOutcome { Deleted, HoldsKeys, NotFound, Failed };
 // Deletes the user `shown` unless the user holds key units, under the same rule as a rewrite: NotFound (with the
-// message in `changed`) when the key system is gone or the user is no longer stored as read.
+// message in `changed`, which says a user no longer stored was deleted) when the key system is gone or the user is no
+// longer stored as read.
 DeleteOutcome remove(Database& db, int system, const KeyUserRecord& shown, QString* changed = nullptr);
 
 // A user ID as it may be stored: one line without blanks (typed or pasted; a pasted tab or line break is dropped), as a

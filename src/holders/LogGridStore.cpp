@@ -25,10 +25,11 @@ bool readRowsAsShown(Database& db, const LogTableModel& model, RowsAsShown& show
     return true;
 }
 
-QString changedRowMessage(const QString& key) {
-    return QStringLiteral("Log row %1 was changed at another workstation. Nothing was written; the grid keeps what was "
+// A row the grid showed, no longer stored as shown: changed, or (`deleted`) no longer stored under its number.
+QString changedRowMessage(const QString& key, bool deleted) {
+    return QStringLiteral("Log row %1 was %2 at another workstation. Nothing was written; the grid keeps what was "
                           "typed, and Refresh shows the file.")
-        .arg(key);
+        .arg(key, deleted ? QStringLiteral("deleted") : QStringLiteral("changed"));
 }
 
 Sent refused(const QString& message) {
@@ -77,6 +78,7 @@ Sent Send(Database& db, LogTableModel& model, RowsAsShown& shown, int removing, 
     if (!checks.systemExists())
         return checks.changedMeanwhile() ? refused(checks.message()) : failed(db.failureMessage(whatFailed));
     QString changedRow;
+    bool rowDeleted = false;
     for (int row = 0; row < model.rowCount() && changedRow.isEmpty(); ++row) {
         if (row != removing && !model.rowIsDirty(row))
             continue;
@@ -94,11 +96,19 @@ Sent Send(Database& db, LogTableModel& model, RowsAsShown& shown, int removing, 
                 return failed(db.failureMessage(whatFailed));
             found = count.toInt();
         }
-        if (found != 1)
+        if (found != 1) {
             changedRow = key.toString();
+            const QVariant stored = db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ? AND "
+                                                             "SystemNumber = ?")
+                                                  .arg(model.table(), model.keyField()),
+                                              {key, model.system()});
+            if (!stored.isValid())
+                return failed(db.failureMessage(whatFailed));
+            rowDeleted = stored.toInt() == 0;
+        }
     }
     if (!changedRow.isEmpty())
-        return refused(changedRowMessage(changedRow));
+        return refused(changedRowMessage(changedRow, rowDeleted));
     // What was typed, kept for a send the file refuses partway: the rows sent before count as sent, though nothing
     // reached the file.
     const LogTableModel::Typed typed = model.typed();

@@ -55,8 +55,8 @@ Outcome record(Database& db, int system, const Event& event, QString* why) {
             department = holder.value(2).toString();
         }
         holder.finish();
-        checks.stillHolds(found, ChangedRow::KeyUsers,
-                          QStringLiteral("The key user %1").arg(StoredValue::shownText(holderID)));
+        checks.stillStored(found, ChangedRow::KeyUsers,
+                           QStringLiteral("The key user %1").arg(StoredValue::shownText(holderID)));
     }
     if (!checks.passed())
         return checks.refusedAsChanged(why) ? Outcome::Stale : Outcome::Failed;

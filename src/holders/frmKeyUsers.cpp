@@ -803,7 +803,8 @@ void frmKeyUsers::cmdDeleteUser_Click() {
                                                 : KeyUserRecords::remove(*db, systemNumber(), shown, &changed);
     m_ownWrite = false;
     if (!changed.isEmpty()) {
-        changedMeanwhile(changed);
+        // A user deleted meanwhile is not offered to be added again: the user asked for it to go.
+        changedMeanwhile(changed, false);
         WaitCursor::restoreNormal();
         return;
     }
@@ -867,19 +868,34 @@ void frmKeyUsers::showUnitListsAgain() {
     FillUnassignedUnitList();
 }
 
-void frmKeyUsers::changedMeanwhile(const QString& message) {
+void frmKeyUsers::changedMeanwhile(const QString& message, bool offerToAddAgain) {
     WaitCursor::restoreNormal();
-    Messages::show(message);
-    const ReadAgain::Filling filling(m_reads);
-    const std::optional<KeyUserRecord> picked = pickedUser();
-    reloadUsers();
-    FillKeyUserList();
-    reselectKeyHolder(picked);
-    // The panel shows the user as the file holds it, with what the user typed.
-    reloadShownUser(true);
-    showUnitListsAgain();
-    if (lstUserList->isVisible())
-        ShowKeysIssuedToUser();
+    const bool userWasShown = m_userShown;
+    const QString shownID = m_shownUser.userIDNumber;
+    {
+        // The window shows the file before the message says so.
+        const ReadAgain::Filling filling(m_reads);
+        const std::optional<KeyUserRecord> picked = pickedUser();
+        reloadUsers();
+        FillKeyUserList();
+        reselectKeyHolder(picked);
+        // The panel shows the user as the file holds it, with what the user typed.
+        reloadShownUser(true);
+        showUnitListsAgain();
+        if (lstUserList->isVisible())
+            ShowKeysIssuedToUser();
+    }
+    // The user the panel showed is no longer stored: that is said, whatever else was refused, and its fields stay for
+    // a Save User that adds it again only because the user asks for it.
+    QString text = message;
+    if (userWasShown && !m_userShown) {
+        const QString user = QStringLiteral("The key user %1").arg(shownID);
+        if (text != DeletedMeanwhileMessage(user))
+            text += QStringLiteral("\n%1 was deleted at another workstation.").arg(user);
+        if (offerToAddAgain)
+            text += QStringLiteral(" Click Save User to add it again as a new key user.");
+    }
+    Messages::show(text);
 }
 
 std::optional<KeyUserRecord> frmKeyUsers::pickedUser() const {
@@ -1112,7 +1128,7 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
         if (db->lastFault() != DataFault::None)
             Messages::show(db->failureMessage(QStringLiteral("The unit could not be recorded")));
         else
-            changedMeanwhile(ChangedMeanwhileMessage(QStringLiteral("The key user %1").arg(holding.userID)));
+            changedMeanwhile(DeletedMeanwhileMessage(QStringLiteral("The key user %1").arg(holding.userID)));
         return;
     }
     // Cancel (or Escape, or the close box), and OK with the box emptied, record nothing.

@@ -126,9 +126,10 @@ private:
     void showUnitListsAgain();
     // The lists read again after the read the file refused, when the user comes back to the window.
     void readAgain();
-    // A write refused because its rows changed at another workstation: the message, and the lists as the file holds
-    // them.
-    void changedMeanwhile(const QString& message);
+    // A write refused because its rows changed at another workstation: the lists and the panel as the file holds them
+    // (typed fields kept), then the message. A shown user no longer stored is said deleted, and (`offerToAddAgain`)
+    // that Save User adds it again from the fields kept.
+    void changedMeanwhile(const QString& message, bool offerToAddAgain = true);
     // The key user of the picked line of the key user list, as read: each line carries its own user's row, whatever
     // its user ID reads like. None without a picked line.
     std::optional<KeyUserRecord> pickedUser() const;

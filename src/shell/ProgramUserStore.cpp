@@ -30,6 +30,45 @@ QString nameTakenByOther(Recordset& users, const QString& name, int userId, bool
     return QString();
 }
 
+// A user's row as read: every field, and its row number.
+RowAsShown rowOf(const Recordset& users) {
+    const RowAsShown read = RowAsShown::fromRecordset(users);
+    QStringList fields = read.fields();
+    QVariantList values;
+    for (const QString& field : std::as_const(fields))
+        values << read.value(field);
+    fields << QStringLiteral("rowid");
+    values << users.rowId();
+    return RowAsShown::fromRecord(fields, values);
+}
+
+// What makes a row as read that user's row: its row number, the user's number and its password hash. A user deleted
+// and another added in its place may take its row number, number and name, never its hash.
+RowAsShown identityOf(const RowAsShown& asRead) {
+    QStringList fields;
+    QVariantList values;
+    for (const QString& field : {QStringLiteral("rowid"), QString(T::ProgramUserID), QString(T::Password)}) {
+        if (!asRead.holds(field))
+            return {};
+        fields << field;
+        values << asRead.value(field);
+    }
+    return RowAsShown::fromRecord(fields, values);
+}
+
+// Two rows as read hold the same fields with the same values, stored alike.
+bool sameRow(const RowAsShown& a, const RowAsShown& b) {
+    if (a.fields().size() != b.fields().size())
+        return false;
+    for (const QString& field : a.fields()) {
+        const QVariant x = a.value(field);
+        const QVariant y = b.value(field);
+        if (x != y || x.typeId() != y.typeId())
+            return false;
+    }
+    return true;
+}
+
 int highestIn(Recordset& users) {
     int highest = 1;
     for (users.moveFirst(); !users.eof(); users.moveNext())
@@ -70,9 +109,21 @@ QList<ProgramUserStore::Entry> ProgramUserStore::users(bool* ok) {
         return list;
     }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        list.append({rs.integer(T::ProgramUserID), rs.text(T::UserName), ProgramUserRights::fromRow(rs),
-                     RowAsShown::fromRecordset(rs)});
+        list.append({rs.integer(T::ProgramUserID), rs.text(T::UserName), ProgramUserRights::fromRow(rs), rowOf(rs)});
     return list;
+}
+
+std::optional<ProgramUserStore::Entry> ProgramUserStore::sameUser(const Entry& shown, bool* ok) {
+    bool read = false;
+    const QList<Entry> all = users(&read);
+    if (ok)
+        *ok = read;
+    const RowAsShown row = identityOf(shown.asRead);
+    for (const Entry& entry : all) {
+        if (!row.isEmpty() && sameRow(identityOf(entry.asRead), row))
+            return entry;
+    }
+    return std::nullopt;
 }
 
 std::optional<ProgramUserStore::Entry> ProgramUserStore::byId(int userId) {
@@ -130,6 +181,35 @@ ProgramUserStore::SaveResult ProgramUserStore::changedMeanwhile() {
     m_db.rollback();
     DataChanges::changed(ChangedRow::ProgramUsers, 0);
     return SaveResult::ChangedMeanwhile;
+}
+
+ProgramUserStore::SaveResult ProgramUserStore::refusedAsChanged(const Entry& shown) {
+    QVariantList values;
+    const QString condition = identityOf(shown.asRead).condition(values);
+    const QVariant stored =
+        m_db.scalar(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(T::Table, condition), values);
+    if (!stored.isValid()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
+    if (stored.toInt() != 0) {
+        changedMeanwhile();
+        m_refusal = changedMessage(shown);
+        return SaveResult::ChangedMeanwhile;
+    }
+    // Its row number and number still stored with another hash: given a new password, or deleted and another user
+    // added in its place. Either way the row is no longer the user shown.
+    QVariantList numbers{shown.asRead.value(QStringLiteral("rowid")), shown.id};
+    const QVariant taken = m_db.scalar(
+        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE rowid IS ? AND \"%2\" = ?").arg(T::Table, T::ProgramUserID),
+        numbers);
+    if (!taken.isValid()) {
+        failedOn(m_db.lastFault(), m_db.lastError());
+        return SaveResult::Failed;
+    }
+    changedMeanwhile();
+    m_refusal = taken.toInt() == 0 ? deletedMessage(shown) : replacedMessage(shown);
+    return SaveResult::DeletedMeanwhile;
 }
 
 std::optional<bool> ProgramUserStore::otherPermissionsHolder(int userId) {
@@ -218,7 +298,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
         return SaveResult::Failed;
     }
     if (stillShown.toInt() != 1)
-        return changedMeanwhile();
+        return refusedAsChanged(shown);
 
     Recordset users;
     if (!users.open(m_db, T::Table)) {
@@ -266,7 +346,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
         return SaveResult::Failed;
     }
     if (written != 1)
-        return changedMeanwhile();
+        return refusedAsChanged(shown);
     if (!transaction.commit()) {
         failedOn(m_db.lastFault(), m_db.lastError());
         return SaveResult::Failed;
@@ -277,6 +357,16 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
 
 QString ProgramUserStore::changedMessage(const Entry& shown) {
     return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(shown.userName));
+}
+
+QString ProgramUserStore::deletedMessage(const Entry& shown) {
+    return DeletedMeanwhileMessage(QStringLiteral("The program user %1").arg(shown.userName));
+}
+
+QString ProgramUserStore::replacedMessage(const Entry& shown) {
+    return QStringLiteral("The program user %1 was deleted or given a new password at another workstation; the window "
+                          "now shows the file. Nothing was written.")
+        .arg(shown.userName);
 }
 
 ProgramUserStore::DeleteResult ProgramUserStore::remove(const Entry& shown) {
@@ -306,8 +396,14 @@ ProgramUserStore::DeleteResult ProgramUserStore::remove(const Entry& shown) {
         return DeleteResult::Failed;
     }
     if (deleted != 1) {
-        changedMeanwhile();
-        return DeleteResult::NotFound;
+        switch (refusedAsChanged(shown)) {
+        case SaveResult::DeletedMeanwhile:
+            return DeleteResult::DeletedMeanwhile;
+        case SaveResult::ChangedMeanwhile:
+            return DeleteResult::NotFound;
+        default:
+            return DeleteResult::Failed;
+        }
     }
     if (!transaction.commit()) {
         failedOn(m_db.lastFault(), m_db.lastError());

@@ -29,8 +29,10 @@ public:
     // True when the typed name leaves the shown user's name as it is: it is then never checked against other names.
     static bool nameKept(const QString& typed, const QString& shown);
 
-    // A user as the window read and shows it. `asRead` is the whole row as read (its password hash included, which is
-    // never shown): a change or delete of the user is written only while the file still holds that row.
+    // A user as the window read and shows it. `asRead` is the whole row as read, its row number and password hash
+    // included (the hash is never shown): a change or delete of the user is written only while the file still holds
+    // that row. The row number, the user's number and the password hash make it that user's row: a user deleted and
+    // another added under its name and number is not the same user (its hash is its own).
     struct Entry {
         int id = 0;
         QString userName;
@@ -58,15 +60,18 @@ public:
         // The change takes the right to set program user permissions from the only user who holds it: nobody could
         // manage the program users afterwards. Nothing was written.
         LastPermissionsHolder,
-        // The user shown is no longer stored as the window read it: changed, deleted, or deleted with another user
-        // taking its number, here or at another workstation (changedMessage). Nothing was written.
+        // The user shown is no longer stored as the window read it: changed here or at another workstation
+        // (changedMessage). Nothing was written.
         ChangedMeanwhile,
+        // The user shown is no longer stored at all (sameUser() finds none): deleted, or deleted with another user
+        // taking its number (deletedMessage). Nothing was written.
+        DeletedMeanwhile,
         Failed // the file refused the change (lastError)
     };
-    // NotFound: the user shown is no longer stored as the window read it (changed, deleted, or replaced under its
-    // number); nothing was deleted (changedMessage). LastPermissionsHolder: the user is the only one who holds the
-    // right to set program user permissions; nothing was deleted.
-    enum class DeleteResult { Deleted, Protected, NotFound, LastPermissionsHolder, Failed };
+    // NotFound: the user shown is no longer stored as the window read it (changed); nothing was deleted
+    // (changedMessage). DeletedMeanwhile: it is no longer stored at all (deletedMessage). LastPermissionsHolder: the
+    // user is the only one who holds the right to set program user permissions; nothing was deleted.
+    enum class DeleteResult { Deleted, Protected, NotFound, DeletedMeanwhile, LastPermissionsHolder, Failed };
 
     explicit ProgramUserStore(Database& db) : m_db(db) {}
 
@@ -77,6 +82,10 @@ public:
     std::optional<Entry> byName(const QString& userName);
     // The user with the number `userId`.
     std::optional<Entry> byId(int userId);
+    // The user `shown` as the file holds it now, found by its row (row number, user number and password hash as
+    // read), never by its name: renamed or given other rights meanwhile, it is still that user; none when it was
+    // deleted (and `ok` true) or the file cannot be read (`ok` false, with lastError).
+    std::optional<Entry> sameUser(const Entry& shown, bool* ok = nullptr);
 
     // Adds a new user; its number is the file's highest plus one, read under the write lock. `savedId` receives it.
     SaveResult add(const Change& change, int* savedId = nullptr);
@@ -89,8 +98,15 @@ public:
     QString lastError() const { return m_lastError; }
     // After NameNotUnique: the stored name of the user the refused name is, or reads as (empty when no name was given).
     QString takenBy() const { return m_takenBy; }
-    // What the window says when the user shown was changed or deleted meanwhile.
+    // After ChangedMeanwhile, DeletedMeanwhile, NotFound or DeleteResult::DeletedMeanwhile: what the window says
+    // (changedMessage, deletedMessage, or replacedMessage when a row is still stored under the user's row number and
+    // number with another password hash: the user was given a new password, or deleted and another added in its
+    // place, which the file cannot tell apart).
+    QString refusal() const { return m_refusal; }
+    // What the window says when the user shown was changed meanwhile, and when it was deleted.
     static QString changedMessage(const Entry& shown);
+    static QString deletedMessage(const Entry& shown);
+    static QString replacedMessage(const Entry& shown);
     // The last failure in the program's wording (Database::failureText): a file in use at another workstation says
     // so; any other failure is `whatFailed` and the reason.
     QString failureMessage(const QString& whatFailed) const;
@@ -102,6 +118,9 @@ private:
     std::optional<SaveResult> refusedFields(const Change& change, const QString& name, int existingId, bool nameKept,
                                             Recordset& users);
     SaveResult changedMeanwhile();
+    // In a write's transaction that found the user `shown` no longer as read: rolled back and announced, and
+    // whether it was deleted (DeletedMeanwhile) or changed (ChangedMeanwhile); Failed when the file cannot be read.
+    SaveResult refusedAsChanged(const Entry& shown);
     // In the caller's transaction: whether a stored user other than `userId` holds the right to set program user
     // permissions; nullopt (with lastError) when the users cannot be read.
     std::optional<bool> otherPermissionsHolder(int userId);
@@ -110,4 +129,5 @@ private:
     QString m_lastError;
     DataFault m_lastFault = DataFault::None;
     QString m_takenBy;
+    QString m_refusal;
 };

@@ -328,7 +328,8 @@ void frmPermissions::cmdSave_Click() {
         ckAEPU->setFocus();
         return;
     case R::ChangedMeanwhile:
-        showChangedMeanwhile(*PickedUser);
+    case R::DeletedMeanwhile:
+        showFileAfterRefusal(*PickedUser, result == R::DeletedMeanwhile, store.refusal(), true);
         return;
     case R::Failed:
         Messages::show(store.failureMessage(QStringLiteral("The program user could not be saved")), {},
@@ -367,7 +368,8 @@ void frmPermissions::cmdDelete_Click() {
     }
     ProgramUserStore store(*Shared().KeySystemDB);
     using R = ProgramUserStore::DeleteResult;
-    switch (store.remove(*PickedUser)) {
+    const R result = store.remove(*PickedUser);
+    switch (result) {
     case R::Protected:
         Messages::show(QStringLiteral("You Cannot Delete this Account or Change it's Permissions"));
         return;
@@ -380,8 +382,10 @@ void frmPermissions::cmdDelete_Click() {
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     case R::NotFound:
-        // The picked user was changed or deleted at another workstation meanwhile: said, and the window shows the file.
-        showChangedMeanwhile(*PickedUser);
+    case R::DeletedMeanwhile:
+        // The picked user was changed or deleted at another workstation meanwhile: the window shows the file, and
+        // says so.
+        showFileAfterRefusal(*PickedUser, result == R::DeletedMeanwhile, store.refusal(), false);
         return;
     case R::Deleted:
         clearChoice();
@@ -389,16 +393,52 @@ void frmPermissions::cmdDelete_Click() {
     }
 }
 
-void frmPermissions::showChangedMeanwhile(ProgramUserStore::Entry shown) {
-    Messages::show(ProgramUserStore::changedMessage(shown));
+void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool deleted, const QString& message,
+                                          bool saving) {
+    // What was typed stays: the name, the passwords and the rights.
+    const QString typedName = cmbUser->currentText();
+    const QString password = txtPassword->text();
+    const QString confirmation = txtConfirmPassword->text();
+    const QList<bool> typedRights = rightsInBoxOrder(checkedRights());
     clearChoice();
-    if (!Shared().KeySystemDB)
-        return;
-    ProgramUserStore store(*Shared().KeySystemDB);
-    if (const std::optional<ProgramUserStore::Entry> now = store.byName(shown.userName)) {
-        cmbUser->setEditText(now->userName);
-        showUser(*now);
+    std::optional<ProgramUserStore::Entry> now;
+    bool nameFree = true;
+    if (Shared().KeySystemDB) {
+        ProgramUserStore store(*Shared().KeySystemDB);
+        if (!deleted)
+            now = store.sameUser(shown);
+        nameFree = !store.byName(ProgramUserStore::nameAsTyped(typedName));
     }
+    if (now) {
+        // The user picked, as the file now holds it, found by its row: a field the user changed keeps the typing,
+        // the others show the file, and the next Save writes the typing over the user as now stored.
+        showUser(*now);
+        cmbUser->setEditText(ProgramUserStore::nameKept(typedName, shown.userName) ? now->userName : typedName);
+        if (now->id != AdministratorUserID) {
+            const QList<bool> shownRights = rightsInBoxOrder(shown.rights);
+            const QList<QCheckBox*> boxes = rightBoxes();
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (typedRights[i] != shownRights[i])
+                    boxes[i]->setChecked(typedRights[i]);
+            }
+        }
+    } else {
+        // Deleted meanwhile: nobody is picked (a user stored since under its name is not shown in its place), and
+        // the fields stay for a Save that adds the user anew.
+        cmbUser->setEditText(typedName);
+        if (shown.id != AdministratorUserID) {
+            const QList<QCheckBox*> boxes = rightBoxes();
+            for (qsizetype i = 0; i < boxes.size(); ++i)
+                boxes[i]->setChecked(typedRights[i]);
+        }
+    }
+    txtPassword->setText(password);
+    txtConfirmPassword->setText(confirmation);
+    WaitCursor::restoreNormal();
+    if (deleted && saving && nameFree)
+        Messages::show(message + QStringLiteral(" Click Save again to add it as a new user."));
+    else
+        Messages::show(message);
 }
 
 void frmPermissions::cmdAutoLog_Click() {
@@ -414,6 +454,11 @@ void frmPermissions::cmdExit_Click() {
 
 void frmPermissions::showAutoLog() {
     lblAutoLog->setText(Shared().AutoLogoff ? QStringLiteral("ON") : QStringLiteral("OFF"));
+}
+
+QList<bool> frmPermissions::rightsInBoxOrder(const ProgramUserRights& r) {
+    return {r.CreateSystem,    r.ReadPrintPinning,    r.IssueKeys, r.AddEditProgramUsers,
+            r.AddEditKeyUsers, r.AlterKeyInformation, r.RunReports};
 }
 
 ProgramUserRights frmPermissions::checkedRights() const {

@@ -60,15 +60,19 @@ private:
 
     QList<QCheckBox*> rightBoxes() const;
     ProgramUserRights checkedRights() const;
+    // The rights in the order of rightBoxes().
+    static QList<bool> rightsInBoxOrder(const ProgramUserRights& rights);
     void showRights(const ProgramUserRights& rights);
     // Unchecked, enabled check boxes for rights of a user still to be chosen or typed.
     void resetRightBoxes();
     void setUserList(const QStringList& names);
     // After a save or a delete: nothing chosen, so a further Save can only add a new user.
     void clearChoice();
-    // The user picked was changed or deleted meanwhile: says so, and the window shows the file (that user as now
-    // stored when a user of the name is still there, else nothing chosen). Takes a copy: the choice is cleared.
-    void showChangedMeanwhile(ProgramUserStore::Entry shown);
+    // A save (`saving`) or delete of the user picked was refused because the user was changed or (`deleted`) deleted
+    // meanwhile: the window shows the file, then says so (`message`, the store's refusal). A user changed is shown as
+    // now stored, found by its row, never by its name, with the typed fields kept; a user deleted is no longer
+    // picked, and the typed fields stay for a Save that adds it anew. Takes a copy: the choice is cleared.
+    void showFileAfterRefusal(ProgramUserStore::Entry shown, bool deleted, const QString& message, bool saving);
     // Shows a user read from the file and makes it the one picked.
     void showUser(const ProgramUserStore::Entry& user);
     void showAutoLog();

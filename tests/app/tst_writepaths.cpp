@@ -252,6 +252,9 @@ struct WritePath {
     bool faultInSettingsFile = false;
     // The message when the row shown was deleted meanwhile, where it is not `refusal`.
     const char* deletedRefusal = nullptr;
+    // The message when the row shown was deleted and another stored under its number, where it is not `refusal`:
+    // the row shown was deleted.
+    const char* replacedRefusal = nullptr;
 };
 
 // The window reads what it shows now; the write is made when the returned function is called.
@@ -358,8 +361,9 @@ Write saveShownUser(TwoSites& s, int) {
         ProgramUserRights rights = shown.rights;
         rights.RunReports = true;
         const auto result = store.save(shown, {shown.userName, QString(), QString(), rights});
-        if (result == ProgramUserStore::SaveResult::ChangedMeanwhile)
-            return ProgramUserStore::changedMessage(shown);
+        if (result == ProgramUserStore::SaveResult::ChangedMeanwhile ||
+            result == ProgramUserStore::SaveResult::DeletedMeanwhile)
+            return store.refusal();
         return programUserMessage(store, result == ProgramUserStore::SaveResult::Changed);
     };
 }
@@ -369,8 +373,9 @@ Write deleteShownUser(TwoSites& s, int) {
     return [&s, shown] {
         ProgramUserStore store(s.db());
         const auto result = store.remove(shown);
-        if (result == ProgramUserStore::DeleteResult::NotFound)
-            return ProgramUserStore::changedMessage(shown);
+        if (result == ProgramUserStore::DeleteResult::NotFound ||
+            result == ProgramUserStore::DeleteResult::DeletedMeanwhile)
+            return store.refusal();
         return programUserMessage(store, result == ProgramUserStore::DeleteResult::Deleted);
     };
 }
@@ -1145,7 +1150,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          saveShownKeyUser,
          deleteUser200,
-         replaceUser200},
+         replaceUser200,
+         false,
+         "The key user 200 was deleted at another workstation",
+         "The key user 200 was deleted at another workstation"},
         {"key user delete",
          false,
          "BEFORE DELETE ON KeyUsers",
@@ -1155,7 +1163,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          deleteShownKeyUser,
          deleteUser200,
-         replaceUser200},
+         replaceUser200,
+         false,
+         "The key user 200 was deleted at another workstation",
+         "The key user 200 was deleted at another workstation"},
         {"door save", false, "BEFORE INSERT ON Doors",
          [](TwoSites& s, int system) {
              double sequence = 0;
@@ -1300,7 +1311,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          saveShownUser,
          deleteClerk,
-         replaceClerk},
+         replaceClerk,
+         false,
+         "The program user Clerk was deleted at another workstation",
+         "The program user Clerk was deleted or given a new password at another workstation"},
         {"program user delete",
          false,
          "BEFORE DELETE ON ProgramUsers",
@@ -1310,7 +1324,10 @@ const std::vector<WritePath>& writePaths() {
          true,
          deleteShownUser,
          deleteClerk,
-         replaceClerk},
+         replaceClerk,
+         false,
+         "The program user Clerk was deleted at another workstation",
+         "The program user Clerk was deleted or given a new password at another workstation"},
         {"company information save",
          false,
          "BEFORE UPDATE ON CompanyInfo",
@@ -1573,7 +1590,9 @@ private slots:
         QFETCH(int, kind);
         const WritePath& write = writePaths()[size_t(path)];
         const Change changes[] = {write.changeMeanwhile, write.deleteMeanwhile, write.replaceMeanwhile};
-        const char* refusal = kind == 1 && write.deletedRefusal ? write.deletedRefusal : write.refusal;
+        const char* refusal = kind == 1 && write.deletedRefusal    ? write.deletedRefusal
+                              : kind == 2 && write.replacedRefusal ? write.replacedRefusal
+                                                                   : write.refusal;
         checkRefused(write, changes[kind], refusal);
     }
 

@@ -301,6 +301,40 @@ private slots:
                               QString::fromLatin1(twinID.toUtf8().toHex().toUpper()) + "|Best|555-0102"}));
     }
 
+    // The same twins with units 3 and 5 of AA1 unassigned: each picked from the list and given a unit with Assign gets
+    // it under its own user ID as stored and its own internal number, never the first user of the ID as typed.
+    void twinsPickedFromTheListAreAssignedAsThemselves_data() { twinsPickedFromTheListSaveAsThemselves_data(); }
+    void twinsPickedFromTheListAreAssignedAsThemselves() {
+        QFETCH(QString, firstID);
+        QFETCH(QString, twinID);
+        f->addUser(firstID, QStringLiteral("Ames"), QStringLiteral("Ann"), QStringLiteral("SALES"));
+        f->addUser(twinID, QStringLiteral("Best"), QStringLiteral("Bea"), QStringLiteral("SALES"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("3"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("5"));
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        WindowDriving::typeInto(box("txtUserSearch"), QStringLiteral("KU"));
+        QCOMPARE(list("lstKeyHolders")->count(), 2);
+        const struct {
+            const char* lastname;
+            const char* unit;
+        } picks[] = {{"Best", "3"}, {"Ames", "5"}};
+        for (const auto& pick : picks) {
+            QVERIFY(clickLineWith(list("lstKeyHolders"), QLatin1String(pick.lastname)));
+            QVERIFY(clickLine(list("lstUnitID"), QLatin1String(pick.unit)));
+            click(button("cmdAssign"));
+            QCOMPARE(messages().texts(), QStringList());
+        }
+        const auto hex = [](const QString& id) { return QString::fromLatin1(id.toUtf8().toHex().toUpper()); };
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT UnitID || '|' || hex(UserID) || '|' || "
+                                                      "CAST(UserIDDouble AS INTEGER) FROM UsertoUnit ORDER BY UnitID")),
+                 QStringList({"3|" + hex(twinID) + "|2", "5|" + hex(firstID) + "|1"}));
+        const QStringList holders = lines(list("lstKeyUsers"));
+        QCOMPARE(holders.size(), 2);
+        QVERIFY2(holders[0].startsWith("3 - ") && holders[0].endsWith("Best Bea"), qPrintable(holders.join('|')));
+        QVERIFY2(holders[1].startsWith("5 - ") && holders[1].endsWith("Ames Ann"), qPrintable(holders.join('|')));
+    }
+
     // A new user, or a chosen user given another's ID, never takes over the holder of that ID: the message names the
     // holder and nothing is written.
     void anIDThatIsTakenIsRefused_data() {

@@ -7,6 +7,7 @@
 #include "holders/KeyUnits.h"
 #include "platform/FieldNavigation.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,11 @@ namespace {
 
 const QString Window = QStringLiteral("frmKeyUsers");
 const QString AA1Line = QStringLiteral("AA1         -  OFFICE");
+// What the window says of the key user it showed, deleted at the other workstation, whose fields it keeps.
+const QString AddAgain = QStringLiteral(" Click Save User to add it again as a new key user.");
+QString deletedUser(const QString& id) {
+    return DeletedMeanwhileMessage(QStringLiteral("The key user %1").arg(id));
+}
 
 } // namespace
 
@@ -95,7 +101,7 @@ private slots:
         const QString before = HolderFixture::snapshot();
 
         WindowDriving::clickOn(button("cmdAssign"));
-        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("The key user 80"))}));
+        QCOMPARE(messages().texts(), QStringList({deletedUser(QStringLiteral("80")) + AddAgain}));
         QCOMPARE(HolderFixture::snapshot(), before);
         QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES"}));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
@@ -303,7 +309,8 @@ private slots:
     }
 
     // The key holder shown was deleted at the other workstation and another person saved under the same user ID:
-    // Assign does not give the unit to that person, says the key user changed, and the user list shows the file.
+    // Assign does not give the unit to that person, says the key user shown was deleted, and the user list shows the
+    // file.
     void aHolderReplacedMeanwhileIsNotGivenTheUnit() {
         openOnAA1();
         QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
@@ -314,7 +321,7 @@ private slots:
         const QString before = HolderFixture::snapshot();
 
         WindowDriving::clickOn(button("cmdAssign"));
-        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("The key user 80"))}));
+        QCOMPARE(messages().texts(), QStringList({deletedUser(QStringLiteral("80")) + AddAgain}));
         QCOMPARE(HolderFixture::snapshot(), before);
         QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES", "80 Brown Bob - SALES"}));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
@@ -411,6 +418,134 @@ private slots:
         QCOMPARE(HolderFixture::snapshot(), before);
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3"}));
         QCOMPARE(lines(list("lstKeyUsers")), QStringList({"5 - 77 Smith John", "7 - 80 Jones Ann"}));
+    }
+
+    // Key user 78 Doe Jane, holding unit 7 of AA1, picked and a work phone typed; the other workstation then deletes
+    // 78 (an older program there lets a user with keys go). Each command on it writes nothing and says 78 was
+    // deleted, not changed; the list shows the file without 78, the panel keeps 78 with the typed phone, and 78 comes
+    // back only from the Save User the message asks for, with the phone typed.
+    void aKeyUserDeletedMeanwhileIsSaidDeleted_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("said");
+        const QString deleted = deletedUser(QStringLiteral("78"));
+        QTest::newRow("Save User") << "cmdAddUser" << QStringList{deleted + AddAgain};
+        QTest::newRow("Assign") << "cmdAssign" << QStringList{deleted + AddAgain};
+        QTest::newRow("Issue") << "cmdIssueKey"
+                               << QStringList{ChangedMeanwhileMessage(QStringLiteral("The unit list of AA1 (unit 9 "
+                                                                                     "issued)")) +
+                                              QStringLiteral("\nThe key user 78 was deleted at another workstation.") +
+                                              AddAgain};
+        QTest::newRow("Return Unit") << "cmdRemove" << QStringList{deleted + AddAgain};
+        QTest::newRow("Unit Lost") << "cmdLost" << QStringList{deleted + AddAgain};
+        QTest::newRow("Delete User") << "cmdDeleteUser"
+                                     << QStringList{"Are you sure you want to delete 78 Doe Jane - SALES?", deleted};
+    }
+    void aKeyUserDeletedMeanwhileIsSaidDeleted() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, said);
+        f->addUser(QStringLiteral("78"), QStringLiteral("Doe"), QStringLiteral("Jane"), QStringLiteral("SALES"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("7"));
+        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("7"), QStringLiteral("78"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("3"));
+        QVERIFY(WindowDriving::showActive(Window));
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78 ")));
+        WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0178"));
+        if (command == QLatin1String("cmdAssign"))
+            QVERIFY(clickLine(list("lstUnitID"), QStringLiteral("3")));
+        if (command == QLatin1String("cmdRemove") || command == QLatin1String("cmdLost")) {
+            QVERIFY(clickLine(list("lstKeyUsers"), QStringLiteral("7 - 78")));
+            messages().text(QStringLiteral("R-1"));
+        }
+        if (command == QLatin1String("cmdIssueKey")) {
+            type(box("txtUnitID"), QStringLiteral("9"));
+            // The other workstation issued unit 9 too: the issue is refused for it.
+            elsewhere(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES (3, "
+                                     "399009, '9', ?)"),
+                      {KeyIDText(QStringLiteral("AA1"))});
+        }
+        if (command == QLatin1String("cmdDeleteUser"))
+            messages().answer(Messages::Answer::Yes);
+        elsewhere(QStringLiteral("DELETE FROM KeyUsers WHERE SystemNumber = 3 AND UserIDNumber = '78'"));
+        const QString before = HolderFixture::snapshot();
+        messages().clearShown();
+
+        WindowDriving::clickOn(button(qPrintable(command)));
+
+        QCOMPARE(messages().texts(), said);
+        QCOMPARE(HolderFixture::snapshot(), before);
+        QCOMPARE(lines(list("lstKeyHolders")), QStringList());
+        QCOMPARE(box("txtUserNumber")->text(), QStringLiteral("78"));
+        QCOMPARE(box("txtLastName")->text(), QStringLiteral("Doe"));
+        QCOMPARE(box("txtWorkPhone")->text(), QStringLiteral("555-0178"));
+
+        // Save User adds 78 again, as typed, without a further word.
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QCOMPARE(messages().texts(), said);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Lastname || '|' || Firstname || '|' || WorkPhone FROM "
+                                                      "KeyUsers WHERE SystemNumber = 3 AND UserIDNumber = '78'")),
+                 QStringList({"Doe|Jane|555-0178"}));
+    }
+
+    // A field the user typed over, which the other workstation changed too, keeps the typing when the refused Save
+    // shows the file; a field left alone takes the file's value (the title), and the next Save writes the typing over
+    // the user as now stored.
+    void aFieldTypedAndChangedElsewhereStaysAsTyped_data() {
+        QTest::addColumn<QString>("field");  // the box typed into
+        QTest::addColumn<QString>("column"); // its stored field
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("theirs");
+        QTest::newRow("last name") << "txtLastName"
+                                   << "Lastname"
+                                   << "Doe-Smith"
+                                   << "Doe-Grant";
+        QTest::newRow("work phone") << "txtWorkPhone"
+                                    << "WorkPhone"
+                                    << "555-0178"
+                                    << "555-0999";
+        QTest::newRow("department") << "cmbDepartment"
+                                    << "Department"
+                                    << "PLANT"
+                                    << "STORES";
+    }
+    void aFieldTypedAndChangedElsewhereStaysAsTyped() {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, theirs);
+        f->addUser(QStringLiteral("78"), QStringLiteral("Doe"), QStringLiteral("Jane"), QStringLiteral("SALES"));
+        QVERIFY(WindowDriving::showActive(Window));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78 ")));
+        const auto shown = [&] {
+            auto* department = window()->findChild<QComboBox*>(QStringLiteral("cmbDepartment"));
+            return field == QLatin1String("cmbDepartment") ? department->currentText() : box(qPrintable(field))->text();
+        };
+        if (field == QLatin1String("cmbDepartment")) {
+            QLineEdit* edit = window()->findChild<QComboBox*>(QStringLiteral("cmbDepartment"))->lineEdit();
+            WindowDriving::clickOn(edit);
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+        } else {
+            WindowDriving::typeInto(box(qPrintable(field)), typed);
+        }
+        QCOMPARE(shown(), typed);
+        elsewhere(QStringLiteral("UPDATE KeyUsers SET \"%1\" = ?, Title = 'Clerk' WHERE SystemNumber = 3 AND "
+                                 "UserIDNumber = '78'")
+                      .arg(column),
+                  {theirs});
+        const QString stored = QStringLiteral("SELECT ifnull(\"%1\", '') || '|' || Title FROM KeyUsers WHERE "
+                                              "SystemNumber = 3 AND UserIDNumber = '78'")
+                                   .arg(column);
+
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("The key user 78"))}));
+        QCOMPARE(HolderFixture::column(stored), QStringList({theirs + QStringLiteral("|Clerk")}));
+        QCOMPARE(shown(), typed);
+        QCOMPARE(box("txtTitle")->text(), QStringLiteral("Clerk"));
+
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(stored), QStringList({typed + QStringLiteral("|Clerk")}));
     }
 };
 

@@ -274,8 +274,9 @@ private slots:
     }
 
     // A write checks, under the write lock, that each row it changes or deletes still holds what the grid read; a row
-    // changed or deleted at another workstation meanwhile is refused, nothing is written and the grid keeps what was
-    // typed. The second connection on the file stands for the other workstation.
+    // changed or deleted at another workstation meanwhile is refused, nothing is written, the message says which of
+    // the two happened, and the grid keeps what was typed. The second connection on the file stands for the other
+    // workstation.
     void writesRestOnTheRowsAsShown_data() {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("action"); // update, delete, close (answered Yes)
@@ -293,6 +294,8 @@ private slots:
                                              << "update" << change << QStringList({"Other", "R-1"}) << true;
         QTest::newRow("update, row deleted") << "ReturnKey"
                                              << "update" << remove << QStringList({"R-1"}) << true;
+        QTest::newRow("close, row deleted") << "ReturnKey"
+                                            << "close" << remove << QStringList({"R-1"}) << true;
         QTest::newRow("update, number reused") << "LostKeys"
                                                << "update" << reuse << QStringList({"R-1", "R-1"}) << true;
         QTest::newRow("update, same text other bytes") << "ReturnKey"
@@ -342,7 +345,11 @@ private slots:
         const QStringList texts = messages().texts();
         if (refused) {
             QCOMPARE(texts.size(), action == QLatin1String("close") ? 2 : 1);
-            QVERIFY2(texts.last().contains(QStringLiteral("changed at another workstation")), qPrintable(texts.last()));
+            const bool deleted =
+                meanwhile.startsWith(QLatin1String("DELETE")) && !meanwhile.contains(QLatin1String("INSERT"));
+            QVERIFY2(texts.last().contains(deleted ? QStringLiteral("was deleted at another workstation")
+                                                   : QStringLiteral("was changed at another workstation")),
+                     qPrintable(texts.last()));
             QCOMPARE(grid()->model()->rowCount(), 2);
             if (action != QLatin1String("delete"))
                 QCOMPARE(shown(QStringLiteral("Report")).first(), QStringLiteral("Found"));

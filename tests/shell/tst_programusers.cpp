@@ -498,21 +498,36 @@ private slots:
         QCOMPARE(storedUser(3).name, QStringLiteral("Day Shift"));
     }
 
-    // The window shows clerk; another workstation then changes clerk, deletes it, or deletes it and adds temp, which
-    // takes clerk's number. A right ticked and saved (or a delete) here writes nothing, says so, and the window shows
-    // the file: no user is renamed, given clerk's rights or deleted in clerk's place, and no logon as clerk is
-    // accepted under temp's password.
+    // The window shows clerk; another workstation then changes clerk (a right granted, or renamed counter with the
+    // right), deletes it, or deletes it and adds temp, which takes clerk's number. A right ticked and saved (or a
+    // delete) here writes nothing, says what happened, and the window shows the file: clerk changed is shown as now
+    // stored, found by its row, with the right ticked here still ticked, and Save again writes it; clerk deleted is
+    // no longer picked, its name and the typed right stay. No user is renamed, given clerk's rights or deleted in
+    // clerk's place, and no logon as clerk is accepted under temp's password.
     void aSaveOfAUserChangedElsewhereWritesNothing_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("deleting");
         QTest::addColumn<QString>("shownAfter"); // the name box once the window shows the file
         QTest::addColumn<bool>("issueKeysAfter");
+        QTest::addColumn<QString>("said");
+        const QString changed = QStringLiteral("The program user clerk was changed at another workstation; the window "
+                                               "now shows the file. Nothing was written.");
+        const QString deleted = QStringLiteral("The program user clerk was deleted at another workstation; the window "
+                                               "now shows the file. Nothing was written.");
+        const QString replaced = QStringLiteral("The program user clerk was deleted or given a new password at another "
+                                                "workstation; the window now shows the file. Nothing was written.");
+        const QString addAgain = QStringLiteral(" Click Save again to add it as a new user.");
         for (const bool deleting : {false, true}) {
             const char* action = deleting ? "delete" : "save";
-            QTest::addRow("%s, right granted", action) << "granted" << deleting << "clerk" << true;
-            QTest::addRow("%s, renamed", action) << "renamed" << deleting << "" << false;
-            QTest::addRow("%s, deleted", action) << "deleted" << deleting << "" << false;
-            QTest::addRow("%s, deleted and temp added", action) << "replaced" << deleting << "" << false;
+            QTest::addRow("%s, right granted", action) << "granted" << deleting << "clerk" << true << changed;
+            QTest::addRow("%s, renamed", action) << "renamed" << deleting << "counter" << true << changed;
+            QTest::addRow("%s, deleted", action)
+                << "deleted" << deleting << "clerk" << false << (deleting ? deleted : deleted + addAgain);
+            QTest::addRow("%s, deleted and temp added", action)
+                << "replaced" << deleting << "clerk" << false << (deleting ? replaced : replaced + addAgain);
+            // Only the hash tells a user deleted and added again from one given a new password: neither is shown as
+            // the user picked.
+            QTest::addRow("%s, new password", action) << "password" << deleting << "clerk" << false << replaced;
         }
     }
     void aSaveOfAUserChangedElsewhereWritesNothing() {
@@ -520,6 +535,7 @@ private slots:
         QFETCH(bool, deleting);
         QFETCH(QString, shownAfter);
         QFETCH(bool, issueKeysAfter);
+        QFETCH(QString, said);
         open();
         addThroughWindow(QStringLiteral("clerk"), QStringLiteral("clerk1"), {QStringLiteral("ckRR")});
         const int clerkId = idOf(QStringLiteral("clerk"));
@@ -536,6 +552,10 @@ private slots:
         else if (change == QLatin1String("renamed"))
             QCOMPARE(there.save(clerk, {QStringLiteral("counter"), {}, {}, rights}),
                      ProgramUserStore::SaveResult::Changed);
+        else if (change == QLatin1String("password"))
+            QCOMPARE(
+                there.save(clerk, {clerk.userName, QStringLiteral("newpw1"), QStringLiteral("newpw1"), clerk.rights}),
+                ProgramUserStore::SaveResult::Changed);
         else
             QCOMPARE(there.remove(clerk), ProgramUserStore::DeleteResult::Deleted);
         if (change == QLatin1String("replaced")) {
@@ -557,9 +577,7 @@ private slots:
             click("cmdSave");
         }
 
-        QCOMPARE(m_inst->messages.texts().last(),
-                 QStringLiteral("The program user clerk was changed at another workstation; the window now shows the "
-                                "file. Nothing was written."));
+        QCOMPARE(m_inst->messages.texts().last(), said);
         const StoredUser after = storedUser(clerkId);
         QCOMPARE(after.exists, before.exists);
         QCOMPARE(after.name, before.name);
@@ -569,15 +587,126 @@ private slots:
         QVERIFY(!ProgramUserLogon::find(*Shared().KeySystemDB, QStringLiteral("clerk"), QStringLiteral("temp22")));
         QCOMPARE(users()->currentText(), shownAfter);
         QCOMPARE(box(QStringLiteral("ckIK"))->isChecked(), issueKeysAfter);
-        QCOMPARE(box(QStringLiteral("ckCS"))->isChecked(), false);
-        // Saved again, what the window now shows is written.
-        if (change == QLatin1String("granted") && !deleting) {
+        QCOMPARE(box(QStringLiteral("ckCS"))->isChecked(), !deleting);
+        QCOMPARE(box(QStringLiteral("ckRR"))->isChecked(), true);
+        // Saved again, what the window now shows is written over clerk as now stored.
+        if ((change == QLatin1String("granted") || change == QLatin1String("renamed")) && !deleting) {
             m_inst->messages.clearShown();
-            QTest::mouseClick(box(QStringLiteral("ckCS")), Qt::LeftButton);
             click("cmdSave");
             QVERIFY(m_inst->messages.texts().isEmpty());
+            QCOMPARE(storedUser(clerkId).name, shownAfter);
+            QCOMPARE(storedUser(clerkId).hash, before.hash);
             QCOMPARE(storedUser(clerkId).rights, QList<int>({-1, 0, -1, 0, 0, 0, -1}));
         }
+        // Clerk deleted: the Save the message asks for, with a password typed, adds clerk anew with the rights ticked.
+        if (change == QLatin1String("deleted") && !deleting) {
+            m_inst->messages.clearShown();
+            QTest::keyClicks(password(), QStringLiteral("anew44"));
+            QTest::keyClicks(confirmation(), QStringLiteral("anew44"));
+            click("cmdSave");
+            QVERIFY2(m_inst->messages.texts().isEmpty(), qPrintable(m_inst->messages.texts().join('|')));
+            QCOMPARE(userCount(), countBefore + 1);
+            const StoredUser anew = storedUser(idOf(QStringLiteral("clerk")));
+            QCOMPARE(anew.rights, QList<int>({-1, 0, 0, 0, 0, 0, -1}));
+            QVERIFY(PasswordHash::verify(QStringLiteral("anew44"), anew.hash));
+        }
+    }
+
+    // A name typed over clerk's and a right ticked here, while another workstation renames clerk counter and grants it
+    // Issue Keys: the refused Save shows clerk as now stored, found by its row, with the typed name and right kept and
+    // Issue Keys from the file; Save again renames it as typed, keeping its password.
+    void aTypedNameStaysOverARenameElsewhere() {
+        open();
+        addThroughWindow(QStringLiteral("clerk"), QStringLiteral("clerk1"), {QStringLiteral("ckRR")});
+        const int clerkId = idOf(QStringLiteral("clerk"));
+        pick(QStringLiteral("clerk"));
+        QTest::mouseClick(users()->lineEdit(), Qt::LeftButton);
+        users()->lineEdit()->selectAll();
+        QTest::keyClicks(users()->lineEdit(), QStringLiteral("desk clerk"));
+        QTest::mouseClick(box(QStringLiteral("ckCS")), Qt::LeftButton);
+        {
+            std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+            QVERIFY(other);
+            ProgramUserStore there(*other);
+            const ProgramUserStore::Entry clerk = there.byId(clerkId).value();
+            ProgramUserRights rights = clerk.rights;
+            rights.IssueKeys = true;
+            QCOMPARE(there.save(clerk, {QStringLiteral("counter"), {}, {}, rights}),
+                     ProgramUserStore::SaveResult::Changed);
+        }
+        const QString hash = storedUser(clerkId).hash;
+        m_inst->messages.clearShown();
+
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList({"The program user clerk was changed at another workstation; the window now shows the "
+                              "file. Nothing was written."}));
+        QCOMPARE(storedUser(clerkId).name, QStringLiteral("counter"));
+        QCOMPARE(users()->currentText(), QStringLiteral("desk clerk"));
+        QVERIFY(box(QStringLiteral("ckCS"))->isChecked());
+        QVERIFY(box(QStringLiteral("ckIK"))->isChecked());
+        QVERIFY(box(QStringLiteral("ckRR"))->isChecked());
+
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts().size(), 1);
+        const StoredUser saved = storedUser(clerkId);
+        QCOMPARE(saved.name, QStringLiteral("desk clerk"));
+        QCOMPARE(saved.hash, hash);
+        QCOMPARE(saved.rights, QList<int>({-1, 0, -1, 0, 0, 0, -1}));
+    }
+
+    // The window shows clerk with Run Reports; another workstation deletes clerk and adds another clerk, who takes its
+    // number. Run Reports unticked and saved here writes nothing and says clerk was deleted; the new clerk is not
+    // shown in its place (nobody is picked, the typing stays), and Save again is refused as the name is taken now: the
+    // new clerk keeps its own rights and password.
+    void aUserDeletedAndAddedAgainElsewhereIsNotShownInItsPlace() {
+        open();
+        addThroughWindow(QStringLiteral("clerk"), QStringLiteral("clerk1"), {QStringLiteral("ckRR")});
+        const int clerkId = idOf(QStringLiteral("clerk"));
+        pick(QStringLiteral("clerk"));
+        QVERIFY(box(QStringLiteral("ckRR"))->isChecked());
+        // The click lands on the box's square, as a user clicks it.
+        QTest::mouseClick(box(QStringLiteral("ckRR")), Qt::LeftButton, {},
+                          QPoint(6, box(QStringLiteral("ckRR"))->height() / 2));
+        QVERIFY(!box(QStringLiteral("ckRR"))->isChecked());
+        {
+            std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+            QVERIFY(other);
+            ProgramUserStore there(*other);
+            QCOMPARE(there.remove(there.byId(clerkId).value()), ProgramUserStore::DeleteResult::Deleted);
+            ProgramUserRights rights;
+            rights.RunReports = true;
+            rights.IssueKeys = true;
+            int newId = 0;
+            QCOMPARE(there.add({QStringLiteral("clerk"), QStringLiteral("desk22"), QStringLiteral("desk22"), rights},
+                               &newId),
+                     ProgramUserStore::SaveResult::Added);
+            QCOMPARE(newId, clerkId);
+        }
+        const StoredUser theirs = storedUser(clerkId);
+        m_inst->messages.clearShown();
+
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList({"The program user clerk was deleted or given a new password at another workstation; "
+                              "the window now shows the file. Nothing was written."}));
+        const auto unchanged = [&] {
+            const StoredUser now = storedUser(clerkId);
+            return now.name == theirs.name && now.hash == theirs.hash && now.rights == theirs.rights;
+        };
+        QVERIFY(unchanged());
+        QCOMPARE(users()->currentText(), QStringLiteral("clerk"));
+        QVERIFY(!box(QStringLiteral("ckRR"))->isChecked());
+        QVERIFY(!box(QStringLiteral("ckIK"))->isChecked());
+
+        QTest::keyClicks(password(), QStringLiteral("desk33"));
+        QTest::keyClicks(confirmation(), QStringLiteral("desk33"));
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts().size(), 2);
+        QVERIFY2(m_inst->messages.texts().last().startsWith(QStringLiteral("You Must enter a Unique User Name")),
+                 qPrintable(m_inst->messages.texts().last()));
+        QVERIFY(unchanged());
+        QCOMPARE(userCount(), 2);
     }
 
     // Opened while another workstation holds the file, the window says so in the program's wording and does not

@@ -587,15 +587,15 @@ Outcome saveDoorTarget(Database& db, Recordset& doors, Database& mapDB, const Sh
 
 namespace {
 
-Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result,
-                            const ShownProgramUser& shown) {
+Outcome fromProgramUserSave(ProgramUserStore& store, ProgramUserStore::SaveResult result) {
     using S = ProgramUserStore::SaveResult;
     switch (result) {
     case S::Changed:
     case S::Added:
         return written();
     case S::ChangedMeanwhile:
-        return refused(ProgramUserStore::changedMessage(shown));
+    case S::DeletedMeanwhile:
+        return refused(store.refusal());
     case S::NameNotUnique:
         return refused(QStringLiteral("the name is taken"));
     case S::LastPermissionsHolder:
@@ -618,7 +618,7 @@ Outcome saveProgramUser(Database& sysinfo, const ShownProgramUser& shown, const 
     ProgramUserStore::Change change;
     change.userName = name;
     change.rights = rights;
-    return fromProgramUserSave(store, store.save(shown, change), shown);
+    return fromProgramUserSave(store, store.save(shown, change));
 }
 
 Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& password, int* savedId) {
@@ -628,7 +628,7 @@ Outcome addProgramUser(Database& sysinfo, const QString& name, const QString& pa
     change.password = password;
     change.confirmation = password;
     change.rights.RunReports = true;
-    return fromProgramUserSave(store, store.add(change, savedId), {});
+    return fromProgramUserSave(store, store.add(change, savedId));
 }
 
 Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
@@ -639,8 +639,9 @@ Outcome deleteProgramUser(Database& sysinfo, const ShownProgramUser& shown) {
     case ProgramUserStore::DeleteResult::Protected:
         return refused(QStringLiteral("the administrator is kept"));
     case ProgramUserStore::DeleteResult::NotFound:
-        // The user was deleted or changed at the other workstation: the window says so with this message.
-        return refused(ProgramUserStore::changedMessage(shown));
+    case ProgramUserStore::DeleteResult::DeletedMeanwhile:
+        // The user was changed or deleted at the other workstation: the window says so with this message.
+        return refused(store.refusal());
     case ProgramUserStore::DeleteResult::LastPermissionsHolder:
         return refused(QStringLiteral("the last holder of the permissions right is kept"));
     case ProgramUserStore::DeleteResult::Failed:
