@@ -364,6 +364,26 @@ private slots:
         verifyHandedToMainPage(6, 3);
     }
 
+    // An older file's description whose line breaks are LF or CR alone is one line of the description list, shown as
+    // the panel's one-line label shows it, and double-clicked it finds its key.
+    void olderLineBreaksMakeOneDescriptionLine_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("LF alone") << "Cellar\nstore\nroom";
+        QTest::newRow("CR alone") << "Cellar\rstore\rroom";
+        QTest::newRow("mixed") << "Cellar\r\nstore\rroom";
+    }
+    void olderLineBreaksMakeOneDescriptionLine() {
+        QFETCH(QString, stored);
+        setKey(4, 8, "CEL", stored);
+        frmFindKey* w = open();
+        typeInto(w->txtDescSearch, "cellar");
+        QCOMPARE(lines(w->lstDescriptions), QStringList({"Cellar  store  room"}));
+        const int height = w->lstDescriptions->visualItemRect(w->lstDescriptions->item(0)).height();
+        QVERIFY2(height < 2 * w->lstDescriptions->fontMetrics().lineSpacing(), "one item over several lines");
+        doubleClickLine(w->lstDescriptions, "Cellar  store  room");
+        verifyHandedToMainPage(4, 8);
+    }
+
     void userAndDepartmentKeysLeadToKeyUsers() {
         frmFindKey* w = open();
         clickLine(w->lstUserList, "EMP042 Smith John - FACILITIES");
