@@ -2,10 +2,10 @@
 
 #include "platform/TextPlaces.h"
 
-#include <QAbstractItemView>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QListWidget>
 
 static_assert(LineTextRole > Qt::UserRole, "a role of the program's own");
@@ -49,7 +49,7 @@ QString LineTextOf(const QModelIndex& line) {
 bool CopyListLine(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return false;
-    auto* list = qobject_cast<QAbstractItemView*>(watched);
+    auto* list = qobject_cast<QListView*>(watched);
     if (!list || !list->currentIndex().isValid())
         return false;
     QGuiApplication::clipboard()->setText(LineTextOf(list->currentIndex()));

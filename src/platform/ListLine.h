@@ -37,7 +37,7 @@ void AddListLines(QListWidget* list, const QList<ListLine>& lines);
 // The text of a list's line as the user reads it: the text its item carries, else what it shows.
 QString LineTextOf(const QModelIndex& line);
 
-// The copy key (Ctrl+C) in a list copies the current line's text (LineTextOf), as the list's own copy would copy what
-// it shows. For the application's event filter (FieldNavigation): true when the event was a copy from a list and is
-// done.
+// The copy key (Ctrl+C) in a list (a list view or list widget) copies the current line's text (LineTextOf), where the
+// list's own copy would copy what it shows. For the application's event filter (FieldNavigation): true when the event
+// was a copy from a list and is done.
 bool CopyListLine(QObject* watched, QEvent* event);
