@@ -8,5 +8,15 @@ bool ListOrderLess(const QString& a, const QString& b) {
 }
 
 void SortListLines(QStringList& lines) {
-    std::stable_sort(lines.begin(), lines.end(), ListOrderLess);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString& a, const QString& b) { return ListOrderLess(a, b); });
+}
+
+bool ListOrderLess(const ListLine& a, const ListLine& b) {
+    return ListOrderLess(a.text, b.text);
+}
+
+void SortListLines(QList<ListLine>& lines) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ListLine& a, const ListLine& b) { return ListOrderLess(a, b); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ListLine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,3 +9,8 @@
 // fixed order between them (upper case first).
 bool ListOrderLess(const QString& a, const QString& b);
 void SortListLines(QStringList& lines);
+
+// Lines built from fields sort by their fields' text (ListLine::text) under the same rule, never by the marks that
+// isolate a field on the screen.
+bool ListOrderLess(const ListLine& a, const ListLine& b);
+void SortListLines(QList<ListLine>& lines);

@@ -1,5 +1,6 @@
 #include "common/PageCellModel.h"
 
+#include "common/DescriptionText.h"
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
@@ -55,7 +56,7 @@ QString CellToolTip(const QString& keyID, const QString& tag, const QString& des
     QString tip = TrimTrailingBlanks(keyID) + QLatin1Char(' ');
     if (showCuts)
         tip += tag + QLatin1Char(' ');
-    return tip + TrimTrailingBlanks(description);
+    return tip + TrimTrailingBlanks(ShownDescription(description));
 }
 
 PageCells PlacePage(const std::vector<PatternRow>& rowsInSerialOrder, const std::vector<KeyDateRow>& keyDates,

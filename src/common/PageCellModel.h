@@ -122,7 +122,8 @@ PageCells PlacePage(const std::vector<PatternRow>& rowsInSerialOrder, const std:
                     int shownPage, const QString& decodedMasterKey, int numPins, bool showCuts);
 
 // The tooltip of a cell: key ID, a blank, the cut string and a blank (only when the user may read cuts), the
-// description; key ID and description without trailing blanks.
+// description with its line breaks of any stored form as the description box shows them (ShownDescription); key ID
+// and description without trailing blanks.
 QString CellToolTip(const QString& keyID, const QString& tag, const QString& description, bool showCuts);
 
 // Reads the Patterns rows of a recordset from its first row, in its order, decoding the cuts. A row whose stored cuts

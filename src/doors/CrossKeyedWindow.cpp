@@ -379,10 +379,10 @@ bool CrossKeyedWindow::readKeys(bool always) {
     std::stable_sort(changeKeys.begin(), changeKeys.end(),
                      [](const AccessKey* a, const AccessKey* b) { return a->label < b->label; });
     lstKeyIDs->clear();
-    QStringList lines;
+    QList<ListLine> lines;
     for (const AccessKey* key : changeKeys)
-        lines << KeyListLine(key->label, key->description, false);
-    lstKeyIDs->addItems(lines);
+        lines << KeyListLine(key->label, key->description);
+    AddListLines(lstKeyIDs, lines);
     for (int i = 0; !chosen.isEmpty() && i < lstKeyIDs->count(); ++i) {
         if (KeyIDText(lstKeyIDs->item(i)->text()) == chosen) {
             lstKeyIDs->setCurrentRow(i);

@@ -1,5 +1,6 @@
 #include "doors/DoorLines.h"
 
+#include "common/DescriptionText.h"
 #include "common/FixedWidthText.h"
 #include "platform/OneLineText.h"
 #include "platform/TextPlaces.h"
@@ -7,19 +8,16 @@
 #include <algorithm>
 #include <cmath>
 
-QString KeyListLine(const QString& label, const QString& description, bool lineBreaksAsBlanks) {
-    QString shown = description;
-    if (lineBreaksAsBlanks)
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
-    return IsolatedFields(PadCut(label, KeyLineLabelWidth), {shown});
+ListLine KeyListLine(const QString& label, const QString& description) {
+    return FieldsLine(PadCut(label, KeyLineLabelWidth), {OneLineDescription(description)});
 }
 
 bool IsKeyableLabel(const QString& label, bool master) {
     return !master && !label.isEmpty() && !label.startsWith(QLatin1Char(' '));
 }
 
-QString DoorListLine(const QString& label, const QString& description) {
-    return IsolatedFields(PadCut(label, DoorLineLabelWidth), {description});
+ListLine DoorListLine(const QString& label, const QString& description) {
+    return FieldsLine(PadCut(label, DoorLineLabelWidth), {description});
 }
 
 bool IsListedDoorLabel(const QString& label) {

@@ -94,7 +94,7 @@ QComboBox* newCombo(QWidget* parent, const QString& name, const QString& tip) {
 }
 
 struct ListEntry {
-    QString line;
+    ListLine line;
     qint64 row = 0;
 };
 
@@ -106,7 +106,7 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     list->setUpdatesEnabled(false);
     list->clear();
     for (const ListEntry& entry : entries) {
-        auto* item = new QListWidgetItem(entry.line);
+        QListWidgetItem* item = NewListItem(entry.line);
         item->setData(DoorRowRole, entry.row);
         list->addItem(item);
     }
@@ -376,7 +376,7 @@ void frmDoors::Form_Load() {
     const ReadAgain::Filling filling(m_reads);
     readKeyRows();
     openDoors();
-    fillKeyList(QString(), true);
+    fillKeyList(QString());
     FillDoorFormLists();
     WaitCursor::restoreNormal();
 }
@@ -418,7 +418,7 @@ void frmDoors::refreshKeyList(bool always) {
     if (!readKeyRows())
         return;
     const QString search = txtSearchKey->text();
-    fillKeyList(search, search.isEmpty());
+    fillKeyList(search);
     if (!keyID.isEmpty()) {
         const QSignalBlocker block(lstKeyIDs);
         for (int i = 0; i < lstKeyIDs->count(); ++i) {
@@ -649,19 +649,19 @@ void frmDoors::FillDoorFormLists() {
     FillHardwareCombo();
 }
 
-void frmDoors::fillKeyList(const QString& typed, bool fullList) {
+void frmDoors::fillKeyList(const QString& typed) {
     const NameSearch search(typed);
-    QStringList lines;
+    QList<ListLine> lines;
     for (const KeyRow& key : m_keyRows) {
         if (IsKeyableLabel(key.label, key.master) && KeyLabelMatchesSearch(key.label, search))
-            lines << KeyListLine(key.label, key.description, fullList);
+            lines << KeyListLine(key.label, key.description);
     }
     SortListLines(lines);
     lstKeyIDs->setUpdatesEnabled(false);
     {
         const QSignalBlocker block(lstKeyIDs);
         lstKeyIDs->clear();
-        lstKeyIDs->addItems(lines);
+        AddListLines(lstKeyIDs, lines);
     }
     lstKeyIDs->setUpdatesEnabled(true);
 }
@@ -994,7 +994,7 @@ void frmDoors::txtSearchDoor_Change() {
 }
 
 void frmDoors::txtSearchKey_Change() {
-    fillKeyList(txtSearchKey->text(), false);
+    fillKeyList(txtSearchKey->text());
 }
 
 void frmDoors::lstKeyIDs_Click() {

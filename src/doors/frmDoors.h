@@ -133,7 +133,7 @@ private:
     void FillHardwareCombo();
     void CountHardware();
     void FillKeyedDoorsList();
-    void fillKeyList(const QString& typed, bool fullList);
+    void fillKeyList(const QString& typed);
     void fillDoorList(const QString& typed);
     bool LoadDoor();
     void loadDoorRow();

@@ -1,6 +1,7 @@
 #include "holders/HolderLines.h"
 
 #include "common/DateForms.h"
+#include "common/DescriptionText.h"
 #include "common/FixedWidthText.h"
 #include "common/NameSearch.h"
 #include "platform/NameForm.h"
@@ -160,11 +161,8 @@ QString UserIDOfKeyUserLine(const QString& line) {
     return blank < 0 ? line : line.left(blank);
 }
 
-QString KeyIDLine(const QString& label, const QString& description, bool lineBreaksAsBlanks) {
-    QString shown = description;
-    if (lineBreaksAsBlanks)
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
-    return IsolatedFields(KeyIDText(label) + QStringLiteral("-  "), {shown});
+ListLine KeyIDLine(const QString& label, const QString& description) {
+    return FieldsLine(KeyIDText(label) + QStringLiteral("-  "), {OneLineDescription(description)});
 }
 
 QString KeyTextOfLine(const QString& line) {

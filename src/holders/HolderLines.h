@@ -69,9 +69,9 @@ private:
 // The user ID at the start of a user line: the text before its first blank (all of it without a blank).
 QString UserIDOfKeyUserLine(const QString& line);
 
-// A key-ID line: the label padded to 12, "-  ", then the description; with `lineBreaksAsBlanks` each CR LF pair of the
-// description shows as two blanks. The description is isolated where it could move the label (IsolatedFields).
-QString KeyIDLine(const QString& label, const QString& description, bool lineBreaksAsBlanks);
+// A key-ID line: the label padded to 12, "-  ", then the description on one line (each line break of any stored form
+// as two blanks: OneLineDescription), a field of its own (ListLine).
+ListLine KeyIDLine(const QString& label, const QString& description);
 // The key text of a selected key-ID line: the line up to the last hyphen or double blank within its first 20
 // characters.
 QString KeyTextOfLine(const QString& line);

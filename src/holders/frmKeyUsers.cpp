@@ -14,6 +14,7 @@
 #include "holders/ReceiptChoice.h"
 #include "holders/UnitEvents.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListLine.h"
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
@@ -447,14 +448,14 @@ void frmKeyUsers::FillIssuableKeyList() {
         return;
     // Only keys with a key ID, below the special rows at positions 190 and 200.
     const QList<KeyUnits::IssuableKey> keys = KeyUnits::issuableKeys(*db, systemNumber());
-    QStringList lines;
+    QList<ListLine> lines;
     lines.reserve(keys.size());
     for (const KeyUnits::IssuableKey& key : keys) {
         m_keys << KeyRow{key.label, key.description, SearchableName(key.label)};
-        lines << KeyIDLine(key.label, key.description, true);
+        lines << KeyIDLine(key.label, key.description);
     }
     SortListLines(lines);
-    lstKeyIDs->addItems(lines);
+    AddListLines(lstKeyIDs, lines);
 }
 
 void frmKeyUsers::txtKeySearch_Change() {
@@ -469,15 +470,15 @@ void frmKeyUsers::txtKeySearch_Change() {
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
     const NameSearch search(txtKeySearch->text());
-    QStringList lines;
+    QList<ListLine> lines;
     for (const KeyRow& key : m_keys) {
         if (search.matchesSearchable(key.searchableLabel))
-            lines << KeyIDLine(key.label, key.description, false);
+            lines << KeyIDLine(key.label, key.description);
     }
     SortListLines(lines);
     const QSignalBlocker block(lstKeyIDs);
     lstKeyIDs->clear();
-    lstKeyIDs->addItems(lines);
+    AddListLines(lstKeyIDs, lines);
 }
 
 void frmKeyUsers::FillDepartmentCombo() {

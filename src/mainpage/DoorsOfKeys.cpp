@@ -37,8 +37,9 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask) {
     return keyIDs;
 }
 
-QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search, QVariantList* rows) {
-    QStringList lines;
+QList<ListLine> DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search,
+                                  QVariantList* rows) {
+    QList<ListLine> lines;
     if (!doors.isOpen())
         return lines;
     const int cutsLabelColumn = doors.columnOf(DoorsTable::CutsLabel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ListLine.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -15,5 +17,5 @@ QStringList KeyIDsFittingMask(Recordset& allKeys, const QString& mask);
 // each in the recordset's order; a door is listed once, and only when its door ID begins with the search text (letter
 // case ignored, as a reader sees both: NameSearch). Key IDs match as SameKeyID() matches them. With `rows`, each
 // line's door as the line carries it (PickedDoorOf), in the order of the lines.
-QStringList DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search,
-                              QVariantList* rows = nullptr);
+QList<ListLine> DoorLinesOfKeyIDs(Recordset& doors, const QStringList& keyIDs, const QString& search,
+                                  QVariantList* rows = nullptr);

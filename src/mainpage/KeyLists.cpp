@@ -16,9 +16,9 @@ QString KeyIDLineHead(const QString& label, const QString& department, int width
     return PadCut(label, width) + QLatin1Char(' ') + PadCut(department, 6);
 }
 
-QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width) {
-    return IsolatedFields(KeyIDLineHead(label, department, width) + QStringLiteral("  "),
-                          {OneLineDescription(description)});
+ListLine KeyIDLine(const QString& label, const QString& department, const QString& description, int width) {
+    return FieldsLine(KeyIDLineHead(label, department, width) + QStringLiteral("  "),
+                      {OneLineDescription(description)});
 }
 
 bool ListsKeyID(const QString& label, int position, const NameSearch& search) {
@@ -36,8 +36,8 @@ bool IsBlankKeyID(const QString& keyID) {
     return keyID.isEmpty() || (keyID + QStringLiteral("    ")).left(2) == QLatin1String("  ");
 }
 
-QString DoorLine(const QString& doorLabel, const QString& description) {
-    return IsolatedFields(doorLabel + QLatin1String("     "), {description});
+ListLine DoorLine(const QString& doorLabel, const QString& description) {
+    return FieldsLine(doorLabel + QLatin1String("     "), {description});
 }
 
 bool SameKeyID(const QString& a, const QString& b) {

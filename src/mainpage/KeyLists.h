@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/NameSearch.h"
+#include "platform/ListLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +12,8 @@
 // The key-ID width of the key-ID list: the longest key ID, trailing blanks removed, over the given labels.
 int KeyIDColumnWidth(const QStringList& labels);
 // Key ID padded or cut to `width`, a blank, department padded or cut to 6, two blanks, description on one line (each
-// line break two blanks), isolated where it could move another field (IsolatedFields).
-QString KeyIDLine(const QString& label, const QString& department, const QString& description, int width);
+// line break two blanks), a field of its own (ListLine).
+ListLine KeyIDLine(const QString& label, const QString& department, const QString& description, int width);
 // The part of a key-ID line that finds its row again: key ID and department columns (width + 7 characters).
 QString KeyIDLineHead(const QString& label, const QString& department, int width);
 // Whether a Patterns row is listed: it has a key ID (its first two characters are not blanks), it lies in a page
@@ -22,8 +23,8 @@ bool ListsKeyID(const QString& label, int position, const QString& search);
 
 // A key ID with no key in it: empty, or two blanks at its start.
 bool IsBlankKeyID(const QString& keyID);
-// Door line: door ID, five blanks, description (isolated where it could move another field: IsolatedFields).
-QString DoorLine(const QString& doorLabel, const QString& description);
+// Door line: door ID, five blanks, description, a field of its own (ListLine).
+ListLine DoorLine(const QString& doorLabel, const QString& description);
 // Whether a key ID (of a door or a key unit) is the given one: both compared without trailing blanks, so AA1 is not
 // AA12 and a 12-character key ID matches itself.
 bool SameKeyID(const QString& a, const QString& b);

@@ -1,5 +1,7 @@
 #include "mainpage/KeySearch.h"
 
+#include "common/DescriptionText.h"
+
 #include "common/FixedWidthText.h"
 #include "common/ListOrder.h"
 #include "common/NameSearch.h"
@@ -142,9 +144,7 @@ KeySearchHit FindByDescription(const std::vector<PatternRow>& rows, const QStrin
 }
 
 QString NormalisedDescription(const QString& stored) {
-    QString text = TrimTrailingBlanks(stored);
-    text.replace(QLatin1String("\r\n"), QLatin1String("  "));
-    return text;
+    return OneLineDescription(TrimTrailingBlanks(stored));
 }
 
 QStringList SearchWords(const QString& text) {

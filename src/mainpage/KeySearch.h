@@ -58,8 +58,8 @@ KeySearchHit FindByDescription(const std::vector<PatternRow>& rows, const QStrin
 // A serial number as the serial search compares it: its shortest decimal form.
 QString SerialText(double serial);
 
-// A description as the list shows it: trailing blanks removed and each carriage-return line-feed pair replaced by two
-// blanks (a lone carriage return or line feed stays).
+// A description as the list shows it: trailing blanks removed and each line break, of any stored form (CR LF, LF or CR
+// alone), shown as two blanks (OneLineDescription), so that no line of the list grows into a block.
 QString NormalisedDescription(const QString& stored);
 
 // The words of a description search text: the text cut at each blank, up to the first empty word (so two blanks in a

@@ -185,19 +185,19 @@ QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode) {
     return user.userIDNumber;
 }
 
-QString DoorLine(const DoorRecord& door, DoorListMode mode) {
+ListLine DoorLine(const DoorRecord& door, DoorListMode mode) {
     const QString gap = QStringLiteral("  ");
     switch (mode) {
     case DoorListMode::ByLocation:
-        return IsolatedFields(QString(), {door.location, gap, door.label});
+        return FieldsLine(QString(), {door.location, gap, door.label});
     case DoorListMode::ByDescription:
-        return IsolatedFields(QString(), {door.description, gap, door.label});
+        return FieldsLine(QString(), {door.description, gap, door.label});
     case DoorListMode::ByDepartment:
         return DepartmentDoorLine(door);
     case DoorListMode::ByDoorID:
         break;
     }
-    return door.label;
+    return PlainLine(door.label);
 }
 
 QString DoorFilterField(const DoorRecord& door, DoorListMode mode) {
@@ -213,11 +213,11 @@ QString DoorFilterField(const DoorRecord& door, DoorListMode mode) {
     return door.label;
 }
 
-QString DepartmentDoorLine(const DoorRecord& door) {
-    return IsolatedFields(QStringLiteral("  ") + door.label + QStringLiteral("  "), {door.description});
+ListLine DepartmentDoorLine(const DoorRecord& door) {
+    return FieldsLine(QStringLiteral("  ") + door.label + QStringLiteral("  "), {door.description});
 }
 
-void FilteredLines::add(const QString& line, const QString& field, const QVariant& row) {
+void FilteredLines::add(const ListLine& line, const QString& field, const QVariant& row) {
     m_entries.push_back({line, SearchableName(field), row});
 }
 
@@ -226,9 +226,9 @@ void FilteredLines::sort() {
                      [](const Entry& a, const Entry& b) { return ListOrderLess(a.line, b.line); });
 }
 
-QStringList FilteredLines::matching(const QString& typed, QVariantList* rows) const {
+QList<ListLine> FilteredLines::matching(const QString& typed, QVariantList* rows) const {
     const NameSearch search(typed);
-    QStringList lines;
+    QList<ListLine> lines;
     for (const Entry& entry : m_entries) {
         if (!search.matchesSearchable(entry.searchableField))
             continue;
@@ -242,7 +242,7 @@ QStringList FilteredLines::matching(const QString& typed, QVariantList* rows) co
 FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mode) {
     FilteredLines lines;
     for (const KeyUserRecord& user : users)
-        lines.add(KeyUserLine(user, mode), KeyUserFilterField(user, mode), user.row);
+        lines.add(PlainLine(KeyUserLine(user, mode)), KeyUserFilterField(user, mode), user.row);
     lines.sort();
     return lines;
 }
@@ -303,8 +303,8 @@ QString KeyOfKeyLine(const QString& line) {
     return key.left(KeyIDWidth);
 }
 
-QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
-                                const std::vector<DoorRecord>& doors, QVariantList* rows) {
+QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
+                                    const std::vector<DoorRecord>& doors, QVariantList* rows) {
     QHash<QString, std::vector<int>> doorsOfKey;
     for (int i = 0; i < int(doors.size()); ++i)
         doorsOfKey[OneLineName(doors[size_t(i)].cutsLabel)].push_back(i);
@@ -329,11 +329,11 @@ QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const Q
         keysOfDepartment[*department] << label;
     }
 
-    QStringList lines;
+    QList<ListLine> lines;
     for (const QString& department : departments) {
         if (department.isEmpty() || department.startsWith(QLatin1String("  ")))
             continue;
-        lines << TrimTrailingBlanks(department);
+        lines << PlainLine(TrimTrailingBlanks(department));
         if (rows)
             *rows << QVariant();
         QSet<QString> listedKeys;

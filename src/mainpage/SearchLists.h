@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ListLine.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -62,12 +64,12 @@ QString KeyUserLine(const KeyUserRecord& user, UserListMode mode);
 // The field of a key user the filter of a mode compares.
 QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode);
 
-// The line of a door in a mode (not the department mode); a location or description before the label is isolated where
-// it could move it (IsolatedFields).
-QString DoorLine(const DoorRecord& door, DoorListMode mode);
+// The line of a door in a mode (not the department mode): the label alone, or the location or description, two
+// blanks and the label, each a field of its own (ListLine).
+ListLine DoorLine(const DoorRecord& door, DoorListMode mode);
 QString DoorFilterField(const DoorRecord& door, DoorListMode mode);
-// A door line under its department: two blanks, the door ID, two blanks, the description (IsolatedFields).
-QString DepartmentDoorLine(const DoorRecord& door);
+// A door line under its department: two blanks, the door ID, two blanks, the description (a field of its own).
+ListLine DepartmentDoorLine(const DoorRecord& door);
 
 // Lines kept in list order with the text their filter compares, so that each keystroke of a search box only filters:
 // the lines whose field begins with the typed text as a reader sees both, in any letter case (NameSearch; every line
@@ -75,16 +77,16 @@ QString DepartmentDoorLine(const DoorRecord& door);
 class FilteredLines {
 public:
     // A line, the field its filter compares, and the row it shows (none for a line that shows no row).
-    void add(const QString& line, const QString& field, const QVariant& row = {});
-    // Puts the lines in list order; call once after the last add().
+    void add(const ListLine& line, const QString& field, const QVariant& row = {});
+    // Puts the lines in list order by their fields' text (ListOrderLess); call once after the last add().
     void sort();
     // The lines that match, and with `rows` the row of each.
-    QStringList matching(const QString& typed, QVariantList* rows = nullptr) const;
+    QList<ListLine> matching(const QString& typed, QVariantList* rows = nullptr) const;
     int size() const { return int(m_entries.size()); }
 
 private:
     struct Entry {
-        QString line;
+        ListLine line;
         QString searchableField; // SearchableName of the field
         QVariant row;
     };
@@ -114,8 +116,8 @@ QString KeyOfKeyLine(const QString& line);
 // as departments are (ComparableDepartment) and key IDs as names (OneLineName), so keys and doors stored in an older
 // form are listed under their department. Keys without a key ID key no door. With `rows`, the row of each line: the
 // door's (DoorRecord::row) for a door line, none for a department.
-QStringList DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
-                                const std::vector<DoorRecord>& doors, QVariantList* rows = nullptr);
+QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
+                                    const std::vector<DoorRecord>& doors, QVariantList* rows = nullptr);
 
 // The highest unit ID of the system for the key-unit box's tooltip, status suffix ("***Returned!", "***LOST!")
 // included. The parts before the suffix are compared as numbers when both are whole numbers (unit 10 above unit 9),

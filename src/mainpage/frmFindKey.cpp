@@ -10,6 +10,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListLine.h"
 #include "platform/Messages.h"
 #include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
@@ -53,12 +54,19 @@ QListWidget* newList(QWidget* parent, const char* name, bool fixedWidth) {
 constexpr int LineRowRole = Qt::UserRole;
 
 // Replaces the lines of a list at once, without drawing each line as it comes; with `rows`, each line carries its row.
-void ShowLines(QListWidget* list, const QStringList& lines, const QVariantList& rows = {}) {
+void ShowLines(QListWidget* list, const QList<ListLine>& lines, const QVariantList& rows = {}) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    AddListLines(list, lines);
+    for (qsizetype i = 0; i < rows.size() && i < lines.size(); ++i)
+        list->item(int(i))->setData(LineRowRole, rows[i]);
+    list->setUpdatesEnabled(true);
+}
+
+void ShowLines(QListWidget* list, const QStringList& lines) {
     list->setUpdatesEnabled(false);
     list->clear();
     list->addItems(lines);
-    for (qsizetype i = 0; i < rows.size() && i < lines.size(); ++i)
-        list->item(int(i))->setData(LineRowRole, rows[i]);
     list->setUpdatesEnabled(true);
 }
 
@@ -495,7 +503,7 @@ void frmFindKey::FillDescriptionList() {
 
 void frmFindKey::FillUserList() {
     QVariantList users;
-    const QStringList lines =
+    const QList<ListLine> lines =
         userLines(UserListModeOfCaption(cmdSearch->text())).matching(txtUserSearch->text(), &users);
     ShowLines(lstUserList, lines, users);
 }
@@ -580,8 +588,8 @@ void frmFindKey::FillDoorList() {
         lstDDoors->show();
         if (shared.KeySystemDB) {
             QVariantList doors;
-            const QStringList lines = DepartmentDoorLines(*shared.KeySystemDB, shared.CurrentSystemID,
-                                                          ReadDepartmentNames(shared.DepartmentRS), m_doors, &doors);
+            const QList<ListLine> lines = DepartmentDoorLines(
+                *shared.KeySystemDB, shared.CurrentSystemID, ReadDepartmentNames(shared.DepartmentRS), m_doors, &doors);
             ShowLines(lstDDoors, lines, doors);
         }
         return;
@@ -589,7 +597,7 @@ void frmFindKey::FillDoorList() {
     lstDDoors->hide();
     lstDoors->show();
     QVariantList doors;
-    const QStringList lines = doorLines(mode).matching(txtDoorSearch->text(), &doors);
+    const QList<ListLine> lines = doorLines(mode).matching(txtDoorSearch->text(), &doors);
     ShowLines(lstDoors, lines, doors);
 }
 

@@ -159,7 +159,7 @@ void frmMain::FillKeyIDList() {
         const int departmentColumn = patterns.columnOf(PatternsTable::Department);
         const int descriptionColumn = patterns.columnOf(PatternsTable::Description);
         const int pageColumn = patterns.columnOf(PatternsTable::PageNumber);
-        QStringList lines;
+        QList<ListLine> lines;
         QVariantList rows; // each line's key: its page (x) and cell (y)
         for (patterns.moveFirst(); !patterns.eof(); patterns.moveNext()) {
             const QString label = patterns.textAt(labelColumn);
@@ -204,7 +204,7 @@ void frmMain::fillDoorLines() {
         lstSubs->setLines(keyIDs);
     }
     QVariantList doors; // each line's door
-    const QStringList lines = DoorLinesOfKeyIDs(shared.DoorsRS, keyIDs, txtSearchDoor->text(), &doors);
+    const QList<ListLine> lines = DoorLinesOfKeyIDs(shared.DoorsRS, keyIDs, txtSearchDoor->text(), &doors);
     lstActiveDoors->setLines(lines, doors);
     showNoneWhenEmpty(lstActiveDoors);
 }

@@ -1,5 +1,6 @@
 #include "platform/FieldNavigation.h"
 
+#include "platform/ListLine.h"
 #include "platform/OneLineText.h"
 #include "platform/PlainText.h"
 
@@ -99,6 +100,8 @@ void FieldNavigation::keepEnter(QWidget* field) {
 
 bool FieldNavigation::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (CopyListLine(watched, event))
+        return true;
     // Every text box is polished before it is first shown, and takes the focus before it is typed or pasted into.
     if (type == QEvent::Polish || type == QEvent::FocusIn)
         keepToOneLine(watched, m_oneLine);

@@ -14,7 +14,7 @@ class QWidget;
 // its text to one line by OneLineText: a text pasted from a spreadsheet cell loses the line break it ends with. A box
 // with a limit has the one-line rule of its own, with the limit (BoxLimit.h); the others share one. Every label of
 // the program's windows shows its text as plain text (KeepLabelPlain).
-// Multi-line text is left alone.
+// Multi-line text is left alone. The copy key in a list copies its current line as the user reads it (CopyListLine).
 class FieldNavigation : public QObject {
     Q_OBJECT
 public:

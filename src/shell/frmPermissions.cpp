@@ -49,16 +49,20 @@ QPushButton* button(const char* name, const QString& caption) {
     return b;
 }
 
-// The refusal of a name that is taken says how a stored user is changed (picked from the list, not typed) and names
-// the stored user the name is or reads as, on a line of its own (a name written right to left keeps its own reading
-// order there): a look-alike alone would not show why.
-QString uniqueNameMessage(const QString& takenBy) {
+// The refusal of a name that is taken says what the user meant needs: a new user's name typed over a stored one is
+// answered with how a stored user is changed (picked from the list, not typed); a rename, that it needs a name no
+// other user has. Either names the stored user the name is or reads as, on a line of its own (a name written right to
+// left keeps its own reading order there): a look-alike alone would not show why.
+QString uniqueNameMessage(const QString& takenBy, bool renaming) {
     QString text = QStringLiteral("You Must enter a Unique User Name");
-    if (!takenBy.isNull())
-        text += QStringLiteral("\nTo change a stored user, pick the name from the list instead of typing it. The name "
-                               "typed reads as the program user:\n") +
-                takenBy;
-    return text;
+    if (takenBy.isNull())
+        return text;
+    text += renaming
+                ? QStringLiteral("\nThe name is taken by another program user: a rename needs a name no other user "
+                                 "has. The name typed reads as the program user:\n")
+                : QStringLiteral("\nTo change a stored user, pick the name from the list instead of typing it. "
+                                 "The name typed reads as the program user:\n");
+    return text + takenBy;
 }
 
 // The refusal of a password too short names the user, as it always did, and says how long a password must be.
@@ -313,7 +317,8 @@ void frmPermissions::cmdSave_Click() {
         return;
     case R::PlaceholderName:
     case R::NameNotUnique:
-        Messages::show(uniqueNameMessage(result == R::NameNotUnique ? store.takenBy() : QString()));
+        Messages::show(
+            uniqueNameMessage(result == R::NameNotUnique ? store.takenBy() : QString(), PickedUser.has_value()));
         cmbUser->setFocus();
         return;
     case R::PasswordTooShort:

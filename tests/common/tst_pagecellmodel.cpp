@@ -180,6 +180,21 @@ private slots:
         QCOMPARE(shared.CellDepartment[0].size(), 34);
     }
 
+    // A description's line breaks show in the cell's tooltip as the description box shows them, whatever form an older
+    // file stored them in: never a raw CR.
+    void toolTipLineBreaks_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF") << QStringLiteral("alpha\r\nbeta   ");
+        QTest::newRow("LF alone") << QStringLiteral("alpha\nbeta");
+        QTest::newRow("CR alone") << QStringLiteral("alpha\rbeta");
+    }
+    void toolTipLineBreaks() {
+        QFETCH(QString, stored);
+        QCOMPARE(CellToolTip(QStringLiteral("A1   "), QStringLiteral("35142 "), stored, true),
+                 QStringLiteral("A1 35142  alpha\nbeta"));
+        QCOMPARE(CellToolTip(QStringLiteral("A1"), QString(), stored, false), QStringLiteral("A1 alpha\nbeta"));
+    }
+
     void pageZeroIsPageOne() {
         const std::vector<PatternRow> rows = fivePinSystem();
         const PageCells zero = PlacePage(rows, {{1, 0, QStringLiteral("01/02/2024")}}, 0, Master5, 5, true);

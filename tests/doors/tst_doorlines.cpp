@@ -9,15 +9,15 @@ class TestDoorLines : public QObject {
 
 private slots:
     void listLines() {
-        QCOMPARE(KeyListLine(QStringLiteral("AA1"), QStringLiteral("Office\r\nfloor 2"), true),
-                 QStringLiteral("AA1         Office  floor 2"));
-        QCOMPARE(KeyListLine(QStringLiteral("AA1"), QStringLiteral("Office\r\nfloor 2"), false),
-                 QStringLiteral("AA1         Office\r\nfloor 2"));
-        QCOMPARE(KeyListLine(QStringLiteral("ABCDEFGHIJKLMN"), QStringLiteral("x"), true),
+        // A key line is one line in the full and the search list alike, whatever form an older file stored the
+        // description's line breaks in.
+        for (const QString& stored : {"Office\r\nfloor 2", "Office\nfloor 2", "Office\rfloor 2"})
+            QCOMPARE(KeyListLine(QStringLiteral("AA1"), stored).shown, QStringLiteral("AA1         Office  floor 2"));
+        QCOMPARE(KeyListLine(QStringLiteral("ABCDEFGHIJKLMN"), QStringLiteral("x")).shown,
                  QStringLiteral("ABCDEFGHIJKLx"));
-        QCOMPARE(DoorListLine(QStringLiteral("101"), QStringLiteral("Main entrance")),
+        QCOMPARE(DoorListLine(QStringLiteral("101"), QStringLiteral("Main entrance")).shown,
                  QStringLiteral("101               Main entrance"));
-        QCOMPARE(DoorListLine(QStringLiteral("North wing stair door 3"), QStringLiteral("Stair")),
+        QCOMPARE(DoorListLine(QStringLiteral("North wing stair door 3"), QStringLiteral("Stair")).shown,
                  QStringLiteral("North wing stair dStair"));
         QVERIFY(IsListedDoorLabel(QStringLiteral(" A")));
         QVERIFY(!IsListedDoorLabel(QStringLiteral("  A")));

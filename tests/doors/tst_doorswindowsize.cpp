@@ -76,7 +76,7 @@ private slots:
                                                                        .arg(doors->y())));
         // Wider than its smallest, up to the room the screen gives.
         QVERIFY(doors->width() > doors->minimumSizeHint().width());
-        const QString line = DoorListLine(QStringLiteral("D-101"), description);
+        const QString line = DoorListLine(QStringLiteral("D-101"), description).shown;
         const std::pair<QListWidget*, int> lists[] = {{doors->lstAllDoors, allDoorsShown},
                                                       {doors->lstKeyedDoors, assignedShown}};
         for (const auto& [list, shown] : lists) {

@@ -9,10 +9,12 @@
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/RealDialogAnswers.h"
 #include "fixtures/WindowDriving.h"
+#include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +133,26 @@ private slots:
     }
 
     void cleanup() { m_install.reset(); }
+
+    // A door line whose description is written right to left is shown with the description isolated, and the copy
+    // key copies the line as it reads, without the marks.
+    void rightToLeftDoorLineCopiesAsItReads() {
+        FieldNavigation::install();
+        const auto uninstall = qScopeGuard([] { FieldNavigation::uninstall(); });
+        const QString hebrew = QStringLiteral("\u05DE\u05E9\u05E8\u05D3 12");
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D-5"), hebrew));
+        QVERIFY(addDoor(db(), m_system, 2, QStringLiteral("D-4"), QStringLiteral("Boiler")));
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        const QString reads = QStringLiteral("D-5") + QString(15, QLatin1Char(' ')) + hebrew;
+        QCOMPARE(lines(doors->lstAllDoors), QStringList({QStringLiteral("D-4               Boiler"),
+                                                         QStringLiteral("D-5") + QString(15, QLatin1Char(' ')) +
+                                                             QChar(0x2068) + hebrew + QChar(0x2069)}));
+        clickLine(doors->lstAllDoors, QStringLiteral("D-5"));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(doors->lstAllDoors, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), reads);
+    }
 
     void savesAndLoadsDoorsThroughTheWindow() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("ABC"), QStringLiteral("Front"), Blanks(8),
@@ -597,7 +619,7 @@ private slots:
         // Even at the window's smallest the door lists show the label column and the start of a description (16
         // characters), and the key list the key ID and 40 characters of its description; on a screen 1366 pixels
         // wide the door lists show 30, and on one 1920 pixels wide a whole description (60 characters).
-        const QString line = DoorListLine(QStringLiteral("Door 13"), QString(60, QLatin1Char('M')));
+        const QString line = DoorListLine(QStringLiteral("Door 13"), QString(60, QLatin1Char('M'))).shown;
         const auto shows = [&](int characters) {
             for (QListWidget* list : {doors->lstAllDoors, doors->lstKeyedDoors}) {
                 if (list->fontMetrics().horizontalAdvance(line.left(DoorLineLabelWidth + characters)) >
@@ -607,7 +629,7 @@ private slots:
             return true;
         };
         const auto showsKeys = [&](int characters) {
-            const QString key = KeyListLine(QStringLiteral("KEYROOM0001"), QString(characters, QLatin1Char('M')), true);
+            const QString key = KeyListLine(QStringLiteral("KEYROOM0001"), QString(characters, QLatin1Char('M'))).shown;
             return doors->lstKeyIDs->fontMetrics().horizontalAdvance(key) <= doors->lstKeyIDs->viewport()->width();
         };
         const QString path = qEnvironmentVariable("DOORS_SHOTS");
@@ -805,13 +827,13 @@ private slots:
         frmDoors* doors = open();
         QVERIFY(doors);
         clickLine(doors->lstKeyIDs, QStringLiteral("AA1"));
-        clickLine(doors->lstAllDoors, DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")));
+        clickLine(doors->lstAllDoors, DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")).shown);
         click(doors->cmdAssignTo);
         QCOMPARE(cutsOf(rows[1]), KeyIDText(QStringLiteral("AA1")));
         QCOMPARE(cutsOf(rows[0]), Blanks(8));
         QCOMPARE(lines(doors->lstKeyedDoors),
-                 QStringList{DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic"))});
-        clickLine(doors->lstKeyedDoors, DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")));
+                 QStringList{DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")).shown});
+        clickLine(doors->lstKeyedDoors, DoorListLine(QStringLiteral("D-1"), QStringLiteral("Attic")).shown);
         click(doors->cmdRemoveFrom);
         QCOMPARE(cutsOf(rows[1]), RemovedCutsLabel());
         QCOMPARE(cutsOf(rows[0]), Blanks(8));

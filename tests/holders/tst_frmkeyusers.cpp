@@ -153,9 +153,9 @@ private slots:
         QTest::keyClicks(box("txtUserSearch"), QStringLiteral("j"));
         QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith   (John)   - SALES"}));
 
-        // The key search lists the description as stored.
+        // The key search lists the description on one line too.
         QTest::keyClicks(box("txtKeySearch"), QStringLiteral("ab"));
-        QCOMPARE(lines(list("lstKeyIDs")), QStringList({"AB2         -  Two\r\nlines", "ABCDEFGHIJKL-  LAB"}));
+        QCOMPARE(lines(list("lstKeyIDs")), QStringList({"AB2         -  Two  lines", "ABCDEFGHIJKL-  LAB"}));
         QVERIFY(!window()->grab().isNull());
     }
 
@@ -597,6 +597,48 @@ private slots:
         QVERIFY(clickLine(list("lstUserList"), KeyIDText(key)));
         QCOMPARE(KeyIDOfLine(label("lblKeyUnit")->text()), KeyIDText(key));
         QCOMPARE(lines(list("lstKeyUsers")), QStringList({"2 - 77 Smith John"}));
+    }
+
+    // A key picked from a user's issued keys is the one line of "All Key IDs in this System": it stays one line as
+    // every other, whatever form the file stored its description's line breaks in, and sorts and copies as it reads.
+    void pickedKeyLineStaysOneLine_data() {
+        QTest::addColumn<QString>("description");
+        QTest::newRow("CR LF") << QStringLiteral("Boiler\r\nroom\r\nbasement");
+        QTest::newRow("LF alone") << QStringLiteral("Boiler\nroom\nbasement");
+        QTest::newRow("CR alone") << QStringLiteral("Boiler\rroom\rbasement");
+    }
+    void pickedKeyLineStaysOneLine() {
+        QFETCH(QString, description);
+        f->addKey(QStringLiteral("BR7"), description, 5);
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QString());
+        f->addUnit(QStringLiteral("BR7"), QStringLiteral("2"));
+        f->assignUnit(QStringLiteral("BR7"), QStringLiteral("2"), QStringLiteral("77"));
+        QVERIFY(open());
+        const QString line = QStringLiteral("BR7         -  Boiler  room  basement");
+        QVERIFY(lines(list("lstKeyIDs")).contains(line));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77")));
+        click(button("cmdShowKeys"));
+        QVERIFY(clickLine(list("lstUserList"), KeyIDText(QStringLiteral("BR7"))));
+        QListWidget* keys = list("lstKeyIDs");
+        QCOMPARE(lines(keys), QStringList{line});
+        QVERIFY(keys->item(0)->isSelected());
+        QVERIFY2(keys->visualItemRect(keys->item(0)).height() < 2 * keys->fontMetrics().lineSpacing(),
+                 "the picked line grew into a block");
+    }
+
+    // A key line whose description is written right to left copies as it reads, without the marks that isolate the
+    // description on the screen.
+    void rightToLeftKeyLineCopiesAsItReads() {
+        f->addKey(QStringLiteral("AA0"), QStringLiteral("\u05D0\u05E8\u05DB\u05D9\u05D5\u05DF"), 6);
+        QVERIFY(open());
+        QListWidget* keys = list("lstKeyIDs");
+        const QString hebrew = QStringLiteral("AA0         -  \u05D0\u05E8\u05DB\u05D9\u05D5\u05DF");
+        QCOMPARE(keys->item(0)->text(),
+                 QStringLiteral("AA0         -  \u2068\u05D0\u05E8\u05DB\u05D9\u05D5\u05DF\u2069"));
+        QVERIFY(clickLine(keys, QStringLiteral("AA0")));
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(keys, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), hebrew);
     }
 
     // User, then key, then unit: the unit question first, the blank one last; all No prints nothing.

@@ -75,13 +75,13 @@ private slots:
     // A description that could move the key ID is isolated on its line; the key ID stays where the line is read back.
     void descriptionsAreIsolatedOnKeyLines() {
         const QString hebrew = QString::fromUtf8("משרד ראשי");
-        const QString line = KeyIDLine(QString::fromUtf8("דלת"), hebrew, true);
+        const QString line = KeyIDLine(QString::fromUtf8("דלת"), hebrew).shown;
         QCOMPARE(line, QString::fromUtf8("דלת") + QString(9, QLatin1Char(' ')) + QStringLiteral("-  ") + QChar(0x2068) +
                            hebrew + QChar(0x2069));
         QCOMPARE(KeyIDOfLine(line), QString::fromUtf8("דלת") + QString(9, QLatin1Char(' ')));
-        const QString overridden = KeyIDLine(QStringLiteral("AA1"), QStringLiteral("\u202EOffice"), true);
+        const QString overridden = KeyIDLine(QStringLiteral("AA1"), QStringLiteral("\u202EOffice")).shown;
         QVERIFY(overridden.endsWith(QStringLiteral("\u2068\u202EOffice\u2069")));
-        QCOMPARE(KeyIDLine(QStringLiteral("AA1"), QStringLiteral("Office"), true),
+        QCOMPARE(KeyIDLine(QStringLiteral("AA1"), QStringLiteral("Office")).shown,
                  QStringLiteral("AA1         -  Office"));
     }
 
@@ -108,11 +108,11 @@ private slots:
     void keyTextOfASelectedLine_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("key");
-        QTest::newRow("plain") << KeyIDLine("AA1", "OFFICE", true) << QStringLiteral("AA1         -");
-        QTest::newRow("hyphen in the ID") << KeyIDLine("AA-1", "OFFICE", true) << QStringLiteral("AA-1        -");
+        QTest::newRow("plain") << KeyIDLine("AA1", "OFFICE").shown << QStringLiteral("AA1         -");
+        QTest::newRow("hyphen in the ID") << KeyIDLine("AA-1", "OFFICE").shown << QStringLiteral("AA-1        -");
         QTest::newRow("hyphen early in the description")
-            << KeyIDLine("AA1", "A-B room", true) << QStringLiteral("AA1         -  A");
-        QTest::newRow("twelve characters") << KeyIDLine("ABCDEFGHIJKL", "X", true) << QStringLiteral("ABCDEFGHIJKL-");
+            << KeyIDLine("AA1", "A-B room").shown << QStringLiteral("AA1         -  A");
+        QTest::newRow("twelve characters") << KeyIDLine("ABCDEFGHIJKL", "X").shown << QStringLiteral("ABCDEFGHIJKL-");
     }
     void keyTextOfASelectedLine() {
         QFETCH(QString, line);
@@ -121,9 +121,19 @@ private slots:
         QCOMPARE(KeyIDOfLine(KeyTextOfLine(line)), line.left(12));
     }
 
+    // A key line is one line in the full list and in the search list alike, whatever form the description's line
+    // breaks were stored in.
+    void descriptionLineBreaks_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF") << QStringLiteral("Two\r\nlines");
+        QTest::newRow("LF alone") << QStringLiteral("Two\nlines");
+        QTest::newRow("CR alone") << QStringLiteral("Two\rlines");
+    }
     void descriptionLineBreaks() {
-        QCOMPARE(KeyIDLine("AA1", "Two\r\nlines", true), QStringLiteral("AA1         -  Two  lines"));
-        QCOMPARE(KeyIDLine("AA1", "Two\r\nlines", false), QStringLiteral("AA1         -  Two\r\nlines"));
+        QFETCH(QString, stored);
+        const ListLine line = KeyIDLine("AA1", stored);
+        QCOMPARE(line.shown, QStringLiteral("AA1         -  Two  lines"));
+        QCOMPARE(line.text, line.shown);
     }
 
     void leadingNumbers_data() {

@@ -48,13 +48,13 @@ private slots:
                                        QStringLiteral("ABCDEFGHIJKL")}));
         QCOMPARE(KeyIDsFittingMask(allKeys, QStringLiteral("xxxxx")).size(), 4);
 
-        QCOMPARE(DoorLinesOfKeyIDs(doorRows, fitting, QString()),
+        QCOMPARE(ShownLines(DoorLinesOfKeyIDs(doorRows, fitting, QString())),
                  QStringList({QStringLiteral("D-1     Boiler"), QStringLiteral("X-4     Store"),
                               QStringLiteral("D-2     Roof"), QStringLiteral("D-5     Vault")}));
         // A change key: AA1 keys its own doors, not AA12's; the search keeps the door IDs it begins.
-        QCOMPARE(DoorLinesOfKeyIDs(doorRows, {QStringLiteral("AA1")}, QStringLiteral("d")),
+        QCOMPARE(ShownLines(DoorLinesOfKeyIDs(doorRows, {QStringLiteral("AA1")}, QStringLiteral("d"))),
                  QStringList{QStringLiteral("D-1     Boiler")});
-        QCOMPARE(DoorLinesOfKeyIDs(doorRows, {QStringLiteral("ABCDEFGHIJKL")}, QString()),
+        QCOMPARE(ShownLines(DoorLinesOfKeyIDs(doorRows, {QStringLiteral("ABCDEFGHIJKL")}, QString())),
                  QStringList{QStringLiteral("D-5     Vault")});
         // A door named by two collected key IDs of the same key is listed once.
         QCOMPARE(DoorLinesOfKeyIDs(doorRows, {QStringLiteral("AA1"), QStringLiteral("AA1   ")}, QString()).size(), 2);

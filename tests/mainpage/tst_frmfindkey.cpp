@@ -8,8 +8,10 @@
 #include "mainpage/frmFindKey.h"
 #include "platform/FieldNavigation.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListLine.h"
 #include "platform/NameForm.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 // The doors window: a door handed over by its row loads that door, whose label its door box shows.
 class DoorsStandIn : public RegisteredWindow {
@@ -360,6 +364,26 @@ private slots:
         verifyHandedToMainPage(6, 3);
     }
 
+    // An older file's description whose line breaks are LF or CR alone is one line of the description list, shown as
+    // the panel's one-line label shows it, and double-clicked it finds its key.
+    void olderLineBreaksMakeOneDescriptionLine_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("LF alone") << "Cellar\nstore\nroom";
+        QTest::newRow("CR alone") << "Cellar\rstore\rroom";
+        QTest::newRow("mixed") << "Cellar\r\nstore\rroom";
+    }
+    void olderLineBreaksMakeOneDescriptionLine() {
+        QFETCH(QString, stored);
+        setKey(4, 8, "CEL", stored);
+        frmFindKey* w = open();
+        typeInto(w->txtDescSearch, "cellar");
+        QCOMPARE(lines(w->lstDescriptions), QStringList({"Cellar  store  room"}));
+        const int height = w->lstDescriptions->visualItemRect(w->lstDescriptions->item(0)).height();
+        QVERIFY2(height < 2 * w->lstDescriptions->fontMetrics().lineSpacing(), "one item over several lines");
+        doubleClickLine(w->lstDescriptions, "Cellar  store  room");
+        verifyHandedToMainPage(4, 8);
+    }
+
     void userAndDepartmentKeysLeadToKeyUsers() {
         frmFindKey* w = open();
         clickLine(w->lstUserList, "EMP042 Smith John - FACILITIES");
@@ -559,6 +583,58 @@ private slots:
         QVERIFY(doors && doors->isVisible());
         QCOMPARE(doors->loadedDoor, QString("D100"));
         QVERIFY(!w->isVisible());
+    }
+
+    // A door whose label is written right to left lists among the others by its location or description as its
+    // fields read (the screen isolating them does not send it to the end), and a line copied with the copy key is
+    // the text the user reads, without the marks that isolate its fields.
+    void rightToLeftDoorsListAndCopyAsTheirFields_data() {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("copied");
+        const QString hebrewDoor = u"\u05D3\u05DC\u05EA 9"_s;
+        QTest::newRow("by location") << 1
+                                     << QStringList{"Annex  " + hebrewDoor, "Cellar  D-102", "north annex  D200",
+                                                    "North wing  D100", "South  D300"}
+                                     << "Annex  " + hebrewDoor;
+        QTest::newRow("by description") << 2
+                                        << QStringList{"Archive  " + hebrewDoor, "Key store  D300", "Office  D100",
+                                                       "Plant  D-102", "Store  D200"}
+                                        << "Archive  " + hebrewDoor;
+        QTest::newRow("by department") << 3
+                                       << QStringList{"FACILITIES", "  D100  Office", "  " + hebrewDoor + "  Archive",
+                                                      "O'BRIEN", "  D300  Key store"}
+                                       << "  " + hebrewDoor + "  Archive";
+    }
+    void rightToLeftDoorsListAndCopyAsTheirFields() {
+        QFETCH(int, clicks);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, copied);
+        exec("INSERT INTO Doors (SystemNumber, DoorLabel, DoorDescription, DoorLocation, CutsLabel) VALUES "
+             "(?, ?, 'Archive', 'Annex', 'ABC         '), (?, 'D-102', 'Plant', 'Cellar', '            ')",
+             {Shared().CurrentSystemID, u"\u05D3\u05DC\u05EA 9"_s, Shared().CurrentSystemID});
+        frmFindKey* w = open();
+        for (int i = 0; i < clicks; ++i)
+            QTest::mouseClick(w->cmdDoorList, Qt::LeftButton);
+        QListWidget* list = clicks == 3 ? w->lstDDoors : w->lstDoors;
+        QVERIFY(list->isVisible());
+        QStringList read;
+        for (int i = 0; i < list->count(); ++i)
+            read << LineTextOf(list->model()->index(i, 0));
+        QCOMPARE(read, texts);
+
+        // The right-to-left line is shown with its free text isolated, and copies as it reads.
+        const int at = int(texts.indexOf(copied));
+        QVERIFY(list->item(at)->text().contains(QChar(0x2068)));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(at)).center());
+        QCOMPARE(list->currentRow(), at);
+        QTest::keySequence(list, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+        // A plain line copies as it is.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(at + 1)).center());
+        QTest::keySequence(list, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), texts.at(at + 1));
     }
 
     void doorsByDepartment() {

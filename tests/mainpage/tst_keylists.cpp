@@ -11,12 +11,13 @@ private slots:
             {QStringLiteral("A1          "), QStringLiteral("B200        "), QStringLiteral("            ")});
         QCOMPARE(width, 4);
         QCOMPARE(
-            KeyIDLine(QStringLiteral("A1          "), QStringLiteral("SALES OFFICE"), QStringLiteral("Front"), width),
+            KeyIDLine(QStringLiteral("A1          "), QStringLiteral("SALES OFFICE"), QStringLiteral("Front"), width)
+                .shown,
             QStringLiteral("A1   SALES   Front"));
-        QCOMPARE(KeyIDLine(QStringLiteral("B200"), QStringLiteral("IT"), QStringLiteral("Lab"), width),
+        QCOMPARE(KeyIDLine(QStringLiteral("B200"), QStringLiteral("IT"), QStringLiteral("Lab"), width).shown,
                  QStringLiteral("B200 IT      Lab"));
         // A description of two lines reads on one, as the masters rows show it.
-        QCOMPARE(KeyIDLine(QStringLiteral("C3"), QStringLiteral("IT"), QStringLiteral("Lab\r\nEast wing"), 2),
+        QCOMPARE(KeyIDLine(QStringLiteral("C3"), QStringLiteral("IT"), QStringLiteral("Lab\r\nEast wing"), 2).shown,
                  QStringLiteral("C3 IT      Lab  East wing"));
         QCOMPARE(KeyIDLineHead(QStringLiteral("KEYROOM0001 "), QStringLiteral("X"), 11),
                  QStringLiteral("KEYROOM0001 X     "));
@@ -47,7 +48,7 @@ private slots:
         QVERIFY(SameKeyID(QStringLiteral("AA1         "), QStringLiteral("AA1")));
         QVERIFY(!SameKeyID(QStringLiteral("AA12        "), QStringLiteral("AA1")));
         QVERIFY(SameKeyID(QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("ABCDEFGHIJKL")));
-        QCOMPARE(DoorLine(QStringLiteral("D-101"), QStringLiteral("Boiler")), QStringLiteral("D-101     Boiler"));
+        QCOMPARE(DoorLine(QStringLiteral("D-101"), QStringLiteral("Boiler")).shown, QStringLiteral("D-101     Boiler"));
         QVERIFY(IsBlankKeyID(QString()));
         QVERIFY(IsBlankKeyID(QStringLiteral("  X")));
         QVERIFY(!IsBlankKeyID(QStringLiteral("A")));

@@ -187,7 +187,8 @@ private slots:
         click(page->ChgKey[1]);
         click(page->ChgKey[0]);
         QCOMPARE(StoredDescription(page->txtDescription->text()), saved);
-        QVERIFY2(page->ChgKey[0]->toolTip().endsWith(saved), qPrintable(page->ChgKey[0]->toolTip()));
+        // The tooltip shows the line breaks as the box does.
+        QVERIFY2(page->ChgKey[0]->toolTip().endsWith(ShownDescription(saved)), qPrintable(page->ChgKey[0]->toolTip()));
 
         toStartOf(page->txtDescription);
         for (int i = 0; i < 4; ++i)
@@ -198,7 +199,7 @@ private slots:
         QCOMPARE(stored(system, tag, "Description"), edited);
         click(page->ChgKey[0]);
         QCOMPARE(StoredDescription(page->txtDescription->text()), edited);
-        QVERIFY2(page->ChgKey[0]->toolTip().endsWith(edited), qPrintable(page->ChgKey[0]->toolTip()));
+        QVERIFY2(page->ChgKey[0]->toolTip().endsWith(ShownDescription(edited)), qPrintable(page->ChgKey[0]->toolTip()));
     }
 
     // A no-break space in a description, typed, pasted or dropped, is stored as typed, not as a blank.

@@ -160,8 +160,11 @@ private slots:
                                          << "Office";
         QTest::newRow("line break pair") << "A\r\nB"
                                          << "A  B";
-        QTest::newRow("lone breaks stay") << "A\rB\nC"
-                                          << "A\rB\nC";
+        // An older file's line breaks of LF or CR alone show as the pair does: never one line over three.
+        QTest::newRow("lone breaks of an older file") << "A\rB\nC"
+                                                      << "A  B  C";
+        QTest::newRow("every form in one") << "A\r\nB\rC\nD\n\rE"
+                                           << "A  B  C  D    E";
         QTest::newRow("empty") << ""
                                << "";
     }

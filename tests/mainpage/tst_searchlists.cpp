@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::vector<KeyUserRecord> users() {
@@ -48,7 +50,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, typed);
         QFETCH(QStringList, lines);
-        QCOMPARE(UserLines(users(), UserListMode(mode)).matching(typed), lines);
+        QCOMPARE(ShownLines(UserLines(users(), UserListMode(mode)).matching(typed)), lines);
     }
 
     void modesCycle() {
@@ -103,11 +105,45 @@ private slots:
                                             {"D200", "north annex", "Store", "            "},
                                             {"D300", "South", "Office", "BB2         "},
                                             {"D300", "South", "Office", "CC3         "}};
-        QCOMPARE(DoorLines(doors, DoorListMode::ByLocation).matching("north"),
+        QCOMPARE(ShownLines(DoorLines(doors, DoorListMode::ByLocation).matching("north")),
                  QStringList({"north annex  D200", "North wing  D100"}));
-        QCOMPARE(DoorLines(doors, DoorListMode::ByDescription).matching("off"),
+        QCOMPARE(ShownLines(DoorLines(doors, DoorListMode::ByDescription).matching("off")),
                  QStringList({"Office  D100", "Office  D300", "Office  D300"}));
-        QCOMPARE(DoorLines(doors, DoorListMode::ByDoorID).matching(""), QStringList({"D100", "D200", "D300", "D300"}));
+        QCOMPARE(ShownLines(DoorLines(doors, DoorListMode::ByDoorID).matching("")),
+                 QStringList({"D100", "D200", "D300", "D300"}));
+    }
+
+    // A door whose label is written right to left sorts among the others by its location or description, as its
+    // fields read, not after every plain line because the screen isolates its fields; a location written right to
+    // left sorts by its own letters.
+    void rightToLeftDoorsSortByTheirFields_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("by location") << int(DoorListMode::ByLocation)
+                                     << QStringList{"Annex  \u05D3\u05DC\u05EA 9", "Basement  D-103",
+                                                    "Boiler room  D-101", "Cellar  D-102",
+                                                    "\u05DE\u05E8\u05EA\u05E3  D-104"};
+        QTest::newRow("by description") << int(DoorListMode::ByDescription)
+                                        << QStringList{"Archive  \u05D3\u05DC\u05EA 9", "Boiler  D-104",
+                                                       "Office  D-101", "Plant  D-102", "Storage  D-103"};
+    }
+    void rightToLeftDoorsSortByTheirFields() {
+        QFETCH(int, mode);
+        QFETCH(QStringList, texts);
+        const std::vector<DoorRecord> doors{{"D-101", "Boiler room", "Office", ""},
+                                            {"D-102", "Cellar", "Plant", ""},
+                                            {u"\u05D3\u05DC\u05EA 9"_s, "Annex", "Archive", ""},
+                                            {"D-103", "Basement", "Storage", ""},
+                                            {"D-104", u"\u05DE\u05E8\u05EA\u05E3"_s, "Boiler", ""}};
+        const QList<ListLine> lines = DoorLines(doors, DoorListMode(mode)).matching("");
+        QStringList read;
+        for (const ListLine& line : lines)
+            read << line.text;
+        QCOMPARE(read, texts);
+        // The screen still isolates each field of a line holding right-to-left text, the blanks between them not.
+        const QString field = mode == int(DoorListMode::ByLocation) ? u"Annex"_s : u"Archive"_s;
+        QCOMPARE(lines.first().shown, u"\u2068"_s + field + u"\u2069  \u2068\u05D3\u05DC\u05EA 9\u2069"_s);
+        QCOMPARE(lines.at(1).shown, lines.at(1).text);
     }
 
     // Department names go into the select as bound values: a quote in a name is a name like any other.
@@ -135,7 +171,7 @@ private slots:
                                             {"D4", "", "Office", "CC3         "},
                                             {"D5", "", "Other system", "EE5         "},
                                             {"D6", "", "Lab side", "AA1         "}};
-        QCOMPARE(DepartmentDoorLines(*db, 1, {"O'BRIEN LAB", "  HIDDEN", "", "OFFICE", "EMPTY"}, doors),
+        QCOMPARE(ShownLines(DepartmentDoorLines(*db, 1, {"O'BRIEN LAB", "  HIDDEN", "", "OFFICE", "EMPTY"}, doors)),
                  QStringList({"O'BRIEN LAB", "  D3  Lab store", "  D6  Lab side", "  D1  Lab door", "OFFICE",
                               "  D4  Office", "EMPTY"}));
     }

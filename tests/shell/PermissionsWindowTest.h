@@ -19,6 +19,11 @@ protected:
         return QStringLiteral("You Must enter a Unique User Name\nTo change a stored user, pick the name from the list "
                               "instead of typing it. The name typed reads as the program user:\n");
     }
+    // The refusal of a rename onto a name taken by another stored user, followed by the stored name of that user.
+    static QString renameTakenBy() {
+        return QStringLiteral("You Must enter a Unique User Name\nThe name is taken by another program user: a rename "
+                              "needs a name no other user has. The name typed reads as the program user:\n");
+    }
 
     // For initTestCase: the windows the permissions window comes with.
     static void registerWindows() {

@@ -154,7 +154,7 @@ private slots:
         QTest::keyClick(users()->lineEdit(), Qt::Key_A, Qt::ControlModifier);
         paste(users()->lineEdit(), QStringLiteral("\u0410DMINISTRATOR"));
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy() + QStringLiteral("Administrator")});
+        QCOMPARE(m_inst->messages.texts(), QStringList{renameTakenBy() + QStringLiteral("Administrator")});
         QVERIFY(OlderProgramUsers::names().contains(QStringLiteral("Carol")));
 
         m_inst->messages.clearShown();
@@ -218,7 +218,7 @@ private slots:
         paste(users()->lineEdit(), id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"));
         click("cmdSave");
         QCOMPARE(m_inst->messages.texts(),
-                 QStringList{takenBy() + (id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"))});
+                 QStringList{renameTakenBy() + (id == 6 ? QStringLiteral("bob") : QStringLiteral("Bob"))});
         QCOMPARE(OlderProgramUsers::row(id), before);
     }
 

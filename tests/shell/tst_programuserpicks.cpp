@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(shownNumber(), QStringLiteral("1"));
         typePasswordTwice();
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy() + QStringLiteral("Kim")});
+        QCOMPARE(m_inst->messages.texts(), QStringList{renameTakenBy() + QStringLiteral("Kim")});
         QCOMPARE(OlderProgramUsers::row(1), admin);
         QCOMPARE(OlderProgramUsers::row(Kim), kim);
     }

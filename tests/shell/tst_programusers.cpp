@@ -33,6 +33,13 @@ QString takenBy(const QString& stored) {
                           "instead of typing it. The name typed reads as the program user:\n") +
            stored;
 }
+// The refusal of a rename onto a name taken by another stored user names that user.
+QString renameTakenBy(const QString& stored) {
+    return QStringLiteral(
+               "You Must enter a Unique User Name\nThe name is taken by another program user: a rename needs "
+               "a name no other user has. The name typed reads as the program user:\n") +
+           stored;
+}
 const QStringList RightBoxes = {"ckCS", "ckRP", "ckIK", "ckAEPU", "ckAEKU", "ckAK", "ckRR"};
 
 // A row of ProgramUsers as stored.
@@ -266,7 +273,8 @@ private slots:
         pick(QStringLiteral("Carol"));
         users()->setEditText(QStringLiteral("administrator"));
         click("cmdSave");
-        QCOMPARE(m_inst->messages.texts(), QStringList{takenBy("Administrator")});
+        // The answer is about renames, not the one for a new user typed over a stored one.
+        QCOMPARE(m_inst->messages.texts(), QStringList{renameTakenBy("Administrator")});
         QCOMPARE(storedUser(2).name, QStringLiteral("Carol"));
         // Its own name in another case is no clash.
         users()->setEditText(QStringLiteral("CAROL"));

@@ -1,0 +1,57 @@
+#include "platform/ListLine.h"
+
+#include "platform/TextPlaces.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QListWidget>
+
+static_assert(LineTextRole > Qt::UserRole, "a role of the program's own");
+
+ListLine FieldsLine(const QString& head, const QStringList& fields) {
+    ListLine line{IsolatedFields(head, fields), head + fields.join(QString())};
+    if (line.shown == line.text)
+        line.shown = line.text; // one text shared by both
+    return line;
+}
+
+ListLine PlainLine(const QString& text) {
+    return {text, text};
+}
+
+QStringList ShownLines(const QList<ListLine>& lines) {
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const ListLine& line : lines)
+        shown << line.shown;
+    return shown;
+}
+
+QListWidgetItem* NewListItem(const ListLine& line) {
+    auto* item = new QListWidgetItem(line.shown);
+    if (line.text != line.shown)
+        item->setData(LineTextRole, line.text);
+    return item;
+}
+
+void AddListLines(QListWidget* list, const QList<ListLine>& lines) {
+    for (const ListLine& line : lines)
+        list->addItem(NewListItem(line));
+}
+
+QString LineTextOf(const QModelIndex& line) {
+    const QVariant text = line.data(LineTextRole);
+    return text.isValid() ? text.toString() : line.data(Qt::DisplayRole).toString();
+}
+
+bool CopyListLine(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+        return false;
+    auto* list = qobject_cast<QListView*>(watched);
+    if (!list || !list->currentIndex().isValid())
+        return false;
+    QGuiApplication::clipboard()->setText(LineTextOf(list->currentIndex()));
+    return true;
+}
