@@ -978,7 +978,7 @@ private slots:
             const QString what = step.section(QLatin1Char(' '), 0, 0);
             const int which = step.section(QLatin1Char(' '), 1).toInt();
             Twin& twin = twins[which];
-            const QString line = DoorListLine(QStringLiteral("D-102"), twin.description);
+            const QString line = DoorListLine(QStringLiteral("D-102"), twin.description).shown;
             m_install->messages.clearShown();
             if (what == QLatin1String("key") || what == QLatin1String("unkey")) {
                 // Through the lists: Add To >> with AA2 picked, or << Remove from the doors of its key.
