@@ -228,7 +228,8 @@ void frmMap::ShowCurrentMap() {
 
     // Data copied or moved to another folder keeps its maps' old paths: the picture that came with it is the one shown,
     // edited and committed, never the original installation's.
-    const QString own = MapPictureFiles::OwnPicture(row.path, pictureFolders());
+    const QString own =
+        MapPictureFiles::OwnPicture(row.path, pictureFolders(), ProgramFolderFiles::FormerProgramFolders());
     if (!own.isEmpty()) {
         txtMapPath->setText(QDir::toNativeSeparators(own));
         txtMapPath->setCursorPosition(0);

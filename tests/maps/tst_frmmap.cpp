@@ -4,6 +4,7 @@
 #include "doors/DoorStore.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
+#include "shell/ProgramFolderFiles.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -851,26 +852,41 @@ private slots:
     // Data moved to another folder keeps each map's old path. A picture not at its stored path is looked for, by its
     // file name, in the map folder of the data in use and then beside the map file in use; found, it is shown and
     // edited there without a question, and the stored path is left as it is.
+    // A map whose picture path names a program folder this installation was in before (its settings called the
+    // key-system file there Local), or one written on Windows by an older installation, finds its picture in this
+    // installation's map folder.
     void movedPictureIsFoundInTheMapFolder_data() {
         QTest::addColumn<QString>("storedPath");
         QTest::addColumn<QString>("pictureName");
         QTest::addColumn<bool>("besideTheMapFile");
-        QTest::newRow("old folder of this system")
-            << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp") << QStringLiteral("cy2map00001.bmp") << false;
+        QTest::addColumn<QString>("formerFolder"); // the program folder this installation was in before
+        const QString old = QStringLiteral("/srv/old-keyloom/maps");
+        QTest::newRow("old folder of this system") << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp")
+                                                   << QStringLiteral("cy2map00001.bmp") << false << old;
         QTest::newRow("folder written with backslashes") << QStringLiteral("C:\\Brassmoor\\KeyloomII\\cy2map00002.bmp")
-                                                         << QStringLiteral("cy2map00002.bmp") << false;
+                                                         << QStringLiteral("cy2map00002.bmp") << false << QString();
+        QTest::newRow("drive letter with slashes") << QStringLiteral("D:/Keyloom/Maps/cy2map00003.bmp")
+                                                   << QStringLiteral("cy2map00003.bmp") << false << QString();
         QTest::newRow("name in other capitals")
-            << QStringLiteral("/srv/old-keyloom/maps/Plan.BMP") << QStringLiteral("plan.bmp") << false;
+            << QStringLiteral("/srv/old-keyloom/maps/Plan.BMP") << QStringLiteral("plan.bmp") << false << old;
         QTest::newRow("beside the map file in use")
-            << QStringLiteral("/srv/old-keyloom/maps/annex.bmp") << QStringLiteral("annex.bmp") << true;
+            << QStringLiteral("/srv/old-keyloom/maps/annex.bmp") << QStringLiteral("annex.bmp") << true << old;
+        QTest::newRow("below a former folder")
+            << QStringLiteral("/srv/old-keyloom/Plans/cy2map00004.bmp") << QStringLiteral("cy2map00004.bmp") << false
+            << QStringLiteral("/srv/old-keyloom");
     }
 
     void movedPictureIsFoundInTheMapFolder() {
         QFETCH(QString, storedPath);
         QFETCH(QString, pictureName);
         QFETCH(bool, besideTheMapFile);
+        QFETCH(QString, formerFolder);
         MapFixture f;
         QVERIFY(f.ok());
+        if (!formerFolder.isEmpty()) {
+            ProgramFolderFiles::RememberFormerProgramFolder(formerFolder + QStringLiteral("/KeySystem.cy2"), false);
+            QCOMPARE(ProgramFolderFiles::FormerProgramFolders(), QStringList{formerFolder});
+        }
         SharedState& s = Shared();
         QString picture;
         if (besideTheMapFile) {
@@ -902,6 +918,64 @@ private slots:
         QVERIFY(f.installation.messages.shown().isEmpty());
         QCOMPARE(window->txtMapPath->text(), picture);
         s.MapFilePath.clear();
+    }
+
+    // A map whose picture lay in no program folder that moved or was copied away is missing, even where this
+    // installation's folders hold a picture of its name: on a share whose mount point is there but not its folders (not
+    // mounted just now), in a folder that is there without the file, in a folder of this installation's map folder that
+    // is gone, or in a folder this installation was never in. The question for a missing picture is asked, and no
+    // picture of this installation is shown or edited in its place.
+    void pictureOutsideAProgramFolderIsSaidMissing_data() {
+        QTest::addColumn<QString>("there");  // the folder below the installation's folder that exists
+        QTest::addColumn<QString>("stored"); // the stored path below the installation's folder, or absolute
+        QTest::newRow("share not mounted")
+            << QStringLiteral("mnt") << QStringLiteral("mnt/office/Keyloom/cy2map00001.bmp");
+        QTest::newRow("file gone from its folder")
+            << QStringLiteral("SiteB") << QStringLiteral("SiteB/cy2map00001.bmp");
+        QTest::newRow("folder of the map folder gone") << QString() << QStringLiteral("maps/Plans/cy2map00001.bmp");
+        QTest::newRow("folder this installation was never in")
+            << QString() << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp");
+    }
+
+    void pictureOutsideAProgramFolderIsSaidMissing() {
+        QFETCH(QString, there);
+        QFETCH(QString, stored);
+        MapFixture f;
+        QVERIFY(f.ok());
+        const QDir root(f.installation.files.folder());
+        if (!there.isEmpty())
+            QVERIFY(QDir().mkpath(root.filePath(there)));
+        const QString storedPath = root.filePath(stored);
+        QVERIFY(!QFileInfo::exists(storedPath));
+        // A picture of the same name in the map folder and in the program folder, and a paint program that would
+        // be started on a work copy.
+        const QString ownPicture = f.picture(QStringLiteral("cy2map00001.bmp"), 700, 500);
+        QImage image(600, 450, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(root.filePath(QStringLiteral("cy2map00001.bmp")), "BMP"));
+        const QString map = QString::number(f.addMap(QStringLiteral("Away"), storedPath));
+        Shared().CurrentMapID = map.toInt();
+
+        f.installation.messages.answer(Messages::Answer::No);
+        frmMap* window = showMapWindow();
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        QCOMPARE(f.installation.messages.last().text,
+                 QStringLiteral("Map Not Found: its picture is neither at %1 nor in the map folder %2.\nDo you wish to "
+                                "delete this map for every workstation sharing this data?\nNo keeps the map: Map Files "
+                                "- Change Map Path can point it to where its picture is now.")
+                     .arg(storedPath, f.mapFolder()));
+        QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Path Unavailable"));
+        QCOMPARE(window->txtMapID->text(), map);
+        QCOMPARE(window->txtMapPath->text(), QString());
+        QVERIFY(window->ViewPicture().isNull());
+
+        // Edit This Map makes no work copy of a picture of this installation.
+        f.installation.messages.clearShown();
+        QTest::mouseClick(window->cmdEditinPaint, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("EditMapKeyloomII.bmp"))));
+        QVERIFY(!window->cmdCommit->isEnabled());
+        QCOMPARE(f.mapField(map.toInt(), "MapPath").toString(), storedPath);
+        QCOMPARE(QImage(ownPicture).size(), QSize(700, 500));
     }
 
     // A map whose picture is found neither at its path nor in the map folder: the question says that Yes deletes it
