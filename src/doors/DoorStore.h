@@ -91,6 +91,17 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors = nullptr);
 
+// A door of an older file that shares its DoorID with a twin (`door`, its row as a window showed it, with its row id)
+// gets the next DoorID of the system, as a door handed to a window that names a door by its DoorID does (see
+// `needsDoorID`): marked cross-keyed, it takes a copy of the cross-keying kept under the shared DoorID, which stays
+// while the twin is still marked. Only the DoorID is written, and only while the file still holds the row as shown;
+// otherwise nothing is written and `doorGone` or `changedMeanwhile` says so with the message (GoneDoorMessage or the
+// changed message for the door). A door no other door of the system shares its DoorID with is left as it is (`written`
+// false, no error). `doorID` is the door's DoorID afterwards. With `doors` the recordset is read again after a write or
+// a refusal.
+DoorSaveOutcome GiveDoorIDOfItsOwn(Database& db, int systemID, double& doorSequence, const RowAsShown& door,
+                                   Recordset* doors = nullptr);
+
 // Deletes the door whose row the window showed (`door`, DoorRowAsShown) and the cross-key rows kept for its DoorID
 // when no other door of the system carrying that DoorID is marked cross-keyed, while the file still holds that row as
 // shown. Otherwise nothing is written and `error` names the door: GoneDoorMessage when its number names no door of its

@@ -1133,6 +1133,127 @@ private slots:
             QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 120.0);
     }
 
+    // Two doors "D-102" of an older file share the DoorID 30002, both placed on the map Hall and keyed to AA1, both
+    // marked cross-keyed with one cross-keying row. The second twin picked in the doors of the map, or in the doors of
+    // the key, is that twin: its details show, its line stays chosen, and it gets a DoorID of its own with a copy of
+    // the cross-keying, the first twin keeping 30002 and its row. A target saved then lands on the second twin only.
+    // Without the right to save targets nothing is written, and the twin picked is still the one shown when the window
+    // is shown again.
+    void doorTwinPickedInAListIsThatTwin_data() {
+        QTest::addColumn<bool>("keyedAlike"); // picked among the doors of the key, else among the doors of the map
+        QTest::addColumn<bool>("rights");
+        QTest::newRow("doors of the map") << false << true;
+        QTest::newRow("doors of the key") << true << true;
+        QTest::newRow("without the right to save targets") << false << false;
+    }
+    void doorTwinPickedInAListIsThatTwin() {
+        QFETCH(bool, keyedAlike);
+        QFETCH(bool, rights);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 100, 100, 0x0000FF, true);
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 300, 300, 0x00FF00, true);
+        const qint64 first = db.scalar(QStringLiteral("SELECT min(rowid) FROM Doors")).toLongLong();
+        const qint64 second = db.scalar(QStringLiteral("SELECT max(rowid) FROM Doors")).toLongLong();
+        QVERIFY(db.exec(QStringLiteral("UPDATE Doors SET DoorDescription = 'North' WHERE rowid = ?"), {first}));
+        QVERIFY(db.exec(QStringLiteral("UPDATE Doors SET DoorDescription = 'South' WHERE rowid = ?"), {second}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2) VALUES (?, "
+                                       "'30002', 'AA1', 'BB2')"),
+                        {MapFixture::System}));
+        f.reopen();
+        s.PermIssueKeys = rights;
+        s.CurrentDoorID = 0;
+        s.CurrentMapID = hall;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+        const QPoint toggle(keyedAlike ? 5 : window->cmdToggle->width() - 5, window->cmdToggle->height() / 2);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, toggle);
+        QListWidget* list = keyedAlike ? window->lstKeyedAlike : window->lstAllDoors;
+        QVERIFY(list->isVisibleTo(window));
+        QCOMPARE(lines(list), QStringList({QStringLiteral("D-102"), QStringLiteral("D-102")}));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+
+        QCOMPARE(window->lblDescription->text(), QStringLiteral("South"));
+        QCOMPARE(list->currentRow(), 1);
+        const auto doorID = [&](qint64 row) {
+            return db.scalar(QStringLiteral("SELECT DoorID FROM Doors WHERE rowid = ?"), {row}).toDouble();
+        };
+        const auto crossKeying = [&](double id) {
+            return db
+                .scalar(QStringLiteral("SELECT group_concat(KeyID1 || '/' || KeyID2) FROM CrossKeyed WHERE DoorID = ?"),
+                        {QString::number(qint64(id))})
+                .toString();
+        };
+        QCOMPARE(doorID(first), 30002.0);
+        QCOMPARE(crossKeying(30002), QStringLiteral("AA1/BB2"));
+        if (!rights) {
+            QCOMPARE(doorID(second), 30002.0);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM CrossKeyed")).toInt(), 1);
+            // Shown again, as after another window: still the second twin.
+            window->hide();
+            window = showMapWindow();
+            QCOMPARE(window->lblDescription->text(), QStringLiteral("South"));
+            QCOMPARE(list->currentRow(), 1);
+            QVERIFY(!window->cmdSave->isEnabled());
+            return;
+        }
+        const double own = doorID(second);
+        QVERIFY(own != 30002.0 && own > 30000 && own < 40000);
+        QCOMPARE(s.CurrentDoorID, own);
+        QCOMPARE(crossKeying(own), QStringLiteral("AA1/BB2"));
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+
+        // The target saved to the door picked.
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {second}),
+                 QVariant(QStringLiteral("220.0,140.0")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {first}),
+                 QVariant(QStringLiteral("100.0,100.0")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DoorDescription FROM Doors WHERE rowid = ?"), {second}).toString(),
+                 QStringLiteral("South"));
+        QCOMPARE(list->currentRow(), 1);
+
+        // The first twin picked is the first, with the shared DoorID.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(window->lblDescription->text(), QStringLiteral("North"));
+        QCOMPARE(s.CurrentDoorID, 30002.0);
+        QCOMPARE(doorID(first), 30002.0);
+    }
+
+    // The second of two twins "D-102" sharing the DoorID 30002 deleted at another workstation after the list was read:
+    // picking its line says it was deleted, writes nothing (the first twin is never taken for it) and shows the file.
+    void doorTwinDeletedElsewhereIsSaidDeleted() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 100, 100);
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 300, 300);
+        const qint64 second = db.scalar(QStringLiteral("SELECT max(rowid) FROM Doors")).toLongLong();
+        s.CurrentDoorID = 0;
+        s.CurrentMapID = hall;
+        frmMap* window = showMapWindow();
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {},
+                          QPoint(window->cmdToggle->width() - 5, window->cmdToggle->height() / 2));
+        QListWidget* list = window->lstAllDoors;
+        QCOMPARE(list->count(), 2);
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other && other->exec(QStringLiteral("DELETE FROM Doors WHERE rowid = ?"), {second}));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(f.installation.messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D-102"))});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(DoorID) FROM Doors")).toString(),
+                 QStringLiteral("30002.0"));
+        QCOMPARE(lines(list), QStringList{QStringLiteral("D-102")});
+        QCOMPARE(s.CurrentDoorID, 0.0);
+    }
+
     // Create Link to Child Map with a map above the one shown: nothing is written, the window says why and keeps
     // showing its map.
     void childLinkToAMapAboveIsRefused() {
