@@ -480,6 +480,10 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
                                const QDate& today, Recordset* doors) {
     DoorSaveOutcome outcome =
         saveDoor(db, systemID, doorSequence, oneLine(fields), today, twinRowsOf(doors, fields.shown));
+    // A door of the label that the window's doors held already (the twin of an older file's door deleted meanwhile)
+    // was not stored meanwhile: what stands against the new door is that its label is that door's.
+    if (outcome.storedMeanwhile && doors && doors->isOpen() && MoveToDoorRow(*doors, outcome.doorRow))
+        outcome.error = LabelHeldDoorMessage(fields.label);
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) &&
@@ -673,6 +677,13 @@ QString GoneDoorMessage(const QString& doorLabel) {
 QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
     return QStringLiteral("The door %1 was stored at another workstation meanwhile; the window now shows it. Nothing "
                           "was written.")
+        .arg(TrimBlanks(doorLabel));
+}
+
+QString LabelHeldDoorMessage(const QString& doorLabel) {
+    return QStringLiteral(
+               "The label %1 is held by another door of this system; the window now shows that door. Nothing "
+               "was written: a new door needs a label of its own.")
         .arg(TrimBlanks(doorLabel));
 }
 

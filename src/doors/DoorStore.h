@@ -66,7 +66,8 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 
 // A new door (no `fields.shown`) is created under the typed label; when a door of the system carries the label
 // (blanks at the ends ignored, case counts) nothing is written, `storedMeanwhile` says so and `doorID` and `doorRow`
-// name that door: a stored door is written only from its row as shown. A door the window showed (`fields.shown`) is
+// name that door: a stored door is written only from its row as shown. The message is StoredMeanwhileDoorMessage, or
+// LabelHeldDoorMessage when `doors` held that door already. A door the window showed (`fields.shown`) is
 // updated while the file still holds its row as shown, checked in the same statement that writes: a door changed,
 // deleted, or deleted and replaced by another meanwhile is not written (`changedMeanwhile` with the
 // changed-at-another-workstation message while its DoorID, or its row for a door without one, still names a door of
@@ -124,6 +125,9 @@ QString GoneDoorMessage(const QString& doorLabel);
 QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door);
 // A door typed as new that another workstation stored meanwhile: the window shows the stored door.
 QString StoredMeanwhileDoorMessage(const QString& doorLabel);
+// A door typed as new under the label of a door the window had read (the twin of a door deleted meanwhile): the window
+// shows that door.
+QString LabelHeldDoorMessage(const QString& doorLabel);
 // The same for a save of the door's fields, which a second Save stores as a new door.
 QString GoneDoorSaveMessage(const QString& doorLabel);
 // The door the window showed was changed meanwhile (ChangedMeanwhileMessage naming the door).
