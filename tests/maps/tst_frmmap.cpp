@@ -920,6 +920,26 @@ private slots:
         s.MapFilePath.clear();
     }
 
+    // A map whose picture lay in another installation's program folder (it holds the settings file Sysinfo.cyx), which
+    // no longer holds it, finds the picture of its name in this installation's map folder without a question.
+    void pictureGoneFromAnotherProgramFolderIsFoundHere() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        QTemporaryDir elsewhere;
+        const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("OtherInstallation"));
+        QVERIFY(QDir().mkpath(other));
+        QFile settings(QDir(other).filePath(QStringLiteral("Sysinfo.cyx")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.close();
+        const QString picture = f.picture(QStringLiteral("cy2map00009.bmp"), 700, 500);
+        const int map = f.addMap(QStringLiteral("Theirs"), QDir(other).filePath(QStringLiteral("cy2map00009.bmp")));
+        Shared().CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(window->txtMapPath->text(), picture);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+    }
+
     // A map whose picture lay in no program folder that moved or was copied away is missing, even where this
     // installation's folders hold a picture of its name: on a share whose mount point is there but not its folders (not
     // mounted just now), in a folder that is there without the file, in a folder of this installation's map folder that
@@ -1154,8 +1174,9 @@ private slots:
         SharedState& s = Shared();
         Database& db = *s.KeySystemDB;
         const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
-        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 100, 100, 0x0000FF, true);
-        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 300, 300, 0x00FF00, true);
+        // Neither has a target colour of its own yet: the default one is stored for the door picked.
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 100, 100, 0, true);
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 300, 300, 0, true);
         const qint64 first = db.scalar(QStringLiteral("SELECT min(rowid) FROM Doors")).toLongLong();
         const qint64 second = db.scalar(QStringLiteral("SELECT max(rowid) FROM Doors")).toLongLong();
         QVERIFY(db.exec(QStringLiteral("UPDATE Doors SET DoorDescription = 'North' WHERE rowid = ?"), {first}));
@@ -1190,6 +1211,11 @@ private slots:
         };
         QCOMPARE(doorID(first), 30002.0);
         QCOMPARE(crossKeying(30002), QStringLiteral("AA1/BB2"));
+        const auto colour = [&](qint64 row) {
+            return db.scalar(QStringLiteral("SELECT Sing1 FROM Doors WHERE rowid = ?"), {row}).toInt();
+        };
+        QCOMPARE(colour(second), 0xFFFF00);
+        QCOMPARE(colour(first), 0);
         if (!rights) {
             QCOMPARE(doorID(second), 30002.0);
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM CrossKeyed")).toInt(), 1);
