@@ -290,6 +290,14 @@ bool crossKeyingOfItsOwn(Database& db, int systemID, double left, double doorID,
            dropCrossKeyingNoDoorCarries(db, systemID, left);
 }
 
+// The number of other doors of the system stored under the DoorID of the door shown (twins of an older file), read in
+// the caller's transaction; invalid when the file could not be read.
+QVariant twinsStoredWith(Database& db, int systemID, const RowAsShown& shown) {
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ? AND rowid <> ?")
+                         .arg(D::Table, D::SystemNumber, D::DoorID),
+                     {systemID, shown.value(D::DoorID), shownRow(shown)});
+}
+
 // The update of a door the window showed, in the caller's transaction: written only while the file holds the door's
 // row as shown. A text shown from bytes that are not valid UTF-8 and left as it was keeps its bytes.
 bool updateShownDoor(Database& db, int systemID, double doorSequence, const DoorFields& fields, const QString& hardware,
@@ -326,12 +334,7 @@ bool updateShownDoor(Database& db, int systemID, double doorSequence, const Door
         // gets one of its own, the twin keeping the shared one.
         bool ownNumber = false;
         if (numbered(shown.value(D::DoorID))) {
-            const QVariant twinsStored =
-                fields.needsDoorID
-                    ? db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND %3 = ? AND rowid <> ?")
-                                    .arg(D::Table, D::SystemNumber, D::DoorID),
-                                {systemID, shown.value(D::DoorID), shownRow(shown)})
-                    : QVariant(0);
+            const QVariant twinsStored = fields.needsDoorID ? twinsStoredWith(db, systemID, shown) : QVariant(0);
             if (!twinsStored.isValid()) {
                 outcome.error = writeFailure(db);
                 return false;
@@ -477,6 +480,10 @@ DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence,
                                const QDate& today, Recordset* doors) {
     DoorSaveOutcome outcome =
         saveDoor(db, systemID, doorSequence, oneLine(fields), today, twinRowsOf(doors, fields.shown));
+    // A door of the label that the window's doors held already (the twin of an older file's door deleted meanwhile)
+    // was not stored meanwhile: what stands against the new door is that its label is that door's.
+    if (outcome.storedMeanwhile && doors && doors->isOpen() && MoveToDoorRow(*doors, outcome.doorRow))
+        outcome.error = LabelHeldDoorMessage(fields.label);
     if (outcome.doorGone || outcome.storedMeanwhile || outcome.changedMeanwhile)
         announceGoneDoor(systemID);
     if (doors && doors->isOpen() && (outcome.written || !outcome.error.isEmpty()) &&
@@ -564,6 +571,70 @@ bool setDoorKey(Database& db, int systemID, const RowAsShown& door, const QList<
 
 } // namespace
 
+DoorSaveOutcome GiveDoorIDOfItsOwn(Database& db, int systemID, double& doorSequence, const RowAsShown& door,
+                                   Recordset* doors) {
+    DoorSaveOutcome outcome;
+    outcome.doorID = door.value(D::DoorID).toDouble();
+    outcome.doorRow = shownRow(door);
+    if (!numbered(door.value(D::DoorID)) || outcome.doorRow == 0)
+        return outcome;
+    const QList<qint64> twins = twinRowsOf(doors, door);
+    qint64 sequence = 0;
+    {
+        Transaction transaction(db);
+        if (!transaction.started()) {
+            outcome.error = writeFailure(db);
+            return outcome;
+        }
+        if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone)) {
+            announceGoneDoor(systemID);
+            return outcome;
+        }
+        const QVariant twinsStored = twinsStoredWith(db, systemID, door);
+        if (!twinsStored.isValid()) {
+            outcome.error = writeFailure(db);
+            return outcome;
+        }
+        if (twinsStored.toInt() == 0)
+            return outcome; // a DoorID of its own already
+        const double doorID = nextDoorID(db, systemID, doorSequence, sequence);
+        const int changed = doorID == 0                     ? -1
+                            : shownInSystem(door, systemID) ? door.updateAsShown(db, D::Table, {D::DoorID}, {doorID})
+                                                            : 0;
+        if (changed < 0) {
+            outcome.error = writeFailure(db);
+            return outcome;
+        }
+        if (changed != 1) {
+            bool gone = false;
+            if (!refusalOfShownDoor(db, systemID, door, outcome.error, gone, false, twins)) {
+                outcome.error = writeFailure(db);
+                return outcome;
+            }
+            outcome.doorGone = gone;
+            outcome.changedMeanwhile = !gone;
+        } else {
+            const QVariant marked = db.scalar(
+                QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(D::Crosskeyed, D::Table), {outcome.doorRow});
+            if (!marked.isValid() || !crossKeyingOfItsOwn(db, systemID, outcome.doorID, doorID, marked.toInt() != 0) ||
+                !transaction.commit()) {
+                outcome.error = writeFailure(db);
+                return outcome;
+            }
+            outcome.doorID = doorID;
+            outcome.written = true;
+            doorSequence = double(sequence);
+        }
+    }
+    if (outcome.written)
+        DataChanges::changed(ChangedRow::Doors, systemID);
+    else
+        announceGoneDoor(systemID);
+    if (doors && doors->isOpen() && !doors->requery())
+        outcome.doorsStale = true;
+    return outcome;
+}
+
 bool DeleteDoorRecord(Database& db, int systemID, const RowAsShown& door, QString* error, Recordset* doors) {
     bool changed = false;
     const bool deleted = deleteDoor(db, systemID, door, twinRowsOf(doors, door), error, changed);
@@ -606,6 +677,13 @@ QString GoneDoorMessage(const QString& doorLabel) {
 QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
     return QStringLiteral("The door %1 was stored at another workstation meanwhile; the window now shows it. Nothing "
                           "was written.")
+        .arg(TrimBlanks(doorLabel));
+}
+
+QString LabelHeldDoorMessage(const QString& doorLabel) {
+    return QStringLiteral(
+               "The label %1 is held by another door of this system; the window now shows that door. Nothing "
+               "was written: a new door needs a label of its own.")
         .arg(TrimBlanks(doorLabel));
 }
 

@@ -66,7 +66,8 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 
 // A new door (no `fields.shown`) is created under the typed label; when a door of the system carries the label
 // (blanks at the ends ignored, case counts) nothing is written, `storedMeanwhile` says so and `doorID` and `doorRow`
-// name that door: a stored door is written only from its row as shown. A door the window showed (`fields.shown`) is
+// name that door: a stored door is written only from its row as shown. The message is StoredMeanwhileDoorMessage, or
+// LabelHeldDoorMessage when `doors` held that door already. A door the window showed (`fields.shown`) is
 // updated while the file still holds its row as shown, checked in the same statement that writes: a door changed,
 // deleted, or deleted and replaced by another meanwhile is not written (`changedMeanwhile` with the
 // changed-at-another-workstation message while its DoorID, or its row for a door without one, still names a door of
@@ -91,6 +92,17 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 DoorSaveOutcome SaveDoorRecord(Database& db, int systemID, double& doorSequence, const DoorFields& fields,
                                const QDate& today, Recordset* doors = nullptr);
 
+// A door of an older file that shares its DoorID with a twin (`door`, its row as a window showed it, with its row id)
+// gets the next DoorID of the system, as a door handed to a window that names a door by its DoorID does (see
+// `needsDoorID`): marked cross-keyed, it takes a copy of the cross-keying kept under the shared DoorID, which stays
+// while the twin is still marked. Only the DoorID is written, and only while the file still holds the row as shown;
+// otherwise nothing is written and `doorGone` or `changedMeanwhile` says so with the message (GoneDoorMessage or the
+// changed message for the door). A door no other door of the system shares its DoorID with is left as it is (`written`
+// false, no error). `doorID` is the door's DoorID afterwards. With `doors` the recordset is read again after a write or
+// a refusal.
+DoorSaveOutcome GiveDoorIDOfItsOwn(Database& db, int systemID, double& doorSequence, const RowAsShown& door,
+                                   Recordset* doors = nullptr);
+
 // Deletes the door whose row the window showed (`door`, DoorRowAsShown) and the cross-key rows kept for its DoorID
 // when no other door of the system carrying that DoorID is marked cross-keyed, while the file still holds that row as
 // shown. Otherwise nothing is written and `error` names the door: GoneDoorMessage when its number names no door of its
@@ -113,6 +125,9 @@ QString GoneDoorMessage(const QString& doorLabel);
 QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door);
 // A door typed as new that another workstation stored meanwhile: the window shows the stored door.
 QString StoredMeanwhileDoorMessage(const QString& doorLabel);
+// A door typed as new under the label of a door the window had read (the twin of a door deleted meanwhile): the window
+// shows that door.
+QString LabelHeldDoorMessage(const QString& doorLabel);
 // The same for a save of the door's fields, which a second Save stores as a new door.
 QString GoneDoorSaveMessage(const QString& doorLabel);
 // The door the window showed was changed meanwhile (ChangedMeanwhileMessage naming the door).

@@ -122,7 +122,7 @@ QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QStr
     forEachRow(doors, [&] {
         const QString label = doors.text(D::DoorLabel);
         if (KeyIDText(doors.text(D::CutsLabel)) == key && MapText::PassesSearch(label, search))
-            lines.append({label, idOf(doors, D::DoorID)});
+            lines.append({label, idOf(doors, D::DoorID), doors.rowId()});
         return true;
     });
     return lines;
@@ -139,7 +139,7 @@ QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& typ
         const QString label = doors.text(D::DoorLabel);
         if (idOf(doors, D::LinkMapID) != mapID || !MapText::PassesSearch(label, search))
             return true;
-        lines.append({label, idOf(doors, D::DoorID)});
+        lines.append({label, idOf(doors, D::DoorID), doors.rowId()});
         if (dots) {
             DoorDot dot;
             dot.color = doors.integer(D::Sing1);
@@ -155,33 +155,63 @@ QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& typ
     return lines;
 }
 
-bool FindDoor(Recordset& doors, qint64 doorID, Door* door) {
-    bool found = false;
+namespace {
+
+// The door of the recordset's current row as the map window shows it.
+Door readDoor(const Recordset& doors) {
+    Door door;
+    door.doorID = idOf(doors, D::DoorID);
+    door.label = doors.text(D::DoorLabel);
+    door.description = doors.text(D::DoorDescription);
+    door.location = doors.text(D::DoorLocation);
+    door.hardware = doors.text(D::Text1);
+    door.hardwareDetails = doors.text(D::Text2);
+    door.keyID = doors.text(D::CutsLabel);
+    door.mapID = idOf(doors, D::LinkMapID);
+    door.x = doors.number(D::Coordx);
+    door.y = doors.number(D::CoordY);
+    const qint32 color = doors.integer(D::Sing1);
+    door.storedColor = color != 0;
+    door.color = color != 0 ? color : DefaultTargetColor;
+    door.rowID = doors.rowId();
+    door.row = ShownDoorRow(doors);
+    return door;
+}
+
+} // namespace
+
+bool FindDoor(Recordset& doors, qint64 doorID, Door* door, qint64 row) {
     if (doorID <= 0)
         return false;
-    forEachRow(doors, [&] {
-        if (idOf(doors, D::DoorID) != doorID)
-            return true;
-        found = true;
-        if (door) {
-            door->doorID = doorID;
-            door->label = doors.text(D::DoorLabel);
-            door->description = doors.text(D::DoorDescription);
-            door->location = doors.text(D::DoorLocation);
-            door->hardware = doors.text(D::Text1);
-            door->hardwareDetails = doors.text(D::Text2);
-            door->keyID = doors.text(D::CutsLabel);
-            door->mapID = idOf(doors, D::LinkMapID);
-            door->x = doors.number(D::Coordx);
-            door->y = doors.number(D::CoordY);
-            const qint32 color = doors.integer(D::Sing1);
-            door->storedColor = color != 0;
-            door->color = color != 0 ? color : DefaultTargetColor;
-            door->row = ShownDoorRow(doors);
-        }
+    if (row > 0 && MoveToDoorRow(doors, row) && idOf(doors, D::DoorID) == doorID) {
+        if (door)
+            *door = readDoor(doors);
+        return true;
+    }
+    if (!findRow(doors, D::DoorID, doorID))
         return false;
+    if (door)
+        *door = readDoor(doors);
+    return true;
+}
+
+bool FindDoorRow(Recordset& doors, qint64 row, Door* door) {
+    if (row <= 0 || !doors.isOpen() || !MoveToDoorRow(doors, row))
+        return false;
+    if (door)
+        *door = readDoor(doors);
+    return true;
+}
+
+bool HasTwin(Recordset& doors, const Door& door) {
+    bool twin = false;
+    if (door.doorID <= 0)
+        return false;
+    forEachRow(doors, [&] {
+        twin = idOf(doors, D::DoorID) == door.doorID && doors.rowId() != door.rowID;
+        return !twin;
     });
-    return found;
+    return twin;
 }
 
 RowAsShown ShownDoorRow(const Recordset& doors) {
@@ -195,12 +225,13 @@ RowAsShown ShownDoorRow(const Recordset& doors) {
         fields << field;
         values << doors.value(field);
     }
+    fields << QStringLiteral("rowid");
+    values << doors.rowId();
     return RowAsShown::fromRecord(fields, values);
 }
 
-bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error) {
+bool StoreDefaultColor(Database& db, Recordset& doors, const RowAsShown& door, QString* error) {
     // Written as the window has just read the door.
-    const RowAsShown door = findRow(doors, D::DoorID, doorID) ? ShownDoorRow(doors) : RowAsShown();
     return writeRow(db, doors, door, error, {{QString(D::Sing1), DefaultTargetColor}}, nullptr);
 }
 

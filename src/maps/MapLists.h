@@ -21,6 +21,7 @@ constexpr int DrawnDots = 350;
 struct Line {
     QString text;
     qint64 id = 0;
+    qint64 row = 0; // a door line's row (its row id as read): doors of an older file may share a DoorID
 };
 
 // One line per map that passes the search: the first 45 characters of its name (shown without the blanks that
@@ -53,15 +54,21 @@ struct Door {
     double y = 0;
     qint32 color = DefaultTargetColor;
     bool storedColor = false; // the row holds a colour of its own
+    qint64 rowID = 0;         // its row id as read
     RowAsShown row;           // the door as shown (ShownDoorRow), which a write to the door rests on
 };
-// The door of the recordset's current row as the map window shows it: its system, number, label, texts and key ID,
-// each as read.
+// The door of the recordset's current row as the map window shows it: its row id, system, number, label, texts and key
+// ID, each as read. A write resting on it lands on that row only, never on a twin of an older file sharing its DoorID.
 RowAsShown ShownDoorRow(const Recordset& doors);
-// Reads the door, leaving the recordset on its row; false when there is none.
-bool FindDoor(Recordset& doors, qint64 doorID, Door* door);
-// Stores the default colour in a door row that holds none.
-bool StoreDefaultColor(Database& db, Recordset& doors, qint64 doorID, QString* error);
+// Reads the door whose DoorID is `doorID`, leaving the recordset on its row; false when there is none. Of twins sharing
+// the DoorID, the one of the row `row` when it is one of them, else the first.
+bool FindDoor(Recordset& doors, qint64 doorID, Door* door, qint64 row = 0);
+// Reads the door of the row `row` (its row id as read), leaving the recordset on it; false when there is none.
+bool FindDoorRow(Recordset& doors, qint64 row, Door* door);
+// Another door of the recordset shares the door's DoorID (twins of an older file).
+bool HasTwin(Recordset& doors, const Door& door);
+// Stores the default colour in the door's row (as read, `door`) that holds none.
+bool StoreDefaultColor(Database& db, Recordset& doors, const RowAsShown& door, QString* error);
 // Stores the door's map, target point and colour, while the map file (`mapDB`) still holds the map and the key-system
 // file the door as the window showed it (`door`, ShownDoorRow): the key-system file is held, then the map file (the
 // order of every write that holds both), and the door is written. Otherwise nothing is written, `error` holds the one

@@ -34,12 +34,42 @@ QString PictureFolder(const QString& mapFolderSetting) {
     return folder;
 }
 
-QString MovedPicture(const QString& storedPath, const QStringList& folders) {
+namespace {
+
+// A path written by an installation on Windows: a drive letter or backslashes. It names no place on this system; the
+// picture lay in that installation's map folder, whose maps came here with its data.
+bool writtenOnWindows(const QString& stored) {
+    if (stored.contains(QLatin1Char('\\')))
+        return true;
+    return stored.size() >= 2 && stored.at(1) == QLatin1Char(':') && stored.at(0).unicode() < 128 &&
+           stored.at(0).isLetter();
+}
+
+} // namespace
+
+QString MovedPicture(const QString& storedPath, const QStringList& folders, const QStringList& formerFolders) {
     QString stored = storedPath.trimmed();
+    const bool fromWindows = writtenOnWindows(stored);
     stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString name = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || QFileInfo(stored).isFile())
         return {};
+    if (!fromWindows) {
+        // A path of this system: inside this installation's folders its file is only looked for under another case
+        // of its name; elsewhere it is followed only out of a program folder that moved or was copied away, never out
+        // of a folder that is just not there now (a share not mounted).
+        for (const QString& folder : folders) {
+            if (folder.trimmed().isEmpty() || !ProgramFolderFiles::isWithin(stored, folder))
+                continue;
+            const QString found = Paths::dataFile(QFileInfo(stored).absolutePath(), name);
+            return QFileInfo(found).isFile() ? found : QString();
+        }
+        if (!ProgramFolderFiles::LayInMovedProgramFolder(stored, folders, formerFolders))
+            return {};
+        if (const QString samePlace = ProgramFolderFiles::InMovedProgramFolder(stored, folders, formerFolders);
+            !samePlace.isEmpty())
+            return samePlace;
+    }
     for (const QString& folder : folders) {
         if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
             continue;
@@ -51,12 +81,12 @@ QString MovedPicture(const QString& storedPath, const QStringList& folders) {
     return {};
 }
 
-QString OwnPicture(const QString& storedPath, const QStringList& ownFolders) {
+QString OwnPicture(const QString& storedPath, const QStringList& ownFolders, const QStringList& formerFolders) {
     const QString stored = Paths::join(storedPath.trimmed(), {});
     if (stored.isEmpty())
         return {};
     if (!QFileInfo(stored).isFile())
-        return MovedPicture(storedPath, ownFolders);
+        return MovedPicture(storedPath, ownFolders, formerFolders);
     return ProgramFolderFiles::InAnotherInstallation(stored, ownFolders).own;
 }
 

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "design/WindowImagePrint.h"
+#include "doors/DoorStore.h"
 #include "maps/MapDrawing.h"
 #include "maps/MapPrint.h"
 #include "maps/MapText.h"
@@ -52,6 +53,8 @@ void fillList(QListWidget* list, const QVector<MapLists::Line>& lines) {
     for (const MapLists::Line& line : lines) {
         auto* item = new QListWidgetItem(line.text, list);
         item->setData(Qt::UserRole, line.id);
+        if (line.row != 0)
+            item->setData(LineRowRole, line.row);
     }
 }
 
@@ -228,7 +231,8 @@ void frmMap::ShowCurrentMap() {
 
     // Data copied or moved to another folder keeps its maps' old paths: the picture that came with it is the one shown,
     // edited and committed, never the original installation's.
-    const QString own = MapPictureFiles::OwnPicture(row.path, pictureFolders());
+    const QString own =
+        MapPictureFiles::OwnPicture(row.path, pictureFolders(), ProgramFolderFiles::FormerProgramFolders());
     if (!own.isEmpty()) {
         txtMapPath->setText(QDir::toNativeSeparators(own));
         txtMapPath->setCursorPosition(0);
@@ -536,9 +540,13 @@ void frmMap::LoadCurrentDoor() {
     MapLists::Door door;
     m_doorMapID = 0;
     m_shownDoor = RowAsShown();
-    if (s.CurrentDoorID <= 0 || !MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door))
+    if (s.CurrentDoorID <= 0 ||
+        !MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door, m_doorRow)) {
+        m_doorRow = 0;
         return;
+    }
     m_shownDoor = door.row;
+    m_doorRow = door.rowID;
     m_doorMapID = int(door.mapID);
     showDoorDetails(door);
     if (door.x != 0) {
@@ -548,7 +556,7 @@ void frmMap::LoadCurrentDoor() {
             txtMapID->setText(QString::number(door.mapID));
         if (!door.storedColor && s.KeySystemDB) {
             QString error;
-            MapLists::StoreDefaultColor(*s.KeySystemDB, s.DoorsRS, door.doorID, &error);
+            MapLists::StoreDefaultColor(*s.KeySystemDB, s.DoorsRS, door.row, &error);
         }
         s.TargetColor = door.color;
     }
@@ -613,7 +621,7 @@ void frmMap::showFileAgain() {
     s.DoorsRS.requery();
     MapLists::Door door;
     const bool stillShown =
-        MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door) &&
+        MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door, m_doorRow) &&
         (txtDoorLabel->text().trimmed().isEmpty() || door.label.trimmed() == txtDoorLabel->text().trimmed());
     if (stillShown) {
         // The door as the file now holds it is what the window shows, and what its next write rests on.
@@ -622,6 +630,7 @@ void frmMap::showFileAgain() {
     }
     if (s.CurrentDoorID > 0 && !stillShown) {
         m_shownDoor = RowAsShown();
+        m_doorRow = 0;
         s.CurrentDoorID = 0;
         s.MapDoorLabel.clear();
         s.MapDoorKeyID.clear();
@@ -649,16 +658,17 @@ void frmMap::RefreshMapLists() {
     s.CurrentMapID = std::max(0, mapID);
     fillList(lstAllDoors, MapLists::DoorsOnMapLines(s.DoorsRS, mapID, search, &m_dots));
     selectLine(lstAllMaps, mapID);
-    const qint64 doorID = qint64(std::llround(s.CurrentDoorID));
-    selectLine(lstAllDoors, doorID);
-    selectLine(lstKeyedAlike, doorID);
+    // The current door's line is the line of its row: twins of an older file share a DoorID.
+    const qint64 doorRow = s.CurrentDoorID > 0 ? m_doorRow : 0;
+    selectLine(lstAllDoors, doorRow, LineRowRole);
+    selectLine(lstKeyedAlike, doorRow, LineRowRole);
 }
 
-void frmMap::selectLine(QListWidget* list, qint64 id) {
+void frmMap::selectLine(QListWidget* list, qint64 id, int role) {
     const QSignalBlocker blocker(list);
     list->clearSelection();
     for (int i = 0; i < list->count(); ++i) {
-        if (id > 0 && LineID(list->item(i)) == id) {
+        if (id > 0 && list->item(i)->data(role).toLongLong() == id) {
             list->setCurrentRow(i);
             return;
         }
@@ -676,19 +686,34 @@ void frmMap::SelectMapFromList() {
 void frmMap::chooseDoor(QListWidgetItem* item, bool openItsMap) {
     SharedState& s = Shared();
     MapLists::Door door;
-    if (!item || !MapLists::FindDoor(s.DoorsRS, LineID(item), &door))
+    if (!item || !MapLists::FindDoorRow(s.DoorsRS, LineRow(item), &door))
         return;
+    const RowAsShown asRead = DoorRowAsShown(std::as_const(s.DoorsRS));
+    // A twin of an older file sharing its DoorID with another door gets a DoorID of its own, as a door handed to this
+    // window does, so that the window, and every window after it, names this door and not its twin.
+    if (s.PermIssueKeys && s.KeySystemDB && MapLists::HasTwin(s.DoorsRS, door)) {
+        const DoorSaveOutcome own =
+            GiveDoorIDOfItsOwn(*s.KeySystemDB, s.CurrentSystemID, s.DoorSequence, asRead, &s.DoorsRS);
+        if (!own.error.isEmpty()) {
+            Messages::show(own.error, {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
+            showFileAgain();
+            return;
+        }
+        if (!MapLists::FindDoorRow(s.DoorsRS, door.rowID, &door))
+            return;
+    }
     s.MapDoorLabel = door.label;
     s.MapDoorKeyID = door.keyID;
     showDoorDetails(door);
     if (!door.storedColor && s.KeySystemDB) {
         QString error;
-        MapLists::StoreDefaultColor(*s.KeySystemDB, s.DoorsRS, door.doorID, &error);
+        MapLists::StoreDefaultColor(*s.KeySystemDB, s.DoorsRS, door.row, &error);
     }
     s.TargetColor = door.color;
     txtDoorLabel->setText(door.label);
     txtKeyID->setText(door.keyID);
     s.CurrentDoorID = double(door.doorID);
+    m_doorRow = door.rowID;
     if (openItsMap && door.mapID > 0)
         txtMapID->setText(QString::number(door.mapID));
     LoadCurrentDoor();

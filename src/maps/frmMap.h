@@ -163,7 +163,8 @@ private:
     void removeShownFromLinkList();
     bool askNewMapName(const QString& proposed, QString* name);
     void reportFailure(const QString& what, const QString& error);
-    void selectLine(QListWidget* list, qint64 id);
+    // Selects the line whose `role` (the MapID or DoorID, or LineRowRole: a door's row) is `id`; none for 0.
+    void selectLine(QListWidget* list, qint64 id, int role = Qt::UserRole);
     void enableEditing();
     void reportUnreadablePicture(const QString& path);
     QStringList pictureFolders() const;
@@ -196,4 +197,5 @@ private:
     int m_saidMissingMap = 0; // the map last said to be missing from the map file
     // The current door as the window shows it (MapLists::ShownDoorRow): what a target saved to it rests on.
     RowAsShown m_shownDoor;
+    qint64 m_doorRow = 0; // the row of the current door (its row id as read)
 };

@@ -19,4 +19,10 @@ inline qint64 LineID(const QListWidgetItem* item) {
     return item ? item->data(Qt::UserRole).toLongLong() : 0;
 }
 
+// The row a door line carries (its row id as read; twins of an older file share a DoorID); 0 for none.
+constexpr int LineRowRole = Qt::UserRole + 1;
+inline qint64 LineRow(const QListWidgetItem* item) {
+    return item ? item->data(LineRowRole).toLongLong() : 0;
+}
+
 } // namespace frmMapParts

@@ -182,7 +182,12 @@ void RememberFormerProgramFolder(const QString& dataFile, bool networked) {
     ini.setValue(QString::fromLatin1(FormerFoldersKey), folders);
 }
 
-QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders) {
+namespace {
+
+// The program folders above a missing path that moved or were copied away, nearest first, each with the rest of the
+// path below it; none for a path that names a file or a folder that exists or lies inside one of `ownFolders`.
+QList<FolderAbove> movedProgramFoldersAbove(const QString& path, const QStringList& ownFolders,
+                                            const QStringList& formerFolders) {
     const QString stored = Paths::join(path.trimmed(), {});
     if (stored.isEmpty() || QFileInfo::exists(stored))
         return {};
@@ -190,9 +195,22 @@ QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders,
         if (!folder.trimmed().isEmpty() && isWithin(stored, folder))
             return {};
     }
+    QList<FolderAbove> folders;
     for (const FolderAbove& above : FoldersAbove(stored)) {
-        if (!wasProgramFolder(above.folder, formerFolders))
-            continue;
+        if (wasProgramFolder(above.folder, formerFolders))
+            folders << above;
+    }
+    return folders;
+}
+
+} // namespace
+
+bool LayInMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders) {
+    return !movedProgramFoldersAbove(path, ownFolders, formerFolders).isEmpty();
+}
+
+QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders) {
+    for (const FolderAbove& above : movedProgramFoldersAbove(path, ownFolders, formerFolders)) {
         for (const QString& folder : ownFolders) {
             if (folder.trimmed().isEmpty())
                 continue;

@@ -65,6 +65,10 @@ void RememberFormerProgramFolder(const QString& dataFile, bool networked);
 // file: such a path is never followed.
 QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders);
 
+// The missing file or folder that a stored path names lay inside a program folder that moved or was copied away, as
+// InMovedProgramFolder() asks before it looks for this installation's file: only such a path is ever followed.
+bool LayInMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders);
+
 // The settings call Local the files of another program folder: a key-system file that is not this folder's own (copied
 // with the folder, or missing since the folder was moved), or this folder's own key-system file with the map folder
 // of another installation. Local and Network are then a choice still to be made: the window selects neither.

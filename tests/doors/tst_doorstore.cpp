@@ -238,6 +238,35 @@ private slots:
         }
     }
 
+    // A door typed as new under a label a door of the system holds: stored at another workstation after the window read
+    // its doors, the message says it was stored meanwhile; held by a door the window had read (the twin of a door
+    // deleted meanwhile), it says the label is that door's. Nothing is written either way.
+    void newDoorUnderAHeldLabel_data() {
+        QTest::addColumn<bool>("readBefore"); // the window's doors held the door of the label
+        QTest::newRow("stored meanwhile") << false;
+        QTest::newRow("held by a door read before") << true;
+    }
+    void newDoorUnderAHeldLabel() {
+        QFETCH(bool, readBefore);
+        if (readBefore)
+            QVERIFY(addDoor(*m_db, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
+        Recordset doors;
+        QVERIFY(doors.open(*m_db, QStringLiteral("Doors"), QStringLiteral("SystemNumber = ?"), {m_system}));
+        if (!readBefore) {
+            auto other = Database::open(m_files->keySystemPath());
+            QVERIFY(other && addDoor(*other, m_system, 1, QStringLiteral("ABC"), QStringLiteral("Old")));
+        }
+        double sequence = 0;
+        const DoorSaveOutcome outcome = SaveDoorRecord(
+            *m_db, m_system, sequence, door(QStringLiteral("ABC"), QStringLiteral("New")), Today, &doors);
+        QVERIFY(outcome.storedMeanwhile);
+        QVERIFY(!outcome.written);
+        QCOMPARE(outcome.error, readBefore ? LabelHeldDoorMessage(QStringLiteral("ABC"))
+                                           : StoredMeanwhileDoorMessage(QStringLiteral("ABC")));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(DoorDescription) FROM Doors")).toString(),
+                 QStringLiteral("Old"));
+    }
+
     void keyedDates() {
         double sequence = 0;
         // A later save is made from the door as the window shows it.

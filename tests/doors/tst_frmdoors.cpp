@@ -1083,7 +1083,12 @@ private slots:
             // The typing stays; the window shows no door in its place.
             QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Basement"));
             QCOMPARE(doors->txtDoorID->text(), QString());
+            // A second Save adds no door: the label is its twin's, which the window read before. (The events of the
+            // label list's closing long handled, as between two clicks.)
+            QCoreApplication::processEvents();
+            m_install->messages.clearShown();
             click(doors->cmdSave);
+            QCOMPARE(m_install->messages.texts(), QStringList{LabelHeldDoorMessage(QStringLiteral("D-102"))});
         }
         QCOMPARE(storedDoors().mid(0, 1), QStringList{other});
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLocation <> ''")), 0);

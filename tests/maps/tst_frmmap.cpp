@@ -4,6 +4,7 @@
 #include "doors/DoorStore.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
+#include "shell/ProgramFolderFiles.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -851,26 +852,41 @@ private slots:
     // Data moved to another folder keeps each map's old path. A picture not at its stored path is looked for, by its
     // file name, in the map folder of the data in use and then beside the map file in use; found, it is shown and
     // edited there without a question, and the stored path is left as it is.
+    // A map whose picture path names a program folder this installation was in before (its settings called the
+    // key-system file there Local), or one written on Windows by an older installation, finds its picture in this
+    // installation's map folder.
     void movedPictureIsFoundInTheMapFolder_data() {
         QTest::addColumn<QString>("storedPath");
         QTest::addColumn<QString>("pictureName");
         QTest::addColumn<bool>("besideTheMapFile");
-        QTest::newRow("old folder of this system")
-            << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp") << QStringLiteral("cy2map00001.bmp") << false;
+        QTest::addColumn<QString>("formerFolder"); // the program folder this installation was in before
+        const QString old = QStringLiteral("/srv/old-keyloom/maps");
+        QTest::newRow("old folder of this system") << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp")
+                                                   << QStringLiteral("cy2map00001.bmp") << false << old;
         QTest::newRow("folder written with backslashes") << QStringLiteral("C:\\Brassmoor\\KeyloomII\\cy2map00002.bmp")
-                                                         << QStringLiteral("cy2map00002.bmp") << false;
+                                                         << QStringLiteral("cy2map00002.bmp") << false << QString();
+        QTest::newRow("drive letter with slashes") << QStringLiteral("D:/Keyloom/Maps/cy2map00003.bmp")
+                                                   << QStringLiteral("cy2map00003.bmp") << false << QString();
         QTest::newRow("name in other capitals")
-            << QStringLiteral("/srv/old-keyloom/maps/Plan.BMP") << QStringLiteral("plan.bmp") << false;
+            << QStringLiteral("/srv/old-keyloom/maps/Plan.BMP") << QStringLiteral("plan.bmp") << false << old;
         QTest::newRow("beside the map file in use")
-            << QStringLiteral("/srv/old-keyloom/maps/annex.bmp") << QStringLiteral("annex.bmp") << true;
+            << QStringLiteral("/srv/old-keyloom/maps/annex.bmp") << QStringLiteral("annex.bmp") << true << old;
+        QTest::newRow("below a former folder")
+            << QStringLiteral("/srv/old-keyloom/Plans/cy2map00004.bmp") << QStringLiteral("cy2map00004.bmp") << false
+            << QStringLiteral("/srv/old-keyloom");
     }
 
     void movedPictureIsFoundInTheMapFolder() {
         QFETCH(QString, storedPath);
         QFETCH(QString, pictureName);
         QFETCH(bool, besideTheMapFile);
+        QFETCH(QString, formerFolder);
         MapFixture f;
         QVERIFY(f.ok());
+        if (!formerFolder.isEmpty()) {
+            ProgramFolderFiles::RememberFormerProgramFolder(formerFolder + QStringLiteral("/KeySystem.cy2"), false);
+            QCOMPARE(ProgramFolderFiles::FormerProgramFolders(), QStringList{formerFolder});
+        }
         SharedState& s = Shared();
         QString picture;
         if (besideTheMapFile) {
@@ -902,6 +918,84 @@ private slots:
         QVERIFY(f.installation.messages.shown().isEmpty());
         QCOMPARE(window->txtMapPath->text(), picture);
         s.MapFilePath.clear();
+    }
+
+    // A map whose picture lay in another installation's program folder (it holds the settings file Sysinfo.cyx), which
+    // no longer holds it, finds the picture of its name in this installation's map folder without a question.
+    void pictureGoneFromAnotherProgramFolderIsFoundHere() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        QTemporaryDir elsewhere;
+        const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("OtherInstallation"));
+        QVERIFY(QDir().mkpath(other));
+        QFile settings(QDir(other).filePath(QStringLiteral("Sysinfo.cyx")));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.close();
+        const QString picture = f.picture(QStringLiteral("cy2map00009.bmp"), 700, 500);
+        const int map = f.addMap(QStringLiteral("Theirs"), QDir(other).filePath(QStringLiteral("cy2map00009.bmp")));
+        Shared().CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(window->txtMapPath->text(), picture);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+    }
+
+    // A map whose picture lay in no program folder that moved or was copied away is missing, even where this
+    // installation's folders hold a picture of its name: on a share whose mount point is there but not its folders (not
+    // mounted just now), in a folder that is there without the file, in a folder of this installation's map folder that
+    // is gone, or in a folder this installation was never in. The question for a missing picture is asked, and no
+    // picture of this installation is shown or edited in its place.
+    void pictureOutsideAProgramFolderIsSaidMissing_data() {
+        QTest::addColumn<QString>("there");  // the folder below the installation's folder that exists
+        QTest::addColumn<QString>("stored"); // the stored path below the installation's folder, or absolute
+        QTest::newRow("share not mounted")
+            << QStringLiteral("mnt") << QStringLiteral("mnt/office/Keyloom/cy2map00001.bmp");
+        QTest::newRow("file gone from its folder")
+            << QStringLiteral("SiteB") << QStringLiteral("SiteB/cy2map00001.bmp");
+        QTest::newRow("folder of the map folder gone") << QString() << QStringLiteral("maps/Plans/cy2map00001.bmp");
+        QTest::newRow("folder this installation was never in")
+            << QString() << QStringLiteral("/srv/old-keyloom/maps/cy2map00001.bmp");
+    }
+
+    void pictureOutsideAProgramFolderIsSaidMissing() {
+        QFETCH(QString, there);
+        QFETCH(QString, stored);
+        MapFixture f;
+        QVERIFY(f.ok());
+        const QDir root(f.installation.files.folder());
+        if (!there.isEmpty())
+            QVERIFY(QDir().mkpath(root.filePath(there)));
+        const QString storedPath = root.filePath(stored);
+        QVERIFY(!QFileInfo::exists(storedPath));
+        // A picture of the same name in the map folder and in the program folder, and a paint program that would
+        // be started on a work copy.
+        const QString ownPicture = f.picture(QStringLiteral("cy2map00001.bmp"), 700, 500);
+        QImage image(600, 450, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(root.filePath(QStringLiteral("cy2map00001.bmp")), "BMP"));
+        const QString map = QString::number(f.addMap(QStringLiteral("Away"), storedPath));
+        Shared().CurrentMapID = map.toInt();
+
+        f.installation.messages.answer(Messages::Answer::No);
+        frmMap* window = showMapWindow();
+        QCOMPARE(f.installation.messages.shown().size(), 1);
+        QCOMPARE(f.installation.messages.last().text,
+                 QStringLiteral("Map Not Found: its picture is neither at %1 nor in the map folder %2.\nDo you wish to "
+                                "delete this map for every workstation sharing this data?\nNo keeps the map: Map Files "
+                                "- Change Map Path can point it to where its picture is now.")
+                     .arg(storedPath, f.mapFolder()));
+        QCOMPARE(f.installation.messages.last().title, QStringLiteral("Map - Map Path Unavailable"));
+        QCOMPARE(window->txtMapID->text(), map);
+        QCOMPARE(window->txtMapPath->text(), QString());
+        QVERIFY(window->ViewPicture().isNull());
+
+        // Edit This Map makes no work copy of a picture of this installation.
+        f.installation.messages.clearShown();
+        QTest::mouseClick(window->cmdEditinPaint, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("EditMapKeyloomII.bmp"))));
+        QVERIFY(!window->cmdCommit->isEnabled());
+        QCOMPARE(f.mapField(map.toInt(), "MapPath").toString(), storedPath);
+        QCOMPARE(QImage(ownPicture).size(), QSize(700, 500));
     }
 
     // A map whose picture is found neither at its path nor in the map folder: the question says that Yes deletes it
@@ -1057,6 +1151,133 @@ private slots:
                                      : ChangedMeanwhileMessage(QStringLiteral("The door 101"))});
         if (!deleted)
             QCOMPARE(f.doorField(30001, "Coordx").toDouble(), 120.0);
+    }
+
+    // Two doors "D-102" of an older file share the DoorID 30002, both placed on the map Hall and keyed to AA1, both
+    // marked cross-keyed with one cross-keying row. The second twin picked in the doors of the map, or in the doors of
+    // the key, is that twin: its details show, its line stays chosen, and it gets a DoorID of its own with a copy of
+    // the cross-keying, the first twin keeping 30002 and its row. A target saved then lands on the second twin only.
+    // Without the right to save targets nothing is written, and the twin picked is still the one shown when the window
+    // is shown again.
+    void doorTwinPickedInAListIsThatTwin_data() {
+        QTest::addColumn<bool>("keyedAlike"); // picked among the doors of the key, else among the doors of the map
+        QTest::addColumn<bool>("rights");
+        QTest::newRow("doors of the map") << false << true;
+        QTest::newRow("doors of the key") << true << true;
+        QTest::newRow("without the right to save targets") << false << false;
+    }
+    void doorTwinPickedInAListIsThatTwin() {
+        QFETCH(bool, keyedAlike);
+        QFETCH(bool, rights);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        // Neither has a target colour of its own yet: the default one is stored for the door picked.
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 100, 100, 0, true);
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 300, 300, 0, true);
+        const qint64 first = db.scalar(QStringLiteral("SELECT min(rowid) FROM Doors")).toLongLong();
+        const qint64 second = db.scalar(QStringLiteral("SELECT max(rowid) FROM Doors")).toLongLong();
+        QVERIFY(db.exec(QStringLiteral("UPDATE Doors SET DoorDescription = 'North' WHERE rowid = ?"), {first}));
+        QVERIFY(db.exec(QStringLiteral("UPDATE Doors SET DoorDescription = 'South' WHERE rowid = ?"), {second}));
+        QVERIFY(db.exec(QStringLiteral("INSERT INTO CrossKeyed (SystemNumber, DoorID, KeyID1, KeyID2) VALUES (?, "
+                                       "'30002', 'AA1', 'BB2')"),
+                        {MapFixture::System}));
+        f.reopen();
+        s.PermIssueKeys = rights;
+        s.CurrentDoorID = 0;
+        s.CurrentMapID = hall;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtMapID->text(), QString::number(hall));
+        const QPoint toggle(keyedAlike ? 5 : window->cmdToggle->width() - 5, window->cmdToggle->height() / 2);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, toggle);
+        QListWidget* list = keyedAlike ? window->lstKeyedAlike : window->lstAllDoors;
+        QVERIFY(list->isVisibleTo(window));
+        QCOMPARE(lines(list), QStringList({QStringLiteral("D-102"), QStringLiteral("D-102")}));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+
+        QCOMPARE(window->lblDescription->text(), QStringLiteral("South"));
+        QCOMPARE(list->currentRow(), 1);
+        const auto doorID = [&](qint64 row) {
+            return db.scalar(QStringLiteral("SELECT DoorID FROM Doors WHERE rowid = ?"), {row}).toDouble();
+        };
+        const auto crossKeying = [&](double id) {
+            return db
+                .scalar(QStringLiteral("SELECT group_concat(KeyID1 || '/' || KeyID2) FROM CrossKeyed WHERE DoorID = ?"),
+                        {QString::number(qint64(id))})
+                .toString();
+        };
+        QCOMPARE(doorID(first), 30002.0);
+        QCOMPARE(crossKeying(30002), QStringLiteral("AA1/BB2"));
+        const auto colour = [&](qint64 row) {
+            return db.scalar(QStringLiteral("SELECT Sing1 FROM Doors WHERE rowid = ?"), {row}).toInt();
+        };
+        QCOMPARE(colour(second), 0xFFFF00);
+        QCOMPARE(colour(first), 0);
+        if (!rights) {
+            QCOMPARE(doorID(second), 30002.0);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM CrossKeyed")).toInt(), 1);
+            // Shown again, as after another window: still the second twin.
+            window->hide();
+            window = showMapWindow();
+            QCOMPARE(window->lblDescription->text(), QStringLiteral("South"));
+            QCOMPARE(list->currentRow(), 1);
+            QVERIFY(!window->cmdSave->isEnabled());
+            return;
+        }
+        const double own = doorID(second);
+        QVERIFY(own != 30002.0 && own > 30000 && own < 40000);
+        QCOMPARE(s.CurrentDoorID, own);
+        QCOMPARE(crossKeying(own), QStringLiteral("AA1/BB2"));
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+
+        // The target saved to the door picked.
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {second}),
+                 QVariant(QStringLiteral("220.0,140.0")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {first}),
+                 QVariant(QStringLiteral("100.0,100.0")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DoorDescription FROM Doors WHERE rowid = ?"), {second}).toString(),
+                 QStringLiteral("South"));
+        QCOMPARE(list->currentRow(), 1);
+
+        // The first twin picked is the first, with the shared DoorID.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(window->lblDescription->text(), QStringLiteral("North"));
+        QCOMPARE(s.CurrentDoorID, 30002.0);
+        QCOMPARE(doorID(first), 30002.0);
+    }
+
+    // The second of two twins "D-102" sharing the DoorID 30002 deleted at another workstation after the list was read:
+    // picking its line says it was deleted, writes nothing (the first twin is never taken for it) and shows the file.
+    void doorTwinDeletedElsewhereIsSaidDeleted() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 100, 100);
+        f.addDoor(30002, QStringLiteral("D-102"), QStringLiteral("AA1"), hall, 300, 300);
+        const qint64 second = db.scalar(QStringLiteral("SELECT max(rowid) FROM Doors")).toLongLong();
+        s.CurrentDoorID = 0;
+        s.CurrentMapID = hall;
+        frmMap* window = showMapWindow();
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {},
+                          QPoint(window->cmdToggle->width() - 5, window->cmdToggle->height() / 2));
+        QListWidget* list = window->lstAllDoors;
+        QCOMPARE(list->count(), 2);
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other && other->exec(QStringLiteral("DELETE FROM Doors WHERE rowid = ?"), {second}));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        QCOMPARE(f.installation.messages.texts(), QStringList{GoneDoorMessage(QStringLiteral("D-102"))});
+        QCOMPARE(db.scalar(QStringLiteral("SELECT group_concat(DoorID) FROM Doors")).toString(),
+                 QStringLiteral("30002.0"));
+        QCOMPARE(lines(list), QStringList{QStringLiteral("D-102")});
+        QCOMPARE(s.CurrentDoorID, 0.0);
     }
 
     // Create Link to Child Map with a map above the one shown: nothing is written, the window says why and keeps
