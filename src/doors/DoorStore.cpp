@@ -675,15 +675,14 @@ QString GoneDoorMessage(const QString& doorLabel) {
 }
 
 QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
-    return QStringLiteral("The door %1 was stored at another workstation meanwhile; the window now shows it. Nothing "
-                          "was written.")
+    return QStringLiteral("The door %1 was stored at another workstation meanwhile. Nothing was written: a new door "
+                          "needs a label of its own.")
         .arg(TrimBlanks(doorLabel));
 }
 
 QString LabelHeldDoorMessage(const QString& doorLabel) {
-    return QStringLiteral(
-               "The label %1 is held by another door of this system; the window now shows that door. Nothing "
-               "was written: a new door needs a label of its own.")
+    return QStringLiteral("The label %1 is held by another door of this system. Nothing was written: a new door needs "
+                          "a label of its own.")
         .arg(TrimBlanks(doorLabel));
 }
 

@@ -123,10 +123,10 @@ QString GoneDoorMessage(const QString& doorLabel);
 // the file in the write's own transaction: GoneDoorMessage when the door's number names no door of the system any
 // more, else the changed message for the door. Empty when the file could not be read (the Database holds why).
 QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door);
-// A door typed as new that another workstation stored meanwhile: the window shows the stored door.
+// A door typed as new that another workstation stored meanwhile under its label: the typed door needs another label.
 QString StoredMeanwhileDoorMessage(const QString& doorLabel);
-// A door typed as new under the label of a door the window had read (the twin of a door deleted meanwhile): the window
-// shows that door.
+// A door typed as new under the label of a door the window had read (the twin of a door deleted meanwhile): the typed
+// door needs another label.
 QString LabelHeldDoorMessage(const QString& doorLabel);
 // The same for a save of the door's fields, which a second Save stores as a new door.
 QString GoneDoorSaveMessage(const QString& doorLabel);

@@ -562,17 +562,17 @@ frmDoors::TypedBoxes frmDoors::typedBoxes() const {
     return typed;
 }
 
-void frmDoors::keepTypedBoxes(const TypedBoxes& typed) {
+void frmDoors::keepTypedBoxes(const TypedBoxes& typed, bool everyBox) {
     int i = 0;
     for (const auto& [field, box] : textBoxes()) {
         const QString& text = typed.texts.at(i++);
-        if (text != typed.shown.text(field))
+        if (everyBox || text != typed.shown.text(field))
             box->setText(text);
     }
     i = 0;
     for (const auto& [field, box] : markBoxes()) {
         const bool mark = typed.marks.at(i++);
-        if (mark != markOf(typed.shown, field))
+        if (everyBox || mark != markOf(typed.shown, field))
             box->setChecked(mark);
     }
     cmdViewXK->setEnabled(ckCrossKeyed->isChecked());
@@ -830,7 +830,7 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
         fields.shown = m_shownRow;
         fields.needsDoorID = needsDoorID;
     }
-    // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is shown, not
+    // A label the window's doors do not hold is a new door: one another workstation stored meanwhile is not
     // overwritten.
     fields.typedAsNew = fields.shown.isEmpty();
     const OwnWrite writing(m_ownWrites);
@@ -842,17 +842,22 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
         txtDoorID->clear();
         txtKeyedTo->clear();
         refreshDoors();
-    } else if (outcome.storedMeanwhile || outcome.changedMeanwhile) {
+    } else if (outcome.storedMeanwhile) {
+        // Another door holds the label typed for a new door: the lists show the file, the boxes keep the new door's
+        // fields as typed (its label too) for a label of its own, and no door is opened in their place.
+        const TypedBoxes typed = typedBoxes();
+        refreshDoors();
+        keepTypedBoxes(typed, true);
+    } else if (outcome.changedMeanwhile) {
         // The door as stored now: its row, or, its row replaced meanwhile, the door its DoorID names now. The boxes the
-        // user changed on the door shown keep the typing, for the next Save to write over what the file now holds; a
-        // door another workstation stored under a label typed as new is shown as stored.
+        // user changed on the door shown keep the typing, for the next Save to write over what the file now holds.
         const TypedBoxes typed = typedBoxes();
         refreshDoors();
         Recordset& rs = shared.DoorsRS;
         if (MoveToDoorRow(rs, outcome.doorRow) ||
             (outcome.doorID != 0 && !DoorRowAsShown(rs, outcome.doorID).isEmpty()))
             loadDoorRow();
-        if (outcome.changedMeanwhile && !typed.shown.isEmpty())
+        if (!typed.shown.isEmpty())
             keepTypedBoxes(typed);
     } else if (outcome.doorsStale) {
         openDoors();

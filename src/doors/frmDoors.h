@@ -123,8 +123,9 @@ private:
         QList<bool> marks;
     };
     TypedBoxes typedBoxes() const;
-    // The boxes the user changed from the row they were filled from show the typing again.
-    void keepTypedBoxes(const TypedBoxes& typed);
+    // The boxes the user changed from the row they were filled from show the typing again; with `everyBox` (the
+    // fields of a new door, all of them its own) every box shows again what it held.
+    void keepTypedBoxes(const TypedBoxes& typed, bool everyBox = false);
     // The label box's list as the doors recordset holds it, the typed label kept.
     void refillLabelList();
     void showDoorLinks();

@@ -263,6 +263,13 @@ private slots:
         QVERIFY(!outcome.written);
         QCOMPARE(outcome.error, readBefore ? LabelHeldDoorMessage(QStringLiteral("ABC"))
                                            : StoredMeanwhileDoorMessage(QStringLiteral("ABC")));
+        // The window keeps the new door's typing: the message names the door that holds the label, and claims no
+        // door shown in its place.
+        QCOMPARE(outcome.error, readBefore ? QStringLiteral("The label ABC is held by another door of this system. "
+                                                            "Nothing was written: a new door needs a label of its own.")
+                                           : QStringLiteral("The door ABC was stored at another workstation "
+                                                            "meanwhile. Nothing was written: a new door needs a label "
+                                                            "of its own."));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT group_concat(DoorDescription) FROM Doors")).toString(),
                  QStringLiteral("Old"));
     }

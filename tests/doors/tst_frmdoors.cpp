@@ -721,12 +721,33 @@ private slots:
     }
 
     // A label typed in the window that its doors do not hold is saved as a new door: when another workstation stored
-    // a door of that label meanwhile, its door is shown and kept, not written over.
+    // a door of that label meanwhile, that door is not written over, and the window keeps the new door's fields as
+    // typed (those carried over from a door opened first too, even where that door changed meanwhile), with no door
+    // opened in their place: saved under a label of its own, the new door takes them all.
+    void aTypedLabelStoredMeanwhileIsNotWrittenOver_data() {
+        QTest::addColumn<bool>("overADoor"); // the new label typed over the fields of the door D1, opened first
+        QTest::newRow("typed into the empty window") << false;
+        QTest::newRow("typed over an opened door") << true;
+    }
     void aTypedLabelStoredMeanwhileIsNotWrittenOver() {
+        QFETCH(bool, overADoor);
+        QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("D1"), QStringLiteral("One")));
+        QVERIFY(db().exec(QStringLiteral("UPDATE Doors SET DoorLocation = 'Cellar' WHERE DoorLabel = 'D1'")));
         frmDoors* doors = open();
         QVERIFY(doors);
-        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-201"));
-        WindowDriving::typeInto(doors->txtDoorDescription, QStringLiteral("Store room"));
+        if (overADoor) {
+            typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D1"));
+            QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Cellar"));
+        } else {
+            typeInto(doors->txtDoorLocation, QStringLiteral("Cellar"));
+        }
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D-201"));
+        typeInto(doors->txtDoorDescription, QStringLiteral("Store room"));
+        typeInto(doors->cmbHardware->lineEdit(), QStringLiteral("Deadbolt"));
+        typeInto(doors->txtHardwareSpecs, QStringLiteral("Brass"));
+        click(doors->ckKeyed);
+        QVERIFY(doors->ckKeyed->isChecked());
+        const QString doorID = doors->txtDoorID->text();
         {
             // Another workstation's write: this one hears nothing of it.
             const QSignalBlocker unheard(&DataChanges::instance());
@@ -738,15 +759,39 @@ private slots:
             theirs.description = QStringLiteral("Boiler room");
             theirs.typedAsNew = true;
             QVERIFY(SaveDoorRecord(*other, m_system, sequence, theirs, QDate(2026, 3, 5)).created);
+            // The door whose fields the new one took is changed there too: the new door's fields stay its own.
+            QVERIFY(other->exec(QStringLiteral("UPDATE Doors SET DoorLocation = 'Attic' WHERE DoorLabel = 'D1'")));
         }
-        WindowDriving::clickOn(doors->cmdSave);
-        QVERIFY2(m_install->messages.texts().join('|').contains(
-                     QStringLiteral("The door D-201 was stored at another workstation")),
-                 qPrintable(m_install->messages.texts().join('|')));
-        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'D-201'")), 1);
-        QCOMPARE(doorField(db(), m_system, QStringLiteral("D-201"), QStringLiteral("DoorDescription")).toString(),
-                 QStringLiteral("Boiler room"));
-        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Boiler room"));
+        const QString before = storedDoors().join('\n');
+        m_install->messages.clearShown();
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(),
+                 QStringList{QStringLiteral("The door D-201 was stored at another workstation meanwhile. Nothing was "
+                                            "written: a new door needs a label of its own.")});
+        QCOMPARE(storedDoors().join('\n'), before);
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D-201"), QStringLiteral("DoorLocation")).toString(),
+                 QString());
+        // The typing stays as it was, and the door stored meanwhile is not shown in its place.
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-201"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Store room"));
+        QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Cellar"));
+        QCOMPARE(doors->cmbHardware->currentText(), QStringLiteral("Deadbolt"));
+        QCOMPARE(doors->txtHardwareSpecs->text(), QStringLiteral("Brass"));
+        QVERIFY(doors->ckKeyed->isChecked());
+        QCOMPARE(doors->txtDoorID->text(), doorID);
+
+        // A label of its own: the new door is stored with the fields kept.
+        QCoreApplication::processEvents();
+        m_install->messages.clearShown();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D-202"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList());
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLabel = 'D-202' AND DoorDescription = "
+                                            "'Store room' AND DoorLocation = 'Cellar' AND Text1 = 'Deadbolt' AND "
+                                            "Text2 = 'Brass' AND Sing2 = 1")),
+                 1);
+        QCOMPARE(storedDoors().mid(0, 2), before.split('\n'));
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors")), 3);
     }
 
     // A door an older file stored without a DoorID (none or 0), or sharing one with a twin, opened by typing its label
@@ -1043,7 +1088,8 @@ private slots:
     // Twins of an older file sharing a DoorID (D-102 Boiler, then Attic): the twin picked is deleted at another
     // workstation while the window shows it with a location typed. Save, or Delete, says the door was deleted (it was
     // not stored again under its number: the twin carrying it was there when the window read the doors), and never
-    // shows the other twin in its place: a second Save writes nothing over the twin.
+    // shows the other twin in its place: a second Save writes nothing over the twin, says its label is held and keeps
+    // the typing, which a label of its own then saves as a new door.
     void aTwinDeletedMeanwhileIsNeverTakenForItsTwin_data() {
         QTest::addColumn<bool>("deleting");
         QTest::addColumn<int>("twin"); // the twin picked and deleted meanwhile, in row order
@@ -1088,10 +1134,32 @@ private slots:
             QCoreApplication::processEvents();
             m_install->messages.clearShown();
             click(doors->cmdSave);
-            QCOMPARE(m_install->messages.texts(), QStringList{LabelHeldDoorMessage(QStringLiteral("D-102"))});
+            QCOMPARE(m_install->messages.texts(),
+                     QStringList{QStringLiteral("The label D-102 is held by another door of this system. Nothing was "
+                                                "written: a new door needs a label of its own.")});
+            QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-102"));
+            QCOMPARE(doors->txtDoorDescription->text(),
+                     twin == 0 ? QStringLiteral("Boiler") : QStringLiteral("Attic"));
+            QCOMPARE(doors->txtDoorLocation->text(), QStringLiteral("Basement"));
+            QCOMPARE(doors->txtDoorID->text(), QString());
         }
         QCOMPARE(storedDoors().mid(0, 1), QStringList{other});
         QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLocation <> ''")), 0);
+        if (deleting)
+            return;
+        // Under a label of its own the typing is a new door; the twin stays as it was.
+        QCoreApplication::processEvents();
+        m_install->messages.clearShown();
+        typeInto(doors->cmbDoorLabel->lineEdit(), QStringLiteral("D-103"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList());
+        QCOMPARE(storedDoors().mid(0, 1), QStringList{other});
+        QCOMPARE(count(db(), QStringLiteral("SELECT COUNT(*) FROM Doors WHERE DoorLocation <> ''")), 1);
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D-103"), QStringLiteral("DoorLocation")).toString(),
+                 QStringLiteral("Basement"));
+        QCOMPARE(doorField(db(), m_system, QStringLiteral("D-103"), QStringLiteral("DoorDescription")).toString(),
+                 twin == 0 ? QStringLiteral("Boiler") : QStringLiteral("Attic"));
+        QVERIFY(doorField(db(), m_system, QStringLiteral("D-103"), QStringLiteral("DoorID")).toDouble() != doorID);
     }
 
     // (After mapButton, which opens the window before a map window is registered.)
