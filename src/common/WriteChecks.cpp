@@ -10,17 +10,22 @@
 
 #include <QSqlQuery>
 
-bool WriteChecks::rowExists(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what) {
+std::optional<bool> WriteChecks::rowFound(const QString& sql, const QVariantList& values) {
     if (!passed())
-        return false;
+        return std::nullopt;
     QSqlQuery row = m_db.select(sql, values);
     if (!row.isActive()) {
         m_readFailed = true;
-        return false;
+        return std::nullopt;
     }
     const bool found = row.next();
     row.finish();
-    return stillHolds(found, rows, what);
+    return found;
+}
+
+bool WriteChecks::rowExists(const QString& sql, const QVariantList& values, ChangedRows rows, const QString& what) {
+    const std::optional<bool> found = rowFound(sql, values);
+    return found && stillHolds(*found, rows, what);
 }
 
 bool WriteChecks::stillHolds(bool holds, ChangedRows rows, const QString& what) {
@@ -39,16 +44,8 @@ bool WriteChecks::stillStored(bool stored, ChangedRows rows, const QString& what
 
 bool WriteChecks::rowStillStored(const QString& sql, const QVariantList& values, ChangedRows rows,
                                  const QString& what) {
-    if (!passed())
-        return false;
-    QSqlQuery row = m_db.select(sql, values);
-    if (!row.isActive()) {
-        m_readFailed = true;
-        return false;
-    }
-    const bool found = row.next();
-    row.finish();
-    return stillStored(found, rows, what);
+    const std::optional<bool> found = rowFound(sql, values);
+    return found && stillStored(*found, rows, what);
 }
 
 bool WriteChecks::wroteAsRead(const Recordset& written, bool ok, ChangedRows rows, const QString& what) {

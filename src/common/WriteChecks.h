@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <optional>
 
 class Database;
 class Recordset;
@@ -69,6 +70,8 @@ public:
 
 private:
     bool refuse(ChangedRows rows, const QString& message);
+    // Whether the select finds a row; nothing when an earlier check failed or the read failed.
+    std::optional<bool> rowFound(const QString& sql, const QVariantList& values);
 
     Database& m_db;
     int m_system;
