@@ -1,6 +1,7 @@
 #include "doors/DoorLines.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/OneLineText.h"
 #include "platform/TextPlaces.h"
 
@@ -11,7 +12,7 @@ QString KeyListLine(const QString& label, const QString& description, bool lineB
     QString shown = description;
     if (lineBreaksAsBlanks)
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
-    return IsolatedFields(PadCut(label, KeyLineLabelWidth), {shown});
+    return IsolatedFields(PadCut(WithoutDirectionControls(label), KeyLineLabelWidth), {shown});
 }
 
 bool IsKeyableLabel(const QString& label, bool master) {
@@ -19,7 +20,7 @@ bool IsKeyableLabel(const QString& label, bool master) {
 }
 
 QString DoorListLine(const QString& label, const QString& description) {
-    return IsolatedFields(PadCut(label, DoorLineLabelWidth), {description});
+    return IsolatedFields(PadCut(WithoutDirectionControls(label), DoorLineLabelWidth), {description});
 }
 
 bool IsListedDoorLabel(const QString& label) {

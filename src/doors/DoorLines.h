@@ -13,7 +13,8 @@
 constexpr int KeyLineLabelWidth = 12;  // key ID column of a key line
 constexpr int DoorLineLabelWidth = 18; // door label column of a door line
 
-// A line of the key-ID list: the key ID filled or cut to 12 characters, then its description. The full list shows a
+// A line of the key-ID list: the key ID (shown without direction controls: NameForm.h) filled or cut to 12 characters,
+// then its description. The full list shows a
 // description's line breaks (CR LF) as two blanks; the search list shows the description as stored. The description is
 // isolated where it could move the key ID (IsolatedFields).
 QString KeyListLine(const QString& label, const QString& description, bool lineBreaksAsBlanks);
@@ -22,7 +23,8 @@ QString KeyListLine(const QString& label, const QString& description, bool lineB
 // blank.
 bool IsKeyableLabel(const QString& label, bool master);
 
-// A line of the all-doors and assigned-doors lists: the label filled or cut to 18 characters, then the description
+// A line of the all-doors and assigned-doors lists: the label (without direction controls) filled or cut to 18
+// characters, then the description
 // (isolated where it could move the label: IsolatedFields).
 QString DoorListLine(const QString& label, const QString& description);
 

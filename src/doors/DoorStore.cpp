@@ -754,6 +754,11 @@ const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& k
         if (KeyIDText(key.label) == wanted)
             found = &key;
     }
+    // A key ID an older version stored with a direction control is shown, and picked from a list, without it.
+    for (const AccessKey& key : keys) {
+        if (!found && KeyIDText(WithoutDirectionControls(key.label)) == wanted)
+            found = &key;
+    }
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include "doors/DoorStore.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
 #include "platform/Recordset.h"
 
 #include <cmath>
@@ -122,7 +123,7 @@ QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QStr
     forEachRow(doors, [&] {
         const QString label = doors.text(D::DoorLabel);
         if (KeyIDText(doors.text(D::CutsLabel)) == key && MapText::PassesSearch(label, search))
-            lines.append({label, idOf(doors, D::DoorID)});
+            lines.append({WithoutDirectionControls(label), idOf(doors, D::DoorID)});
         return true;
     });
     return lines;
@@ -139,7 +140,7 @@ QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& typ
         const QString label = doors.text(D::DoorLabel);
         if (idOf(doors, D::LinkMapID) != mapID || !MapText::PassesSearch(label, search))
             return true;
-        lines.append({label, idOf(doors, D::DoorID)});
+        lines.append({WithoutDirectionControls(label), idOf(doors, D::DoorID)});
         if (dots) {
             DoorDot dot;
             dot.color = doors.integer(D::Sing1);

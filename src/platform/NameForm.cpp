@@ -222,7 +222,7 @@ bool MayNeedNameForm(const QString& text) {
 }
 
 bool IsDirectionControl(char32_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
 QString WithoutDirectionControls(const QString& name) {

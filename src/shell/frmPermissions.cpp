@@ -5,6 +5,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/ListPick.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/WaitCursor.h"
 #include "shell/ProgramUserStore.h"
 #include "shell/ReturnToWindow.h"
@@ -57,13 +58,13 @@ QString uniqueNameMessage(const QString& takenBy) {
     if (!takenBy.isNull())
         text += QStringLiteral("\nTo change a stored user, pick the name from the list instead of typing it. The name "
                                "typed reads as the program user:\n") +
-                takenBy;
+                WithoutDirectionControls(takenBy);
     return text;
 }
 
 // The refusal of a password too short names the user, as it always did, and says how long a password must be.
 QString longerPasswordMessage(const QString& name) {
-    return QStringLiteral("You Must enter a longer Password for ") + name +
+    return QStringLiteral("You Must enter a longer Password for ") + WithoutDirectionControls(name) +
            QStringLiteral("\nA password has at least %1 characters.").arg(ProgramUserStore::MinimumPasswordLength);
 }
 
@@ -189,7 +190,10 @@ void frmPermissions::Form_Unload(bool& cancel) {
 }
 
 void frmPermissions::setUserList(const QStringList& names) {
-    QStringList sorted = names;
+    // Each name as names are shown (NameForm.h); a pick finds its user by the name's form, which is the same.
+    QStringList sorted;
+    for (const QString& name : names)
+        sorted << WithoutDirectionControls(name);
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     cmbUser->clear();
@@ -322,7 +326,7 @@ void frmPermissions::cmdSave_Click() {
         return;
     case R::LastPermissionsHolder:
         Messages::show(QStringLiteral("The right to set program user permissions cannot be taken from %1: ")
-                               .arg(PickedUser->userName) +
+                               .arg(WithoutDirectionControls(PickedUser->userName)) +
                            QLatin1String(NobodyElseManagesUsers),
                        {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
         ckAEPU->setFocus();
@@ -356,7 +360,7 @@ void frmPermissions::cmdDelete_Click() {
     }
     // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
     // since (typing there renames the picked user on Save, it does not pick another).
-    const QString name = PickedUser->userName;
+    const QString name = WithoutDirectionControls(PickedUser->userName);
     const Messages::Answer answer =
         Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'));
     if (answer != Messages::Answer::Yes)
@@ -396,7 +400,7 @@ void frmPermissions::showChangedMeanwhile(ProgramUserStore::Entry shown) {
         return;
     ProgramUserStore store(*Shared().KeySystemDB);
     if (const std::optional<ProgramUserStore::Entry> now = store.byName(shown.userName)) {
-        cmbUser->setEditText(now->userName);
+        cmbUser->setEditText(WithoutDirectionControls(now->userName));
         showUser(*now);
     }
 }

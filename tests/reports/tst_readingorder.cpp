@@ -171,45 +171,6 @@ const QList<std::pair<const char*, QString>>& samples() {
     return all;
 }
 
-// What a reader reads on the paper, blanks run together: the direction marks pdftotext sets around right-to-left
-// text stand between words (it may put the blank between a right-to-left word and the next word before the first),
-// and the letter forms read as their letters.
-QString asRead(const QString& text) {
-    QString read;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool mark = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F;
-        read += mark ? QChar(u' ') : c;
-    }
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    return read.normalized(QString::NormalizationForm_KC).replace(blanks, QStringLiteral(" "));
-}
-
-// How a text drawn whole by Qt on a line between other words reads back: right-to-left words in the order they are
-// typed, a number beside them where the bidirectional layout puts it.
-QString readingOf(const QString& text) {
-    static QHash<QString, QString> known;
-    if (known.contains(text))
-        return known.value(text);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("whole.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        QPainter painter(&printer);
-        QFont font(ReportFont);
-        font.setPointSizeF(10);
-        painter.setFont(font);
-        painter.drawText(QPointF(0, 1000), QStringLiteral("K0001   ") + text + QStringLiteral("   SALES"));
-    }
-    const QString line = lineWith(asRead(pdfText(pdf)), QStringLiteral("K0001"));
-    const qsizetype start = line.indexOf(QLatin1String("K0001")) + 5;
-    const QString reading = line.mid(start, line.indexOf(QLatin1String("SALES")) - start).trimmed();
-    known.insert(text, reading);
-    return reading;
-}
-
 // What is wrong with how `typed` reads back in `read` (asRead()): a word not read whole, or the words not in the order
 // Qt lays them out.
 QString readingFault(const QString& read, const QString& typed) {
