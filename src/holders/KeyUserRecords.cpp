@@ -214,7 +214,7 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
                             user.extention, user.homePhone, user.employee ? -1 : 0};
         const auto keep = [&](bool kept, const QLatin1String& field, qsizetype at) {
             if (kept)
-                values[at] = shown->asRead.value(field);
+                values[at] = shown->asRead.text(field);
         };
         keep(firstnameKept, K::Firstname, 0);
         keep(lastnameKept, K::Lastname, 1);
