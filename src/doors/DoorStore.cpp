@@ -521,8 +521,9 @@ QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door) {
 }
 
 QString GoneDoorMessage(const QString& doorLabel) {
-    const QString door = TrimBlanks(doorLabel).isEmpty() ? QStringLiteral("The door")
-                                                         : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel));
+    const QString door = TrimBlanks(doorLabel).isEmpty()
+                             ? QStringLiteral("The door")
+                             : QStringLiteral("The door %1").arg(TrimBlanks(WithoutDirectionControls(doorLabel)));
     return door + QStringLiteral(" is no longer a door of this system: it was deleted meanwhile, here or at another "
                                  "workstation. Nothing was written.");
 }
@@ -530,13 +531,14 @@ QString GoneDoorMessage(const QString& doorLabel) {
 QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
     return QStringLiteral("The door %1 was stored at another workstation meanwhile; the window now shows it. Nothing "
                           "was written.")
-        .arg(TrimBlanks(doorLabel));
+        .arg(TrimBlanks(WithoutDirectionControls(doorLabel)));
 }
 
 QString ChangedDoorMessage(const QString& doorLabel) {
-    return ChangedMeanwhileMessage(TrimBlanks(doorLabel).isEmpty()
-                                       ? QStringLiteral("The door")
-                                       : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel)));
+    return ChangedMeanwhileMessage(
+        TrimBlanks(doorLabel).isEmpty()
+            ? QStringLiteral("The door")
+            : QStringLiteral("The door %1").arg(TrimBlanks(WithoutDirectionControls(doorLabel))));
 }
 
 QString GoneDoorSaveMessage(const QString& doorLabel) {
@@ -595,7 +597,7 @@ int RenameHardware(Database& db, const HardwareType& shown, const QString& to, b
     const bool asShown = shown.asRead.isValid() && doorsCarrying(db, shown.asRead, read) == shown.doors;
     if (!read || (!allSystems && !checks.systemExists()) ||
         !checks.stillHolds(asShown, ChangedRow::Doors | ChangedRow::Hardware,
-                           QStringLiteral("The hardware \"%1\"").arg(shown.text))) {
+                           QStringLiteral("The hardware \"%1\"").arg(WithoutDirectionControls(shown.text)))) {
         if (!checks.refusedAsChanged(error))
             fail(db, error);
         return -1;

@@ -145,7 +145,7 @@ KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber,
 namespace {
 
 QString changedUser(const KeyUserRecord& shown) {
-    return QStringLiteral("The key user %1").arg(shown.userIDNumber);
+    return QStringLiteral("The key user %1").arg(WithoutDirectionControls(shown.userIDNumber));
 }
 
 // The user as the window read it is still stored so (its system and number, and every field it shows).

@@ -78,7 +78,8 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
         const bool ok =
             systemStands && written >= 0 &&
             checks.stillHolds(written == 1, ChangedRow::Doors,
-                              label.isEmpty() ? QStringLiteral("The door") : QStringLiteral("The door %1").arg(label));
+                              label.isEmpty() ? QStringLiteral("The door")
+                                              : QStringLiteral("The door %1").arg(WithoutDirectionControls(label)));
         if (ok && transaction.commit()) {
             doors.requery();
             DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
