@@ -226,7 +226,8 @@ bool IsDirectionControl(char32_t c) {
 }
 
 QString WithoutDirectionControls(const QString& name) {
-    const auto control = [](QChar c) { return IsDirectionControl(c.unicode()); };
+    // Every direction control lies at U+061C or above: a name of Latin letters is looked at a character at a time.
+    const auto control = [](QChar c) { return c.unicode() >= 0x061C && IsDirectionControl(c.unicode()); };
     if (std::none_of(name.cbegin(), name.cend(), control))
         return name;
     QString shown = name;
