@@ -8,6 +8,7 @@
 #include "common/PrintedPage.h"
 #include "fixtures/PdfText.h"
 #include "platform/PagePrinter.h"
+#include "reports/DoorsByKeyReport.h"
 #include "reports/KeyIssueByUser.h"
 #include "reports/KeyIssueChart.h"
 
@@ -104,6 +105,29 @@ inline QStringList keyIssueByUserNames(PrintedPage& out, const QStringList& name
     }
     PrintKeyIssueByUser(out, in);
     return keys;
+}
+
+// The doors-by-key input of one key for each description, each key with a door "D" of its number.
+inline DoorsByKeyInput doorsByKey(const QStringList& descriptions, bool unkeyedOnly, QStringList& departments) {
+    DoorsByKeyInput in;
+    in.context = context();
+    in.unkeyedOnly = unkeyedOnly;
+    for (int i = 0; i < descriptions.size(); ++i) {
+        const QString key = QStringLiteral("K") + number(i);
+        PatternRow row = changeKey(i, key);
+        row.description = descriptions[i];
+        row.department = departments.emplace_back(QStringLiteral("DEPT") + number(i));
+        in.keys.push_back(row);
+        in.entries << key;
+        in.registeredKeys.push_back({key, Cuts.left(6)});
+        ReportDoor door;
+        door.label = QStringLiteral("D") + number(i);
+        door.description = QStringLiteral("Door");
+        door.location = QStringLiteral("Hall");
+        door.cutsLabel = key;
+        in.doors.push_back(door);
+    }
+    return in;
 }
 
 // What a reader reads on the paper, blanks run together: the direction marks pdftotext sets around right-to-left

@@ -172,10 +172,26 @@ private slots:
         QTest::addColumn<QString>("print");
         QTest::newRow("cross-key door label") << QStringLiteral("cross-key door label");
         QTest::newRow("map door label") << QStringLiteral("map door label");
+        QTest::newRow("doors by key: door label") << QStringLiteral("doors by key: door label");
     }
     void namesPrintWithoutDirectionControls() {
         QFETCH(QString, print);
         QTemporaryDir dir;
+        if (print == QLatin1String("doors by key: door label")) {
+            QStringList departments;
+            DoorsByKeyInput in = doorsByKey({QStringLiteral("Office")}, false, departments);
+            in.doors.front().label = QStringLiteral("D-\u202EAB7");
+            const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+            {
+                PagePrinter printer(pdf);
+                PrintedPage out(&printer);
+                PrintDoorsByKey(out, in);
+                QVERIFY(out.endDocument());
+            }
+            const QString paper = asRead(pdfText(pdf));
+            QVERIFY2(paper.contains(QLatin1String("D-AB7")), qPrintable(paper));
+            return;
+        }
         const QString paper = asRead(pdfText(printed(dir, print, QStringLiteral("D-\u202EAB7"))));
         QVERIFY2(paper.contains(QLatin1String("D-AB7")), qPrintable(paper));
         QVERIFY2(!paper.contains(QLatin1String("7BA")), qPrintable(paper));

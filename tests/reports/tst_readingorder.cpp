@@ -30,28 +30,6 @@ namespace {
 
 using namespace FieldPrints;
 
-DoorsByKeyInput doorsByKey(const QStringList& descriptions, bool unkeyedOnly, QStringList& departments) {
-    DoorsByKeyInput in;
-    in.context = context();
-    in.unkeyedOnly = unkeyedOnly;
-    for (int i = 0; i < descriptions.size(); ++i) {
-        const QString key = QStringLiteral("K") + number(i);
-        PatternRow row = changeKey(i, key);
-        row.description = descriptions[i];
-        row.department = departments.emplace_back(QStringLiteral("DEPT") + number(i));
-        in.keys.push_back(row);
-        in.entries << key;
-        in.registeredKeys.push_back({key, Cuts.left(6)});
-        ReportDoor door;
-        door.label = QStringLiteral("D") + number(i);
-        door.description = QStringLiteral("Door");
-        door.location = QStringLiteral("Hall");
-        door.cutsLabel = key;
-        in.doors.push_back(door);
-    }
-    return in;
-}
-
 const QHash<QString, FieldPrint>& prints() {
     static const QHash<QString, FieldPrint> all = [] {
         QHash<QString, FieldPrint> p;
