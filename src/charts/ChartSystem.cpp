@@ -4,6 +4,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
 
 #include <QSqlQuery>
 
@@ -23,7 +24,7 @@ ChartSystem ReadChartSystem(Database& keySystemDB, int systemID) {
         system.error = QStringLiteral("The key system %1 is not in the key-system file.").arg(systemID);
         return system;
     }
-    system.name = row.value(0).toString();
+    system.name = WithoutDirectionControls(row.value(0).toString()); // as names are shown
     system.address = row.value(1).toString();
     system.brand = row.value(2).toString();
     system.pins = row.value(3).toInt();

@@ -4,6 +4,7 @@
 #include "common/RowAsShown.h"
 #include "common/TableNames.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
 #include "platform/NameFormSql.h"
 #include "platform/Recordset.h"
 #include "platform/StoredValue.h"
@@ -100,18 +101,19 @@ bool WriteChecks::keyIDExists(const QString& keyID) {
     using P = PatternsTable;
     const QString trimmed = TrimTrailingBlanks(keyID);
     return stillHolds(!TrimBlanks(keyID).isEmpty(), ChangedRow::KeyRecords,
-                      QStringLiteral("The key ID %1").arg(TrimBlanks(keyID))) &&
+                      QStringLiteral("The key ID %1").arg(TrimBlanks(WithoutDirectionControls(keyID)))) &&
            rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 >= ? AND %3 < ? AND rtrim(%3, ' ') = ? "
                                     "LIMIT 1")
                          .arg(P::Table, P::SystemNumber, P::Label),
                      {m_system, trimmed, trimmed + QChar(0xDBFF) + QChar(0xDFFF), trimmed}, ChangedRow::KeyRecords,
-                     QStringLiteral("The key ID %1").arg(TrimBlanks(keyID)));
+                     QStringLiteral("The key ID %1").arg(TrimBlanks(WithoutDirectionControls(keyID))));
 }
 
 bool WriteChecks::doorExists(double doorID, const QString& label) {
     using D = DoorsTable;
-    const QString door =
-        TrimBlanks(label).isEmpty() ? QStringLiteral("The door") : QStringLiteral("The door %1").arg(TrimBlanks(label));
+    const QString door = TrimBlanks(label).isEmpty()
+                             ? QStringLiteral("The door")
+                             : QStringLiteral("The door %1").arg(TrimBlanks(WithoutDirectionControls(label)));
     return rowExists(
         QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? LIMIT 1").arg(D::Table, D::SystemNumber, D::DoorID),
         {m_system, doorID}, ChangedRow::Doors, door);
@@ -122,7 +124,7 @@ bool WriteChecks::keyUserExists(const QVariant& userIDNumber) {
     return rowStillStored(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
                               .arg(K::Table, K::SystemNumber, StoredValue::sameAs(K::UserIDNumber, userIDNumber)),
                           {m_system, userIDNumber}, ChangedRow::KeyUsers,
-                          QStringLiteral("The key user %1").arg(StoredValue::shownText(userIDNumber)));
+                          QStringLiteral("The key user %1").arg(WithoutDirectionControls(StoredValue::shownText(userIDNumber))));
 }
 
 bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {

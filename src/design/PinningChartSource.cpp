@@ -8,6 +8,7 @@
 #include "common/TextEncoder.h"
 #include "design/FieldValue.h"
 #include "platform/MultiLineBox.h"
+#include "platform/NameForm.h"
 #include "platform/WindowRegistry.h"
 
 #include <QComboBox>
@@ -80,7 +81,7 @@ PinningChartKey ChartKeyFromKeySystem(SharedState& shared) {
                   {shared.CurrentSystemID});
     if (!system.next())
         return key;
-    key.systemName = system.value(0).toString();
+    key.systemName = WithoutDirectionControls(system.value(0).toString()); // as names are shown
     key.address = system.value(1).toString();
     key.pins = system.value(2).toInt();
     const QString masterKey = decoded(system.value(3).toString());

@@ -2,36 +2,49 @@
 
 #include "common/DateForms.h"
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 
 namespace {
 
+using PrintLines = QList<QStringList>;
+
 // The title lines and the rule at the top of the print.
 constexpr int CrossKeyHeadingLines = 3;
 
-void section(QStringList& lines, const QString& heading, const QStringList& body) {
-    lines << QString() << heading;
+void section(PrintLines& lines, const QString& heading, const PrintLines& body) {
+    lines << QStringList() << QStringList{heading};
     if (body.isEmpty())
-        lines << QStringLiteral("   (none)");
-    for (const QString& line : body)
-        lines << QStringLiteral("   ") + line;
+        lines << QStringList{QStringLiteral("   (none)")};
+    for (const QStringList& line : body)
+        lines << QStringList{QStringLiteral("   ")} + line;
+}
+
+PrintLines oneFieldEach(const QStringList& texts) {
+    PrintLines lines;
+    lines.reserve(texts.size());
+    for (const QString& text : texts)
+        lines << QStringList{text};
+    return lines;
 }
 
 } // namespace
 
-QStringList CrossKeyPrintLines(const CrossKeyPrintout& p) {
-    QStringList lines;
-    lines << QStringLiteral("       ") + p.systemTitle;
-    lines << QStringLiteral("       Cross Keyed Door ") + p.doorLabel + QStringLiteral("    ") + TodayShortDate();
-    lines << QString(83, QLatin1Char('_'));
-    lines << QStringLiteral("Door Label       ") + p.doorLabel;
-    lines << QStringLiteral("Door Description ") + p.doorDescription;
-    lines << QStringLiteral("Door Location    ") + p.doorLocation;
-    QStringList keys;
+PrintLines CrossKeyPrintLines(const CrossKeyPrintout& p) {
+    const QString doorLabel = WithoutDirectionControls(p.doorLabel);
+    PrintLines lines;
+    lines << QStringList{QStringLiteral("       "), WithoutDirectionControls(p.systemTitle)};
+    lines << QStringList{QStringLiteral("       Cross Keyed Door "), doorLabel,
+                         QStringLiteral("    ") + TodayShortDate()};
+    lines << QStringList{QString(83, QLatin1Char('_'))};
+    lines << QStringList{QStringLiteral("Door Label       "), doorLabel};
+    lines << QStringList{QStringLiteral("Door Description "), p.doorDescription};
+    lines << QStringList{QStringLiteral("Door Location    "), p.doorLocation};
+    PrintLines keys;
     for (int i = 0; i < CrossKeyBoxes; ++i) {
         const QString& key = p.keys[static_cast<size_t>(i)];
         if (!key.isEmpty())
-            keys << QStringLiteral("%1  %2").arg(i + 1).arg(key);
+            keys << QStringList{QStringLiteral("%1  ").arg(i + 1), WithoutDirectionControls(key)};
     }
     section(lines, QStringLiteral("Cross Keyed"), keys);
 
@@ -40,12 +53,12 @@ QStringList CrossKeyPrintLines(const CrossKeyPrintout& p) {
         rows << QStringLiteral("Master        ") + p.pinning.cutRows[0];
         for (int i = 1; i <= CrossKeyBoxes; ++i)
             rows << QStringLiteral("Key %1         ").arg(i) + p.pinning.cutRows[static_cast<size_t>(i)];
-        section(lines, QStringLiteral("Cuts"), rows);
+        section(lines, QStringLiteral("Cuts"), oneFieldEach(rows));
         QStringList pins;
         for (int k = WaferRows - 1; k >= 0; --k)
             pins << QStringLiteral("Wafer row %1   ").arg(k + 1) + p.pinning.waferRows[static_cast<size_t>(k)];
         pins << QStringLiteral("Bottom Pins   ") + p.pinning.bottomPins;
-        section(lines, QStringLiteral("Master Waffers - Load Bottom to Top"), pins);
+        section(lines, QStringLiteral("Master Waffers - Load Bottom to Top"), oneFieldEach(pins));
         if (!p.chambers.empty()) {
             QStringList chambers;
             QString driver = QStringLiteral("Driver   "), control = QStringLiteral("Control  ");
@@ -57,34 +70,35 @@ QStringList CrossKeyPrintLines(const CrossKeyPrintout& p) {
                 bottom += PadCut(c.bottom + QLatin1Char(' ') + c.bottomSize, 8);
             }
             chambers << driver << control << master << bottom;
-            section(lines, QStringLiteral("Chambers"), chambers);
+            section(lines, QStringLiteral("Chambers"), oneFieldEach(chambers));
         }
     }
     if (p.accessRun) {
-        section(lines, QStringLiteral("Master Keys With Access"), p.access.masterSort);
-        section(lines, QStringLiteral("Change Keys With Access"), p.access.changes);
+        section(lines, QStringLiteral("Master Keys With Access"), p.access.masterSortFields);
+        section(lines, QStringLiteral("Change Keys With Access"), p.access.changeFields);
         if (p.showCuts)
-            section(lines, QStringLiteral("%1 Phantom Keys").arg(p.access.phantoms.size()), p.access.phantoms);
+            section(lines, QStringLiteral("%1 Phantom Keys").arg(p.access.phantoms.size()),
+                    oneFieldEach(p.access.phantoms));
     }
     return lines;
 }
 
-bool PrintCrossKeyLines(PagePrinter& printer, const QStringList& lines) {
+bool PrintCrossKeyLines(PagePrinter& printer, const PrintLines& lines) {
     printer.setFontName(QStringLiteral("Courier New"));
     printer.setFontSize(10);
     // A print longer than a sheet goes on under its title lines and rule on every sheet.
-    const QStringList heading = lines.mid(0, CrossKeyHeadingLines);
-    // Each column of a line is a field of its own: a label or description written right to left keeps its places.
-    const auto printLine = [&printer](const QString& line) {
-        return printer.printFieldsThen(ColumnFields(line)) && printer.print();
+    const PrintLines heading = lines.mid(0, CrossKeyHeadingLines);
+    // Each field keeps its own places: a label or description written right to left reads in its own order.
+    const auto printLine = [&printer](const QStringList& fields) {
+        return printer.printFieldsThen(fields) && printer.print();
     };
     printer.setSheetHeading([&printLine, &heading] {
-        for (const QString& line : heading)
+        for (const QStringList& line : heading)
             printLine(line);
-        printLine(QString());
+        printLine({});
     });
     bool printed = true;
-    for (const QString& line : lines) {
+    for (const QStringList& line : lines) {
         printed = printLine(line);
         if (!printed)
             break;

@@ -4,6 +4,7 @@
 #include "doors/CylinderPinning.h"
 #include "doors/KeysWithAccess.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -26,7 +27,10 @@ struct CrossKeyPrintout {
     AccessResult access;
 };
 
-QStringList CrossKeyPrintLines(const CrossKeyPrintout& printout);
+// The printed lines, each as its fields: a label, a key ID or a description is a field of its own, handed to the
+// printer as it is (names without direction controls: NameForm.h), so each keeps its own places in its own reading
+// order.
+QList<QStringList> CrossKeyPrintLines(const CrossKeyPrintout& printout);
 
-// Prints the lines, a monospaced font, one document; false when the printer failed.
-bool PrintCrossKeyLines(PagePrinter& printer, const QStringList& lines);
+// Prints the lines, field by field, a monospaced font, one document; false when the printer failed.
+bool PrintCrossKeyLines(PagePrinter& printer, const QList<QStringList>& lines);

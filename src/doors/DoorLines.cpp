@@ -2,6 +2,7 @@
 
 #include "common/DescriptionText.h"
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/OneLineText.h"
 #include "platform/TextPlaces.h"
 
@@ -9,7 +10,7 @@
 #include <cmath>
 
 ListLine KeyListLine(const QString& label, const QString& description) {
-    return FieldsLine(PadCut(label, KeyLineLabelWidth), {OneLineDescription(description)});
+    return FieldsLine(PadCut(WithoutDirectionControls(label), KeyLineLabelWidth), {OneLineDescription(description)});
 }
 
 bool IsKeyableLabel(const QString& label, bool master) {
@@ -17,7 +18,7 @@ bool IsKeyableLabel(const QString& label, bool master) {
 }
 
 ListLine DoorListLine(const QString& label, const QString& description) {
-    return FieldsLine(PadCut(label, DoorLineLabelWidth), {description});
+    return FieldsLine(PadCut(WithoutDirectionControls(label), DoorLineLabelWidth), {description});
 }
 
 bool IsListedDoorLabel(const QString& label) {

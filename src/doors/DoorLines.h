@@ -13,16 +13,17 @@
 constexpr int KeyLineLabelWidth = 12;  // key ID column of a key line
 constexpr int DoorLineLabelWidth = 18; // door label column of a door line
 
-// A line of the key-ID list: the key ID filled or cut to 12 characters, then its description on one line (each line
-// break of any stored form as two blanks: OneLineDescription), a field of its own (ListLine).
+// A line of the key-ID list: the key ID (shown without direction controls: NameForm.h) filled or cut to 12 characters,
+// then its description on one line (each line break of any stored form as two blanks: OneLineDescription), a field of
+// its own (ListLine).
 ListLine KeyListLine(const QString& label, const QString& description);
 
 // A key row is listed among the keyable keys when it is no master and its key ID is neither empty nor begins with a
 // blank.
 bool IsKeyableLabel(const QString& label, bool master);
 
-// A line of the all-doors and assigned-doors lists: the label filled or cut to 18 characters, then the description, a
-// field of its own (ListLine).
+// A line of the all-doors and assigned-doors lists: the label (without direction controls) filled or cut to 18
+// characters, then the description, a field of its own (ListLine).
 ListLine DoorListLine(const QString& label, const QString& description);
 
 // How the two door lists share the width they have between them (`room`, in pixels): the all-doors list, where a door

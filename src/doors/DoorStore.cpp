@@ -668,8 +668,9 @@ QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door) {
 }
 
 QString GoneDoorMessage(const QString& doorLabel) {
-    const QString door = TrimBlanks(doorLabel).isEmpty() ? QStringLiteral("The door")
-                                                         : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel));
+    const QString door = TrimBlanks(doorLabel).isEmpty()
+                             ? QStringLiteral("The door")
+                             : QStringLiteral("The door %1").arg(TrimBlanks(WithoutDirectionControls(doorLabel)));
     return door + QStringLiteral(" is no longer a door of this system: it was deleted meanwhile, here or at another "
                                  "workstation. Nothing was written.");
 }
@@ -677,19 +678,20 @@ QString GoneDoorMessage(const QString& doorLabel) {
 QString StoredMeanwhileDoorMessage(const QString& doorLabel) {
     return QStringLiteral("The door %1 was stored at another workstation meanwhile. Nothing was written: a new door "
                           "needs a label of its own.")
-        .arg(TrimBlanks(doorLabel));
+        .arg(TrimBlanks(WithoutDirectionControls(doorLabel)));
 }
 
 QString LabelHeldDoorMessage(const QString& doorLabel) {
     return QStringLiteral("The label %1 is held by another door of this system. Nothing was written: a new door needs "
                           "a label of its own.")
-        .arg(TrimBlanks(doorLabel));
+        .arg(TrimBlanks(WithoutDirectionControls(doorLabel)));
 }
 
 QString ChangedDoorMessage(const QString& doorLabel) {
-    return ChangedMeanwhileMessage(TrimBlanks(doorLabel).isEmpty()
-                                       ? QStringLiteral("The door")
-                                       : QStringLiteral("The door %1").arg(TrimBlanks(doorLabel)));
+    return ChangedMeanwhileMessage(
+        TrimBlanks(doorLabel).isEmpty()
+            ? QStringLiteral("The door")
+            : QStringLiteral("The door %1").arg(TrimBlanks(WithoutDirectionControls(doorLabel))));
 }
 
 QString GoneDoorSaveMessage(const QString& doorLabel) {
@@ -748,7 +750,7 @@ int RenameHardware(Database& db, const HardwareType& shown, const QString& to, b
     const bool asShown = shown.asRead.isValid() && doorsCarrying(db, shown.asRead, read) == shown.doors;
     if (!read || (!allSystems && !checks.systemExists()) ||
         !checks.stillHolds(asShown, ChangedRow::Doors | ChangedRow::Hardware,
-                           QStringLiteral("The hardware \"%1\"").arg(shown.text))) {
+                           QStringLiteral("The hardware \"%1\"").arg(WithoutDirectionControls(shown.text)))) {
         if (!checks.refusedAsChanged(error))
             fail(db, error);
         return -1;
@@ -905,6 +907,11 @@ const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& k
     const AccessKey* found = nullptr;
     for (const AccessKey& key : keys) {
         if (KeyIDText(key.label) == wanted)
+            found = &key;
+    }
+    // A key ID an older version stored with a direction control is shown, and picked from a list, without it.
+    for (const AccessKey& key : keys) {
+        if (!found && KeyIDText(WithoutDirectionControls(key.label)) == wanted)
             found = &key;
     }
     return found;

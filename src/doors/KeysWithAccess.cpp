@@ -1,11 +1,17 @@
 #include "doors/KeysWithAccess.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 
 #include <algorithm>
 
+QStringList AccessKeyFields(const AccessKey& key) {
+    return {PadCut(QString::number(key.serial), 8) + QStringLiteral("- "),
+            PadCut(WithoutDirectionControls(key.label), int(key.label.size())), key.description};
+}
+
 QString AccessKeyLine(const AccessKey& key) {
-    return PadCut(QString::number(key.serial), 8) + QStringLiteral("- ") + key.label + key.description;
+    return AccessKeyFields(key).join(QString());
 }
 
 AccessKeyIndex::AccessKeyIndex(const std::vector<AccessKey>& keys, int pins) : m_keys(keys), m_pins(pins) {
@@ -57,7 +63,8 @@ AccessResult KeysWithAccess(const std::vector<QString>& accepted, const AccessKe
                 result.masters << AccessKeyLine(*key);
                 masterKeys.push_back(key);
             } else {
-                result.changes << AccessKeyLine(*key);
+                result.changeFields << AccessKeyFields(*key);
+                result.changes << result.changeFields.last().join(QString());
             }
         } else {
             result.phantoms << combination;
@@ -72,7 +79,9 @@ AccessResult KeysWithAccess(const std::vector<QString>& accepted, const AccessKe
     }
     std::stable_sort(masterKeys.begin(), masterKeys.end(),
                      [](const AccessKey* a, const AccessKey* b) { return a->serial < b->serial; });
-    for (const AccessKey* key : masterKeys)
-        result.masterSort << AccessKeyLine(*key);
+    for (const AccessKey* key : masterKeys) {
+        result.masterSortFields << AccessKeyFields(*key);
+        result.masterSort << result.masterSortFields.last().join(QString());
+    }
     return result;
 }

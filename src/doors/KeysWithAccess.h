@@ -19,7 +19,11 @@ struct AccessKey {
     QString cuts; // decoded cut digits (the safety mark may follow)
 };
 
-// The line of a key with access: serial filled or cut to 8 characters, "- ", the key ID as stored, the description.
+// The fields of a key with access, as its line shows them and a print hands them over one by one: the serial filled or
+// cut to 8 characters with "- ", the key ID in its stored width (shown without direction controls: NameForm.h), the
+// description.
+QStringList AccessKeyFields(const AccessKey& key);
+// The line of a key with access: its fields side by side.
 QString AccessKeyLine(const AccessKey& key);
 
 // The keys of a system by their first `pins` cuts: the lowest serial wins.
@@ -42,6 +46,10 @@ struct AccessResult {
     QStringList masterSort; // the same lines in ascending serial order
     QStringList changes;    // in ascending order of their cuts
     QStringList phantoms;   // ascending
+
+    // The fields of each line of masterSort and of changes (AccessKeyFields()), as a print hands them over.
+    QList<QStringList> masterSortFields;
+    QList<QStringList> changeFields;
 };
 
 // The number of combinations of the accepted cuts (the product of the list sizes).

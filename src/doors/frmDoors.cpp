@@ -11,6 +11,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/OneLineText.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
@@ -114,13 +115,13 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
 }
 
 // The labels of the listed doors in list order, each item carrying its door's row id as read: a door picked from the
-// box opens as itself, never as another stored with the same label.
+// box opens as itself, never as another stored with the same label. A label shows as names show (NameForm.h).
 void fillLabelBox(QComboBox* box, Recordset& rs) {
     std::vector<std::pair<QString, qint64>> labels;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString label = rs.text(D::DoorLabel);
         if (IsListedDoorLabel(label))
-            labels.emplace_back(label, rs.rowId());
+            labels.emplace_back(WithoutDirectionControls(label), rs.rowId());
     }
     std::stable_sort(labels.begin(), labels.end(),
                      [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
@@ -524,6 +525,11 @@ namespace {
 bool markOf(const RowAsShown& row, const QString& field) {
     return row.value(field).toInt() != 0;
 }
+// A field's text as its box shows it: the hardware type is a name (NameForm.h).
+QString boxText(const RowAsShown& row, const QString& field) {
+    const QString text = row.text(field);
+    return field == D::Text1 ? WithoutDirectionControls(text) : text;
+}
 } // namespace
 
 void frmDoors::showStoredTexts() {
@@ -533,7 +539,7 @@ void frmDoors::showStoredTexts() {
     if (stored.isEmpty() || OneLineName(stored.text(D::DoorLabel)) != OneLineName(m_shownRow.text(D::DoorLabel)))
         return; // the door is gone, or its number names another door: a save says so
     for (const auto& [field, box] : textBoxes()) {
-        if (box->text() != m_shownRow.text(field) && stored.text(field) != m_shownRow.text(field))
+        if (box->text() != boxText(m_shownRow, field) && stored.text(field) != m_shownRow.text(field))
             return;
     }
     for (const auto& [field, box] : markBoxes()) {
@@ -541,8 +547,8 @@ void frmDoors::showStoredTexts() {
             return;
     }
     for (const auto& [field, box] : textBoxes()) {
-        if (box->text() == m_shownRow.text(field))
-            box->setText(stored.text(field));
+        if (box->text() == boxText(m_shownRow, field))
+            box->setText(boxText(stored, field));
     }
     for (const auto& [field, box] : markBoxes()) {
         if (box->isChecked() == markOf(m_shownRow, field))
@@ -566,7 +572,7 @@ void frmDoors::keepTypedBoxes(const TypedBoxes& typed, bool everyBox) {
     int i = 0;
     for (const auto& [field, box] : textBoxes()) {
         const QString& text = typed.texts.at(i++);
-        if (everyBox || text != typed.shown.text(field))
+        if (everyBox || text != boxText(typed.shown, field))
             box->setText(text);
     }
     i = 0;
@@ -698,7 +704,7 @@ void frmDoors::FillHardwareCombo() {
             if (type.doorsOfSystem > 0)
                 m_hardwareCounts[OneLineName(type.text)] += type.doorsOfSystem;
             if (type.text.size() >= 2)
-                types << type.text;
+                types << WithoutDirectionControls(type.text);
         }
     }
     SortListLines(types);
@@ -765,7 +771,7 @@ bool frmDoors::showDoorOfRow(qlonglong row) {
     {
         // The label box shows the door's label as stored, which never finds the door again by its text.
         const QSignalBlocker block(cmbDoorLabel);
-        cmbDoorLabel->setEditText(rs.text(D::DoorLabel));
+        cmbDoorLabel->setEditText(WithoutDirectionControls(rs.text(D::DoorLabel)));
     }
     crossKeyVisibility();
     loadDoorRow();
@@ -795,7 +801,7 @@ void frmDoors::loadDoorRow() {
     txtDoorLocation->setText(rs.text(D::DoorLocation));
     txtDoorID->setText(DoorIDText(m_loadedDoorID));
     txtKeyedTo->setText(rs.text(D::CutsLabel));
-    cmbHardware->setEditText(rs.text(D::Text1));
+    cmbHardware->setEditText(WithoutDirectionControls(rs.text(D::Text1)));
     txtHardwareSpecs->setText(rs.text(D::Text2));
     m_shownRow = DoorRowAsShown(rs);
     ckKeyed->setChecked(rs.integer(D::Sing2) == 1);
@@ -1014,7 +1020,7 @@ void frmDoors::FillKeyedDoorsList() {
     cmdDelete->setEnabled(rs.recordCount() > 0 && Shared().PermIssueKeys);
     // Without a chosen key ID (a refresh that found it gone) no door is listed: unkeyed doors carry a blank key ID too.
     for (rs.moveFirst(); !selected.isEmpty() && !rs.eof(); rs.moveNext()) {
-        if (PadCut(rs.text(D::CutsLabel), KeyLineLabelWidth) == key)
+        if (PadCut(WithoutDirectionControls(rs.text(D::CutsLabel)), KeyLineLabelWidth) == key)
             doors.push_back({DoorListLine(rs.text(D::DoorLabel), rs.text(D::DoorDescription)), rs.rowId()});
     }
     fillSorted(lstKeyedDoors, doors);
@@ -1048,8 +1054,9 @@ void frmDoors::AssignDoorToKey() {
     if (!keys.isEmpty() && selectedDoor(lstAllDoors, &row)) {
         const QString keyID = TrimBlanks(keys.first()->text().left(KeyLineLabelWidth));
         refreshKeyList(); // key rows changed meanwhile in another window: the key ID must still be one
-        const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(),
-                                      [&](const KeyRow& row) { return TrimBlanks(row.label) == keyID; });
+        const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(), [&](const KeyRow& row) {
+            return TrimBlanks(WithoutDirectionControls(row.label)) == keyID;
+        });
         if (key != m_keyRows.end()) {
             writeDoorKey(row, key->label);
         } else {

@@ -7,6 +7,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int HardwareHelpContext = 190;
@@ -121,33 +123,39 @@ void frmEditHardware::FillHardwareList() {
     if (!m_reads.ok(db.lastFault() == DataFault::None,
                     db.failureMessage(QStringLiteral("The hardware descriptions could not be read")), this))
         return;
-    m_types = read;
-    QStringList types;
-    for (const HardwareType& type : read)
-        types << type.text;
-    SortListLines(types);
+    // The type picked before, as stored: the list picks it again, its twins aside.
     const QList<QListWidgetItem*> chosen = cmbHardware->selectedItems();
-    const QString kept = chosen.isEmpty() ? QString() : chosen.first()->text();
+    const HardwareType* before = chosen.isEmpty() ? nullptr : typeOfItem(chosen.first());
+    const QString kept = before ? before->text : QString();
+    m_types = read;
+    // Each line shows its type as a name is shown (without direction controls) and carries the type it shows.
+    std::vector<std::pair<QString, int>> lines;
+    for (int i = 0; i < int(m_types.size()); ++i)
+        lines.emplace_back(WithoutDirectionControls(m_types[size_t(i)].text), i);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
     const QSignalBlocker block(cmbHardware);
     cmbHardware->clear();
-    cmbHardware->addItems(types);
-    const int again = kept.isEmpty() ? -1 : int(types.indexOf(kept));
-    if (again >= 0)
-        cmbHardware->setCurrentRow(again);
+    for (const auto& [line, type] : lines) {
+        auto* item = new QListWidgetItem(line, cmbHardware);
+        item->setData(Qt::UserRole, type);
+        if (before && m_types[size_t(type)].text == kept)
+            cmbHardware->setCurrentItem(item);
+    }
     // The chosen description as the list now shows it; one no longer listed stays as it was read, and its rename is
     // refused.
     if (m_selected) {
-        if (const HardwareType* type = typeOf(lblHardware->text()))
-            m_chosen = *type;
+        for (const HardwareType& type : m_types) {
+            if (type.text == m_chosen.text)
+                m_chosen = type;
+        }
     }
 }
 
-const HardwareType* frmEditHardware::typeOf(const QString& text) const {
-    for (const HardwareType& type : m_types) {
-        if (type.text == text)
-            return &type;
-    }
-    return nullptr;
+const HardwareType* frmEditHardware::typeOfItem(const QListWidgetItem* item) const {
+    bool ok = false;
+    const int type = item->data(Qt::UserRole).toInt(&ok);
+    return ok && type >= 0 && type < int(m_types.size()) ? &m_types[size_t(type)] : nullptr;
 }
 
 void frmEditHardware::cmbHardware_Click() {
@@ -155,7 +163,7 @@ void frmEditHardware::cmbHardware_Click() {
     if (chosen.isEmpty())
         return;
     const QListWidgetItem* item = chosen.first();
-    const HardwareType* type = typeOf(item->text());
+    const HardwareType* type = typeOfItem(item);
     if (!type)
         return;
     m_selected = true;

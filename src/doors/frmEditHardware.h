@@ -8,6 +8,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 
@@ -38,7 +39,7 @@ public slots:
 
 private:
     // The description of that text as the list read it; null when the list holds none.
-    const HardwareType* typeOf(const QString& text) const;
+    const HardwareType* typeOfItem(const QListWidgetItem* item) const;
     // The descriptions as the doors of the file carry them, the highlighted one kept while some door still carries it.
     void FillHardwareList();
     // Another window saved doors or renamed hardware: the list shows the file.

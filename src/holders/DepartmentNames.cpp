@@ -65,7 +65,8 @@ bool departmentStillListed(Database& db, int system, const RowAsShown& listed, Q
         if (!found.isValid())
             return false;
         const QString what =
-            QStringLiteral("The department %1").arg(TrimTrailingBlanks(listed.text(QStringLiteral("Department"))));
+            QStringLiteral("The department %1")
+                .arg(TrimTrailingBlanks(WithoutDirectionControls(listed.text(QStringLiteral("Department")))));
         if (checks.stillHolds(found.toInt() == 1, ChangedRow::Departments, what))
             return true;
     }
@@ -85,7 +86,8 @@ bool listedRowRemoved(Database& db, int system, const RowAsShown& listed, QStrin
     WriteChecks checks(db, system);
     checks.stillHolds(
         false, ChangedRow::Departments,
-        QStringLiteral("The department %1").arg(TrimTrailingBlanks(listed.text(QStringLiteral("Department")))));
+        QStringLiteral("The department %1")
+            .arg(TrimTrailingBlanks(WithoutDirectionControls(listed.text(QStringLiteral("Department"))))));
     checks.refusedAsChanged(changed);
     return false;
 }

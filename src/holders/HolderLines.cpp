@@ -74,8 +74,8 @@ QString NextSearchCaption(const QString& caption) {
 }
 
 QString KeyUserLine(const KeyUserRecord& user, UserSearchMode mode) {
-    const QString& id = user.userIDNumber;
     // Names stored by an older version with a direction control show without it: it would move the fields after it.
+    const QString id = WithoutDirectionControls(user.userIDNumber);
     const QString lastname = WithoutDirectionControls(user.lastname);
     const QString firstname = WithoutDirectionControls(user.firstname);
     const QString department = WithoutDirectionControls(user.department);
@@ -249,8 +249,8 @@ QString LastIssuedUnitOf(const QStringList& unitsInIssueOrder) {
 
 QString HolderLine(const QString& unit, const QString& userIDNumber, const QString& lastname,
                    const QString& firstname) {
-    return unit + QStringLiteral(" - ") + userIDNumber + QLatin1Char(' ') + WithoutDirectionControls(lastname) +
-           QLatin1Char(' ') + WithoutDirectionControls(firstname);
+    return unit + QStringLiteral(" - ") + WithoutDirectionControls(userIDNumber) + QLatin1Char(' ') +
+           WithoutDirectionControls(lastname) + QLatin1Char(' ') + WithoutDirectionControls(firstname);
 }
 
 QString IssuedKeyLine(const QString& keyID, const QString& unit, qint64 issueDate) {

@@ -53,7 +53,8 @@ KeyUserRecord userOf(const QVector<QVariant>& row) {
     user.workPhone = row[6].toString();
     user.extention = row[7].toString();
     user.homePhone = row[8].toString();
-    user.department = row[9].toString();
+    // The department as names are shown; a save keeps the department's stored spelling (storedSpellings()).
+    user.department = WithoutDirectionControls(row[9].toString());
     user.employee = row[10].toInt() != 0;
     user.asRead = RowAsShown::fromRecord(UserFields, QVariantList(row.begin(), row.end()));
     return user;
@@ -160,7 +161,7 @@ bool stillStored(WriteChecks& checks, const RowAsShown& asRead, const QString& u
 namespace {
 
 QString changedUser(const KeyUserRecord& shown) {
-    return QStringLiteral("The key user %1").arg(shown.userIDNumber);
+    return QStringLiteral("The key user %1").arg(WithoutDirectionControls(shown.userIDNumber));
 }
 
 // The user as the window read it is still stored so (its system and number, and every field it shows); a user no
@@ -180,6 +181,11 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
     // The shown user's ID left as shown stays as stored, whatever it reads like: it is no rename, and it is never
     // refused as another user's.
     const bool idKept = shown && user.userIDNumber == shown->userIDNumber;
+    // A name or title left as the window showed it (without the direction controls an older version may have stored
+    // in it) keeps what the file holds.
+    const bool firstnameKept = shown && user.firstname == shown->firstname;
+    const bool lastnameKept = shown && user.lastname == shown->lastname;
+    const bool titleKept = shown && user.title == shown->title;
     user = storedFields(user);
     if (idKept)
         user.userIDNumber = shown->userIDNumber;
@@ -226,6 +232,13 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
         QVariantList values{user.firstname, user.lastname,  user.department,
                             user.title,     user.status,    user.workPhone,
                             user.extention, user.homePhone, user.employee ? -1 : 0};
+        const auto keep = [&](bool kept, const QLatin1String& field, qsizetype at) {
+            if (kept)
+                values[at] = shown->asRead.text(field);
+        };
+        keep(firstnameKept, K::Firstname, 0);
+        keep(lastnameKept, K::Lastname, 1);
+        keep(titleKept, K::Title, 3);
         if (!idKept) {
             fields << K::UserIDNumber;
             values << user.userIDNumber;

@@ -48,7 +48,7 @@ struct SaveOutcome {
 // system is the same name (upper case, without blanks at its ends, compared over 34 characters). The department is
 // stored as a name (OneLineName), upper case, cut to 34 at whole characters; the user ID is stored without blanks
 // (WithoutBlanks); every other field as one line (OneLineText), the first and last names and the title without
-// direction controls (WithoutDirectionControls).
+// direction controls (WithoutDirectionControls); a name or title left as `shown` showed it keeps what the file holds.
 SaveOutcome add(Database& db, int system, const KeyUserRecord& user);
 SaveOutcome save(Database& db, int system, const KeyUserRecord& shown, const KeyUserRecord& typed);
 

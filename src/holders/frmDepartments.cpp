@@ -8,6 +8,7 @@
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -153,7 +154,7 @@ RowAsShown frmDepartments::listedRow() const {
     // are two lines, each its own row.
     const int line = lstDepartment->currentRow();
     const QString name = oldName();
-    if (line >= 0 && line < m_listed.size() && m_listed[line].name == name)
+    if (line >= 0 && line < m_listed.size() && WithoutDirectionControls(m_listed[line].name) == name)
         return m_listed[line].asRead;
     return {};
 }
@@ -174,7 +175,7 @@ void frmDepartments::FillDepartmentList() {
     m_listed = listed;
     QStringList names;
     for (const DepartmentNames::Listed& entry : listed)
-        names << entry.name;
+        names << WithoutDirectionControls(entry.name); // a name as names are shown (NameForm.h)
     lstDepartment->clear();
     lstDepartment->addItems(names);
     const QList<QListWidgetItem*> again = lstDepartment->findItems(kept, Qt::MatchExactly);

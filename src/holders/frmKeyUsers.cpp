@@ -16,6 +16,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/ListLine.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
@@ -488,7 +489,7 @@ void frmKeyUsers::FillDepartmentCombo() {
     if (Database* db = keySystemDB()) {
         for (const QString& name : DepartmentNames::listOf(*db, systemNumber())) {
             if (!name.isEmpty() && !name.startsWith(QLatin1Char(' ')))
-                cmbDepartment->addItem(name);
+                cmbDepartment->addItem(WithoutDirectionControls(name));
         }
     }
     cmbDepartment->setEditText(typed);

@@ -3,17 +3,19 @@
 #include "common/FixedWidthText.h"
 #include "common/PageCellModel.h"
 #include "mainpage/KeyDescriptionText.h"
+#include "platform/NameForm.h"
 #include "platform/TextPlaces.h"
 
 int KeyIDColumnWidth(const QStringList& labels) {
     int width = 0;
     for (const QString& label : labels)
-        width = qMax(width, TrimTrailingBlanks(label).size());
+        width = qMax(width, TrimTrailingBlanks(WithoutDirectionControls(label)).size());
     return width;
 }
 
 QString KeyIDLineHead(const QString& label, const QString& department, int width) {
-    return PadCut(label, width) + QLatin1Char(' ') + PadCut(department, 6);
+    return PadCut(WithoutDirectionControls(label), width) + QLatin1Char(' ') +
+           PadCut(WithoutDirectionControls(department), 6);
 }
 
 ListLine KeyIDLine(const QString& label, const QString& department, const QString& description, int width) {
@@ -37,7 +39,7 @@ bool IsBlankKeyID(const QString& keyID) {
 }
 
 ListLine DoorLine(const QString& doorLabel, const QString& description) {
-    return FieldsLine(doorLabel + QLatin1String("     "), {description});
+    return FieldsLine(WithoutDirectionControls(doorLabel) + QLatin1String("     "), {description});
 }
 
 bool SameKeyID(const QString& a, const QString& b) {
@@ -77,7 +79,8 @@ bool FitsCutMask(const QString& mask, const QString& cuts) {
 
 QString HoldersListLine(const QString& unitID, const QString& userID, const QString& lastName,
                         const QString& firstName) {
-    return unitID + QStringLiteral(" - ") + userID + Blanks(3) + lastName + QLatin1Char(' ') + firstName;
+    return unitID + QStringLiteral(" - ") + WithoutDirectionControls(userID) + Blanks(3) +
+           WithoutDirectionControls(lastName) + QLatin1Char(' ') + WithoutDirectionControls(firstName);
 }
 
 QString UserIDOfHolderLine(const QString& line) {

@@ -11,8 +11,9 @@
 
 // The key-ID width of the key-ID list: the longest key ID, trailing blanks removed, over the given labels.
 int KeyIDColumnWidth(const QStringList& labels);
-// Key ID padded or cut to `width`, a blank, department padded or cut to 6, two blanks, description on one line (each
-// line break two blanks), a field of its own (ListLine).
+// Key ID padded or cut to `width`, a blank, department padded or cut to 6 (both names shown without direction
+// controls: NameForm.h), two blanks, description on one line (each line break two blanks), a field of its own
+// (ListLine).
 ListLine KeyIDLine(const QString& label, const QString& department, const QString& description, int width);
 // The part of a key-ID line that finds its row again: key ID and department columns (width + 7 characters).
 QString KeyIDLineHead(const QString& label, const QString& department, int width);
@@ -23,7 +24,7 @@ bool ListsKeyID(const QString& label, int position, const QString& search);
 
 // A key ID with no key in it: empty, or two blanks at its start.
 bool IsBlankKeyID(const QString& keyID);
-// Door line: door ID, five blanks, description, a field of its own (ListLine).
+// Door line: door ID (without direction controls), five blanks, description, a field of its own (ListLine).
 ListLine DoorLine(const QString& doorLabel, const QString& description);
 // Whether a key ID (of a door or a key unit) is the given one: both compared without trailing blanks, so AA1 is not
 // AA12 and a 12-character key ID matches itself.
@@ -38,7 +39,8 @@ bool IsMasterForDoors(int position);
 QString CutMask(const QString& masterCuts, const QString& systemMaster, int numPins);
 bool FitsCutMask(const QString& mask, const QString& cuts);
 
-// Holder line: unit, " - ", user ID, three blanks, last name, a blank, first name.
+// Holder line: unit, " - ", user ID, three blanks, last name, a blank, first name (the names without direction
+// controls: NameForm.h).
 QString HoldersListLine(const QString& unitID, const QString& userID, const QString& lastName,
                         const QString& firstName);
 // The user ID of a clicked holder line: the 12 characters after its last " - " that starts in the first 12

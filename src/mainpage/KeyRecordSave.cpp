@@ -129,7 +129,7 @@ ChangedFields changedFields(const KeyRecordEdit& edit, const ShownTexts& shown) 
 // key was changed meanwhile (the key's rows gone included). False when the save must not go on.
 bool holdsShownRecord(Database& db, const KeyRecordEdit& edit, const ChangedFields& changed, WriteChecks& checks,
                       QVector<QVariant>& asStored) {
-    const QString shownKeyID = TrimBlanks(shownTexts(edit.shown).keyID);
+    const QString shownKeyID = TrimBlanks(WithoutDirectionControls(shownTexts(edit.shown).keyID));
     const QString what =
         shownKeyID.isEmpty() ? QStringLiteral("The key") : QStringLiteral("The key %1").arg(shownKeyID);
     if (!edit.shown.read)

@@ -1,4 +1,5 @@
 #include "mainpage/PickedDoor.h"
+#include "platform/NameForm.h"
 
 #include "common/FixedWidthText.h"
 #include "common/SharedState.h"
@@ -38,7 +39,7 @@ bool OpenPickedDoor(const QVariant& picked, const std::function<void()>& readAga
             readAgain();
         WaitCursor::restoreNormal();
         Messages::show(QStringLiteral("The door %1 was deleted at another workstation; the list now shows the file.")
-                           .arg(doorLabel));
+                           .arg(WithoutDirectionControls(doorLabel)));
         return false;
     };
     // Another workstation may have deleted the door since the list was read.

@@ -7,6 +7,7 @@
 #include "common/TableNames.h"
 #include "mainpage/PickedDoor.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
 #include "platform/OneLineText.h"
 #include "platform/Recordset.h"
 #include "platform/TextPlaces.h"
@@ -79,8 +80,8 @@ std::vector<KeyUserRecord> ReadKeyUsers(Recordset& keyUsers) {
     eachRow(keyUsers, [&] {
         // Names stored by an older version with a direction control are listed without it (NameForm.h).
         users.push_back({keyUsers.text(K::UserIDNumber), WithoutDirectionControls(keyUsers.text(K::Lastname)),
-                         WithoutDirectionControls(keyUsers.text(K::Firstname)), keyUsers.text(K::Department),
-                         keyUsers.rowId()});
+                         WithoutDirectionControls(keyUsers.text(K::Firstname)),
+                         WithoutDirectionControls(keyUsers.text(K::Department)), keyUsers.rowId()});
     });
     return users;
 }
@@ -108,8 +109,9 @@ std::vector<DoorRecord> ReadDoors(Recordset& doors) {
     std::vector<DoorRecord> read;
     read.reserve(size_t(std::max(0, doors.recordCount())));
     eachRow(doors, [&] {
-        read.push_back({doors.text(D::DoorLabel), doors.text(D::DoorLocation), doors.text(D::DoorDescription),
-                        doors.text(D::CutsLabel), PickedDoorOf(doors)});
+        // The label as the lists show it: without the direction controls an older version may have stored in it.
+        read.push_back({WithoutDirectionControls(doors.text(D::DoorLabel)), doors.text(D::DoorLocation),
+                        doors.text(D::DoorDescription), doors.text(D::CutsLabel), PickedDoorOf(doors)});
     });
     return read;
 }
@@ -162,15 +164,16 @@ DoorListMode DoorListModeOfCaption(const QString& caption) {
 QString KeyUserLine(const KeyUserRecord& u, UserListMode mode) {
     const QString blank = QStringLiteral(" ");
     const QString dash = QStringLiteral(" - ");
+    const QString id = WithoutDirectionControls(u.userIDNumber);
     switch (mode) {
     case UserListMode::ByLastName:
-        return joined({u.userIDNumber, dash, u.lastname, blank, u.firstname, blank, u.department});
+        return joined({id, dash, u.lastname, blank, u.firstname, blank, u.department});
     case UserListMode::ByFirstName:
-        return joined({u.userIDNumber, dash, u.firstname, blank, u.lastname, blank, u.department});
+        return joined({id, dash, u.firstname, blank, u.lastname, blank, u.department});
     case UserListMode::ByUserID:
         break;
     }
-    return joined({u.userIDNumber, blank, u.lastname, blank, u.firstname, dash, u.department});
+    return joined({id, blank, u.lastname, blank, u.firstname, dash, u.department});
 }
 
 QString KeyUserFilterField(const KeyUserRecord& user, UserListMode mode) {
@@ -259,7 +262,7 @@ QStringList DepartmentListLines(const QStringList& departments) {
     QStringList lines;
     for (const QString& name : departments) {
         if (!name.isEmpty() && !name.startsWith(QLatin1Char(' ')))
-            lines << TrimTrailingBlanks(name);
+            lines << TrimTrailingBlanks(WithoutDirectionControls(name));
     }
     SortListLines(lines);
     return lines;
@@ -269,7 +272,7 @@ QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString
     QStringList lines;
     for (const IssuedUnitRecord& unit : units) {
         if (unit.userID == userID)
-            lines << unit.keyID + QStringLiteral("  ") + unit.unitID;
+            lines << WithoutDirectionControls(unit.keyID) + QStringLiteral("  ") + unit.unitID;
     }
     SortListLines(lines);
     return lines;
@@ -285,13 +288,14 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
     for (const KeyUserRecord& user : users) {
         if (ComparableDepartment(user.department) != wanted)
             continue;
-        const QString holder =
-            joined({user.userIDNumber, QStringLiteral(" "), user.lastname, QStringLiteral(" "), user.firstname});
+        const QString holder = joined({WithoutDirectionControls(user.userIDNumber), QStringLiteral(" "), user.lastname,
+                                       QStringLiteral(" "), user.firstname});
         const auto held = unitsOfUser.constFind(user.userIDNumber);
         if (held == unitsOfUser.constEnd())
             continue;
         for (const IssuedUnitRecord* unit : *held)
-            lines << joined({unit->keyID, QStringLiteral("  "), unit->unitID, QStringLiteral(" - "), holder});
+            lines << joined({WithoutDirectionControls(unit->keyID), QStringLiteral("  "), unit->unitID,
+                             QStringLiteral(" - "), holder});
     }
     SortListLines(lines);
     return lines;
@@ -333,7 +337,7 @@ QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, con
     for (const QString& department : departments) {
         if (department.isEmpty() || department.startsWith(QLatin1String("  ")))
             continue;
-        lines << PlainLine(TrimTrailingBlanks(department));
+        lines << PlainLine(TrimTrailingBlanks(WithoutDirectionControls(department)));
         if (rows)
             *rows << QVariant();
         QSet<QString> listedKeys;
@@ -372,7 +376,7 @@ QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString&
     QStringList keys;
     for (const KeyUnitRecord& unit : units) {
         if (sameUnit(unit.unitID, typed))
-            keys << unit.keyID;
+            keys << WithoutDirectionControls(unit.keyID);
     }
     return keys;
 }

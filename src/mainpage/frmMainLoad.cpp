@@ -9,6 +9,7 @@
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
 #include "shell/Inactivity.h"
@@ -78,7 +79,7 @@ void frmMain::Form_Load() {
         return;
     }
 
-    lblSystem->setText(system.name);
+    lblSystem->setText(WithoutDirectionControls(system.name));
     lblAddress->setText(system.address);
     lblBrand->setText(system.brand);
     lblSafety->setText(system.safetyText);

@@ -8,6 +8,7 @@
 #include "doors/DoorStore.h"
 #include "maps/MapText.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
 #include "platform/Recordset.h"
 
 #include <cmath>
@@ -77,7 +78,8 @@ bool writeRow(Database& db, Recordset& doors, const RowAsShown& door, QString* e
         const bool ok =
             systemStands && written >= 0 &&
             checks.stillHolds(written == 1, ChangedRow::Doors,
-                              label.isEmpty() ? QStringLiteral("The door") : QStringLiteral("The door %1").arg(label));
+                              label.isEmpty() ? QStringLiteral("The door")
+                                              : QStringLiteral("The door %1").arg(WithoutDirectionControls(label)));
         if (ok && transaction.commit()) {
             doors.requery();
             DataChanges::changed(ChangedRow::Doors, Shared().CurrentSystemID);
@@ -122,7 +124,7 @@ QVector<Line> KeyedAlikeLines(Recordset& doors, const QString& keyID, const QStr
     forEachRow(doors, [&] {
         const QString label = doors.text(D::DoorLabel);
         if (KeyIDText(doors.text(D::CutsLabel)) == key && MapText::PassesSearch(label, search))
-            lines.append({label, idOf(doors, D::DoorID), doors.rowId()});
+            lines.append({WithoutDirectionControls(label), idOf(doors, D::DoorID), doors.rowId()});
         return true;
     });
     return lines;
@@ -139,7 +141,7 @@ QVector<Line> DoorsOnMapLines(Recordset& doors, qint64 mapID, const QString& typ
         const QString label = doors.text(D::DoorLabel);
         if (idOf(doors, D::LinkMapID) != mapID || !MapText::PassesSearch(label, search))
             return true;
-        lines.append({label, idOf(doors, D::DoorID), doors.rowId()});
+        lines.append({WithoutDirectionControls(label), idOf(doors, D::DoorID), doors.rowId()});
         if (dots) {
             DoorDot dot;
             dot.color = doors.integer(D::Sing1);

@@ -2,26 +2,26 @@
 
 #include "maps/MapDrawing.h"
 #include "maps/MapGeometry.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/TextPlaces.h"
 
 namespace {
 
-// A text after the first print zone.
-bool zoneLine(PagePrinter& printer, const QString& text, const QString& nextZoneText = QString(),
-              bool hasNextZone = false) {
-    // Each column of the text is a field of its own: a name written right to left keeps its places.
+// A line after the first print zone, its fields handed over one by one: a name written right to left keeps its places.
+// `nextZoneFields`, where given, go on at the next zone.
+bool zoneLine(PagePrinter& printer, const QStringList& fields, const QStringList& nextZoneFields = {}) {
     printer.setCurrentX(0);
     printer.nextZone();
-    if (!printer.printFieldsThen(ColumnFields(text)))
+    if (!printer.printFieldsThen(fields))
         return false;
-    if (!hasNextZone)
+    if (nextZoneFields.isEmpty())
         return printer.print();
     printer.nextZone();
-    return printer.printFieldsThen(ColumnFields(nextZoneText)) && printer.print();
+    return printer.printFieldsThen(nextZoneFields) && printer.print();
 }
 
-// The text before a next-zone text, cut where the next zone would leave `nextZoneText` no room on the sheet: trailing
+// A text before a next-zone text, cut where the next zone would leave `nextZoneText` no room on the sheet: trailing
 // blanks first, then its end, a whole character at a time. `zoneStart` is the column (from 0) the text starts at.
 QString fittedBeforeZone(const QString& text, const QString& nextZoneText, int zoneStart, int columns) {
     QString fitted = text;
@@ -61,19 +61,20 @@ bool PrintMapPage(PagePrinter& printer, const MapPrintPage& page) {
     printer.setFontUnderline(false);
     printer.setFontBold(true);
     printer.setFontSize(15);
-    bool ok = printer.print() && zoneLine(printer, page.appTitle + QStringLiteral("  ")) && printer.print() &&
-              zoneLine(printer, page.systemName + QStringLiteral("  Location Map ")) &&
-              zoneLine(printer, QStringLiteral("  ") + page.doorLabel, page.keyID, true);
-    // The date keeps its zone on the sheet: the map name gives up its padding, and its end where it must.
+    const QString gap = QStringLiteral("  ");
+    const QString keyID = WithoutDirectionControls(page.keyID);
+    bool ok = printer.print() && zoneLine(printer, {page.appTitle, gap}) && printer.print() &&
+              zoneLine(printer, {WithoutDirectionControls(page.systemName), QStringLiteral("  Location Map ")}) &&
+              zoneLine(printer, {gap, WithoutDirectionControls(page.doorLabel)}, {keyID});
+    // The date keeps its zone on the sheet: the map name gives up its end where it must.
     const int columns = printer.ColumnsPerLine();
-    ok = ok &&
-         zoneLine(printer,
-                  fittedBeforeZone(QStringLiteral("  ") + page.mapName, page.date, PagePrinter::ZoneColumns, columns),
-                  page.date, true);
+    const QString mapName = fittedBeforeZone(WithoutDirectionControls(page.mapName), page.date,
+                                             PagePrinter::ZoneColumns + int(gap.size()), columns);
+    ok = ok && zoneLine(printer, {gap, mapName}, {page.date});
     printer.setFontBold(false);
     printer.setFontSize(10);
     for (const QString& detail : {page.location, page.description, page.hardware, page.hardwareDetails})
-        ok = ok && zoneLine(printer, QStringLiteral("    ") + detail);
+        ok = ok && zoneLine(printer, {QStringLiteral("    "), detail});
     ok = ok && printer.print(QString(92, QLatin1Char('_')));
     ok = ok && printer.PaintPicture(MapDrawing::LogoPicture(), 0, 0);
     const QRectF area = PrintedMapArea(page);

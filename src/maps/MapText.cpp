@@ -1,6 +1,7 @@
 #include "maps/MapText.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/OneLineText.h"
 #include "platform/WholeCharacters.h"
 
@@ -13,7 +14,7 @@ QString StoredName(const QString& typed, int systemID) {
 }
 
 QString ShownName(const QString& stored) {
-    return LeftWhole(stored, NameWidth);
+    return WithoutDirectionControls(LeftWhole(stored, NameWidth));
 }
 
 bool SameName(const QString& a, const QString& b) {
@@ -50,9 +51,10 @@ bool PassesSearch(const QString& name, const QString& search) {
 
 QString DoorDotText(const QString& label, const QString& description, const QString& keyID, const QString& hardware,
                     bool crossKeyed, int keyedFlag) {
-    QString text = TrimTrailingBlanks(label) + QStringLiteral(" - ") + TrimTrailingBlanks(description) +
-                   QStringLiteral(" - ") + TrimTrailingBlanks(keyID) + QStringLiteral(" - ") +
-                   TrimTrailingBlanks(hardware);
+    QString text = TrimTrailingBlanks(WithoutDirectionControls(label)) + QStringLiteral(" - ") +
+                   TrimTrailingBlanks(description) + QStringLiteral(" - ") +
+                   TrimTrailingBlanks(WithoutDirectionControls(keyID)) + QStringLiteral(" - ") +
+                   TrimTrailingBlanks(WithoutDirectionControls(hardware));
     if (crossKeyed)
         text += QStringLiteral(" * CROSSKEYED");
     if (keyedFlag != 1)

@@ -12,6 +12,7 @@
 #include "maps/frmMapParts.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/Paths.h"
 #include "platform/PlainText.h"
@@ -140,8 +141,8 @@ void frmMap::Form_Activate() {
     }
 
     enableEditing();
-    txtDoorLabel->setText(s.MapDoorLabel);
-    txtKeyID->setText(s.MapDoorKeyID);
+    txtDoorLabel->setText(WithoutDirectionControls(s.MapDoorLabel));
+    txtKeyID->setText(WithoutDirectionControls(s.MapDoorKeyID));
     LoadCurrentDoor();
     ShowCurrentMap();
 }
@@ -567,7 +568,7 @@ void frmMap::LoadCurrentDoor() {
 void frmMap::showDoorDetails(const MapLists::Door& door) {
     lblDescription->setText(door.description);
     lblLocation->setText(door.location);
-    lblHardware->setText(door.hardware);
+    lblHardware->setText(WithoutDirectionControls(door.hardware));
     lblSpecialHardware->setText(door.hardwareDetails);
 }
 
@@ -620,9 +621,9 @@ void frmMap::showFileAgain() {
     s.MapRS.requery();
     s.DoorsRS.requery();
     MapLists::Door door;
-    const bool stillShown =
-        MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door, m_doorRow) &&
-        (txtDoorLabel->text().trimmed().isEmpty() || door.label.trimmed() == txtDoorLabel->text().trimmed());
+    const bool stillShown = MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door, m_doorRow) &&
+                            (txtDoorLabel->text().trimmed().isEmpty() ||
+                             WithoutDirectionControls(door.label).trimmed() == txtDoorLabel->text().trimmed());
     if (stillShown) {
         // The door as the file now holds it is what the window shows, and what its next write rests on.
         m_shownDoor = door.row;
@@ -652,7 +653,7 @@ void frmMap::RefreshMapLists() {
     const QVector<MapLists::Line> maps = MapLists::MapLines(s.MapRS, search);
     fillList(lstAllMaps, maps);
     fillList(lstLink, maps);
-    fillList(lstKeyedAlike, MapLists::KeyedAlikeLines(s.DoorsRS, txtKeyID->text(), search));
+    fillList(lstKeyedAlike, MapLists::KeyedAlikeLines(s.DoorsRS, s.MapDoorKeyID, search));
     m_dots.clear();
     const int mapID = shownMapID();
     s.CurrentMapID = std::max(0, mapID);
@@ -710,8 +711,8 @@ void frmMap::chooseDoor(QListWidgetItem* item, bool openItsMap) {
         MapLists::StoreDefaultColor(*s.KeySystemDB, s.DoorsRS, door.row, &error);
     }
     s.TargetColor = door.color;
-    txtDoorLabel->setText(door.label);
-    txtKeyID->setText(door.keyID);
+    txtDoorLabel->setText(WithoutDirectionControls(door.label));
+    txtKeyID->setText(WithoutDirectionControls(door.keyID));
     s.CurrentDoorID = double(door.doorID);
     m_doorRow = door.rowID;
     if (openItsMap && door.mapID > 0)

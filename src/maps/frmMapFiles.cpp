@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/Paths.h"
 #include "platform/WaitCursor.h"
 #include "shell/MapFileLocation.h"
@@ -150,8 +151,9 @@ void frmMapFiles::FillSystemList() {
         QStringLiteral("SELECT \"%1\", \"%2\" FROM \"%3\" ORDER BY rowid").arg(K::SystemID, K::SystemName, K::Table));
     while (rows.isActive() && rows.next()) {
         const int systemID = rows.value(0).toInt();
-        auto* item =
-            new QListWidgetItem(QStringLiteral("%1 - %2").arg(systemID).arg(rows.value(1).toString()), lstSystems);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1 - %2").arg(systemID).arg(WithoutDirectionControls(rows.value(1).toString())),
+            lstSystems);
         item->setData(Qt::UserRole, systemID);
         if (QString::number(systemID) == s.MapFileSystemID)
             txtMapFileID->setText(s.MapFileSystemID);

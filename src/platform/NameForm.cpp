@@ -222,11 +222,12 @@ bool MayNeedNameForm(const QString& text) {
 }
 
 bool IsDirectionControl(char32_t c) {
-    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F || c == 0x061C;
 }
 
 QString WithoutDirectionControls(const QString& name) {
-    const auto control = [](QChar c) { return IsDirectionControl(c.unicode()); };
+    // Every direction control lies at U+061C or above: a name of Latin letters is looked at a character at a time.
+    const auto control = [](QChar c) { return c.unicode() >= 0x061C && IsDirectionControl(c.unicode()); };
     if (std::none_of(name.cbegin(), name.cend(), control))
         return name;
     QString shown = name;

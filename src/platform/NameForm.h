@@ -26,12 +26,16 @@
 // pass through it.
 QString NameForm(const QString& text);
 
-// The direction controls: the embeddings and overrides (U+202A-U+202E) and the isolates (U+2066-U+2069). A name never
-// holds one (the name form leaves them out with the other ignorable characters): in a list or a printed line one would
-// carry the characters after it, and the fields beside it, into another order.
+// The direction controls: the embeddings and overrides (U+202A-U+202E), the isolates (U+2066-U+2069) and the direction
+// marks (left-to-right U+200E, right-to-left U+200F, Arabic letter U+061C). A name never holds one (the name form
+// leaves them out with the other ignorable characters): in a list or a printed line one would carry the characters
+// after it, and the fields beside it, into another order, or move where the name sorts.
 bool IsDirectionControl(char32_t c);
-// A stored name as a list, a picker or a print shows it: without the direction controls an older version may have
-// stored in it; otherwise as stored. A name without any is returned as it is.
+// The one rule for showing a stored name of any kind (a key user's names, a user ID, a key ID, a door label, a
+// department, a hardware type, a program user's name, a system's or a map's name) in a list, a box, a message or a
+// print: without the direction controls an older version may have stored in it; otherwise as stored. A name without
+// any is returned as it is. The stored name stays as it is while the user leaves it as shown: its name form is the
+// same (NameForm leaves the controls out too).
 QString WithoutDirectionControls(const QString& name);
 
 // Whether the text may not be in its name form: false for a text that NameForm returns as it is without work.

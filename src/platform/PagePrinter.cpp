@@ -700,28 +700,6 @@ bool PagePrinter::printThen(const QString& text) {
     return true;
 }
 
-QStringList ColumnFields(const QString& line) {
-    QStringList fields;
-    qsizetype start = 0;
-    qsizetype i = 0;
-    while (i < line.size()) {
-        if (line.at(i) != QLatin1Char(' ')) {
-            ++i;
-            continue;
-        }
-        qsizetype end = i;
-        while (end < line.size() && line.at(end) == QLatin1Char(' '))
-            ++end;
-        if (end - i >= 2 && i > start && end < line.size()) {
-            fields << line.mid(start, end - start);
-            start = end;
-        }
-        i = end;
-    }
-    fields << line.mid(start);
-    return fields;
-}
-
 bool PagePrinter::printFieldsThen(const QStringList& fields) {
     const QString text = fields.join(QString());
     if (hasLineBreak(text) || !HasRightToLeft(text))

@@ -29,10 +29,6 @@ class QPrinter;
 // A document that cannot start (a printer that fails, a PDF file that cannot be written) makes the printing calls
 // return false; the caller then cancels and reports it (reportFailure()). Where there is no printer at all (none on
 // the system and none chosen), the first document opens the printer dialog, where a PDF file can be chosen.
-// The fields of a line laid out in columns as one text, where two or more blanks stand between its columns: the line
-// cut after each such run of blanks. "1  דלת 7" gives "1  " and "דלת 7". A line without such a run is one field.
-QStringList ColumnFields(const QString& line);
-
 class PagePrinter {
 public:
     static constexpr double TwipsPerInch = 1440.0;

@@ -2,6 +2,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/TextPlaces.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::vector<DoorChartLine> DoorChartLines(const ReportDoor& door, int columns) {
     const auto wrapped = [columns](const QString& text, int column) {
         return WrapLines(text, std::max(1, columns - column + 1));
     };
-    for (const QString& piece : wrapped(OneLine(door.label), LabelColumn))
+    for (const QString& piece : wrapped(OneLine(WithoutDirectionControls(door.label)), LabelColumn))
         lines.push_back({{LabelColumn, piece, PrintColor::Black}});
     const QString description = DoorChartDescription(door.description);
     int column = NextZoneColumn(LabelColumn + TextPlaces(lines.back().front().text));
@@ -102,7 +103,7 @@ void PrintDoorChart(PrintedPage& doc, const DoorChartInput& input) {
         header(doc, context, page);
     });
     for (const QString& type : input.hardwareTypes) {
-        const QStringList typeLines = WrapLines(OneLine(type), columns);
+        const QStringList typeLines = WrapLines(OneLine(WithoutDirectionControls(type)), columns);
         std::vector<std::vector<DoorChartLine>> doors;
         for (const ReportDoor& door : input.doors) {
             if (door.hardware == type)

@@ -1,6 +1,7 @@
 #include "reports/DoorsByKeyReport.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/TextPlaces.h"
 #include "reports/ReportText.h"
 
@@ -162,7 +163,8 @@ private:
         page.nextZone();
         page.text(LeftField(key.description, 40));
         page.nextZone();
-        page.fields({OneLine(key.department), continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()});
+        page.fields({OneLine(WithoutDirectionControls(key.department)),
+                     continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()});
         page.endLine();
         page.bold(false);
     }
@@ -200,7 +202,7 @@ private:
             doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
             // The label, the description and the location are fields of their own: none takes another's places.
             const QStringList line{QStringLiteral("    "),
-                                   OneLine(door->label),
+                                   OneLine(WithoutDirectionControls(door->label)),
                                    door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" "),
                                    OneLine(door->description),
                                    QStringLiteral(" "),
@@ -238,8 +240,8 @@ private:
         page.nextZone();
         page.text(LeftField(key.description, 50));
         page.nextZone();
-        page.fields(
-            {LeftPlaces(OneLine(key.department), 20), continued ? QStringLiteral("  Continued . . . ") : QString()});
+        page.fields({LeftPlaces(OneLine(WithoutDirectionControls(key.department)), 20),
+                     continued ? QStringLiteral("  Continued . . . ") : QString()});
         page.endLine();
         page.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
                               : QStringLiteral("       is a Master Level Key and opens the following doors"));
@@ -297,7 +299,7 @@ private:
                     continue;
                 seen.insert(door.label);
                 const QStringList label =
-                    LeftFields({OneLine(door.label),
+                    LeftFields({OneLine(WithoutDirectionControls(door.label)),
                                 door.crosskeyed ? QStringLiteral("* .............*") : QString(16, QLatin1Char('.'))},
                                16);
                 const QStringList description =

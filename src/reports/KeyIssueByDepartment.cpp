@@ -2,6 +2,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "reports/ReportText.h"
 
 #include <QHash>
@@ -25,8 +26,8 @@ void header(PrintedPage& doc, const ReportContext& context) {
 void departmentBanner(PrintedPage& doc, const QString& department, bool continued) {
     doc.color(PrintColor::Blue);
     doc.line(Banner);
-    doc.fields(
-           {QStringLiteral("    "), OneLine(department), continued ? QStringLiteral(" . . . Continued") : QString()})
+    doc.fields({QStringLiteral("    "), OneLine(WithoutDirectionControls(department)),
+                continued ? QStringLiteral(" . . . Continued") : QString()})
         .endLine();
     doc.line(Banner);
     doc.color(PrintColor::Black);
@@ -107,8 +108,9 @@ void PrintKeyIssueByDepartment(PrintedPage& doc, const KeyIssueByDepartmentInput
             std::vector<std::pair<quint32, QList<QStringList>>> keyLines;
             for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
                 for (const PatternRow* key : keysOf.value(TrimTrailingBlanks(unit->keyID))) {
-                    const QStringList fields{OneLine(unit->keyID), QStringLiteral("  "), OneLine(unit->unitID),
-                                             QStringLiteral(" - "), DepartmentChartDescription(key->description)};
+                    const QStringList fields{OneLine(WithoutDirectionControls(unit->keyID)), QStringLiteral("  "),
+                                             OneLine(unit->unitID), QStringLiteral(" - "),
+                                             DepartmentChartDescription(key->description)};
                     QList<QStringList> lines = WrapFields(fields, std::max(1, columns - KeyLineIndent));
                     for (QStringList& line : lines)
                         line.prepend(Blanks(KeyLineIndent));

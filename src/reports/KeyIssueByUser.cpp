@@ -2,6 +2,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "platform/WholeCharacters.h"
 #include "reports/ReportText.h"
 
@@ -39,8 +40,12 @@ std::vector<KeyIssueByUserLine> KeyIssueByUserLines(const KeyIssueByUserInput& i
     std::vector<KeyIssueByUserLine> lines;
     for (const ChosenKeyUser& user : input.users) {
         for (const ReportIssuedUnit* unit : unitsOf.value(user.idNumber)) {
-            KeyIssueByUserLine line{QString(), OneLine(user.idNumber), OneLine(user.name),
-                                    {},        OneLine(unit->keyID),   OneLine(unit->unitID)};
+            KeyIssueByUserLine line{QString(),
+                                    OneLine(user.idNumber),
+                                    OneLine(user.name),
+                                    {},
+                                    OneLine(WithoutDirectionControls(unit->keyID)),
+                                    OneLine(unit->unitID)};
             for (const QString& field : user.nameFields.isEmpty() ? QStringList{user.name} : user.nameFields)
                 line.nameFields << OneLine(field);
             line.text = PadCut(line.idNumber, 12) + PadCut(line.name, 36) + QLatin1Char(' ') + PadCut(line.keyID, 14) +

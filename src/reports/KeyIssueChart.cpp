@@ -2,6 +2,7 @@
 #include "reports/ReportTitle.h"
 
 #include "common/FixedWidthText.h"
+#include "platform/NameForm.h"
 #include "reports/ReportText.h"
 
 #include <QHash>
@@ -117,7 +118,7 @@ private:
         const QString id = TrimTrailingBlanks(entry);
         const PatternRow* row = keyRow.value(id, nullptr);
         description = row ? OneLine(row->description) : QString();
-        department = row ? OneLine(row->department) : QString();
+        department = row ? OneLine(WithoutDirectionControls(row->department)) : QString();
         if (description.isEmpty() || description.startsWith(QLatin1String("   ")))
             description = QString(63, QLatin1Char('_'));
 

@@ -3,6 +3,7 @@
 #include "common/FixedWidthText.h"
 #include "common/NameSearch.h"
 #include "common/PrintedPage.h"
+#include "platform/NameForm.h"
 #include "reports/DoorsByKeyReport.h"
 #include "reports/ReportText.h"
 
@@ -54,7 +55,7 @@ bool addedByAll(PickerKind kind, const PatternRow& key) {
 }
 
 PickerLine keyLine(const PatternRow& key) {
-    return {PadCut(key.label, KeyIDWidth) + OneLine(key.description), key.label, key.label};
+    return {PadCut(WithoutDirectionControls(key.label), KeyIDWidth) + OneLine(key.description), key.label, key.label};
 }
 
 } // namespace
@@ -67,7 +68,7 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
         for (const ReportDoor& door : source.doors) {
             if (!NamesNothing(door.hardware) && !listed.contains(door.hardware)) {
                 listed.insert(door.hardware);
-                lines << PickerLine{door.hardware, door.hardware, door.hardware};
+                lines << PickerLine{WithoutDirectionControls(door.hardware), door.hardware, door.hardware};
             }
         }
         break;
@@ -75,7 +76,7 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
     case PickerKind::KeyUsers:
         for (const ReportKeyUser& user : source.keyUsers) {
             if (!NamesNothing(user.name()))
-                lines << PickerLine{PadCut(user.name(), 24) + user.department,
+                lines << PickerLine{PadCut(user.name(), 24) + WithoutDirectionControls(user.department),
                                     user.idNumber,
                                     user.name(),
                                     {user.lastname, QLatin1Char(' ') + user.firstname}};
@@ -84,7 +85,7 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
     case PickerKind::Departments:
         for (const QString& department : source.departments) {
             if (!NamesNothing(department))
-                lines << PickerLine{department, department, department};
+                lines << PickerLine{WithoutDirectionControls(department), department, department};
         }
         break;
     default:

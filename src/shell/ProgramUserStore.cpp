@@ -356,7 +356,7 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
 }
 
 QString ProgramUserStore::changedMessage(const Entry& shown) {
-    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(shown.userName));
+    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(WithoutDirectionControls(shown.userName)));
 }
 
 QString ProgramUserStore::deletedMessage(const Entry& shown) {

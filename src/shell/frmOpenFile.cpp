@@ -5,6 +5,7 @@
 #include "common/TableNames.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/Paths.h"
 #include "platform/PlainText.h"
 #include "platform/WaitCursor.h"
@@ -145,7 +146,7 @@ bool frmOpenFile::FillSystemList(bool quiet) {
     }
     lstSystemFiles->clear();
     for (const KeySystemEntry& system : systems) {
-        auto* item = new QListWidgetItem(system.name, lstSystemFiles);
+        auto* item = new QListWidgetItem(WithoutDirectionControls(system.name), lstSystemFiles);
         item->setData(SystemIDRole, system.systemID);
         // Systems of the same name are told apart by their number and address.
         QString tip = QStringLiteral("System %1").arg(system.systemID);

@@ -5,6 +5,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/ListPick.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/WaitCursor.h"
 #include "shell/ProgramUserStore.h"
 #include "shell/ReturnToWindow.h"
@@ -62,12 +63,12 @@ QString uniqueNameMessage(const QString& takenBy, bool renaming) {
                                  "has. The name typed reads as the program user:\n")
                 : QStringLiteral("\nTo change a stored user, pick the name from the list instead of typing it. "
                                  "The name typed reads as the program user:\n");
-    return text + takenBy;
+    return text + WithoutDirectionControls(takenBy);
 }
 
 // The refusal of a password too short names the user, as it always did, and says how long a password must be.
 QString longerPasswordMessage(const QString& name) {
-    return QStringLiteral("You Must enter a longer Password for ") + name +
+    return QStringLiteral("You Must enter a longer Password for ") + WithoutDirectionControls(name) +
            QStringLiteral("\nA password has at least %1 characters.").arg(ProgramUserStore::MinimumPasswordLength);
 }
 
@@ -193,7 +194,10 @@ void frmPermissions::Form_Unload(bool& cancel) {
 }
 
 void frmPermissions::setUserList(const QStringList& names) {
-    QStringList sorted = names;
+    // Each name as names are shown (NameForm.h); a pick finds its user by the name's form, which is the same.
+    QStringList sorted;
+    for (const QString& name : names)
+        sorted << WithoutDirectionControls(name);
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     cmbUser->clear();
@@ -327,7 +331,7 @@ void frmPermissions::cmdSave_Click() {
         return;
     case R::LastPermissionsHolder:
         Messages::show(QStringLiteral("The right to set program user permissions cannot be taken from %1: ")
-                               .arg(PickedUser->userName) +
+                               .arg(WithoutDirectionControls(PickedUser->userName)) +
                            QLatin1String(NobodyElseManagesUsers),
                        {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
         ckAEPU->setFocus();
@@ -362,7 +366,7 @@ void frmPermissions::cmdDelete_Click() {
     }
     // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
     // since (typing there renames the picked user on Save, it does not pick another).
-    const QString name = PickedUser->userName;
+    const QString name = WithoutDirectionControls(PickedUser->userName);
     const Messages::Answer answer =
         Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'));
     if (answer != Messages::Answer::Yes)
@@ -418,7 +422,8 @@ void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool de
         // The user picked, as the file now holds it, found by its row: a field the user changed keeps the typing,
         // the others show the file, and the next Save writes the typing over the user as now stored.
         showUser(*now);
-        cmbUser->setEditText(ProgramUserStore::nameKept(typedName, shown.userName) ? now->userName : typedName);
+        cmbUser->setEditText(ProgramUserStore::nameKept(typedName, shown.userName) ? WithoutDirectionControls(now->userName)
+                                                                                  : typedName);
         if (now->id != AdministratorUserID) {
             const QList<bool> shownRights = rightsInBoxOrder(shown.rights);
             const QList<QCheckBox*> boxes = rightBoxes();

@@ -116,6 +116,34 @@ private slots:
         QVERIFY(WindowRegistry::instance().window(QStringLiteral("frmMain"))->isVisible());
     }
 
+    // A type an older version stored with a direction control is listed without it, beside the type that reads like it;
+    // each line carries its own type: a rename renames the type of the line picked, and only that one.
+    void aTypeStoredWithADirectionControlIsListedWithoutIt() {
+        QVERIFY(addDoor(db(), m_system, 5, QStringLiteral("F"), {}, Blanks(8), QStringLiteral("\u202ELever")));
+        auto* w = qobject_cast<frmEditHardware*>(WindowDriving::showActive(QStringLiteral("frmEditHardware")));
+        QVERIFY(w);
+        QStringList shown = lines(w->cmbHardware);
+        QCOMPARE(shown.count(QStringLiteral("Lever")), 2);
+        QCOMPARE(shown.size(), 4);
+        QTest::mouseClick(w->opSys, Qt::LeftButton, {}, QPoint(8, w->opSys->height() / 2));
+        // The second of the two lines that read alike.
+        const int second = int(shown.lastIndexOf(QStringLiteral("Lever")));
+        QListWidgetItem* line = w->cmbHardware->item(second);
+        QTest::mouseClick(w->cmbHardware->viewport(), Qt::LeftButton, {},
+                          w->cmbHardware->visualItemRect(line).center());
+        QCOMPARE(w->lblHardware->text(), QStringLiteral("Lever"));
+        QCOMPARE(w->txtChangeTo->text(), QStringLiteral("Lever"));
+        w->txtChangeTo->selectAll();
+        QTest::keyClicks(w->txtChangeTo, QStringLiteral("Knob"));
+        click(w->cmdSave);
+        const QStringList renamed{hardware(m_system, QStringLiteral("A")), hardware(m_system, QStringLiteral("F"))};
+        QVERIFY2(renamed == QStringList({QStringLiteral("Knob"), QStringLiteral("\u202ELever")}) ||
+                     renamed == QStringList({QStringLiteral("Lever"), QStringLiteral("Knob")}),
+                 qPrintable(renamed.join(QLatin1Char('|'))));
+        QCOMPARE(hardware(m_system, QStringLiteral("B")), QStringLiteral("lever"));
+        QCOMPARE(hardware(m_system + 1, QStringLiteral("D")), QStringLiteral("Lever"));
+    }
+
     void renamesInAllSystemsButOnlyWithTheRight() {
         auto* w = qobject_cast<frmEditHardware*>(WindowDriving::showActive(QStringLiteral("frmEditHardware")));
         choose(w->cmbHardware, QStringLiteral("Lever"));

@@ -154,6 +154,44 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), reads);
     }
 
+    // A door label and a hardware type an older version stored with a direction control show without it (the All Doors
+    // line "D-777", never "D-Plain room 777"; the label box; the hardware box), and a door saved with both left as
+    // shown keeps them as stored, refused for neither.
+    void namesShowWithoutDirectionControls() {
+        const QString label = QStringLiteral("D-\u202E777");
+        const QString hardware = QStringLiteral("\u202ELever 2\u200F");
+        QVERIFY(addDoor(db(), m_system, 1, label, QStringLiteral("Plain room"), Blanks(8), hardware));
+        QVERIFY(addDoor(db(), m_system, 2, QStringLiteral("D-1"), QStringLiteral("Hall"), Blanks(8),
+                        QStringLiteral("Knob 1")));
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        QCOMPARE(lines(doors->lstAllDoors), (QStringList{QStringLiteral("D-1               Hall"),
+                                                         QStringLiteral("D-777             Plain room")}));
+        QStringList labels;
+        for (int i = 0; i < doors->cmbDoorLabel->count(); ++i)
+            labels << doors->cmbDoorLabel->itemText(i);
+        QCOMPARE(labels, (QStringList{QStringLiteral("D-1"), QStringLiteral("D-777")}));
+        QStringList types;
+        for (int i = 0; i < doors->cmbHardware->count(); ++i)
+            types << doors->cmbHardware->itemText(i);
+        QCOMPARE(types, (QStringList{QStringLiteral("Knob 1"), QStringLiteral("Lever 2")}));
+
+        pickLabelLine(doors, 1);
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-777"));
+        QCOMPARE(doors->txtDoorDescription->text(), QStringLiteral("Plain room"));
+        QCOMPARE(doors->cmbHardware->currentText(), QStringLiteral("Lever 2"));
+        typeInto(doors->txtDoorLocation, QStringLiteral("Annex"));
+        click(doors->cmdSave);
+        QCOMPARE(m_install->messages.texts(), QStringList());
+        QSqlQuery stored = db().select(
+            QStringLiteral("SELECT DoorLabel, Text1, DoorLocation FROM Doors WHERE SystemNumber = ? AND DoorID = ?"),
+            {m_system, double(m_system * 10000 + 1)});
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), label);
+        QCOMPARE(stored.value(1).toString(), hardware);
+        QCOMPARE(stored.value(2).toString(), QStringLiteral("Annex"));
+    }
+
     void savesAndLoadsDoorsThroughTheWindow() {
         QVERIFY(addDoor(db(), m_system, 1, QStringLiteral("ABC"), QStringLiteral("Front"), Blanks(8),
                         QStringLiteral("Lever"), 20240315));

@@ -830,7 +830,7 @@ private slots:
 
     // A user whose names and title an older version stored with direction controls: the boxes show them without, as
     // the list does. Changed at another workstation meanwhile, the refused save shows the file in the untouched
-    // boxes too, and the next save stores the names as shown.
+    // boxes too, and the next save keeps the names, left as shown, as the file holds them.
     void namesStoredWithDirectionControlsShowWithout() {
         f->addUser(QStringLiteral("77"), QStringLiteral("\u202BSmith\u202C"), QStringLiteral("\u2067John\u2069"),
                    QStringLiteral("SALES"));
@@ -861,7 +861,7 @@ private slots:
         QCOMPARE(messages().texts().size(), 1);
         QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Lastname || '|' || Firstname || '|' || Title || '|' || "
                                                       "WorkPhone FROM KeyUsers WHERE UserIDNumber = '77'")),
-                 QStringList({"Smyth|John|Manager|555-0199"}));
+                 QStringList({"\u202BSmyth\u202C|\u2067John\u2069|\u202AManager\u202C|555-0199"}));
     }
 
 private:

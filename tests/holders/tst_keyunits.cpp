@@ -336,6 +336,35 @@ private slots:
                                                  QByteArray("Manager").toHex().toUpper())});
     }
 
+    // A user an older version stored with direction controls (direction marks among them) is read as the window shows
+    // it, without them; saved with the names, the title and the department left so, the row keeps them as stored.
+    // A name the user changes is stored without them.
+    void namesLeftAsShownKeepTheirStoredBytes() {
+        f->addUser(QStringLiteral("80"), QStringLiteral("\u202Ex"), QStringLiteral("\u200EAnn"),
+                   QStringLiteral("SALES"));
+        QVERIFY(db().exec(QStringLiteral("UPDATE KeyUsers SET Title = ? WHERE UserIDNumber = '80'"),
+                          {QStringLiteral("Boss\u200F")}));
+        const QString stored = QStringLiteral("SELECT hex(Lastname) || '|' || hex(Firstname) || '|' || hex(Title) || "
+                                              "'|' || ifnull(WorkPhone, '') FROM KeyUsers WHERE UserIDNumber = '80'");
+        const QStringList before = HolderFixture::column(stored);
+        const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, QStringLiteral("80"), nullptr);
+        QCOMPARE(QStringList({shown.lastname, shown.firstname, shown.title}),
+                 QStringList({QStringLiteral("x"), QStringLiteral("Ann"), QStringLiteral("Boss")}));
+        KeyUserRecord typed = shown;
+        typed.workPhone = QStringLiteral("555-0101");
+        QVERIFY(KeyUserRecords::save(db(), 3, shown, typed).written);
+        QCOMPARE(HolderFixture::column(stored),
+                 QStringList{before.first().section(QLatin1Char('|'), 0, 2) + QStringLiteral("|555-0101")});
+
+        const KeyUserRecord again = KeyUserRecords::userWithID(db(), 3, QStringLiteral("80"), nullptr);
+        typed = again;
+        typed.firstname = QStringLiteral("Anne");
+        QVERIFY(KeyUserRecords::save(db(), 3, again, typed).written);
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT hex(Lastname) || '|' || Firstname FROM KeyUsers WHERE "
+                                                      "UserIDNumber = '80'")),
+                 QStringList{before.first().section(QLatin1Char('|'), 0, 0) + QStringLiteral("|Anne")});
+    }
+
     void savingUsers() {
         KeyUserRecord user;
         user.userIDNumber = QStringLiteral("1001");

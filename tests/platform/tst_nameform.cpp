@@ -353,6 +353,29 @@ private slots:
         QCOMPARE(sqlite3_column_type(select, 2), SQLITE_BLOB);
         sqlite3_finalize(select);
     }
+
+    // A stored name is shown without every direction control, whatever kind of name it is, and otherwise as stored:
+    // the same set the name form leaves out, so a name shown and left so is the stored name.
+    void aNameIsShownWithoutDirectionControls_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("override") << QStringLiteral("\u202ESmith") << QStringLiteral("Smith");
+        QTest::newRow("embeddings") << QStringLiteral("D-\u202A7\u202B77\u202C\u202D") << QStringLiteral("D-777");
+        QTest::newRow("isolates") << QStringLiteral("\u2066Op\u2067er\u2068a\u2069") << QStringLiteral("Opera");
+        QTest::newRow("left-to-right mark") << QStringLiteral("\u200EAdams") << QStringLiteral("Adams");
+        QTest::newRow("right-to-left mark") << QStringLiteral("Adams\u200F") << QStringLiteral("Adams");
+        QTest::newRow("Arabic letter mark")
+            << QStringLiteral("\u061C\u0628\u0627\u0628") << QStringLiteral("\u0628\u0627\u0628");
+        QTest::newRow("a joined emoji stays")
+            << QStringLiteral("Lab \U0001F469\u200D\U0001F52C") << QStringLiteral("Lab \U0001F469\u200D\U0001F52C");
+        QTest::newRow("blanks stay") << QStringLiteral(" A  B ") << QStringLiteral(" A  B ");
+    }
+    void aNameIsShownWithoutDirectionControls() {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QCOMPARE(WithoutDirectionControls(stored), shown);
+        QCOMPARE(NameForm(WithoutDirectionControls(stored)), NameForm(stored));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNameForm)

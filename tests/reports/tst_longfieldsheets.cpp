@@ -286,8 +286,9 @@ Print printOf(const QString& report) {
             printout.keys[box] = QStringLiteral("B%1-CROSSKEY").arg(box + 1, 3, 10, QLatin1Char('0'));
         printout.accessRun = true;
         for (int k = 1; k <= 150; ++k) {
-            printout.access.changes << keyID(k) + QStringLiteral("  246824  ") + KeyDescription +
-                                           QStringLiteral(" - ") + LongDepartment;
+            printout.access.changeFields << QStringList{keyID(k), QStringLiteral("  246824  "),
+                                                        KeyDescription + QStringLiteral(" - ") + LongDepartment};
+            printout.access.changes << printout.access.changeFields.last().join(QString());
             p.entries << keyID(k);
         }
         p.heading = QStringLiteral("Cross Keyed Door ") + printout.doorLabel;

@@ -244,6 +244,18 @@ private slots:
         QVERIFY2(lineWith(text, QStringLiteral("Smith Ann")).contains(QStringLiteral("K1")), qPrintable(text));
     }
 
+    // The direction marks are direction controls as well: a name stored with one by an older version sorts as it reads,
+    // first here, and its department stands in its column.
+    void keyUsersWithDirectionMarksListedAsTheyRead() {
+        addKeyUser(QStringLiteral("80"), QStringLiteral("\u200EAdams"), QStringLiteral("Ann"),
+                   QStringLiteral("\u200FSALES"));
+        addKeyUser(QStringLiteral("81"), QStringLiteral("Brown"), QStringLiteral("Bob\u200F"), QStringLiteral("MAINT"));
+        ReportPicker* picker = open(QStringLiteral("frmKeysbyUsers"));
+        auto* left = picker->findChild<QListWidget*>(QStringLiteral("lstAllUsers"));
+        QCOMPARE(texts(left), QStringList({QStringLiteral("Adams Ann") + QString(15, QLatin1Char(' ')) + "SALES",
+                                           QStringLiteral("Brown Bob") + QString(15, QLatin1Char(' ')) + "MAINT"}));
+    }
+
     void doorsByKeyPrints() {
         addKey(QStringLiteral("GM"), QStringLiteral("13579 "), 106, true, 1, QStringLiteral("Grand master"));
         addKey(QStringLiteral("AB"), QStringLiteral("11111 "), 0, false, 2, QStringLiteral("Offices"));

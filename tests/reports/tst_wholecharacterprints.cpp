@@ -480,8 +480,11 @@ private slots:
             printout.keys[0] = keyID(1);
             printout.accessRun = true;
             printout.access.changes = placed.texts;
-            const QStringList lines = CrossKeyPrintLines(printout);
-            laidOut = lines.join(QLatin1Char('\n'));
+            for (const QString& text : placed.texts)
+                printout.access.changeFields << QStringList{text};
+            const QList<QStringList> lines = CrossKeyPrintLines(printout);
+            for (const QStringList& line : lines)
+                laidOut += line.join(QString()) + QLatin1Char('\n');
             const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
             {
                 PagePrinter printer(pdf);

@@ -1,4 +1,6 @@
 #include "common/SharedState.h"
+#include "fixtures/ListPicks.h"
+#include "fixtures/OlderProgramUsers.h"
 #include "fixtures/OpenedInstallation.h"
 #include "platform/FieldNavigation.h"
 #include "shell/LogonWindows.h"
@@ -99,6 +101,44 @@ private slots:
         QWidget* focused = QApplication::focusWidget();
         const bool inNameBox = focused && (focused == users || users->isAncestorOf(focused));
         QCOMPARE(inNameBox, message == UniqueName);
+    }
+
+    // A name an older version stored with direction controls is listed and shown in the name box without them, and a
+    // message names the user so; the user picked and saved with the name left as shown keeps the name as stored.
+    void anOlderNameShowsWithoutDirectionControls() {
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        OpenedInstallation::grantAllRights();
+        const QString stored = QStringLiteral("Op\u202Eer\u200E");
+        QVERIFY(OlderProgramUsers::store(60, stored));
+        QVERIFY(OlderProgramUsers::store(61, QStringLiteral("Anna")));
+        WindowRegistry::instance().load(QStringLiteral("frmMain"));
+        m_window = WindowRegistry::instance().show(QStringLiteral("frmPermissions"));
+        QVERIFY(m_window);
+        m_window->activateWindow();
+        QApplication::setActiveWindow(m_window);
+        auto* users = child<QComboBox>("cmbUser");
+        QStringList listed;
+        for (int i = 0; i < users->count(); ++i)
+            listed << users->itemText(i);
+        QCOMPARE(listed,
+                 (QStringList{QStringLiteral("Administrator"), QStringLiteral("Anna"), QStringLiteral("Oper")}));
+        QVERIFY(ListPicks::pickFromList(users, QStringLiteral("Oper")));
+        QCOMPARE(users->currentText(), QStringLiteral("Oper"));
+        typeInto(child<QLineEdit>("txtPassword"), QStringLiteral("ab"));
+        typeInto(child<QLineEdit>("txtConfirmPassword"), QStringLiteral("ab"));
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(),
+                 QStringList{"You Must enter a longer Password for Oper\nA password has at least 4 characters."});
+        installation.messages.clearShown();
+        typeInto(child<QLineEdit>("txtPassword"), QStringLiteral("tumblers"));
+        typeInto(child<QLineEdit>("txtConfirmPassword"), QStringLiteral("tumblers"));
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(), QStringList());
+        QCOMPARE(Shared()
+                     .KeySystemDB->scalar(QStringLiteral("SELECT UserName FROM ProgramUsers WHERE ProgramUserID = 60"))
+                     .toString(),
+                 stored);
     }
 };
 
