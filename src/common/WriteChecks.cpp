@@ -124,7 +124,7 @@ bool WriteChecks::keyUserExists(const QVariant& userIDNumber) {
     return rowStillStored(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
                               .arg(K::Table, K::SystemNumber, StoredValue::sameAs(K::UserIDNumber, userIDNumber)),
                           {m_system, userIDNumber}, ChangedRow::KeyUsers,
-                          QStringLiteral("The key user %1").arg(WithoutDirectionControls(StoredValue::shownText(userIDNumber))));
+                          KeyUserNamed(userIDNumber));
 }
 
 bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
@@ -148,6 +148,10 @@ bool WriteChecks::refusedAsChanged(QString* message) {
 void WriteChecks::announce() const {
     if (m_changed)
         DataChanges::changed(m_rows, m_rows.testFlag(ChangedRow::Systems) ? 0 : m_system);
+}
+
+QString KeyUserNamed(const QVariant& userIDNumber) {
+    return QStringLiteral("The key user %1").arg(WithoutDirectionControls(StoredValue::shownText(userIDNumber)));
 }
 
 QString ChangedMeanwhileMessage(const QString& what) {

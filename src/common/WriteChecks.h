@@ -95,6 +95,10 @@ QString DeletedMeanwhileMessage(const QString& what);
 // The same for a key system deleted meanwhile.
 QString DeletedSystemMessage();
 
+// "The key user <user ID>" for a key user's user ID as stored (text, or bytes as read), as every message names a key
+// user: the ID shown without the direction controls an older version may have stored in it.
+QString KeyUserNamed(const QVariant& userIDNumber);
+
 // The fields that make a row the one it is, which a write through a set of rows read earlier compares: a door's
 // system, number and label; a map's number and name.
 const QStringList& DoorKeyFields();

@@ -162,7 +162,8 @@ QString UserIDOfKeyUserLine(const QString& line) {
 }
 
 ListLine KeyIDLine(const QString& label, const QString& description) {
-    return FieldsLine(KeyIDText(label) + QStringLiteral("-  "), {OneLineDescription(description)});
+    return FieldsLine(KeyIDText(WithoutDirectionControls(label)) + QStringLiteral("-  "),
+                      {OneLineDescription(description)});
 }
 
 QString KeyTextOfLine(const QString& line) {

@@ -69,13 +69,14 @@ private:
 // The user ID at the start of a user line: the text before its first blank (all of it without a blank).
 QString UserIDOfKeyUserLine(const QString& line);
 
-// A key-ID line: the label padded to 12, "-  ", then the description on one line (each line break of any stored form
-// as two blanks: OneLineDescription), a field of its own (ListLine).
+// A key-ID line: the label (without direction controls: WithoutDirectionControls) padded to 12, "-  ", then the
+// description on one line (each line break of any stored form as two blanks: OneLineDescription), a field of its own
+// (ListLine). The line shows the key ID; the key it stands for is carried beside it, never read back from it.
 ListLine KeyIDLine(const QString& label, const QString& description);
 // The key text of a selected key-ID line: the line up to the last hyphen or double blank within its first 20
 // characters.
 QString KeyTextOfLine(const QString& line);
-// The stored key ID of a key-ID line or key text: its first 12 characters, padded.
+// The key ID a key-ID line, a key text or an issued-key line shows: its first 12 characters, padded.
 QString KeyIDOfLine(const QString& line);
 
 // The number at the start of a text (blanks before it ignored, an optional sign and decimal part), 0 without one.

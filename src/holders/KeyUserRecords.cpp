@@ -155,13 +155,13 @@ bool stillStored(WriteChecks& checks, const RowAsShown& asRead, const QString& u
     QVariantList bound;
     const QString condition = RowAsShown::fromRecord(fields, values).condition(bound);
     return checks.rowStillStored(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(condition), bound,
-                                 ChangedRow::KeyUsers, QStringLiteral("The key user %1").arg(userID));
+                                 ChangedRow::KeyUsers, KeyUserNamed(userID));
 }
 
 namespace {
 
 QString changedUser(const KeyUserRecord& shown) {
-    return QStringLiteral("The key user %1").arg(WithoutDirectionControls(shown.userIDNumber));
+    return KeyUserNamed(shown.userIDNumber);
 }
 
 // The user as the window read it is still stored so (its system and number, and every field it shows); a user no

@@ -56,7 +56,7 @@ Outcome record(Database& db, int system, const Event& event, QString* why) {
         }
         holder.finish();
         checks.stillStored(found, ChangedRow::KeyUsers,
-                           QStringLiteral("The key user %1").arg(StoredValue::shownText(holderID)));
+                           KeyUserNamed(holderID));
     }
     if (!checks.passed())
         return checks.refusedAsChanged(why) ? Outcome::Stale : Outcome::Failed;

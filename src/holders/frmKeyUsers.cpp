@@ -45,6 +45,10 @@ namespace {
 
 constexpr int KeyUsersHelpContext = 50;
 
+// The role in which a line of the key-ID list carries its key's place among the keys read (m_keys): the line shows the
+// key ID as a reader sees it, the key it stands for is the one stored.
+constexpr int KeyRowRole = Qt::UserRole + 2;
+
 QLabel* newLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -330,6 +334,7 @@ void frmKeyUsers::Form_Load() {
         button->setEnabled(mayEdit);
     cmdDeleteUser->setVisible(true);
     lblKeyUnit->clear();
+    m_pickedKeyID.clear();
     readLists();
 }
 
@@ -403,8 +408,35 @@ bool frmKeyUsers::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QString frmKeyUsers::currentKeyID() const {
-    const QString shown = lblKeyUnit->text();
-    return shown.isEmpty() ? QString() : KeyIDOfLine(shown);
+    return m_pickedKeyID;
+}
+
+QString frmKeyUsers::storedKeyIDOf(const QListWidgetItem* line) const {
+    bool isPlace = false;
+    const qsizetype place = line ? line->data(KeyRowRole).toLongLong(&isPlace) : -1;
+    return isPlace && place >= 0 && place < m_keys.size() ? KeyIDText(m_keys.at(place).label) : QString();
+}
+
+void frmKeyUsers::showKeyLines(const QString& search) {
+    const NameSearch wanted(search);
+    struct Listed {
+        ListLine line;
+        qsizetype key;
+    };
+    QList<Listed> listed;
+    for (qsizetype i = 0; i < m_keys.size(); ++i) {
+        if (wanted.matchesSearchable(m_keys[i].searchableLabel))
+            listed.append({KeyIDLine(m_keys[i].label, m_keys[i].description), i});
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed& a, const Listed& b) { return ListOrderLess(a.line, b.line); });
+    const QSignalBlocker block(lstKeyIDs);
+    lstKeyIDs->clear();
+    for (const Listed& one : std::as_const(listed)) {
+        QListWidgetItem* item = NewListItem(one.line);
+        item->setData(KeyRowRole, qlonglong(one.key));
+        lstKeyIDs->addItem(item);
+    }
 }
 
 void frmKeyUsers::reloadUsers() {
@@ -449,14 +481,10 @@ void frmKeyUsers::FillIssuableKeyList() {
         return;
     // Only keys with a key ID, below the special rows at positions 190 and 200.
     const QList<KeyUnits::IssuableKey> keys = KeyUnits::issuableKeys(*db, systemNumber());
-    QList<ListLine> lines;
-    lines.reserve(keys.size());
-    for (const KeyUnits::IssuableKey& key : keys) {
+    m_keys.reserve(keys.size());
+    for (const KeyUnits::IssuableKey& key : keys)
         m_keys << KeyRow{key.label, key.description, SearchableName(key.label)};
-        lines << KeyIDLine(key.label, key.description);
-    }
-    SortListLines(lines);
-    AddListLines(lstKeyIDs, lines);
+    showKeyLines(QString());
 }
 
 void frmKeyUsers::txtKeySearch_Change() {
@@ -470,16 +498,7 @@ void frmKeyUsers::txtKeySearch_Change() {
     }
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
-    const NameSearch search(txtKeySearch->text());
-    QList<ListLine> lines;
-    for (const KeyRow& key : m_keys) {
-        if (search.matchesSearchable(key.searchableLabel))
-            lines << KeyIDLine(key.label, key.description);
-    }
-    SortListLines(lines);
-    const QSignalBlocker block(lstKeyIDs);
-    lstKeyIDs->clear();
-    AddListLines(lstKeyIDs, lines);
+    showKeyLines(txtKeySearch->text());
 }
 
 void frmKeyUsers::FillDepartmentCombo() {
@@ -508,7 +527,9 @@ void frmKeyUsers::SelectKeyID() {
     lblUserList->hide();
     cmdPrintKeySignature->setVisible(true);
     WaitCursor wait;
+    // The label shows the key ID as the line does; the units are issued to the key the line stands for, as stored.
     lblKeyUnit->setText(KeyTextOfLine(selectedText(lstKeyIDs)));
+    m_pickedKeyID = hasSelection(lstKeyIDs) ? storedKeyIDOf(lstKeyIDs->currentItem()) : QString();
     lblLastUnit->setText(QStringLiteral("Last Issued "));
     FillUnassignedUnitList();
     FillKeyUnitHoldersList();
@@ -521,7 +542,7 @@ void frmKeyUsers::lstUserList_Click() {
     // The whole key ID, so a key ID of all 12 characters finds its key too.
     txtKeySearch->setText(TrimTrailingBlanks(key));
     for (int row = 0; row < lstKeyIDs->count(); ++row) {
-        if (KeyIDOfLine(lstKeyIDs->item(row)->text()) == key) {
+        if (storedKeyIDOf(lstKeyIDs->item(row)) == key) {
             lstKeyIDs->setCurrentRow(row);
             return;
         }
@@ -709,26 +730,18 @@ void frmKeyUsers::OtherWindowChanged(ChangedRows rows, int system) {
     if (rows.testFlag(ChangedRow::Departments))
         FillDepartmentCombo();
     if (rows.testFlag(ChangedRow::KeyRecords)) {
-        const QString selectedKey = hasSelection(lstKeyIDs) ? KeyIDOfLine(selectedText(lstKeyIDs)) : QString();
+        const QString selectedKey = hasSelection(lstKeyIDs) ? storedKeyIDOf(lstKeyIDs->currentItem()) : QString();
         FillIssuableKeyList();
-        if (!txtKeySearch->text().isEmpty()) {
-            const QSignalBlocker block(txtKeySearch);
-            const NameSearch search(txtKeySearch->text());
-            for (int row = lstKeyIDs->count() - 1; row >= 0; --row)
-                if (!search.matches(KeyIDOfLine(lstKeyIDs->item(row)->text())))
-                    delete lstKeyIDs->takeItem(row);
-        }
-        if (!selectedKey.isEmpty())
-            selectLine(lstKeyIDs, [&](const QString& line) { return KeyIDOfLine(line) == selectedKey; });
-    }
-}
-
-void frmKeyUsers::selectLine(QListWidget* list, const std::function<bool(const QString&)>& matches) {
-    const QSignalBlocker block(list);
-    for (int row = 0; row < list->count(); ++row) {
-        if (matches(list->item(row)->text())) {
-            list->setCurrentRow(row);
-            return;
+        if (!txtKeySearch->text().isEmpty())
+            showKeyLines(txtKeySearch->text());
+        if (!selectedKey.isEmpty()) {
+            const QSignalBlocker block(lstKeyIDs);
+            for (int row = 0; row < lstKeyIDs->count(); ++row) {
+                if (storedKeyIDOf(lstKeyIDs->item(row)) == selectedKey) {
+                    lstKeyIDs->setCurrentRow(row);
+                    break;
+                }
+            }
         }
     }
 }
@@ -891,7 +904,7 @@ void frmKeyUsers::changedMeanwhile(const QString& message, bool offerToAddAgain)
     // a Save User that adds it again only because the user asks for it.
     QString text = message;
     if (userWasShown && !m_userShown) {
-        const QString user = QStringLiteral("The key user %1").arg(shownID);
+        const QString user = KeyUserNamed(shownID);
         if (text != DeletedMeanwhileMessage(user))
             text += QStringLiteral("\n%1 was deleted at another workstation.").arg(user);
         if (offerToAddAgain)
@@ -1130,7 +1143,7 @@ void frmKeyUsers::RecordUnitReturnOrLoss() {
         if (db->lastFault() != DataFault::None)
             Messages::show(db->failureMessage(QStringLiteral("The unit could not be recorded")));
         else
-            changedMeanwhile(DeletedMeanwhileMessage(QStringLiteral("The key user %1").arg(holding.userID)));
+            changedMeanwhile(DeletedMeanwhileMessage(KeyUserNamed(holding.holderID())));
         return;
     }
     // Cancel (or Escape, or the close box), and OK with the box emptied, record nothing.

@@ -7,7 +7,6 @@
 #include "platform/WindowRegistry.h"
 
 #include <QList>
-#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -15,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // The key users window: the system's key users beside its key IDs, one key user's record, and for the selected key
@@ -114,7 +114,14 @@ private:
         QString searchableLabel; // as the key search compares it (SearchableName)
     };
 
+    // The picked key's key ID as stored (12 characters, padded), which the unit lists and every unit write name;
+    // empty without a picked key.
     QString currentKeyID() const;
+    // The stored key ID of the key a line of the key-ID list stands for; empty for no line.
+    QString storedKeyIDOf(const QListWidgetItem* line) const;
+    // The key-ID list: the keys read whose key ID the search finds (all for an empty search), in the list's order,
+    // each line carrying its key.
+    void showKeyLines(const QString& search);
     void txtUserNumber_Change();
     void txtFirstName_GotFocus();
     void fillFromPersonnel(bool withPhones);
@@ -153,12 +160,12 @@ private:
     void reloadShownUser(bool fileShown);
     // Fills the user fields from a user as read, which a save then rests on.
     void showUser(const KeyUserRecord& user);
-    void selectLine(QListWidget* list, const std::function<bool(const QString&)>& matches);
 
     QList<KeyUserRecord> m_users;
     KeyUserListing m_listing; // the user list of the search mode, sorted
     bool m_listingBuilt = false;
     QList<KeyRow> m_keys;
+    QString m_pickedKeyID; // the stored key ID of the picked key-ID line (currentKeyID)
     QList<KeyUnits::Holding> m_holdings;
     // The selected key's unit rows, any state, as the unit lists last read them: an issue rests on them, an
     // assignment on the one chosen.
