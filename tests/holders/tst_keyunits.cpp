@@ -321,6 +321,52 @@ private slots:
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 
+    // A key user whose user ID an older version stored with a direction control is named without it in every
+    // changed-meanwhile message of an assignment or of a return, whichever check refuses the write.
+    void messagesNameTheKeyUserWithoutDirectionControls_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        const QString rest = QStringLiteral(" at another workstation; the window now shows the file. Nothing was written.");
+        QTest::newRow("assigned to a user renamed meanwhile")
+            << "rename" << QStringLiteral("The key user 77 was changed") + rest;
+        QTest::newRow("assigned to a user deleted and stored again")
+            << "replace" << QStringLiteral("The key user 77 was deleted") + rest;
+        QTest::newRow("returned from a holder deleted meanwhile")
+            << "delete" << QStringLiteral("The key user 77 was deleted") + rest;
+    }
+    void messagesNameTheKeyUserWithoutDirectionControls() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        const QString id = QStringLiteral("\u202E77");
+        f->addKey(AA1, QStringLiteral("Front door"));
+        f->addUser(id, QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        f->addUnit(AA1, QStringLiteral("3"));
+        f->addUnit(AA1, QStringLiteral("5"));
+        f->assignUnit(AA1, QStringLiteral("5"), id);
+        const KeyUserRecord shown = KeyUserRecords::userWithID(db(), 3, id, nullptr);
+        const KeyUnits::Holding holding = KeyUnits::holdersOfKey(db(), 3, AA1).first();
+        const RowAsShown unit = listedUnit(QStringLiteral("3"));
+        if (meanwhile == QLatin1String("rename")) {
+            QVERIFY(db().exec(QStringLiteral("UPDATE KeyUsers SET Lastname = 'Smyth'")));
+        } else {
+            QVERIFY(db().exec(QStringLiteral("DELETE FROM KeyUsers")));
+            if (meanwhile == QLatin1String("replace"))
+                f->addUser(id, QStringLiteral("Jones"), QStringLiteral("Ann"), QString());
+        }
+        const QString before = HolderFixture::snapshot();
+        QString why;
+        if (meanwhile == QLatin1String("delete")) {
+            QCOMPARE(UnitEvents::record(db(), 3, eventFor(holding, true, QStringLiteral("R-17")), &why),
+                     UnitEvents::Outcome::Stale);
+        } else {
+            QCOMPARE(KeyUnits::assign(db(), 3, AA1, unit, shown.asRead.value(QStringLiteral("UserIDNumber")),
+                                      QDate(2024, 3, 15), &why, shown.asRead),
+                     KeyUnits::AssignOutcome::NoSuchUser);
+        }
+        QCOMPARE(why, message);
+        QCOMPARE(HolderFixture::snapshot(), before);
+    }
+
     // The first and last names and the title are names: a direction control typed or pasted into them is not stored.
     void savedNamesHoldNoDirectionControl() {
         KeyUserRecord user;
