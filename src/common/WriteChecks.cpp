@@ -123,8 +123,7 @@ bool WriteChecks::keyUserExists(const QVariant& userIDNumber) {
     using K = KeyUsersTable;
     return rowStillStored(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 LIMIT 1")
                               .arg(K::Table, K::SystemNumber, StoredValue::sameAs(K::UserIDNumber, userIDNumber)),
-                          {m_system, userIDNumber}, ChangedRow::KeyUsers,
-                          KeyUserNamed(userIDNumber));
+                          {m_system, userIDNumber}, ChangedRow::KeyUsers, KeyUserNamed(userIDNumber));
 }
 
 bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {

@@ -398,8 +398,7 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
         QVariantList values;
         const QString asShown = holderIdentity(holder).condition(values);
         if (!checks.rowExists(QStringLiteral("SELECT 1 FROM KeyUsers WHERE %1 LIMIT 1").arg(asShown), values,
-                              ChangedRow::KeyUsers,
-                              KeyUserNamed(userIDNumber)))
+                              ChangedRow::KeyUsers, KeyUserNamed(userIDNumber)))
             return checks.refusedAsChanged(why) ? AssignOutcome::NoSuchUser : AssignOutcome::Failed;
     }
     const QVariant user = db.scalar(QStringLiteral("SELECT UserID FROM KeyUsers WHERE SystemNumber = ? AND %1 ORDER BY "

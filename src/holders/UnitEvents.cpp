@@ -55,8 +55,7 @@ Outcome record(Database& db, int system, const Event& event, QString* why) {
             department = holder.value(2).toString();
         }
         holder.finish();
-        checks.stillStored(found, ChangedRow::KeyUsers,
-                           KeyUserNamed(holderID));
+        checks.stillStored(found, ChangedRow::KeyUsers, KeyUserNamed(holderID));
     }
     if (!checks.passed())
         return checks.refusedAsChanged(why) ? Outcome::Stale : Outcome::Failed;

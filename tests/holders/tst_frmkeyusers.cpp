@@ -864,6 +864,88 @@ private slots:
                  QStringList({"\u202BSmyth\u202C|\u2067John\u2069|\u202AManager\u202C|555-0199"}));
     }
 
+    // A key an older version stored with a direction control in its key ID, beside a key whose ID reads alike: the
+    // key-ID list, a key search and the picked key's label show the ID without the control, and each line picked
+    // issues, assigns and lists the units of its own key, the key ID written as stored.
+    void keyIDsStoredWithDirectionControlsShowWithout() {
+        const QString controlled = QStringLiteral("\u202E777");
+        f->addKey(controlled, QStringLiteral("Plain room"), 4);
+        f->addKey(QStringLiteral("777"), QStringLiteral("Annex"), 5);
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        const QString plainRoom = QStringLiteral("777         -  Plain room");
+        const QString annex = QStringLiteral("777         -  Annex");
+        QVERIFY(open());
+        QVERIFY(lines(list("lstKeyIDs")).contains(plainRoom));
+        type(box("txtKeySearch"), QStringLiteral("77"));
+        QCOMPARE(lines(list("lstKeyIDs")), QStringList({annex, plainRoom}));
+
+        QVERIFY(clickLine(list("lstKeyIDs"), plainRoom));
+        QCOMPARE(label("lblKeyUnit")->text(), QStringLiteral("777         -"));
+        type(box("txtUnitID"), QStringLiteral("3"));
+        click(button("cmdIssueKey"));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"3"}));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77 ")));
+        QVERIFY(doubleClickLine(list("lstUnitID"), QStringLiteral("3")));
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"3 - 77 Smith John"}));
+
+        QVERIFY(clickLine(list("lstKeyIDs"), annex));
+        QCOMPARE(lines(list("lstUnitID")), QStringList());
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList());
+        type(box("txtUnitID"), QStringLiteral("4"));
+        click(button("cmdIssueKey"));
+        QCOMPARE(lines(list("lstUnitID")), QStringList({"4"}));
+        QCOMPARE(messages().texts(), QStringList());
+
+        const QString unitsOf = QStringLiteral("SELECT group_concat(UnitID) FROM %1 WHERE KeyID = ?");
+        QCOMPARE(HolderFixture::column(unitsOf.arg("KeyUnit"), {KeyIDText(controlled)}), QStringList({"3"}));
+        QCOMPARE(HolderFixture::column(unitsOf.arg("UsertoUnit"), {KeyIDText(controlled)}), QStringList({"3"}));
+        QCOMPARE(HolderFixture::column(unitsOf.arg("KeyUnit"), {KeyIDText(QStringLiteral("777"))}), QStringList({"4"}));
+
+        // The user's issued key picks the line of its own key.
+        click(button("cmdShowKeys"));
+        QVERIFY(clickLine(list("lstUserList"), KeyIDText(controlled)));
+        QCOMPARE(list("lstKeyIDs")->currentItem()->text(), plainRoom);
+        QCOMPARE(lines(list("lstKeyUsers")), QStringList({"3 - 77 Smith John"}));
+    }
+
+    // A key user whose user ID an older version stored with a direction control, deleted at another workstation: the
+    // message of a refused Lost (on the holder line of an unpicked user) or Save User names the user without the
+    // control.
+    void aDeletedUserIsNamedWithoutDirectionControls_data() {
+        QTest::addColumn<bool>("lost");
+        QTest::addColumn<QString>("message");
+        const QString deleted = QStringLiteral(
+            "The key user 80 was deleted at another workstation; the window now shows the file. Nothing was written.");
+        QTest::newRow("unit recorded lost") << true << deleted;
+        QTest::newRow("user saved") << false
+                                    << deleted + QStringLiteral(" Click Save User to add it again as a new key user.");
+    }
+    void aDeletedUserIsNamedWithoutDirectionControls() {
+        QFETCH(bool, lost);
+        QFETCH(QString, message);
+        f->addUser(QStringLiteral("\u202E80"), QStringLiteral("Smith"), QStringLiteral("John"),
+                   QStringLiteral("SALES"));
+        f->addUnit(QStringLiteral("AA1"), QStringLiteral("5"));
+        f->assignUnit(QStringLiteral("AA1"), QStringLiteral("5"), QStringLiteral("\u202E80"));
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        if (!lost)
+            QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
+        {
+            const std::unique_ptr<Database> other = Database::open(db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM KeyUsers")));
+        }
+        if (lost) {
+            QVERIFY(clickLine(list("lstKeyUsers"), QStringLiteral("5 - 80 Smith John")));
+            click(button("cmdLost"));
+        } else {
+            WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0199"));
+            click(button("cmdAddUser"));
+        }
+        QCOMPARE(messages().texts(), QStringList({message}));
+    }
+
 private:
     Database& db() { return HolderFixture::db(); }
 };

@@ -326,7 +326,8 @@ private slots:
     void messagesNameTheKeyUserWithoutDirectionControls_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("message");
-        const QString rest = QStringLiteral(" at another workstation; the window now shows the file. Nothing was written.");
+        const QString rest =
+            QStringLiteral(" at another workstation; the window now shows the file. Nothing was written.");
         QTest::newRow("assigned to a user renamed meanwhile")
             << "rename" << QStringLiteral("The key user 77 was changed") + rest;
         QTest::newRow("assigned to a user deleted and stored again")
