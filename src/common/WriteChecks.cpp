@@ -101,12 +101,12 @@ bool WriteChecks::keyIDExists(const QString& keyID) {
     using P = PatternsTable;
     const QString trimmed = TrimTrailingBlanks(keyID);
     return stillHolds(!TrimBlanks(keyID).isEmpty(), ChangedRow::KeyRecords,
-                      QStringLiteral("The key ID %1").arg(TrimBlanks(WithoutDirectionControls(keyID)))) &&
+                      QStringLiteral("The key ID %1").arg(KeyIDNamed(keyID))) &&
            rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 >= ? AND %3 < ? AND rtrim(%3, ' ') = ? "
                                     "LIMIT 1")
                          .arg(P::Table, P::SystemNumber, P::Label),
                      {m_system, trimmed, trimmed + QChar(0xDBFF) + QChar(0xDFFF), trimmed}, ChangedRow::KeyRecords,
-                     QStringLiteral("The key ID %1").arg(TrimBlanks(WithoutDirectionControls(keyID))));
+                     QStringLiteral("The key ID %1").arg(KeyIDNamed(keyID)));
 }
 
 bool WriteChecks::doorExists(double doorID, const QString& label) {
@@ -131,7 +131,7 @@ bool WriteChecks::unitExists(const QString& keyID, const QString& unitID) {
     return rowExists(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? LIMIT 1")
                          .arg(U::Table, U::SystemNumber, U::KeyID, U::UnitID),
                      {m_system, KeyIDText(keyID), unitID}, ChangedRow::KeyUnits,
-                     QStringLiteral("Unit %1 of %2").arg(unitID, TrimBlanks(keyID)));
+                     QStringLiteral("Unit %1 of %2").arg(unitID, KeyIDNamed(keyID)));
 }
 
 bool WriteChecks::refusedAsChanged(QString* message) {
@@ -151,6 +151,10 @@ void WriteChecks::announce() const {
 
 QString KeyUserNamed(const QVariant& userIDNumber) {
     return QStringLiteral("The key user %1").arg(WithoutDirectionControls(StoredValue::shownText(userIDNumber)));
+}
+
+QString KeyIDNamed(const QString& keyID) {
+    return TrimBlanks(WithoutDirectionControls(keyID));
 }
 
 QString ChangedMeanwhileMessage(const QString& what) {

@@ -98,6 +98,9 @@ QString DeletedSystemMessage();
 // "The key user <user ID>" for a key user's user ID as stored (text, or bytes as read), as every message names a key
 // user: the ID shown without the direction controls an older version may have stored in it.
 QString KeyUserNamed(const QVariant& userIDNumber);
+// A key ID as every message names it: without blanks at its ends nor the direction controls an older version may have
+// stored in it.
+QString KeyIDNamed(const QString& keyID);
 
 // The fields that make a row the one it is, which a write through a set of rows read earlier compares: a door's
 // system, number and label; a map's number and name.

@@ -225,12 +225,12 @@ QString namedUnits(const QStringList& units) {
 
 // What changed: units the window showed that are no longer stored as shown.
 QString unitsChangedWhat(const QString& keyID, const QStringList& units) {
-    return QStringLiteral("The unit list of %1 (%2 changed)").arg(TrimBlanks(keyID), namedUnits(units));
+    return QStringLiteral("The unit list of %1 (%2 changed)").arg(KeyIDNamed(keyID), namedUnits(units));
 }
 
 // What changed: the units issued meanwhile, the first ten named.
 QString unitsIssuedWhat(const QString& keyID, const QStringList& units) {
-    return QStringLiteral("The unit list of %1 (%2 issued)").arg(TrimBlanks(keyID), namedUnits(units));
+    return QStringLiteral("The unit list of %1 (%2 issued)").arg(KeyIDNamed(keyID), namedUnits(units));
 }
 
 } // namespace
@@ -416,7 +416,7 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
     if (!unitRow.isValid() && db.lastFault() != DataFault::None)
         return AssignOutcome::Failed;
     if (!checks.stillHolds(unitRow.isValid(), ChangedRow::KeyUnits,
-                           QStringLiteral("Unit %1 of %2").arg(entry, TrimBlanks(keyID))))
+                           QStringLiteral("Unit %1 of %2").arg(entry, KeyIDNamed(keyID))))
         return checks.refusedAsChanged(why) ? AssignOutcome::UnitGone : AssignOutcome::Failed;
     const QVariant held = db.scalar(QStringLiteral("SELECT count(*) FROM UsertoUnit WHERE SystemNumber = ? AND "
                                                    "KeyID = ? AND %1")
@@ -425,7 +425,7 @@ AssignOutcome assign(Database& db, int system, const QString& keyID, const RowAs
     if (!held.isValid())
         return AssignOutcome::Failed;
     if (!checks.stillHolds(held.toInt() == 0, ChangedRow::KeyUnits,
-                           QStringLiteral("Unit %1 of %2").arg(unit, TrimBlanks(keyID))))
+                           QStringLiteral("Unit %1 of %2").arg(unit, KeyIDNamed(keyID))))
         return checks.refusedAsChanged(why) ? AssignOutcome::AlreadyHeld : AssignOutcome::Failed;
     const qint64 highest =
         db.scalar(QStringLiteral("SELECT max(UTUID) FROM UsertoUnit WHERE SystemNumber = ?"), {system}).toLongLong();
@@ -458,7 +458,7 @@ bool unitStillFree(WriteChecks& checks, int system, const QString& keyID, const 
                                            "AND KeyID = ? AND %1)")
                                 .arg(StoredValue::sameAs(QStringLiteral("UnitID"), unit)),
                             {system, stored(keyID), unit}, ChangedRow::KeyUnits,
-                            QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), TrimBlanks(keyID)));
+                            QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), KeyIDNamed(keyID)));
 }
 
 } // namespace
@@ -499,7 +499,7 @@ bool removeUnit(Database& db, int system, const QString& keyID, const RowAsShown
         if (!found.isValid())
             return failed();
         if (checks.stillHolds(found.toInt() == 1, ChangedRow::KeyUnits,
-                              QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), TrimBlanks(keyID))))
+                              QStringLiteral("Unit %1 of %2").arg(StoredValue::shownText(unit), KeyIDNamed(keyID))))
             unitStillFree(checks, system, keyID, unit);
     }
     if (!checks.passed())

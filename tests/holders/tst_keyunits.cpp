@@ -368,6 +368,39 @@ private slots:
         QCOMPARE(HolderFixture::snapshot(), before);
     }
 
+    // A key ID an older version stored with a direction control is named without it in the changed-meanwhile messages
+    // of its units.
+    void messagesNameTheKeyIDWithoutDirectionControls_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unit issued meanwhile")
+            << "issued" << QStringLiteral("The unit list of 777 (unit 4 issued) was changed");
+        QTest::newRow("listed unit deleted") << "deleted" << QStringLiteral("Unit 3 of 777 was changed");
+    }
+    void messagesNameTheKeyIDWithoutDirectionControls() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        const QString key = KeyIDText(QStringLiteral("\u202E777"));
+        f->addKey(key, QStringLiteral("Plain room"));
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QString());
+        f->addUnit(key, QStringLiteral("3"));
+        const KeyUnits::UnitLists shown = KeyUnits::unitListsOf(db(), 3, key);
+        QString why;
+        if (meanwhile == QLatin1String("issued")) {
+            f->addUnit(key, QStringLiteral("4"));
+            const KeyUnits::IssueOutcome outcome =
+                KeyUnits::issue(db(), 3, key, QStringLiteral("4"), QString(), shown.rows);
+            QCOMPARE(outcome.kind, KeyUnits::IssueOutcome::Kind::ChangedMeanwhile);
+            why = outcome.error;
+        } else {
+            QVERIFY(db().exec(QStringLiteral("DELETE FROM KeyUnit")));
+            QCOMPARE(KeyUnits::assign(db(), 3, key, KeyUnits::listedUnit(shown, QStringLiteral("3")),
+                                      QStringLiteral("77"), QDate(2024, 3, 15), &why),
+                     KeyUnits::AssignOutcome::UnitGone);
+        }
+        QCOMPARE(why.left(message.size()), message);
+    }
+
     // The first and last names and the title are names: a direction control typed or pasted into them is not stored.
     void savedNamesHoldNoDirectionControl() {
         KeyUserRecord user;
