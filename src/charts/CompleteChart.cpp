@@ -8,6 +8,7 @@
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
@@ -130,8 +131,10 @@ CompleteChartRow CompleteChartRowOf(const PatternRow& row, const CompleteChartSe
     QString mark = row.master ? QStringLiteral("-") : QStringLiteral(" ");
     if (row.cuts.mid(setup.pins, 1) == QLatin1String("*"))
         mark = QStringLiteral("*");
-    const bool blank = labelIsBlank(row.label);
-    const QString labelText = blank ? RuleText(12) : row.label;
+    // The key ID and the department as names are shown: without direction controls.
+    const QString label = WithoutDirectionControls(row.label);
+    const bool blank = labelIsBlank(label);
+    const QString labelText = blank ? RuleText(12) : label;
 
     QString lineText;
     const char letter = designationLetter(row.position);
@@ -170,7 +173,7 @@ CompleteChartRow CompleteChartRowOf(const PatternRow& row, const CompleteChartSe
                                  LeftField(serialText + mark, 26 - TextPlaces(lineText)),
                                  stacks,
                                  LeftField(descriptionText(row.description), 45),
-                                 QLatin1Char(' ') + row.department};
+                                 QLatin1Char(' ') + WithoutDirectionControls(row.department)};
     printed.text = printed.fields.join(QString());
     printed.bold = row.master;
     printed.color = row.master ? PrintColor::Cyan : PrintColor::Black;
@@ -226,12 +229,13 @@ void PrintMastersListing(PrintedPage& out, const CompleteChartSetup& setup, int 
             if (row->position < FirstLevelCell || row->position >= CellCount)
                 continue;
             const QString designation = levelDesignation(row->position, page, setup.pins, base, group, system);
-            const QString label = labelIsBlank(row->label) ? designation : row->label;
+            const QString keyID = WithoutDirectionControls(row->label);
+            const QString label = labelIsBlank(keyID) ? designation : keyID;
             Level level;
-            level.fields =
-                QStringList{QStringLiteral("    ") + LeftField(row->keyWay, 8), LeftField(label, 10),
-                            LeftField(row->cuts.left(setup.pins + 1), 12),
-                            LeftField(descriptionText(row->description), 45), QLatin1Char(' ') + row->department};
+            level.fields = QStringList{QStringLiteral("    ") + LeftField(row->keyWay, 8), LeftField(label, 10),
+                                       LeftField(row->cuts.left(setup.pins + 1), 12),
+                                       LeftField(descriptionText(row->description), 45),
+                                       QLatin1Char(' ') + WithoutDirectionControls(row->department)};
             level.text = level.fields.join(QString());
             level.grand = designation == QLatin1String("Grand Master");
             level.blankAfter = row->position > FirstLevelCell;

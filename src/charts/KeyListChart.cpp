@@ -9,6 +9,7 @@
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
 #include "platform/Database.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
@@ -98,15 +99,17 @@ void PrintKeyList(PrintedPage& out, const ChartBasics& setup, const std::vector<
     for (size_t i = 0; i < listed.size(); ++i) {
         const PatternRow& row = *listed[i];
         const qint64 made = units.byKeyID.value(TrimTrailingBlanks(row.label));
-        if (row.label.front().unicode() < FirstUnprintedCode) {
+        // The key ID and the department as names are shown: without direction controls.
+        const QString keyID = WithoutDirectionControls(row.label);
+        if (!keyID.isEmpty() && keyID.front().unicode() < FirstUnprintedCode) {
             quint32 keyColor = PrintColor::Black;
             if (row.master)
                 keyColor = row.cuts.left(setup.pins) == master ? PrintColor::Green : PrintColor::Cyan;
-            out.color(keyColor).text(QStringLiteral("   ") + LeftField(row.label, 10));
+            out.color(keyColor).text(QStringLiteral("   ") + LeftField(keyID, 10));
             out.color(made > 0 ? PrintColor::Red : PrintColor::Yellow);
             out.text(QLatin1Char(' ') + LeftField(SignedNumberText(made), 7));
             out.color(PrintColor::Blue).number(row.page).nextZone();
-            out.color(PrintColor::Green).text(LeftField(row.department, 26)).nextZone();
+            out.color(PrintColor::Green).text(LeftField(WithoutDirectionControls(row.department), 26)).nextZone();
             out.color(PrintColor::Black).line(KeyListDescription(row.description));
         }
         out.line(QStringLiteral("   "));

@@ -8,6 +8,7 @@
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/WaitCursor.h"
 
@@ -126,7 +127,7 @@ ShownPage ReadShownPage(const QWidget& mainPage) {
             continue;
         ShownCell& shownCell = shown.cells[size_t(i)];
         shownCell.tag = cell->property("tag").toString();
-        shownCell.label = cell->property("CellLabel").toString();
+        shownCell.label = WithoutDirectionControls(cell->property("CellLabel").toString()); // as names are shown
         const QVariant state = cell->property("CellState");
         shownCell.state = state.isValid() ? state.toInt() : EmptyCellState;
     }

@@ -8,6 +8,7 @@
 #include "design/PinSizeTable.h"
 #include "design/WindowImagePrint.h"
 #include "mainpage/MainPageAccess.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
 #include "platform/TextPlaces.h"
 #include "platform/WaitCursor.h"
@@ -61,7 +62,7 @@ void bandRow(PrintedPage& out, quint32 color, const QString& caption, const std:
 } // namespace
 
 QString PinningCutsEntry(const QString& label, const QString& decodedCuts, int pins) {
-    return LeftField(label, KeyIDWidth) + QStringLiteral("- ") + decodedCuts.left(pins);
+    return LeftField(WithoutDirectionControls(label), KeyIDWidth) + QStringLiteral("- ") + decodedCuts.left(pins);
 }
 
 QString PinSizeCell(const QString& size) {

@@ -72,16 +72,17 @@ private:
     QHash<QString, const PatternRow*> keyRow;
     QHash<QString, QStringList> unitsOf; // unit texts of each key ID in unit-number order
     int entries = 0;                     // entries on the current page
+    QString keyID;                       // the key ID as the header prints it
     QString description;
     QString department;
 
-    void header(const QString& entry, bool continued) {
+    void header(bool continued) {
         if (!continued)
             doc.font(QStringLiteral("Courier New"));
         PrintReportTitle(doc, in.context.appTitle);
         doc.nextZone();
         doc.fields({Blanks(continued ? 8 : 13) + QStringLiteral("Key Issue Chart - "), in.context.systemName,
-                    QStringLiteral(" - Key "), LeftField(entry, KeyIDWidth)})
+                    QStringLiteral(" - Key "), LeftField(keyID, KeyIDWidth)})
             .endLine();
         doc.nextZone();
         doc.fields({Blanks(13) + LeftField(description, 30), QLatin1Char(' ') + LeftField(department, 17),
@@ -103,7 +104,7 @@ private:
     }
 
     // A full page ends with the closing rule; the key goes on under the continuation header.
-    void pageFull(const QString& entry) {
+    void pageFull() {
         if (entries < EntriesPerPage)
             return;
         doc.line(ClosingRule);
@@ -111,12 +112,14 @@ private:
         entries = 0;
         doc.newPage();
         doc.underline(false);
-        header(entry, true);
+        header(true);
     }
 
     void key(const QString& entry) {
         const QString id = TrimTrailingBlanks(entry);
         const PatternRow* row = keyRow.value(id, nullptr);
+        // The key ID, the department and the holders' IDs as names are shown: without direction controls.
+        keyID = WithoutDirectionControls(entry);
         description = row ? OneLine(row->description) : QString();
         department = row ? OneLine(WithoutDirectionControls(row->department)) : QString();
         if (description.isEmpty() || description.startsWith(QLatin1String("   ")))
@@ -127,20 +130,20 @@ private:
         const QStringList units = UnitsInPrintOrder(unitsOf.value(id));
 
         entries = 0;
-        header(entry, false);
-        doc.setSheetHeading([this, &entry](PrintedPage&) {
-            header(entry, true);
+        header(false);
+        doc.setSheetHeading([this](PrintedPage&) {
+            header(true);
             entries = 0;
         });
         for (const QString& unit : units) {
-            pageFull(entry);
+            pageFull();
             bool holderPrinted = false;
             const auto assignments = issuedOf.constFind(issueKey(id, unit));
             if (assignments != issuedOf.cend()) {
                 for (const ReportIssuedUnit* assignment : *assignments) {
                     holder(*assignment);
                     holderPrinted = true;
-                    pageFull(entry);
+                    pageFull();
                 }
             }
             if (!holderPrinted) {
@@ -166,7 +169,7 @@ private:
         QString tmID;
         QStringList name{QString()}; // the last name and the first name, each a field of its own
         if (const ReportKeyUser* user = firstUser.value(assignment.userID, nullptr)) {
-            tmID = OneLine(user->idNumber);
+            tmID = OneLine(WithoutDirectionControls(user->idNumber));
             name = QStringList{OneLine(user->lastname), QLatin1Char(' ') + OneLine(user->firstname)};
         }
         doc.underline(true);
