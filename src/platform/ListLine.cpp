@@ -11,9 +11,13 @@
 static_assert(LineTextRole > Qt::UserRole, "a role of the program's own");
 
 ListLine FieldsLine(const QString& head, const QStringList& fields) {
-    ListLine line{IsolatedFields(head, fields), head + fields.join(QString())};
-    if (line.shown == line.text)
-        line.shown = line.text; // one text shared by both
+    ListLine line{IsolatedFields(head, fields), {}};
+    // Isolating only adds marks: a shown line no longer than the fields it joins is that text itself, one text shared
+    // by both.
+    qsizetype joined = head.size();
+    for (const QString& field : fields)
+        joined += field.size();
+    line.text = line.shown.size() == joined ? line.shown : head + fields.join(QString());
     return line;
 }
 
