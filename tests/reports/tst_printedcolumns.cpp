@@ -78,25 +78,8 @@ const QHash<QString, FieldPrint>& prints() {
             return descriptions;
         });
         p.insert(QStringLiteral("doors by key: key description"), [](PrintedPage& out, const QStringList& texts) {
-            DoorsByKeyInput in;
-            in.context = context();
             QStringList departments;
-            for (int i = 0; i < texts.size(); ++i) {
-                const QString key = QStringLiteral("K") + number(i);
-                PatternRow row = changeKey(i, key);
-                row.description = texts[i];
-                row.department = departments.emplace_back(QStringLiteral("DEPT") + number(i));
-                in.keys.push_back(row);
-                in.entries << key;
-                in.registeredKeys.push_back({key, Cuts.left(6)});
-                ReportDoor door;
-                door.label = QStringLiteral("D") + number(i);
-                door.description = QStringLiteral("Door");
-                door.location = QStringLiteral("Hall");
-                door.cutsLabel = key;
-                in.doors.push_back(door);
-            }
-            PrintDoorsByKey(out, in);
+            PrintDoorsByKey(out, doorsByKey(texts, false, departments));
             return departments;
         });
         p.insert(QStringLiteral("key receipt: key ID"), [](PrintedPage& out, const QStringList& keys) {
