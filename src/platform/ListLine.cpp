@@ -1,5 +1,6 @@
 #include "platform/ListLine.h"
 
+#include "platform/ShownName.h"
 #include "platform/TextPlaces.h"
 
 #include <QClipboard>
@@ -37,6 +38,12 @@ QListWidgetItem* NewListItem(const ListLine& line) {
     auto* item = new QListWidgetItem(line.shown);
     if (line.text != line.shown)
         item->setData(LineTextRole, line.text);
+    return item;
+}
+
+QListWidgetItem* NewListItem(const ListLine& line, const QVariant& identity) {
+    QListWidgetItem* item = NewListItem(line);
+    item->setData(StoredIdentityRole, identity);
     return item;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,9 @@ constexpr int LineTextRole = 0x0100 + 0x4C54; // Qt::UserRole + "LT"
 
 // An item of a list that shows the line and carries its text.
 QListWidgetItem* NewListItem(const ListLine& line);
+// An item of a list that shows the line, carries its text and the stored identity of the row it stands for
+// (StoredIdentityRole, ShownName.h): a pick finds the row by that identity, never by the line's text.
+QListWidgetItem* NewListItem(const ListLine& line, const QVariant& identity);
 // Adds the lines at the end of the list (NewListItem).
 void AddListLines(QListWidget* list, const QList<ListLine>& lines);
 // The text of a list's line as the user reads it: the text its item carries, else what it shows.
