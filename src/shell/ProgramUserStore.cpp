@@ -8,6 +8,7 @@
 #include "platform/OneLineText.h"
 #include "platform/PasswordHash.h"
 #include "platform/Recordset.h"
+#include "platform/ShownName.h"
 #include "platform/WholeCharacters.h"
 
 #include <algorithm>
@@ -124,6 +125,25 @@ std::optional<ProgramUserStore::Entry> ProgramUserStore::sameUser(const Entry& s
             return entry;
     }
     return std::nullopt;
+}
+
+QVariant ProgramUserStore::Entry::storedIdentity() const {
+    return asRead.value(QStringLiteral("rowid"));
+}
+
+QString ProgramUserStore::nameTakenFor(const QString& typed, bool* ok) {
+    Recordset users;
+    const bool read = users.open(m_db, T::Table);
+    if (ok)
+        *ok = read;
+    if (!read) {
+        failedOn(users.lastFault(), users.lastError());
+        return QString();
+    }
+    const QString name = nameAsTyped(typed);
+    if (name.isEmpty())
+        return QString();
+    return nameTakenByOther(users, name, -1, true);
 }
 
 std::optional<ProgramUserStore::Entry> ProgramUserStore::byId(int userId) {
@@ -356,17 +376,17 @@ ProgramUserStore::SaveResult ProgramUserStore::save(const Entry& shown, const Ch
 }
 
 QString ProgramUserStore::changedMessage(const Entry& shown) {
-    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(WithoutDirectionControls(shown.userName)));
+    return ChangedMeanwhileMessage(QStringLiteral("The program user %1").arg(ShownName(shown.userName).text()));
 }
 
 QString ProgramUserStore::deletedMessage(const Entry& shown) {
-    return DeletedMeanwhileMessage(QStringLiteral("The program user %1").arg(shown.userName));
+    return DeletedMeanwhileMessage(QStringLiteral("The program user %1").arg(ShownName(shown.userName).text()));
 }
 
 QString ProgramUserStore::replacedMessage(const Entry& shown) {
     return QStringLiteral("The program user %1 was deleted or given a new password at another workstation; the window "
                           "now shows the file. Nothing was written.")
-        .arg(shown.userName);
+        .arg(ShownName(shown.userName).text());
 }
 
 ProgramUserStore::DeleteResult ProgramUserStore::remove(const Entry& shown) {

@@ -38,6 +38,9 @@ public:
         QString userName;
         ProgramUserRights rights;
         RowAsShown asRead;
+        // The row the user was read from (its row number): what a list's item of the user carries, whatever its name
+        // shows as. Invalid for a user not read from the file.
+        QVariant storedIdentity() const;
     };
 
     // What the window's fields hold for a save.
@@ -82,6 +85,10 @@ public:
     std::optional<Entry> byName(const QString& userName);
     // The user with the number `userId`.
     std::optional<Entry> byId(int userId);
+    // The stored name of a user whose name a new user's `typed` name would be refused for, as add() refuses it (the
+    // same name, or one a reader may take for it); a null string when the name is free or nothing is typed, and when
+    // the file cannot be read (`ok` false, with lastError).
+    QString nameTakenFor(const QString& typed, bool* ok = nullptr);
     // The user `shown` as the file holds it now, found by its row (row number, user number and password hash as
     // read), never by its name: renamed or given other rights meanwhile, it is still that user; none when it was
     // deleted (and `ok` true) or the file cannot be read (`ok` false, with lastError).

@@ -5,7 +5,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/ListPick.h"
 #include "platform/Messages.h"
-#include "platform/NameForm.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/ProgramUserStore.h"
 #include "shell/ReturnToWindow.h"
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -63,12 +64,12 @@ QString uniqueNameMessage(const QString& takenBy, bool renaming) {
                                  "has. The name typed reads as the program user:\n")
                 : QStringLiteral("\nTo change a stored user, pick the name from the list instead of typing it. "
                                  "The name typed reads as the program user:\n");
-    return text + WithoutDirectionControls(takenBy);
+    return text + ShownName(takenBy).text();
 }
 
 // The refusal of a password too short names the user, as it always did, and says how long a password must be.
 QString longerPasswordMessage(const QString& name) {
-    return QStringLiteral("You Must enter a longer Password for ") + WithoutDirectionControls(name) +
+    return QStringLiteral("You Must enter a longer Password for ") + ShownName(name).text() +
            QStringLiteral("\nA password has at least %1 characters.").arg(ProgramUserStore::MinimumPasswordLength);
 }
 
@@ -156,7 +157,7 @@ frmPermissions::frmPermissions()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // A user is shown when picked from the list; a name typed that equals a listed one is a new name or a rename.
-    OnListPick(cmbUser, this, [this](int) { cmbUser_Click(); });
+    OnListPick(cmbUser, this, [this](int index) { cmbUser_Click(index); });
     connect(ckAK, &QCheckBox::clicked, this, &frmPermissions::ckAK_Click);
     connect(cmdAdd, &QPushButton::clicked, this, &frmPermissions::PrepareNewUser);
     connect(cmdSave, &QPushButton::clicked, this, &frmPermissions::cmdSave_Click);
@@ -193,18 +194,37 @@ void frmPermissions::Form_Unload(bool& cancel) {
     ReturnToMainPage();
 }
 
-void frmPermissions::setUserList(const QStringList& names) {
-    // Each name as names are shown (NameForm.h); a pick finds its user by the name's form, which is the same.
-    QStringList sorted;
-    for (const QString& name : names)
-        sorted << WithoutDirectionControls(name);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+void frmPermissions::setUserList(const QList<ProgramUserStore::Entry>& users) {
+    // Each user shown by its name's shown form and sorted by it, never by a control; the item carries the user's
+    // stored identity, which a pick finds the user by, whatever its name shows as (twins that differ only by a
+    // control show alike).
+    ListedUsers = users;
+    QList<std::pair<ShownName, QVariant>> items;
+    for (const ProgramUserStore::Entry& user : users)
+        items.append({ShownName(user.userName), user.storedIdentity()});
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     cmbUser->clear();
-    cmbUser->addItems(sorted);
+    for (const auto& [shown, identity] : std::as_const(items))
+        AddShownItem(cmbUser, shown, identity);
     // The list is filled; the name box stays empty until a name is picked or typed.
     cmbUser->setCurrentIndex(-1);
     cmbUser->setEditText(QString());
+}
+
+std::optional<ProgramUserStore::Entry> frmPermissions::listedUser(int index) const {
+    const QVariant identity = StoredIdentityOf(cmbUser, index);
+    if (!identity.isValid())
+        return std::nullopt;
+    for (const ProgramUserStore::Entry& user : ListedUsers) {
+        if (user.storedIdentity() == identity)
+            return user;
+    }
+    return std::nullopt;
+}
+
+void frmPermissions::markListed(const ProgramUserStore::Entry& user) {
+    const QSignalBlocker quiet(cmbUser);
+    cmbUser->setCurrentIndex(IndexOfStoredIdentity(cmbUser, user.storedIdentity()));
 }
 
 bool frmPermissions::FillProgramUserList() {
@@ -224,12 +244,9 @@ bool frmPermissions::FillProgramUserList() {
         return false;
     }
     HighestProgramUserID = 1;
-    QStringList names;
-    for (const ProgramUserStore::Entry& user : users) {
+    for (const ProgramUserStore::Entry& user : users)
         HighestProgramUserID = std::max(HighestProgramUserID, user.id);
-        names << user.userName;
-    }
-    setUserList(names);
+    setUserList(users);
     return true;
 }
 
@@ -255,24 +272,34 @@ void frmPermissions::PrepareNewUser() {
     WaitCursor::restoreNormal();
 }
 
-void frmPermissions::cmbUser_Click() {
-    const QString name = cmbUser->currentText();
+void frmPermissions::cmbUser_Click(int index) {
+    // The name box shows what was picked; what is shown below is the user the item carries, as the file now holds it.
+    const std::optional<ProgramUserStore::Entry> listed = listedUser(index);
     txtPassword->clear();
     txtConfirmPassword->clear();
     resetRightBoxes();
     PickedUser.reset();
-    if (!Shared().KeySystemDB)
+    if (!listed || !Shared().KeySystemDB)
         return;
     ProgramUserStore store(*Shared().KeySystemDB);
-    const std::optional<ProgramUserStore::Entry> user = store.byName(name);
-    if (!user && !store.lastError().isEmpty()) {
+    bool read = false;
+    const std::optional<ProgramUserStore::Entry> user = store.sameUser(*listed, &read);
+    if (!read) {
         WaitCursor::restoreNormal();
         Messages::show(store.failureMessage(QStringLiteral("The program users cannot be read")), {},
                        Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }
-    if (!user)
+    if (!user) {
+        // Its row is gone, or holds another password now: the list shows the file again, and nobody is picked.
+        FillProgramUserList();
+        txtUserID->setText(QString::number(HighestProgramUserID + 1));
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("The program user %1 was deleted or given a new password at another "
+                                      "workstation; the list now shows the file.")
+                           .arg(ShownName(listed->userName).text()));
         return;
+    }
     showUser(*user);
     WaitCursor::restoreNormal();
 }
@@ -331,7 +358,7 @@ void frmPermissions::cmdSave_Click() {
         return;
     case R::LastPermissionsHolder:
         Messages::show(QStringLiteral("The right to set program user permissions cannot be taken from %1: ")
-                               .arg(WithoutDirectionControls(PickedUser->userName)) +
+                               .arg(ShownName(PickedUser->userName).text()) +
                            QLatin1String(NobodyElseManagesUsers),
                        {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
         ckAEPU->setFocus();
@@ -366,7 +393,7 @@ void frmPermissions::cmdDelete_Click() {
     }
     // The question names the user that would be deleted, the one picked, whatever has been typed into the name box
     // since (typing there renames the picked user on Save, it does not pick another).
-    const QString name = WithoutDirectionControls(PickedUser->userName);
+    const QString name = ShownName(PickedUser->userName).text();
     const Messages::Answer answer =
         Messages::askBeforeDeleting(QStringLiteral("Are you sure you want to delete ") + name + QLatin1Char('?'));
     if (answer != Messages::Answer::Yes)
@@ -416,14 +443,17 @@ void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool de
         ProgramUserStore store(*Shared().KeySystemDB);
         if (!deleted)
             now = store.sameUser(shown);
-        nameFree = !store.byName(ProgramUserStore::nameAsTyped(typedName));
+        // Free as the Save that would add it judges a new user's name.
+        bool read = false;
+        nameFree = store.nameTakenFor(typedName, &read).isNull() && read;
     }
     if (now) {
         // The user picked, as the file now holds it, found by its row: a field the user changed keeps the typing,
         // the others show the file, and the next Save writes the typing over the user as now stored.
         showUser(*now);
-        cmbUser->setEditText(ProgramUserStore::nameKept(typedName, shown.userName) ? WithoutDirectionControls(now->userName)
-                                                                                  : typedName);
+        markListed(*now);
+        cmbUser->setEditText(ProgramUserStore::nameKept(typedName, shown.userName) ? ShownName(now->userName).text()
+                                                                                   : typedName);
         if (now->id != AdministratorUserID) {
             const QList<bool> shownRights = rightsInBoxOrder(shown.rights);
             const QList<QCheckBox*> boxes = rightBoxes();
@@ -446,9 +476,19 @@ void frmPermissions::showFileAfterRefusal(ProgramUserStore::Entry shown, bool de
     txtConfirmPassword->setText(confirmation);
     WaitCursor::restoreNormal();
     if (deleted && saving && nameFree)
-        Messages::show(message + QStringLiteral(" Click Save again to add it as a new user."));
+        Messages::show(message + addAnewAdvice());
     else
         Messages::show(message);
+}
+
+QString frmPermissions::addAnewAdvice() const {
+    // The typed password is what the user's Save sets: a new user's Save needs one long enough (both boxes matched,
+    // or the refused save would have said so first).
+    if (txtPassword->text().size() >= ProgramUserStore::MinimumPasswordLength)
+        return QStringLiteral(" Click Save again to add it as a new user.");
+    return QStringLiteral(" To add it as a new user, type a password for it (at least %1 characters) in Password and "
+                          "again in Confirm Password, then click Save.")
+        .arg(ProgramUserStore::MinimumPasswordLength);
 }
 
 void frmPermissions::cmdAutoLog_Click() {

@@ -51,7 +51,8 @@ public:
     void PrepareNewUser();
 
 private:
-    void cmbUser_Click();
+    // The user of the list's item `index` (its stored identity, never its shown name), as the file now holds it.
+    void cmbUser_Click(int index);
     void ckAK_Click();
     void cmdSave_Click();
     void cmdDelete_Click();
@@ -65,7 +66,15 @@ private:
     void showRights(const ProgramUserRights& rights);
     // Unchecked, enabled check boxes for rights of a user still to be chosen or typed.
     void resetRightBoxes();
-    void setUserList(const QStringList& names);
+    // The list of users, each item showing its user's name (ShownName) and carrying its stored identity.
+    void setUserList(const QList<ProgramUserStore::Entry>& users);
+    // The user of the list's item `index` as the list was filled; none for no item.
+    std::optional<ProgramUserStore::Entry> listedUser(int index) const;
+    // Makes the list's current item the one that carries the user's stored identity (no pick: nothing is shown).
+    void markListed(const ProgramUserStore::Entry& user);
+    // What the message after a save refused as the user was deleted meanwhile adds, so that the Save it asks for is
+    // one the file takes: the password a new user needs, when none long enough was typed.
+    QString addAnewAdvice() const;
     // After a save or a delete: nothing chosen, so a further Save can only add a new user.
     void clearChoice();
     // A save (`saving`) or delete of the user picked was refused because the user was changed or (`deleted`) deleted
@@ -78,6 +87,8 @@ private:
     void showAutoLog();
 
     int HighestProgramUserID = 1;
+    // The users as the list was last filled, each found by the stored identity its item carries.
+    QList<ProgramUserStore::Entry> ListedUsers;
     // The user picked from the list as the window read and shows it, whom Save rewrites and Delete removes only while
     // the file still holds it so; none while a new user is prepared, whose number the save takes from the file.
     std::optional<ProgramUserStore::Entry> PickedUser;

@@ -524,7 +524,10 @@ private slots:
                                                "now shows the file. Nothing was written.");
         const QString replaced = QStringLiteral("The program user clerk was deleted or given a new password at another "
                                                 "workstation; the window now shows the file. Nothing was written.");
-        const QString addAgain = QStringLiteral(" Click Save again to add it as a new user.");
+        // No password was typed: adding clerk anew needs one, and the message says so.
+        const QString addAgain = QStringLiteral(" To add it as a new user, type a password for it (at least 4 "
+                                                "characters) in Password and again in Confirm Password, then click "
+                                                "Save.");
         for (const bool deleting : {false, true}) {
             const char* action = deleting ? "delete" : "save";
             QTest::addRow("%s, right granted", action) << "granted" << deleting << "clerk" << true << changed;
