@@ -155,6 +155,52 @@ private slots:
         QCOMPARE(OlderProgramUsers::count(), action == QLatin1String("delete") ? 3 : 4);
     }
 
+    // Kim with the mark picked, a right ticked; another workstation meanwhile gives that Kim the right to run reports.
+    // The refused Save shows that Kim again, found by its row (not its twin, who reads the same), with the tick kept
+    // and the file's change; Save again writes both over that Kim, and its twin stays as stored. The list's current
+    // item is that Kim's: the Down arrow moves on from it, to Rosa.
+    void aRefusedTwinIsShownAgainAsItsOwnRow_data() {
+        QTest::addColumn<bool>("arrowDown"); // else Save again
+        QTest::newRow("Save again") << false;
+        QTest::newRow("Down arrow") << true;
+    }
+    void aRefusedTwinIsShownAgainAsItsOwnRow() {
+        QFETCH(bool, arrowDown);
+        QVERIFY(pickKim(KimWithMark));
+        tick("ckCS");
+        {
+            std::unique_ptr<Database> other = Database::open(Shared().KeySystemDB->path());
+            QVERIFY(other);
+            ProgramUserStore there(*other);
+            const ProgramUserStore::Entry shown = there.byId(KimWithMark).value();
+            ProgramUserRights rights = shown.rights;
+            rights.RunReports = true;
+            QCOMPARE(there.save(shown, {shown.userName, {}, {}, rights}), ProgramUserStore::SaveResult::Changed);
+        }
+        const QString twinBefore = OlderProgramUsers::row(Kim);
+        click("cmdSave");
+        QCOMPARE(m_inst->messages.texts(),
+                 QStringList{"The program user Kim was changed at another workstation; the window now shows the "
+                             "file. Nothing was written."});
+        QCOMPARE(shownNumber(), QString::number(KimWithMark));
+        QCOMPARE(users()->currentText(), QStringLiteral("Kim"));
+        QVERIFY(right("ckCS")->isChecked() && right("ckAK")->isChecked() && right("ckRR")->isChecked());
+        if (arrowDown) {
+            QTest::keyClick(users(), Qt::Key_Down);
+            QCOMPARE(shownNumber(), QString::number(Rosa));
+            return;
+        }
+        m_inst->messages.clearShown();
+        click("cmdSave");
+        QVERIFY2(m_inst->messages.texts().isEmpty(), qPrintable(m_inst->messages.texts().join('|')));
+        // Name, then hash, then CreateSystem .. RunReports.
+        QStringList stored = OlderProgramUsers::row(KimWithMark).split(QLatin1Char('|'));
+        QCOMPARE(stored.takeFirst(), KimWithMarkStored);
+        stored.removeFirst();
+        QCOMPARE(stored, (QStringList{"-1", "-1", "0", "0", "0", "-1", "-1"}));
+        QCOMPARE(OlderProgramUsers::row(Kim), twinBefore);
+    }
+
     // Rosa, stored with a right-to-left override, picked; another workstation then deletes her or gives her a new
     // password, and a right ticked here is saved, or Delete is answered Yes. The real message box names her as her
     // name reads, "Rosa", never backwards; nothing is written.
