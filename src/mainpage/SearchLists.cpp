@@ -251,10 +251,25 @@ FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mo
 }
 
 FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode) {
+    // The lines sort by their fields as they read, without the direction controls a location or a description may
+    // hold from an older version (a field that begins with one sorts where its letters put it).
+    struct Sorted {
+        ListLine line;
+        QString order;
+        const DoorRecord* door;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(doors.size());
+    for (const DoorRecord& door : doors) {
+        ListLine line = DoorLine(door, mode);
+        QString order = WithoutDirectionControls(line.text);
+        sorted.push_back({std::move(line), std::move(order), &door});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Sorted& a, const Sorted& b) { return ListOrderLess(a.order, b.order); });
     FilteredLines lines;
-    for (const DoorRecord& door : doors)
-        lines.add(DoorLine(door, mode), DoorFilterField(door, mode), door.row);
-    lines.sort();
+    for (const Sorted& entry : sorted)
+        lines.add(entry.line, DoorFilterField(*entry.door, mode), entry.door->row);
     return lines;
 }
 
@@ -268,23 +283,41 @@ QStringList DepartmentListLines(const QStringList& departments) {
     return lines;
 }
 
-QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID) {
-    QStringList lines;
+namespace {
+
+// Key lines sorted as the lists sort (ListOrderLess), each with the key ID as stored of its unit; with `keyIDs`, those
+// key IDs in the order of the lines.
+QStringList sortedKeyLines(std::vector<std::pair<QString, QString>> lines, QStringList* keyIDs) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
+    QStringList sorted;
+    sorted.reserve(qsizetype(lines.size()));
+    for (const auto& [line, keyID] : lines) {
+        sorted << line;
+        if (keyIDs)
+            *keyIDs << keyID;
+    }
+    return sorted;
+}
+
+} // namespace
+
+QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID, QStringList* keyIDs) {
+    std::vector<std::pair<QString, QString>> lines;
     for (const IssuedUnitRecord& unit : units) {
         if (unit.userID == userID)
-            lines << WithoutDirectionControls(unit.keyID) + QStringLiteral("  ") + unit.unitID;
+            lines.emplace_back(WithoutDirectionControls(unit.keyID) + QStringLiteral("  ") + unit.unitID, unit.keyID);
     }
-    SortListLines(lines);
-    return lines;
+    return sortedKeyLines(std::move(lines), keyIDs);
 }
 
 QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
-                             const QString& department) {
+                             const QString& department, QStringList* keyIDs) {
     QHash<QString, std::vector<const IssuedUnitRecord*>> unitsOfUser;
     for (const IssuedUnitRecord& unit : units)
         unitsOfUser[unit.userID].push_back(&unit);
     const QString wanted = ComparableDepartment(department);
-    QStringList lines;
+    std::vector<std::pair<QString, QString>> lines;
     for (const KeyUserRecord& user : users) {
         if (ComparableDepartment(user.department) != wanted)
             continue;
@@ -294,11 +327,11 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
         if (held == unitsOfUser.constEnd())
             continue;
         for (const IssuedUnitRecord* unit : *held)
-            lines << joined({WithoutDirectionControls(unit->keyID), QStringLiteral("  "), unit->unitID,
-                             QStringLiteral(" - "), holder});
+            lines.emplace_back(joined({WithoutDirectionControls(unit->keyID), QStringLiteral("  "), unit->unitID,
+                                       QStringLiteral(" - "), holder}),
+                               unit->keyID);
     }
-    SortListLines(lines);
-    return lines;
+    return sortedKeyLines(std::move(lines), keyIDs);
 }
 
 QString KeyOfKeyLine(const QString& line) {
@@ -372,11 +405,14 @@ QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units) {
     return QStringLiteral("Highest Unit Found ") + HighestUnit(units);
 }
 
-QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed) {
+QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed, QStringList* keyIDs) {
     QStringList keys;
     for (const KeyUnitRecord& unit : units) {
-        if (sameUnit(unit.unitID, typed))
+        if (sameUnit(unit.unitID, typed)) {
             keys << WithoutDirectionControls(unit.keyID);
+            if (keyIDs)
+                *keyIDs << unit.keyID;
+        }
     }
     return keys;
 }
