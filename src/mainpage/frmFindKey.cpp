@@ -72,7 +72,8 @@ void ShowLines(QListWidget* list, const QStringList& lines) {
     list->setUpdatesEnabled(true);
 }
 
-// Replaces the lines of a key list at once, each line carrying the key ID as stored that it shows.
+// Replaces the lines of a key or department list at once, each line carrying the key ID or department as stored that
+// it shows.
 void ShowKeyLines(QListWidget* list, const QStringList& lines, const QStringList& keyIDs) {
     list->setUpdatesEnabled(false);
     list->clear();
@@ -81,7 +82,8 @@ void ShowKeyLines(QListWidget* list, const QStringList& lines, const QStringList
     list->setUpdatesEnabled(true);
 }
 
-// The key ID as stored that the selected line of a key list carries; empty without a selected line.
+// The key ID or department as stored that the selected line of a key or department list carries; empty without a
+// selected line.
 QString SelectedKeyID(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? StoredIdentityOf(item).toString() : QString();
@@ -316,7 +318,9 @@ void frmFindKey::ReadEverything() {
     SharedState& shared = Shared();
     txtKeyUnit->setToolTip(PlainToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS))));
     FillUserList();
-    ShowLines(lstDepartment, DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS)));
+    QStringList departments;
+    const QStringList departmentLines = DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS), &departments);
+    ShowKeyLines(lstDepartment, departmentLines, departments);
     ReopenPatterns();
     FillDescriptionList();
 }
@@ -550,10 +554,12 @@ void frmFindKey::lstUserList_Click() {
 }
 
 void frmFindKey::lstDepartment_Click() {
-    const QString department = SelectedText(lstDepartment);
-    if (department.isEmpty())
+    // The line carries its department as stored: the keys are those of that department (as departments compare).
+    const QString line = SelectedText(lstDepartment);
+    const QString department = SelectedKeyID(lstDepartment);
+    if (line.isEmpty() || department.isEmpty())
         return;
-    lblListLabel->setText(KeysAssignedTo + department);
+    lblListLabel->setText(KeysAssignedTo + line);
     SharedState& shared = Shared();
     QStringList keyIDs;
     const QStringList keys =

@@ -246,6 +246,32 @@ private slots:
         QVERIFY2(keyIDs->currentItem()->text().endsWith(twin), qPrintable(keyIDs->currentItem()->text()));
     }
 
+    // Find Key's doors by department: each twin's door under the department of its own key, never under its twin's.
+    void findKeyListsEachTwinsDoorUnderItsDepartment() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(plantTwins(system));
+        const int s = system.systemID;
+        for (const auto& [keyID, department] :
+             {std::pair{Turned, QStringLiteral("PLANT")}, std::pair{QStringLiteral("K25"), QStringLiteral("OFFICE")}}) {
+            QVERIFY(system.db().exec(
+                QStringLiteral("UPDATE Patterns SET Department = ? WHERE SystemNumber = ? AND Label = ?"),
+                {department, s, KeyIDText(keyID)}));
+            QVERIFY(system.db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (?, ?)"),
+                                     {s, department}));
+        }
+        frmMain* page = TypedKeyStates::showMainPage();
+        QVERIFY(page);
+        auto* search = qobject_cast<frmFindKey*>(WindowDriving::showActive(QStringLiteral("frmFindKey")));
+        QVERIFY(search);
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(search->cmdDoorList, Qt::LeftButton);
+        QStringList read;
+        for (const QString& line : listLines(search->lstDDoors))
+            read << WithoutDirectionControls(line);
+        QCOMPARE(read, QStringList({"PLANT", "  D-101  Turned room", "OFFICE", "  D-102  Plain room"}));
+    }
+
     // Find Key's door lists sort by their fields as they read: a location or a description an older version stored
     // beginning with a direction control sorts where its letters put it, and a line picked opens its own door.
     void findKeyDoorListsSortAsTheyRead_data() {

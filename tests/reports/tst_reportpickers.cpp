@@ -170,6 +170,33 @@ private slots:
         QCOMPARE(HelpAccess::context(picker->cmdPrint), 160);
     }
 
+    // Two hardware types that read alike ("Lever", and "Lever" an older version stored after U+202E): the picker lists
+    // both as they read, each line counts the doors of its own type, and each joins the print list as its own entry.
+    void hardwareTypesThatReadAlike() {
+        const QString turned = QStringLiteral("\u202ELever");
+        addDoor(QStringLiteral("D1"), QStringLiteral("Lever"));
+        addDoor(QStringLiteral("D2"), QStringLiteral("Lever"));
+        addDoor(QStringLiteral("D3"), turned);
+        ReportPicker* picker = open(QStringLiteral("frmPrintHardware"));
+        auto* left = picker->findChild<QListWidget*>(QStringLiteral("lstAllHardware"));
+        QCOMPARE(texts(left), QStringList({"Lever", "Lever"}));
+        // One line counts the two plain doors, the other the one door of the turned type.
+        QStringList counts;
+        for (int row = 0; row < 2; ++row) {
+            clickLine(left, row);
+            counts << picker->lblNumber->text() + QLatin1Char(' ') + picker->lblType->text();
+            doubleClickLine(left, row);
+        }
+        std::sort(counts.begin(), counts.end());
+        QCOMPARE(counts, QStringList({"There are 2 Levers", "There is 1 Lever"}));
+        QCOMPARE(texts(picker->printList), QStringList({"Lever", "Lever"}));
+        QStringList entries;
+        for (const PickerLine& entry : picker->printEntries())
+            entries << entry.identity;
+        std::sort(entries.begin(), entries.end());
+        QCOMPARE(entries, QStringList({QStringLiteral("Lever"), turned}));
+    }
+
     // Entries take their sorted place, case ignored; removing the last one disables Remove and Print.
     void printListStaysSorted() {
         for (const char* department : {"ZETA", "alpha", "Beta"})
