@@ -6,6 +6,7 @@
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
 #include "platform/Database.h"
+#include "platform/ShownName.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
@@ -76,7 +77,7 @@ void PinningPicker::setKeys(std::vector<PickableKey> keys, int pins) {
     m_pins = pins;
     m_keys = std::move(keys);
     for (PickableKey& key : m_keys)
-        key.entry = KeyIDText(key.label) +
+        key.entry = KeyIDText(ShownName(key.label).text()) +
                     LeftWhole(OneLine(LeftWhole(key.description, DescriptionWidth + 2)), DescriptionWidth);
     // Sorted once by the entries' case-folded text, then by the text itself.
     std::vector<QString> folded(m_keys.size());
@@ -143,10 +144,11 @@ void PinningPicker::clear() {
 }
 
 QStringList PinningPicker::sortedLabels() const {
+    // By the key IDs as they are shown, never by a direction control stored in one.
     std::vector<std::pair<QString, int>> folded;
     folded.reserve(size_t(m_chosenLabels.size()));
     for (int i = 0; i < m_chosenLabels.size(); ++i)
-        folded.emplace_back(m_chosenLabels[i].toCaseFolded(), i);
+        folded.emplace_back(ShownName(m_chosenLabels[i]).text().toCaseFolded(), i);
     std::stable_sort(folded.begin(), folded.end(), [this](const auto& a, const auto& b) {
         const int order = a.first.compare(b.first);
         return order != 0 ? order < 0 : m_chosenLabels[a.second] < m_chosenLabels[b.second];

@@ -14,7 +14,8 @@ struct PickableKey {
     QString label;       // as stored
     QString cuts;        // decoded, the mark after the cuts included
     QString description; // as stored
-    QString entry;       // the left list's line: key ID field of 12 and the first 20 characters of the description
+    QString entry;       // the left list's line: key ID field of 12 (as names are shown) and the first 20 characters of
+                         // the description
 };
 
 bool IsKeyable(const PatternRow& row);
@@ -53,7 +54,7 @@ public:
     const std::vector<PinningKey>& chosen() const { return m_chosen; }
     // Their key IDs as stored, in adding order.
     const QStringList& chosenLabels() const { return m_chosenLabels; }
-    // The key IDs as the print list shows them: sorted, ignoring case.
+    // The chosen key IDs as stored, in the print list's order: sorted as they are shown (ShownName), ignoring case.
     QStringList sortedLabels() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "common/SharedState.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -158,13 +159,15 @@ void frmPrintPinning::readKeys() {
 void frmPrintPinning::FillAvailableList() {
     WaitCursor wait;
     m_shown = m_picker.available(txtSearch->text());
-    QStringList lines;
-    lines.reserve(int(m_shown.size()));
-    for (int index : m_shown)
-        lines << m_picker.keys()[size_t(index)].entry;
     lstAllKeys->setUpdatesEnabled(false);
     lstAllKeys->clear();
-    lstAllKeys->addItems(lines);
+    // Each line carries its key ID as stored: Add To takes the key of the line's row, never one found by its text.
+    for (int index : m_shown) {
+        const PickableKey& key = m_picker.keys()[size_t(index)];
+        auto* item = new QListWidgetItem(key.entry);
+        item->setData(StoredIdentityRole, key.label);
+        lstAllKeys->addItem(item);
+    }
     lstAllKeys->setUpdatesEnabled(true);
 }
 
@@ -176,7 +179,12 @@ void frmPrintPinning::enableChoiceButtons(bool enabled) {
 void frmPrintPinning::showPrintList() {
     lstPrintKeys->setUpdatesEnabled(false);
     lstPrintKeys->clear();
-    lstPrintKeys->addItems(m_picker.sortedLabels());
+    // Each chosen key ID as names are shown, carrying the key ID as stored, by which Remove drops it.
+    for (const QString& label : m_picker.sortedLabels()) {
+        auto* item = new QListWidgetItem(ShownName(label).text().leftJustified(label.size()));
+        item->setData(StoredIdentityRole, label);
+        lstPrintKeys->addItem(item);
+    }
     lstPrintKeys->setUpdatesEnabled(true);
 }
 
@@ -202,7 +210,7 @@ void frmPrintPinning::cmdRemove_Click() {
     if (lstPrintKeys->count() == 0 || !item || !item->isSelected()) {
         QApplication::beep();
     } else {
-        m_picker.remove(item->text());
+        m_picker.remove(StoredIdentityOf(item).toString());
         delete lstPrintKeys->takeItem(lstPrintKeys->row(item));
         lstPrintKeys->setCurrentRow(-1); // nothing is selected afterwards: a second Remove takes no other key
     }

@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "common/TextEncoder.h"
+#include "platform/NameForm.h"
 #include "platform/Recordset.h"
 
 #include <QStringView>
@@ -53,7 +54,8 @@ QString PageKeyOf(const std::vector<PatternRow>& rowsInSerialOrder, int page) {
 }
 
 QString CellToolTip(const QString& keyID, const QString& tag, const QString& description, bool showCuts) {
-    QString tip = TrimTrailingBlanks(keyID) + QLatin1Char(' ');
+    // The key ID as names are shown: a direction control stored in it would turn the whole tip around.
+    QString tip = TrimTrailingBlanks(WithoutDirectionControls(keyID)) + QLatin1Char(' ');
     if (showCuts)
         tip += tag + QLatin1Char(' ');
     return tip + TrimTrailingBlanks(ShownDescription(description));

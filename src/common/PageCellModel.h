@@ -121,9 +121,9 @@ QString PageKeyOf(const std::vector<PatternRow>& rowsInSerialOrder, int page);
 PageCells PlacePage(const std::vector<PatternRow>& rowsInSerialOrder, const std::vector<KeyDateRow>& keyDates,
                     int shownPage, const QString& decodedMasterKey, int numPins, bool showCuts);
 
-// The tooltip of a cell: key ID, a blank, the cut string and a blank (only when the user may read cuts), the
-// description with its line breaks of any stored form as the description box shows them (ShownDescription); key ID
-// and description without trailing blanks.
+// The tooltip of a cell: key ID (as names are shown, without direction controls), a blank, the cut string and a blank
+// (only when the user may read cuts), the description with its line breaks of any stored form as the description box
+// shows them (ShownDescription); key ID and description without trailing blanks.
 QString CellToolTip(const QString& keyID, const QString& tag, const QString& description, bool showCuts);
 
 // Reads the Patterns rows of a recordset from its first row, in its order, decoding the cuts. A row whose stored cuts

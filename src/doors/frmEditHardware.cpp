@@ -8,6 +8,7 @@
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
 #include "platform/NameForm.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -139,6 +140,7 @@ void frmEditHardware::FillHardwareList() {
     for (const auto& [line, type] : lines) {
         auto* item = new QListWidgetItem(line, cmbHardware);
         item->setData(Qt::UserRole, type);
+        item->setData(StoredIdentityRole, m_types[size_t(type)].text);
         if (before && m_types[size_t(type)].text == kept)
             cmbHardware->setCurrentItem(item);
     }

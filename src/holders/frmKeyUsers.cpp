@@ -433,7 +433,8 @@ void frmKeyUsers::showKeyLines(const QString& search) {
     const QSignalBlocker block(lstKeyIDs);
     lstKeyIDs->clear();
     for (const Listed& one : std::as_const(listed)) {
-        QListWidgetItem* item = NewListItem(one.line);
+        // The line carries its key ID as stored, by which another window (Find Key) picks the key it hands over.
+        QListWidgetItem* item = NewListItem(one.line, KeyIDText(m_keys[one.key].label));
         item->setData(KeyRowRole, qlonglong(one.key));
         lstKeyIDs->addItem(item);
     }

@@ -251,40 +251,72 @@ FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mo
 }
 
 FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode) {
+    // The lines sort by their fields as they read, without the direction controls a location or a description may
+    // hold from an older version (a field that begins with one sorts where its letters put it).
+    struct Sorted {
+        ListLine line;
+        QString order;
+        const DoorRecord* door;
+    };
+    std::vector<Sorted> sorted;
+    sorted.reserve(doors.size());
+    for (const DoorRecord& door : doors) {
+        ListLine line = DoorLine(door, mode);
+        QString order = WithoutDirectionControls(line.text);
+        sorted.push_back({std::move(line), std::move(order), &door});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Sorted& a, const Sorted& b) { return ListOrderLess(a.order, b.order); });
     FilteredLines lines;
-    for (const DoorRecord& door : doors)
-        lines.add(DoorLine(door, mode), DoorFilterField(door, mode), door.row);
-    lines.sort();
+    for (const Sorted& entry : sorted)
+        lines.add(entry.line, DoorFilterField(*entry.door, mode), entry.door->row);
     return lines;
 }
 
-QStringList DepartmentListLines(const QStringList& departments) {
-    QStringList lines;
+namespace {
+
+// Lines sorted as the lists sort (ListOrderLess), each with what it stands for as stored (a unit's key ID, a
+// department); with `keyIDs`, those in the order of the lines.
+QStringList sortedLines(std::vector<std::pair<QString, QString>> lines, QStringList* keyIDs) {
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
+    QStringList sorted;
+    sorted.reserve(qsizetype(lines.size()));
+    for (const auto& [line, keyID] : lines) {
+        sorted << line;
+        if (keyIDs)
+            *keyIDs << keyID;
+    }
+    return sorted;
+}
+
+} // namespace
+
+QStringList DepartmentListLines(const QStringList& departments, QStringList* stored) {
+    std::vector<std::pair<QString, QString>> lines;
     for (const QString& name : departments) {
         if (!name.isEmpty() && !name.startsWith(QLatin1Char(' ')))
-            lines << TrimTrailingBlanks(WithoutDirectionControls(name));
+            lines.emplace_back(TrimTrailingBlanks(WithoutDirectionControls(name)), name);
     }
-    SortListLines(lines);
-    return lines;
+    return sortedLines(std::move(lines), stored);
 }
 
-QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID) {
-    QStringList lines;
+QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID, QStringList* keyIDs) {
+    std::vector<std::pair<QString, QString>> lines;
     for (const IssuedUnitRecord& unit : units) {
         if (unit.userID == userID)
-            lines << WithoutDirectionControls(unit.keyID) + QStringLiteral("  ") + unit.unitID;
+            lines.emplace_back(WithoutDirectionControls(unit.keyID) + QStringLiteral("  ") + unit.unitID, unit.keyID);
     }
-    SortListLines(lines);
-    return lines;
+    return sortedLines(std::move(lines), keyIDs);
 }
 
 QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
-                             const QString& department) {
+                             const QString& department, QStringList* keyIDs) {
     QHash<QString, std::vector<const IssuedUnitRecord*>> unitsOfUser;
     for (const IssuedUnitRecord& unit : units)
         unitsOfUser[unit.userID].push_back(&unit);
     const QString wanted = ComparableDepartment(department);
-    QStringList lines;
+    std::vector<std::pair<QString, QString>> lines;
     for (const KeyUserRecord& user : users) {
         if (ComparableDepartment(user.department) != wanted)
             continue;
@@ -294,11 +326,11 @@ QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std:
         if (held == unitsOfUser.constEnd())
             continue;
         for (const IssuedUnitRecord* unit : *held)
-            lines << joined({WithoutDirectionControls(unit->keyID), QStringLiteral("  "), unit->unitID,
-                             QStringLiteral(" - "), holder});
+            lines.emplace_back(joined({WithoutDirectionControls(unit->keyID), QStringLiteral("  "), unit->unitID,
+                                       QStringLiteral(" - "), holder}),
+                               unit->keyID);
     }
-    SortListLines(lines);
-    return lines;
+    return sortedLines(std::move(lines), keyIDs);
 }
 
 QString KeyOfKeyLine(const QString& line) {
@@ -309,10 +341,6 @@ QString KeyOfKeyLine(const QString& line) {
 
 QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
                                     const std::vector<DoorRecord>& doors, QVariantList* rows) {
-    QHash<QString, std::vector<int>> doorsOfKey;
-    for (int i = 0; i < int(doors.size()); ++i)
-        doorsOfKey[OneLineName(doors[size_t(i)].cutsLabel)].push_back(i);
-
     // The keys of every department in one pass, in page and position order: a department stored on a key in another
     // form than the list holds it (by an older version) is the listed department all the same.
     using P = PatternsTable;
@@ -322,15 +350,30 @@ QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, con
                            {systemNumber});
     QHash<QString, QString> departmentOf; // as stored on a key -> as departments are compared
     QHash<QString, QStringList> keysOfDepartment;
+    QSet<QString> keyIDs; // every key ID of the system as stored, trailing blanks cut
     while (keys.next()) {
         const QString label = keys.value(0).toString();
         if (label.isEmpty() || label.startsWith(QLatin1Char(' ')))
             continue; // no key ID
+        keyIDs.insert(TrimTrailingBlanks(label));
         const QString stored = keys.value(1).toString();
         auto department = departmentOf.constFind(stored);
         if (department == departmentOf.constEnd())
             department = departmentOf.insert(stored, ComparableDepartment(stored));
         keysOfDepartment[*department] << label;
+    }
+
+    // A door belongs to the key whose key ID it carries as stored: twins whose key IDs read alike (one stored with a
+    // direction control by an older version) each have their own doors. A door whose key ID no key carries as stored
+    // (an older form of it) belongs to the keys whose key ID reads as its does (OneLineName).
+    QHash<QString, std::vector<int>> doorsOfKey;
+    QHash<QString, std::vector<int>> doorsOfKeyForm;
+    for (int i = 0; i < int(doors.size()); ++i) {
+        const QString keyID = TrimTrailingBlanks(doors[size_t(i)].cutsLabel);
+        if (keyIDs.contains(keyID))
+            doorsOfKey[keyID].push_back(i);
+        else
+            doorsOfKeyForm[OneLineName(keyID)].push_back(i);
     }
 
     QList<ListLine> lines;
@@ -341,18 +384,21 @@ QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, con
         if (rows)
             *rows << QVariant();
         QSet<QString> listedKeys;
+        QSet<int> listedDoors;
         for (const QString& label : keysOfDepartment.value(ComparableDepartment(department))) {
-            const QString key = OneLineName(label);
+            const QString key = TrimTrailingBlanks(label);
             if (listedKeys.contains(key))
                 continue; // the same key on another row
             listedKeys.insert(key);
-            const auto keyed = doorsOfKey.constFind(key);
-            if (keyed == doorsOfKey.constEnd())
-                continue;
-            for (int door : *keyed) {
-                lines << DepartmentDoorLine(doors[size_t(door)]);
-                if (rows)
-                    *rows << doors[size_t(door)].row;
+            for (const std::vector<int>& keyed : {doorsOfKey.value(key), doorsOfKeyForm.value(OneLineName(key))}) {
+                for (int door : keyed) {
+                    if (listedDoors.contains(door))
+                        continue;
+                    listedDoors.insert(door);
+                    lines << DepartmentDoorLine(doors[size_t(door)]);
+                    if (rows)
+                        *rows << doors[size_t(door)].row;
+                }
             }
         }
     }
@@ -372,11 +418,14 @@ QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units) {
     return QStringLiteral("Highest Unit Found ") + HighestUnit(units);
 }
 
-QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed) {
+QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed, QStringList* keyIDs) {
     QStringList keys;
     for (const KeyUnitRecord& unit : units) {
-        if (sameUnit(unit.unitID, typed))
+        if (sameUnit(unit.unitID, typed)) {
             keys << WithoutDirectionControls(unit.keyID);
+            if (keyIDs)
+                *keyIDs << unit.keyID;
+        }
     }
     return keys;
 }

@@ -96,25 +96,30 @@ private:
 FilteredLines UserLines(const std::vector<KeyUserRecord>& users, UserListMode mode);
 FilteredLines DoorLines(const std::vector<DoorRecord>& doors, DoorListMode mode);
 
-// The department list: every name neither empty nor beginning with a blank, sorted.
-QStringList DepartmentListLines(const QStringList& departments);
+// The department list: every name neither empty nor beginning with a blank, as names are shown, sorted; with `stored`,
+// each line's department as stored, in the order of the lines.
+QStringList DepartmentListLines(const QStringList& departments, QStringList* stored = nullptr);
 
 // The keys a user holds: key ID, two blanks, unit ID, for each unit issued to that user ID as stored (byte for byte:
-// "KU-1 " of an older file is another user than "KU-1"); sorted.
-QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID);
+// "KU-1 " of an older file is another user than "KU-1"); sorted. The key IDs are shown without direction controls;
+// with `keyIDs`, the key ID as stored of each line, in the order of the lines (what a pick of the line hands on).
+QStringList KeysOfUser(const std::vector<IssuedUnitRecord>& units, const QString& userID,
+                       QStringList* keyIDs = nullptr);
 // The keys the users of a department hold, each line naming its holder; sorted. Department names are compared as
 // departments are (ComparableDepartment), so a stored padded name, one stored by an older version in another form
-// and the listed one are the same department; user IDs as stored (KeysOfUser).
+// and the listed one are the same department; user IDs as stored, and `keyIDs` as KeysOfUser gives them.
 QStringList KeysOfDepartment(const std::vector<KeyUserRecord>& users, const std::vector<IssuedUnitRecord>& units,
-                             const QString& department);
+                             const QString& department, QStringList* keyIDs = nullptr);
 // The key a key line names, as the key-users window's key search takes it: the key ID followed by one blank, or the
 // key ID alone when it fills all 12 characters.
 QString KeyOfKeyLine(const QString& line);
 
 // The door list in the department mode: each department listed (neither empty nor beginning with two blanks), then
 // a line for each door keyed to a key ID of that department, keys in page and position order. Departments are compared
-// as departments are (ComparableDepartment) and key IDs as names (OneLineName), so keys and doors stored in an older
-// form are listed under their department. Keys without a key ID key no door. With `rows`, the row of each line: the
+// as departments are (ComparableDepartment), so keys stored with a department in an older form are listed under their
+// department. A door is listed under the key whose key ID it carries as stored (twins whose key IDs read alike each
+// have their own doors); a door whose key ID no key carries as stored is listed under the keys whose key ID reads as
+// its does (OneLineName). Keys without a key ID key no door. With `rows`, the row of each line: the
 // door's (DoorRecord::row) for a door line, none for a department.
 QList<ListLine> DepartmentDoorLines(Database& keySystemDB, int systemNumber, const QStringList& departments,
                                     const std::vector<DoorRecord>& doors, QVariantList* rows = nullptr);
@@ -126,4 +131,5 @@ QString HighestUnit(const std::vector<KeyUnitRecord>& units);
 QString HighestUnitToolTip(const std::vector<KeyUnitRecord>& units);
 // The key IDs of the units whose ID is the typed text, in the recordset's order: the same number (7 and 07 name one
 // unit) or else the same text. A returned or lost unit does not match its plain number.
-QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed);
+// The key IDs are shown without direction controls; with `keyIDs`, each as stored, in the same order.
+QStringList KeyIDsOfUnit(const std::vector<KeyUnitRecord>& units, const QString& typed, QStringList* keyIDs = nullptr);

@@ -1,5 +1,6 @@
 #include "mainpage/frmFindKey.h"
 
+#include "common/FixedWidthText.h"
 #include "common/ReadAgain.h"
 
 #include "common/SharedState.h"
@@ -13,6 +14,7 @@
 #include "platform/ListLine.h"
 #include "platform/Messages.h"
 #include "platform/PlainText.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -68,6 +70,23 @@ void ShowLines(QListWidget* list, const QStringList& lines) {
     list->clear();
     list->addItems(lines);
     list->setUpdatesEnabled(true);
+}
+
+// Replaces the lines of a key or department list at once, each line carrying the key ID or department as stored that
+// it shows.
+void ShowKeyLines(QListWidget* list, const QStringList& lines, const QStringList& keyIDs) {
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        list->addItem(NewListItem(PlainLine(lines[i]), i < keyIDs.size() ? QVariant(keyIDs[i]) : QVariant()));
+    list->setUpdatesEnabled(true);
+}
+
+// The key ID or department as stored that the selected line of a key or department list carries; empty without a
+// selected line.
+QString SelectedKeyID(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? StoredIdentityOf(item).toString() : QString();
 }
 
 QString SelectedText(const QListWidget* list) {
@@ -299,7 +318,9 @@ void frmFindKey::ReadEverything() {
     SharedState& shared = Shared();
     txtKeyUnit->setToolTip(PlainToolTip(HighestUnitToolTip(ReadKeyUnits(shared.KeyUnitRS))));
     FillUserList();
-    ShowLines(lstDepartment, DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS)));
+    QStringList departments;
+    const QStringList departmentLines = DepartmentListLines(ReadDepartmentNames(shared.DepartmentRS), &departments);
+    ShowKeyLines(lstDepartment, departmentLines, departments);
     ReopenPatterns();
     FillDescriptionList();
 }
@@ -527,30 +548,37 @@ void frmFindKey::lstUserList_Click() {
     if (user == m_users.cend())
         return;
     lblListLabel->setText(KeysAssignedTo + line);
-    ShowLines(lstKeys, KeysOfUser(ReadIssuedUnits(Shared().UsertoUnitRS), user->userIDNumber));
+    QStringList keyIDs;
+    const QStringList keys = KeysOfUser(ReadIssuedUnits(Shared().UsertoUnitRS), user->userIDNumber, &keyIDs);
+    ShowKeyLines(lstKeys, keys, keyIDs);
 }
 
 void frmFindKey::lstDepartment_Click() {
-    const QString department = SelectedText(lstDepartment);
-    if (department.isEmpty())
+    // The line carries its department as stored: the keys are those of that department (as departments compare).
+    const QString line = SelectedText(lstDepartment);
+    const QString department = SelectedKeyID(lstDepartment);
+    if (line.isEmpty() || department.isEmpty())
         return;
-    lblListLabel->setText(KeysAssignedTo + department);
+    lblListLabel->setText(KeysAssignedTo + line);
     SharedState& shared = Shared();
-    ShowLines(lstKeys,
-              KeysOfDepartment(ReadKeyUsers(shared.KeyUsersRS), ReadIssuedUnits(shared.UsertoUnitRS), department));
+    QStringList keyIDs;
+    const QStringList keys =
+        KeysOfDepartment(ReadKeyUsers(shared.KeyUsersRS), ReadIssuedUnits(shared.UsertoUnitRS), department, &keyIDs);
+    ShowKeyLines(lstKeys, keys, keyIDs);
 }
 
 void frmFindKey::lstKeys_Click() {
     const QString line = SelectedText(lstKeys);
     if (!line.isEmpty())
-        ShowKeyUsersWindow(KeyOfKeyLine(line));
+        ShowKeyUsersWindow(KeyOfKeyLine(line), SelectedKeyID(lstKeys));
 }
 
 void frmFindKey::Command2_Click() {
     lstDescriptions->hide();
     lstKeyID->show();
-    const QStringList keys = KeyIDsOfUnit(ReadKeyUnits(Shared().KeyUnitRS), txtKeyUnit->text());
-    ShowLines(lstKeyID, keys);
+    QStringList keyIDs;
+    const QStringList keys = KeyIDsOfUnit(ReadKeyUnits(Shared().KeyUnitRS), txtKeyUnit->text(), &keyIDs);
+    ShowKeyLines(lstKeyID, keys, keyIDs);
     if (keys.size() == 1) {
         lstKeyID->setCurrentRow(0);
         ShowKeyUnits();
@@ -560,18 +588,29 @@ void frmFindKey::Command2_Click() {
 void frmFindKey::ShowKeyUnits() {
     const QString key = SelectedText(lstKeyID);
     if (!key.isEmpty())
-        ShowKeyUsersWindow(key);
+        ShowKeyUsersWindow(key, SelectedKeyID(lstKeyID));
 }
 
-void frmFindKey::ShowKeyUsersWindow(const QString& keyText) {
+void frmFindKey::ShowKeyUsersWindow(const QString& keyText, const QString& storedKeyID) {
     WindowRegistry& registry = WindowRegistry::instance();
-    // The key list is rebuilt before the window shows: it selects its first key when it becomes active.
+    // The key list is rebuilt before the window shows: the line of the key picked here (by its key ID as stored, never
+    // a key whose ID reads like it) is selected; without one the window selects its first key when it becomes active.
     QWidget* keyUsers = registry.load(KeyUsersWindow);
     if (!keyUsers)
         return;
     if (auto* keySearch = keyUsers->findChild<QLineEdit*>(QStringLiteral("txtKeySearch")))
         keySearch->setText(keyText);
-    Shared().SelectFirstKeyID = true;
+    bool picked = false;
+    auto* keys = keyUsers->findChild<QListWidget*>(QStringLiteral("lstKeyIDs"));
+    for (int row = 0; keys && !storedKeyID.isEmpty() && row < keys->count(); ++row) {
+        const QVariant listed = StoredIdentityOf(keys->item(row));
+        if (listed.isValid() && TrimTrailingBlanks(listed.toString()) == TrimTrailingBlanks(storedKeyID)) {
+            keys->setCurrentRow(row);
+            picked = true;
+            break;
+        }
+    }
+    Shared().SelectFirstKeyID = !picked;
     if (registry.show(KeyUsersWindow))
         registry.hide(objectName());
 }

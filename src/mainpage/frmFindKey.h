@@ -104,7 +104,8 @@ private:
     void ShowHit(const KeySearchHit& hit, const QString& notFoundMessage);
     void LocateMasterKey(const QString& foundCuts);
     void HideMainPage();
-    void ShowKeyUsersWindow(const QString& keyText);
+    // Shows the key-users window with `keyText` in its key search, at the line of the key `storedKeyID` (as stored).
+    void ShowKeyUsersWindow(const QString& keyText, const QString& storedKeyID);
     void ShowDoorsWindow();
     // The door of the selected line of the shown door list, as the window read it; nullptr when none is picked.
     const DoorRecord* pickedDoor() const;

@@ -47,6 +47,17 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         }
         return RegisteredWindow::eventFilter(watched, event);
     }
+    // The copy key has one meaning in the lists, the one the menu gives it (File - Print - Complete System), whether or
+    // not a line is current: a list never copies a line in its place, and with the menu entry off the key does nothing.
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        (watched == lstAllIDs || watched == lstActiveDoors || watched == lstKeyUsers) &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        if (type == QEvent::ShortcutOverride)
+            event->ignore(); // the menu's shortcut takes the key
+        else
+            event->accept(); // the menu entry is off: the key is spent
+        return true;
+    }
     // A text box would take some of the menu's shortcuts as editing keys (Ctrl+U empties a line, Ctrl+K cuts its
     // end): they go to the menu instead, and only copy, cut and paste stay with the box.
     if (type == QEvent::ShortcutOverride &&

@@ -11,6 +11,7 @@
 #include "platform/ListPick.h"
 #include "platform/Messages.h"
 #include "platform/MultiLineBox.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 
@@ -24,7 +25,13 @@ void frmMain::connectKeyPanel() {
     connect(txtKeyID, &QLineEdit::textChanged, this, &frmMain::txtKeyID_Change);
     connect(txtKeyway, &QLineEdit::textChanged, this, &frmMain::txtKeyway_Change);
     connect(cmbDepartment, &QComboBox::editTextChanged, this, &frmMain::cmbDepartment_Change);
-    OnListPick(cmbDepartment, this, [this](int) { RecordChanged = true; });
+    OnListPick(cmbDepartment, this, [this](int index) {
+        // A department picked from the list is the one the list holds, as it is stored.
+        const QVariant stored = StoredIdentityOf(cmbDepartment, index);
+        if (stored.isValid() && cmbDepartment->currentText() != stored.toString())
+            cmbDepartment->setEditText(stored.toString());
+        RecordChanged = true;
+    });
     connect(txtDescription, &MultiLineBox::plainTextChanged, this, &frmMain::txtDescription_Change);
     for (QWidget* field : {static_cast<QWidget*>(txtKeyID), static_cast<QWidget*>(txtKeyway),
                            static_cast<QWidget*>(cmbDepartment), static_cast<QWidget*>(txtDescription)})
@@ -263,11 +270,14 @@ void frmMain::FillDepartmentCombo() {
         cmbDepartment->clear();
         Recordset& departments = shared.DepartmentRS;
         if (departments.isOpen()) {
+            // Each department as names are shown, carrying its name as stored.
             const int kept = departments.absolutePosition();
             for (departments.moveFirst(); !departments.eof(); departments.moveNext()) {
                 const QString name = departments.text(DepartmentTable::DepartmentField);
-                if (!name.startsWith(QLatin1String("  ")))
-                    cmbDepartment->addItem(TrimTrailingBlanks(name));
+                if (!name.startsWith(QLatin1String("  "))) {
+                    const QString stored = TrimTrailingBlanks(name);
+                    AddShownItem(cmbDepartment, ShownName(stored), stored);
+                }
             }
             departments.moveTo(kept);
         }

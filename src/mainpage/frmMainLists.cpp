@@ -76,6 +76,9 @@ void frmMain::connectLists() {
                              static_cast<QWidget*>(lstKeyUsers), static_cast<QWidget*>(txtSearchAll),
                              static_cast<QWidget*>(txtSearchDoor), static_cast<QWidget*>(txtSearchUser)})
         watched->installEventFilter(this);
+    // The copy key is the menu's (File - Print - Complete System) in every list too.
+    for (LineList* list : {lstAllIDs, lstActiveDoors, lstKeyUsers})
+        LeaveCopyKeyToWindow(list);
 }
 
 void frmMain::CollapseLists() {

@@ -57,11 +57,21 @@ QString LineTextOf(const QModelIndex& line) {
     return text.isValid() ? text.toString() : line.data(Qt::DisplayRole).toString();
 }
 
+namespace {
+
+const char* const CopyKeyToWindow = "copyKeyToWindow";
+
+} // namespace
+
+void LeaveCopyKeyToWindow(QListView* list) {
+    list->setProperty(CopyKeyToWindow, true);
+}
+
 bool CopyListLine(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
         return false;
     auto* list = qobject_cast<QListView*>(watched);
-    if (!list || !list->currentIndex().isValid())
+    if (!list || !list->currentIndex().isValid() || list->property(CopyKeyToWindow).toBool())
         return false;
     QGuiApplication::clipboard()->setText(LineTextOf(list->currentIndex()));
     return true;

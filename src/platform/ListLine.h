@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QList>
-#include <QVariant>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class QEvent;
+class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QModelIndex;
@@ -45,3 +46,6 @@ QString LineTextOf(const QModelIndex& line);
 // list's own copy would copy what it shows. For the application's event filter (FieldNavigation): true when the event
 // was a copy from a list and is done.
 bool CopyListLine(QObject* watched, QEvent* event);
+// Leaves the copy key of the list to its window, whose menu gives the key a command of its own: CopyListLine passes
+// the key by in that list.
+void LeaveCopyKeyToWindow(QListView* list);

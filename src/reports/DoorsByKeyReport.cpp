@@ -2,6 +2,7 @@
 
 #include "common/FixedWidthText.h"
 #include "platform/NameForm.h"
+#include "platform/ShownName.h"
 #include "platform/TextPlaces.h"
 #include "reports/ReportText.h"
 
@@ -140,7 +141,9 @@ private:
             return key;
         }
         key.id = TrimTrailingBlanks(entry);
-        key.shownID = (key.id + QLatin1Char(' ')).left(qMax(11, int(key.id.size())));
+        // The heading shows the key ID as names are shown; the record and the doors are found by the ID as stored.
+        const QString shown = ShownName(key.id).text();
+        key.shownID = (shown + QLatin1Char(' ')).left(qMax(11, int(shown.size())));
         const PatternRow* row = NamesNothing(entry) ? nullptr : keyRow.value(key.id, nullptr);
         if (!row)
             return key; // a key no longer in the system: its ID alone, as a change key
@@ -163,7 +166,7 @@ private:
         page.nextZone();
         page.text(LeftField(key.description, 40));
         page.nextZone();
-        page.fields({OneLine(WithoutDirectionControls(key.department)),
+        page.fields({OneLine(ShownName(key.department).text()),
                      continued && in.unkeyedOnly ? QStringLiteral(" Cont") : QString()});
         page.endLine();
         page.bold(false);
@@ -189,11 +192,17 @@ private:
             if (listed(*door))
                 doors.push_back(door);
         }
-        // Door labels in ascending order, case ignored; doors of one label in the order of the rows.
-        std::stable_sort(doors.begin(), doors.end(), [](const ReportDoor* a, const ReportDoor* b) {
-            const int order = QString::compare(a->label, b->label, Qt::CaseInsensitive);
-            return order != 0 ? order < 0 : a->label < b->label;
+        // Door labels in ascending order as they are shown, case ignored; doors of one label in the order of the rows.
+        std::vector<std::pair<QString, const ReportDoor*>> byLabel;
+        byLabel.reserve(doors.size());
+        for (const ReportDoor* door : doors)
+            byLabel.emplace_back(ShownName(door->label).text(), door);
+        std::stable_sort(byLabel.begin(), byLabel.end(), [](const auto& a, const auto& b) {
+            const int order = QString::compare(a.first, b.first, Qt::CaseInsensitive);
+            return order != 0 ? order < 0 : a.first < b.first;
         });
+        for (size_t i = 0; i < doors.size(); ++i)
+            doors[i] = byLabel[i].second;
         changeHeading(doc, key, false);
         count += headingLines;
         // Within the key's list, a sheet the printer has to start goes on under the key's heading too.
@@ -202,7 +211,7 @@ private:
             doc.color(in.unkeyedOnly ? PrintColor::Blue : PrintColor::Black);
             // The label, the description and the location are fields of their own: none takes another's places.
             const QStringList line{QStringLiteral("    "),
-                                   OneLine(WithoutDirectionControls(door->label)),
+                                   OneLine(ShownName(door->label).text()),
                                    door->crosskeyed ? QStringLiteral("*") : QStringLiteral(" "),
                                    OneLine(door->description),
                                    QStringLiteral(" "),
@@ -240,7 +249,7 @@ private:
         page.nextZone();
         page.text(LeftField(key.description, 50));
         page.nextZone();
-        page.fields({LeftPlaces(OneLine(WithoutDirectionControls(key.department)), 20),
+        page.fields({LeftPlaces(OneLine(ShownName(key.department).text()), 20),
                      continued ? QStringLiteral("  Continued . . . ") : QString()});
         page.endLine();
         page.line(grandMaster ? QStringLiteral("       is the Grand Master and will open all doors. ")
@@ -299,14 +308,14 @@ private:
                     continue;
                 seen.insert(door.label);
                 const QStringList label =
-                    LeftFields({OneLine(WithoutDirectionControls(door.label)),
+                    LeftFields({OneLine(ShownName(door.label).text()),
                                 door.crosskeyed ? QStringLiteral("* .............*") : QString(16, QLatin1Char('.'))},
                                16);
                 const QStringList description =
                     LeftFields({OneLine(door.description), QLatin1Char(' ') + QString(68, QLatin1Char('.'))}, 40);
-                const QStringList fields = QStringList{QStringLiteral("      ")} + label +
-                                           QStringList{QStringLiteral(" ")} + description +
-                                           QStringList{QStringLiteral(" assigned to key "), OneLine(door.cutsLabel)};
+                const QStringList fields =
+                    QStringList{QStringLiteral("      ")} + label + QStringList{QStringLiteral(" ")} + description +
+                    QStringList{QStringLiteral(" assigned to key "), OneLine(ShownName(door.cutsLabel).text())};
                 entries.emplace_back(fields.mid(1).join(QString()), fields);
             }
         }

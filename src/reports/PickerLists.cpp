@@ -4,6 +4,7 @@
 #include "common/NameSearch.h"
 #include "common/PrintedPage.h"
 #include "platform/NameForm.h"
+#include "platform/ShownName.h"
 #include "reports/DoorsByKeyReport.h"
 #include "reports/ReportText.h"
 
@@ -55,7 +56,13 @@ bool addedByAll(PickerKind kind, const PatternRow& key) {
 }
 
 PickerLine keyLine(const PatternRow& key) {
-    return {PadCut(WithoutDirectionControls(key.label), KeyIDWidth) + OneLine(key.description), key.label, key.label};
+    return {PadCut(ShownName(key.label).text(), KeyIDWidth) + OneLine(key.description), key.label, key.label};
+}
+
+// A print list's entry for a key: its key ID as names are shown, in the stored ID's width, standing for the key ID as
+// stored.
+PickerLine keyEntry(const QString& stored) {
+    return {ShownName(stored).text().leftJustified(stored.size()), stored, stored};
 }
 
 } // namespace
@@ -68,7 +75,7 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
         for (const ReportDoor& door : source.doors) {
             if (!NamesNothing(door.hardware) && !listed.contains(door.hardware)) {
                 listed.insert(door.hardware);
-                lines << PickerLine{WithoutDirectionControls(door.hardware), door.hardware, door.hardware};
+                lines << PickerLine{ShownName(door.hardware).text(), door.hardware, door.hardware};
             }
         }
         break;
@@ -76,7 +83,7 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
     case PickerKind::KeyUsers:
         for (const ReportKeyUser& user : source.keyUsers) {
             if (!NamesNothing(user.name()))
-                lines << PickerLine{PadCut(user.name(), 24) + WithoutDirectionControls(user.department),
+                lines << PickerLine{PadCut(user.name(), 24) + ShownName(user.department).text(),
                                     user.idNumber,
                                     user.name(),
                                     {user.lastname, QLatin1Char(' ') + user.firstname}};
@@ -85,7 +92,7 @@ QList<PickerLine> AvailableLines(PickerKind kind, const PickerSource& source) {
     case PickerKind::Departments:
         for (const QString& department : source.departments) {
             if (!NamesNothing(department))
-                lines << PickerLine{WithoutDirectionControls(department), department, department};
+                lines << PickerLine{ShownName(department).text(), department, department};
         }
         break;
     default:
@@ -121,9 +128,9 @@ std::optional<PickerLine> PrintEntryFor(PickerKind kind, const PickerLine& line)
     case PickerKind::UnkeyedDoors:
         if (line.identity.startsWith(ReservedLabel))
             return std::nullopt;
-        return PickerLine{line.identity, line.identity, line.identity};
+        return keyEntry(line.identity);
     case PickerKind::KeyIssueChart:
-        return PickerLine{line.identity, line.identity, line.identity};
+        return keyEntry(line.identity);
     default:
         return line;
     }
@@ -159,7 +166,7 @@ QList<PickerLine> AllPrintEntries(PickerKind kind, const PickerSource& source) {
         for (const PatternRow& key : source.keys) {
             if (addedByAll(kind, key) && !added.contains(TrimTrailingBlanks(key.label))) {
                 added.insert(TrimTrailingBlanks(key.label));
-                entries << PickerLine{key.label, key.label, key.label};
+                entries << keyEntry(key.label);
             }
         }
         if (kind == PickerKind::UnkeyedDoors)
@@ -176,7 +183,8 @@ bool HoldsEntry(PickerKind kind, const QList<PickerLine>& printList, const Picke
             return held.identity == entry.identity;
         if (isKeyPicker(kind))
             return SameKeyID(held.identity, entry.identity);
-        return held.text == entry.text;
+        // A hardware type or a department as stored: two that read alike are two entries.
+        return held.identity == entry.identity;
     });
 }
 
@@ -188,7 +196,8 @@ int SortedPosition(const QList<PickerLine>& list, const QString& text) {
 HardwareCount CountOfHardware(const std::vector<ReportDoor>& doors, const QString& type) {
     const auto count =
         std::count_if(doors.begin(), doors.end(), [&](const ReportDoor& d) { return d.hardware == type; });
+    const QString shown = ShownName(type).text();
     if (count > 1)
-        return {QStringLiteral("There are %1").arg(count), type + QLatin1Char('s')};
-    return {QStringLiteral("There is %1").arg(count), type};
+        return {QStringLiteral("There are %1").arg(count), shown + QLatin1Char('s')};
+    return {QStringLiteral("There is %1").arg(count), shown};
 }

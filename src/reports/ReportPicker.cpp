@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/ScreenTwips.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "reports/DoorChartByHardware.h"
 #include "reports/DoorsByKeyReport.h"
@@ -93,6 +94,24 @@ bool isKeyPicker(PickerKind kind) {
 
 bool isDoorList(PickerKind kind) {
     return kind == PickerKind::DoorsByKey || kind == PickerKind::UnkeyedDoors;
+}
+
+// A line of a picker's list: what it shows, and the stored identity of what it stands for.
+QListWidgetItem* pickerItem(const PickerLine& line) {
+    auto* item = new QListWidgetItem(line.text);
+    item->setData(StoredIdentityRole, line.identity);
+    return item;
+}
+
+// The entry of the list's selected line: the one at its row that carries the line's stored identity; none without a
+// selected line.
+const PickerLine* pickedLine(const QListWidget* list, const QList<PickerLine>& entries) {
+    const QListWidgetItem* item = list->currentItem();
+    const int row = list->currentRow();
+    if (!item || !item->isSelected() || row < 0 || row >= entries.size())
+        return nullptr;
+    const QVariant identity = StoredIdentityOf(item);
+    return identity.isValid() && entries[row].identity == identity.toString() ? &entries[row] : nullptr;
 }
 
 } // namespace
@@ -307,19 +326,15 @@ void ReportPicker::FillAvailableList() {
     // The rows are read again only when another window changed them since; a keystroke only narrows the list.
     QString chosen;
     if (m_sourceRead != sourceGeneration()) {
-        const int row = leftList->currentRow();
-        if (row >= 0 && row < m_shown.size() && leftList->currentItem()->isSelected())
-            chosen = m_shown[row].identity;
+        if (leftList->currentItem() && leftList->currentItem()->isSelected())
+            chosen = StoredIdentityOf(leftList->currentItem()).toString();
         readSource();
     }
     m_shown = SearchedLines(m_kind, m_available, txtSearch->text());
     leftList->setUpdatesEnabled(false);
     leftList->clear();
-    QStringList texts;
-    texts.reserve(m_shown.size());
     for (const PickerLine& line : m_shown)
-        texts << line.text;
-    leftList->addItems(texts);
+        leftList->addItem(pickerItem(line));
     for (int i = 0; !chosen.isEmpty() && i < m_shown.size(); ++i) {
         if (m_shown[i].identity == chosen) {
             leftList->setCurrentRow(i);
@@ -337,9 +352,9 @@ void ReportPicker::AddSelectedToPrintList() {
         wait.emplace();
     if (m_kind == PickerKind::KeyUsers || isKeyPicker(m_kind))
         enablePrinting(true);
-    const int row = leftList->currentRow();
-    if (row >= 0 && row < m_shown.size() && leftList->currentItem() && leftList->currentItem()->isSelected()) {
-        const std::optional<PickerLine> entry = PrintEntryFor(m_kind, m_shown[row]);
+    // The line picked is the entry its item carries, found by its stored identity, never by what it shows.
+    if (const PickerLine* line = pickedLine(leftList, m_shown)) {
+        const std::optional<PickerLine> entry = PrintEntryFor(m_kind, *line);
         if (entry && !HoldsEntry(m_kind, m_printList, *entry))
             addEntry(*entry);
     }
@@ -350,7 +365,7 @@ void ReportPicker::AddSelectedToPrintList() {
 void ReportPicker::addEntry(const PickerLine& entry) {
     const int at = SortedPosition(m_printList, entry.text);
     m_printList.insert(at, entry);
-    printList->insertItem(at, entry.text);
+    printList->insertItem(at, pickerItem(entry));
 }
 
 void ReportPicker::cmdAddAll_Click() {
@@ -368,11 +383,8 @@ void ReportPicker::cmdAddAll_Click() {
 void ReportPicker::showPrintList() {
     printList->setUpdatesEnabled(false);
     printList->clear();
-    QStringList texts;
-    texts.reserve(m_printList.size());
     for (const PickerLine& entry : m_printList)
-        texts << entry.text;
-    printList->addItems(texts);
+        printList->addItem(pickerItem(entry));
     printList->setUpdatesEnabled(true);
 }
 
@@ -380,8 +392,9 @@ void ReportPicker::RemoveFromPrintList() {
     std::optional<WaitCursor> wait;
     if (usesHourglass())
         wait.emplace();
-    const int row = printList->currentRow();
-    if (row >= 0 && row < m_printList.size() && printList->currentItem()->isSelected()) {
+    const PickerLine* entry = pickedLine(printList, m_printList);
+    if (entry) {
+        const int row = printList->currentRow();
         m_printList.removeAt(row);
         delete printList->takeItem(row);
     } else {
@@ -399,10 +412,11 @@ void ReportPicker::enablePrinting(bool on) {
 void ReportPicker::ShowHardwareCount() {
     if (!lblNumber)
         return;
-    const int row = leftList->currentRow();
-    if (row < 0 || row >= m_shown.size())
+    const QVariant type = StoredIdentityOf(leftList->currentItem());
+    if (!type.isValid())
         return;
-    const HardwareCount count = CountOfHardware(m_source.doors, m_shown[row].text);
+    // The doors of the hardware type as stored: a type that reads like it is another type.
+    const HardwareCount count = CountOfHardware(m_source.doors, type.toString());
     lblNumber->setText(count.number);
     lblType->setText(count.type);
     Label3->setText(QStringLiteral("in this system."));

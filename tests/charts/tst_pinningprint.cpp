@@ -3,8 +3,10 @@
 #include "charts/PinningPrint.h"
 #include "charts/frmPrintPinning.h"
 #include "common/PrintedPage.h"
+#include "common/TextEncoder.h"
 #include "fixtures/ChartSystems.h"
 #include "fixtures/PdfText.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 
 #include <QFile>
@@ -253,6 +255,74 @@ private slots:
         }
         QTest::mouseClick(window->cmdCancel, Qt::LeftButton);
         QVERIFY(!WindowRegistry::instance().window(QStringLiteral("frmPrintPinning")));
+    }
+
+    // Two keys whose IDs read alike ("K" U+202E "25" of an older version, and "K25"): both lists show each without the
+    // control, each line stands for its own key, and the print holds the cuts of the key picked, never its twin's.
+    void keyTwinsListAsTheyReadAndPrintThemselves_data() {
+        QTest::addColumn<QString>("twin"); // the description of the line picked
+        QTest::newRow("the turned twin") << "Turned twin";
+        QTest::newRow("the plain twin") << "Plain twin";
+    }
+    void keyTwinsListAsTheyReadAndPrintThemselves() {
+        QFETCH(QString, twin);
+        ChartInstallation installation(StandardSystem("6", "246824"));
+        QVERIFY(installation.created);
+        Database& db = installation.db();
+        const int system = installation.systemID();
+        const QString turned = QStringLiteral("K\u202E25");
+        QHash<QString, QString> cutsOf; // description -> cuts as printed
+        for (const auto& [position, label, description] : {std::tuple{0, turned, QStringLiteral("Turned twin")},
+                                                           {1, QStringLiteral("K25"), QStringLiteral("Plain twin")}}) {
+            QVERIFY(db.exec(QStringLiteral("UPDATE Patterns SET Label = ?, Description = ? WHERE SystemNumber = ? AND "
+                                           "PageNumber = 1 AND Position = ?"),
+                            {label.leftJustified(12), description, system, position}));
+            QString cuts = db.scalar(QStringLiteral("SELECT Cuts FROM Patterns WHERE SystemNumber = ? AND "
+                                                    "PageNumber = 1 AND Position = ?"),
+                                     {system, position})
+                               .toString();
+            QVERIFY(DecodeText(cuts));
+            cutsOf.insert(description, cuts.left(6));
+        }
+        QVERIFY(cutsOf.value(QStringLiteral("Turned twin")) != cutsOf.value(QStringLiteral("Plain twin")));
+        auto* window = WindowRegistry::instance().load<frmPrintPinning>(QStringLiteral("frmPrintPinning"));
+        QVERIFY(window);
+        WindowRegistry::instance().show(QStringLiteral("frmPrintPinning"));
+        const QStringList listed = itemsOf(window->lstAllKeys);
+        QCOMPARE(listed,
+                 QStringList({QStringLiteral("K25         Plain twin"), QStringLiteral("K25         Turned twin")}));
+
+        // Both twins chosen, the one of the other line removed again: the print list shows the key ID as it reads.
+        clickItem(window->lstAllKeys, int(listed.indexOf(QStringLiteral("K25         ") + twin)));
+        QTest::mouseClick(window->cmdAddTo, Qt::LeftButton);
+        const QString other =
+            twin == QLatin1String("Turned twin") ? QStringLiteral("Plain twin") : QStringLiteral("Turned twin");
+        clickItem(window->lstAllKeys, int(listed.indexOf(QStringLiteral("K25         ") + other)));
+        QTest::mouseClick(window->cmdAddTo, Qt::LeftButton);
+        QCOMPARE(itemsOf(window->lstPrintKeys),
+                 QStringList({QStringLiteral("K25").leftJustified(12), QStringLiteral("K25").leftJustified(12)}));
+        const QString otherStored =
+            (other == QLatin1String("Turned twin") ? turned : QStringLiteral("K25")).leftJustified(12);
+        int otherLine = -1;
+        for (int i = 0; i < window->lstPrintKeys->count(); ++i) {
+            if (StoredIdentityOf(window->lstPrintKeys->item(i)) == otherStored)
+                otherLine = i;
+        }
+        QVERIFY(otherLine >= 0);
+        clickItem(window->lstPrintKeys, otherLine);
+        QTest::mouseClick(window->cmdRemove, Qt::LeftButton);
+        QCOMPARE(window->lstPrintKeys->count(), 1);
+
+        QTest::mouseClick(window->cmdPrint, Qt::LeftButton);
+        const QString text = pdfText(installation.pdf(1));
+        const QString keyLine = lineWith(text, QStringLiteral("Key ID-Cuts"));
+        QVERIFY2(keyLine.contains(QStringLiteral("K25 ")) &&
+                     keyLine.endsWith(QStringLiteral("- ") + cutsOf.value(twin)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Description ") + twin), qPrintable(text));
+        QVERIFY2(!text.contains(other) && !text.contains(QStringLiteral("- ") + cutsOf.value(other)), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("K52")), qPrintable(text));
+        WindowRegistry::instance().unload(QStringLiteral("frmPrintPinning"));
     }
 
     void removeWithoutSelectionAndRights() {

@@ -4,12 +4,14 @@
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
+#include "platform/ShownName.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QtTest>
 
 using namespace DoorsFixture;
@@ -117,18 +119,35 @@ private slots:
     }
 
     // A type an older version stored with a direction control is listed without it, beside the type that reads like it;
-    // each line carries its own type: a rename renames the type of the line picked, and only that one.
+    // each line carries its own type: a rename renames the type of the line picked, and only that one, and the line
+    // left then renames the other.
+    void aTypeStoredWithADirectionControlIsListedWithoutIt_data() {
+        QTest::addColumn<int>("picked"); // which of the two lines that read alike is picked first
+        QTest::newRow("the first line") << 0;
+        QTest::newRow("the second line") << 1;
+    }
     void aTypeStoredWithADirectionControlIsListedWithoutIt() {
-        QVERIFY(addDoor(db(), m_system, 5, QStringLiteral("F"), {}, Blanks(8), QStringLiteral("\u202ELever")));
+        QFETCH(int, picked);
+        const QString turned = QStringLiteral("\u202ELever");
+        QVERIFY(addDoor(db(), m_system, 5, QStringLiteral("F"), {}, Blanks(8), turned));
         auto* w = qobject_cast<frmEditHardware*>(WindowDriving::showActive(QStringLiteral("frmEditHardware")));
         QVERIFY(w);
-        QStringList shown = lines(w->cmbHardware);
+        const QStringList shown = lines(w->cmbHardware);
         QCOMPARE(shown.count(QStringLiteral("Lever")), 2);
         QCOMPARE(shown.size(), 4);
-        QTest::mouseClick(w->opSys, Qt::LeftButton, {}, QPoint(8, w->opSys->height() / 2));
-        // The second of the two lines that read alike.
+        // The two lines that read alike stand for the two types as stored, one each.
+        const int first = int(shown.indexOf(QStringLiteral("Lever")));
         const int second = int(shown.lastIndexOf(QStringLiteral("Lever")));
-        QListWidgetItem* line = w->cmbHardware->item(second);
+        const QStringList carried{StoredIdentityOf(w->cmbHardware->item(first)).toString(),
+                                  StoredIdentityOf(w->cmbHardware->item(second)).toString()};
+        QCOMPARE(QSet<QString>(carried.begin(), carried.end()), QSet<QString>({QStringLiteral("Lever"), turned}));
+        // The door of each type: A carries the plain type, F the turned one.
+        auto doorOf = [&](const QString& type) { return type == turned ? QStringLiteral("F") : QStringLiteral("A"); };
+        const QString pickedType = carried.at(picked);
+        const QString otherType = carried.at(1 - picked);
+
+        QTest::mouseClick(w->opSys, Qt::LeftButton, {}, QPoint(8, w->opSys->height() / 2));
+        QListWidgetItem* line = w->cmbHardware->item(picked == 0 ? first : second);
         QTest::mouseClick(w->cmbHardware->viewport(), Qt::LeftButton, {},
                           w->cmbHardware->visualItemRect(line).center());
         QCOMPARE(w->lblHardware->text(), QStringLiteral("Lever"));
@@ -136,11 +155,26 @@ private slots:
         w->txtChangeTo->selectAll();
         QTest::keyClicks(w->txtChangeTo, QStringLiteral("Knob"));
         click(w->cmdSave);
-        const QStringList renamed{hardware(m_system, QStringLiteral("A")), hardware(m_system, QStringLiteral("F"))};
-        QVERIFY2(renamed == QStringList({QStringLiteral("Knob"), QStringLiteral("\u202ELever")}) ||
-                     renamed == QStringList({QStringLiteral("Lever"), QStringLiteral("Knob")}),
-                 qPrintable(renamed.join(QLatin1Char('|'))));
+        QCOMPARE(hardware(m_system, doorOf(pickedType)), QStringLiteral("Knob"));
+        QCOMPARE(hardware(m_system, doorOf(otherType)), otherType);
         QCOMPARE(hardware(m_system, QStringLiteral("B")), QStringLiteral("lever"));
+        QCOMPARE(hardware(m_system + 1, QStringLiteral("D")), QStringLiteral("Lever"));
+
+        // The line of the other type, still reading "Lever", renames that type.
+        const QStringList after = lines(w->cmbHardware);
+        int left = -1;
+        for (int i = 0; i < w->cmbHardware->count(); ++i) {
+            if (after.at(i) == QLatin1String("Lever") && StoredIdentityOf(w->cmbHardware->item(i)) == otherType)
+                left = i;
+        }
+        QVERIFY2(left >= 0, qPrintable(after.join(QLatin1Char('|'))));
+        QTest::mouseClick(w->cmbHardware->viewport(), Qt::LeftButton, {},
+                          w->cmbHardware->visualItemRect(w->cmbHardware->item(left)).center());
+        w->txtChangeTo->selectAll();
+        QTest::keyClicks(w->txtChangeTo, QStringLiteral("Latch"));
+        click(w->cmdSave);
+        QCOMPARE(hardware(m_system, doorOf(otherType)), QStringLiteral("Latch"));
+        QCOMPARE(hardware(m_system, doorOf(pickedType)), QStringLiteral("Knob"));
         QCOMPARE(hardware(m_system + 1, QStringLiteral("D")), QStringLiteral("Lever"));
     }
 

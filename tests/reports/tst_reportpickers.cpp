@@ -6,6 +6,7 @@
 #include "fixtures/WindowDriving.h"
 #include "platform/HelpAccess.h"
 #include "platform/PagePrinter.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "reports/ReportPicker.h"
 #include "reports/ReportWindows.h"
@@ -169,6 +170,33 @@ private slots:
         QCOMPARE(HelpAccess::context(picker->cmdPrint), 160);
     }
 
+    // Two hardware types that read alike ("Lever", and "Lever" an older version stored after U+202E): the picker lists
+    // both as they read, each line counts the doors of its own type, and each joins the print list as its own entry.
+    void hardwareTypesThatReadAlike() {
+        const QString turned = QStringLiteral("\u202ELever");
+        addDoor(QStringLiteral("D1"), QStringLiteral("Lever"));
+        addDoor(QStringLiteral("D2"), QStringLiteral("Lever"));
+        addDoor(QStringLiteral("D3"), turned);
+        ReportPicker* picker = open(QStringLiteral("frmPrintHardware"));
+        auto* left = picker->findChild<QListWidget*>(QStringLiteral("lstAllHardware"));
+        QCOMPARE(texts(left), QStringList({"Lever", "Lever"}));
+        // One line counts the two plain doors, the other the one door of the turned type.
+        QStringList counts;
+        for (int row = 0; row < 2; ++row) {
+            clickLine(left, row);
+            counts << picker->lblNumber->text() + QLatin1Char(' ') + picker->lblType->text();
+            doubleClickLine(left, row);
+        }
+        std::sort(counts.begin(), counts.end());
+        QCOMPARE(counts, QStringList({"There are 2 Levers", "There is 1 Lever"}));
+        QCOMPARE(texts(picker->printList), QStringList({"Lever", "Lever"}));
+        QStringList entries;
+        for (const PickerLine& entry : picker->printEntries())
+            entries << entry.identity;
+        std::sort(entries.begin(), entries.end());
+        QCOMPARE(entries, QStringList({QStringLiteral("Lever"), turned}));
+    }
+
     // Entries take their sorted place, case ignored; removing the last one disables Remove and Print.
     void printListStaysSorted() {
         for (const char* department : {"ZETA", "alpha", "Beta"})
@@ -289,6 +317,112 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Elsewhere")));
         QCOMPARE(Shared().MasterCuts, QStringLiteral("13579 "));
         QCOMPARE(pageCount(pdf(QStringLiteral("doors"))), 1);
+    }
+
+    // Two keys whose IDs read alike: "K" U+202E "25" stored by an older version, and plain "K25". Both pickers of the
+    // door lists show each without the control, the chosen key shows in the print list as it reads and stands for its
+    // stored ID, and the print lists the doors of the key picked, never its twin's; the grand master's list says which
+    // key each door is assigned to as it reads.
+    void keyTwinsPrintTheirOwnDoors_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("twin"); // the description of the line picked
+        QTest::addColumn<QString>("heading");
+        for (const char* twin : {"Turned twin", "Plain twin"}) {
+            QTest::addRow("doors by key, %s", twin) << "frmDoorsList" << twin << "Doors for Key - K25";
+            QTest::addRow("unkeyed doors, %s", twin) << "frmUKDoorsList" << twin << "UnKeyed Doors - K25";
+        }
+    }
+    void keyTwinsPrintTheirOwnDoors() {
+        QFETCH(QString, window);
+        QFETCH(QString, twin);
+        QFETCH(QString, heading);
+        const QString turned = QStringLiteral("K\u202E25");
+        addKey(QStringLiteral("GM"), QStringLiteral("13579 "), 106, true, 1, QStringLiteral("Grand master"));
+        addKey(turned, QStringLiteral("11111 "), 1, false, 2, QStringLiteral("Turned twin"));
+        addKey(QStringLiteral("K25"), QStringLiteral("11112 "), 2, false, 3, QStringLiteral("Plain twin"));
+        for (const auto& [id, cuts] :
+             {std::pair{turned, QStringLiteral("11111 ")}, {QStringLiteral("K25"), QStringLiteral("11112 ")}}) {
+            QString stored = cuts;
+            QVERIFY(EncodeText(stored));
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts) VALUES (?, ?, ?)"),
+                              {System, id.leftJustified(12), stored}));
+        }
+        addDoor(QStringLiteral("D-101"), QStringLiteral("Lever"), turned, System, 0, QStringLiteral("Turned room"));
+        addDoor(QStringLiteral("D-102"), QStringLiteral("Lever"), QStringLiteral("K25"), System, 0,
+                QStringLiteral("Plain room"));
+        const bool turnedPicked = twin == QLatin1String("Turned twin");
+        const QString ownDoor = turnedPicked ? QStringLiteral("D-101") : QStringLiteral("D-102");
+        const QString twinsDoor = turnedPicked ? QStringLiteral("D-102") : QStringLiteral("D-101");
+
+        ReportPicker* picker = open(window);
+        QVERIFY(picker);
+        auto* left = picker->findChild<QListWidget*>(QStringLiteral("lstAllKeys"));
+        const QStringList listed = texts(left);
+        QVERIFY2(listed.contains(QStringLiteral("K25         Plain twin")), qPrintable(listed.join(QLatin1Char('|'))));
+        QVERIFY2(listed.contains(QStringLiteral("K25         Turned twin")), qPrintable(listed.join(QLatin1Char('|'))));
+        doubleClickLine(left, lineOf(left, QStringLiteral("K25         ") + twin));
+        QCOMPARE(texts(picker->printList), QStringList{QStringLiteral("K25").leftJustified(12)});
+        QCOMPARE(picker->printEntries().size(), 1);
+        QCOMPARE(picker->printEntries().first().identity,
+                 (turnedPicked ? turned : QStringLiteral("K25")).leftJustified(12));
+        // The line of the other twin is another key: it joins the print list beside the first.
+        doubleClickLine(left,
+                        lineOf(left, QStringLiteral("K25         ") + (turnedPicked ? QStringLiteral("Plain twin")
+                                                                                    : QStringLiteral("Turned twin"))));
+        QCOMPARE(texts(picker->printList),
+                 QStringList({QStringLiteral("K25").leftJustified(12), QStringLiteral("K25").leftJustified(12)}));
+        // The first one picked goes again: the print list keeps the other.
+        for (int row = 0; row < picker->printList->count(); ++row) {
+            if (StoredIdentityOf(picker->printList->item(row)) != picker->printEntries().at(row).identity)
+                QFAIL("a print list line stands for another entry than it shows");
+        }
+        const int second =
+            picker->printEntries().at(0).identity == (turnedPicked ? turned : QStringLiteral("K25")).leftJustified(12)
+                ? 1
+                : 0;
+        clickLine(picker->printList, second);
+        QTest::mouseClick(picker->cmdRemove, Qt::LeftButton);
+        QCOMPARE(picker->printEntries().size(), 1);
+        QCOMPARE(picker->printEntries().first().identity,
+                 (turnedPicked ? turned : QStringLiteral("K25")).leftJustified(12));
+
+        WindowPrintTarget::setPdfFile(pdf(QStringLiteral("twins")));
+        QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
+        const QString text = pdfText(pdf(QStringLiteral("twins")));
+        QVERIFY2(text.contains(heading), qPrintable(text));
+        QVERIFY2(lineWith(text, heading).contains(twin), qPrintable(text));
+        QVERIFY2(text.contains(ownDoor), qPrintable(text));
+        QVERIFY2(!text.contains(twinsDoor), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("K52")), qPrintable(text));
+    }
+
+    // The grand master's doors list says which key each door is assigned to as the key ID reads.
+    void grandMasterListsTwinsAsTheyRead() {
+        const QString turned = QStringLiteral("K\u202E25");
+        addKey(QStringLiteral("GM"), QStringLiteral("13579 "), 106, true, 1, QStringLiteral("Grand master"));
+        addKey(turned, QStringLiteral("11111 "), 1, false, 2, QStringLiteral("Turned twin"));
+        addKey(QStringLiteral("K25"), QStringLiteral("11112 "), 2, false, 3, QStringLiteral("Plain twin"));
+        for (const auto& [id, cuts] :
+             {std::pair{turned, QStringLiteral("11111 ")}, {QStringLiteral("K25"), QStringLiteral("11112 ")}}) {
+            QString stored = cuts;
+            QVERIFY(EncodeText(stored));
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO AllKeys (SystemNumber, KeyID, Cuts) VALUES (?, ?, ?)"),
+                              {System, id.leftJustified(12), stored}));
+        }
+        addDoor(QStringLiteral("D-101"), QStringLiteral("Lever"), turned, System, 1, QStringLiteral("Turned room"));
+        addDoor(QStringLiteral("D-102"), QStringLiteral("Lever"), QStringLiteral("K25"), System, 1,
+                QStringLiteral("Plain room"));
+        ReportPicker* picker = open(QStringLiteral("frmDoorsList"));
+        auto* left = picker->findChild<QListWidget*>(QStringLiteral("lstAllKeys"));
+        doubleClickLine(left, lineOf(left, QStringLiteral("GM ")));
+        WindowPrintTarget::setPdfFile(pdf(QStringLiteral("grandmaster")));
+        QTest::mouseClick(picker->cmdPrint, Qt::LeftButton);
+        const QString text = pdfText(pdf(QStringLiteral("grandmaster")));
+        QVERIFY2(lineWith(text, QStringLiteral("D-101")).contains(QStringLiteral("assigned to key K25")),
+                 qPrintable(text));
+        QVERIFY2(lineWith(text, QStringLiteral("D-102")).contains(QStringLiteral("assigned to key K25")),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("K52")), qPrintable(text));
     }
 
     void unkeyedPickerAndUnassigned() {
