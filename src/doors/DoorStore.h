@@ -34,7 +34,8 @@ struct DoorFields {
     RowAsShown shown;
     // The door goes on to a window that names it by its DoorID (the door map, the cross-keying): a shown door stored
     // without one gets one, as a door marked cross-keyed does, and one sharing its DoorID with a twin of an older file
-    // gets one of its own (with a copy of the cross-keying it carried), the twin keeping the shared one.
+    // gets one of its own (with a copy of the cross-keying it carried, none when it carried none), the twin keeping the
+    // shared one.
     bool needsDoorID = false;
 };
 
@@ -175,7 +176,8 @@ struct AccessKey;
 // Every key row of the system in serial order, its cuts decoded.
 std::vector<AccessKey> ReadSystemKeys(Database& db, int systemID);
 
-// The decoded cuts of the key whose key ID is `keyID` (compared as 12-character key IDs; a blank one names no key):
+// The decoded cuts of the key whose key ID is `keyID` as stored (compared as 12-character key IDs; a blank one names no
+// key; one that only reads like a stored key ID names none):
 // the last such row read, empty when none.
 QString CutsOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID);
 const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID);
