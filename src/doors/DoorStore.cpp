@@ -401,7 +401,8 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone))
         return outcome;
     bool read = true;
-    const QString hardware = storedHardware(db, fields.hardware, read);
+    const QString hardware =
+        fields.hardwareAsStored.isEmpty() ? storedHardware(db, fields.hardware, read) : fields.hardwareAsStored;
     if (!read) {
         outcome.error = writeFailure(db);
         return outcome;

@@ -21,6 +21,8 @@ struct DoorFields {
     QString description;
     QString location;
     QString hardware;
+    // The hardware type picked from the list, as stored (two types may read alike); empty for a type typed.
+    QString hardwareAsStored;
     QString hardwareDetails;
     bool keyed = false;
     bool crossKeyed = false;

@@ -487,7 +487,12 @@ void frmDoors::refreshDoors() {
     FillKeyedDoorsList();
     refillLabelList();
     const QString hardware = cmbHardware->currentText();
+    const QVariant picked = pickedHardware();
     FillHardwareCombo();
+    if (picked.isValid()) {
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->setCurrentIndex(IndexOfStoredIdentity(cmbHardware, picked));
+    }
     cmbHardware->setEditText(hardware);
     showStoredTexts();
     showDoorLinks();
@@ -568,6 +573,7 @@ frmDoors::TypedBoxes frmDoors::typedBoxes() const {
         typed.texts << box->text();
     for (const auto& [field, box] : markBoxes())
         typed.marks << box->isChecked();
+    typed.hardware = pickedHardware();
     return typed;
 }
 
@@ -577,6 +583,13 @@ void frmDoors::keepTypedBoxes(const TypedBoxes& typed, bool everyBox) {
         const QString& text = typed.texts.at(i++);
         if (everyBox || text != boxText(typed.shown, field))
             box->setText(text);
+    }
+    if (typed.hardware.isValid() && cmbHardware->currentText() == typed.texts.at(2)) {
+        // The type picked stays the one picked.
+        const int index = IndexOfStoredIdentity(cmbHardware, typed.hardware);
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->setCurrentIndex(index);
+        cmbHardware->setEditText(typed.texts.at(2));
     }
     i = 0;
     for (const auto& [field, box] : markBoxes()) {
@@ -698,7 +711,8 @@ void frmDoors::FillHardwareCombo() {
     SharedState& shared = Shared();
     if (m_reads.failing())
         return; // the list read before stays
-    QStringList types;
+    // Each type of the list carries its text as stored: two types may read alike (one stored with a direction control).
+    std::vector<std::pair<ShownName, QString>> types;
     if (shared.KeySystemDB) {
         Database& db = *shared.KeySystemDB;
         const std::vector<HardwareType> read = HardwareTypes(db, shared.CurrentSystemID);
@@ -710,18 +724,27 @@ void frmDoors::FillHardwareCombo() {
             if (type.doorsOfSystem > 0)
                 m_hardwareCounts[OneLineName(type.text)] += type.doorsOfSystem;
             if (type.text.size() >= 2)
-                types << WithoutDirectionControls(type.text);
+                types.emplace_back(ShownName(type.text), type.text);
         }
     }
-    SortListLines(types);
+    std::stable_sort(types.begin(), types.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first.text(), b.first.text()); });
     {
         const QSignalBlocker block(cmbHardware);
         cmbHardware->clear();
-        cmbHardware->addItems(types);
+        for (const auto& [shown, stored] : types)
+            AddShownItem(cmbHardware, shown, stored);
         cmbHardware->setCurrentIndex(-1);
         cmbHardware->setEditText(QString());
     }
     CountHardware();
+}
+
+QVariant frmDoors::pickedHardware() const {
+    const int index = cmbHardware->currentIndex();
+    if (index < 0 || cmbHardware->itemText(index) != cmbHardware->currentText())
+        return {};
+    return StoredIdentityOf(cmbHardware, index);
 }
 
 void frmDoors::CountHardware() {
@@ -812,6 +835,11 @@ void frmDoors::loadDoorRow() {
     txtDoorLocation->setText(rs.text(D::DoorLocation));
     txtDoorID->setText(DoorIDText(m_loadedDoorID));
     showKeyedTo(rs.text(D::CutsLabel));
+    {
+        // The door's own type, as stored, is no type picked from the list.
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->setCurrentIndex(-1);
+    }
     cmbHardware->setEditText(WithoutDirectionControls(rs.text(D::Text1)));
     txtHardwareSpecs->setText(rs.text(D::Text2));
     m_shownRow = DoorRowAsShown(rs);
@@ -837,6 +865,7 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
     fields.description = txtDoorDescription->text();
     fields.location = txtDoorLocation->text();
     fields.hardware = cmbHardware->currentText();
+    fields.hardwareAsStored = pickedHardware().toString();
     fields.hardwareDetails = txtHardwareSpecs->text();
     fields.keyed = ckKeyed->isChecked();
     fields.crossKeyed = ckCrossKeyed->isChecked();
@@ -993,7 +1022,8 @@ void frmDoors::cmdAttachMap_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    shared.MapDoorLabel = cmbDoorLabel->currentText();
+    // The map is handed the door's label and key ID as stored (it shows them as names show).
+    shared.MapDoorLabel = m_loadedDoorLabel;
     shared.MapDoorKeyID = m_keyedTo;
     shared.DoorCoordX = 0;
     shared.DoorCoordY = 0;

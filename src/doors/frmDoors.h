@@ -121,6 +121,7 @@ private:
         RowAsShown shown;
         QStringList texts;
         QList<bool> marks;
+        QVariant hardware; // the hardware type picked from the list, as stored (pickedHardware)
     };
     TypedBoxes typedBoxes() const;
     // The boxes the user changed from the row they were filled from show the typing again; with `everyBox` (the
@@ -135,6 +136,8 @@ private:
     void FillDoorFormLists();
     void FillHardwareCombo();
     void CountHardware();
+    // The hardware type as stored of the list's line picked, while the box shows it; invalid for a type typed.
+    QVariant pickedHardware() const;
     void FillKeyedDoorsList();
     void fillKeyList(const QString& typed);
     void fillDoorList(const QString& typed);

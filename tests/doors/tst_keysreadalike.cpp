@@ -9,6 +9,7 @@
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
 #include "platform/NameForm.h"
+#include "platform/ShownName.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -25,6 +26,9 @@
 using namespace DoorsFixture;
 
 namespace {
+
+// The map window as far as the doors window hands over to it.
+class MapStandIn : public RegisteredWindow {};
 
 const QString TurnedKey = QStringLiteral("K\u202E25"); // reads "K25" once the control is left out
 const QString PlainKey = QStringLiteral("K25");
@@ -219,6 +223,55 @@ private slots:
         QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
         QCOMPARE(TrimTrailingBlanks(keyID1()), keyID);
         click(window->cmdDone);
+    }
+
+    // The map is handed the door's label and key ID as stored; the doors window shows them without their controls.
+    void theMapIsHandedTheDoorAsStored() {
+        const QString label = QStringLiteral("D-\u202E105");
+        QVERIFY(addDoor(db(), m_system, 5, label, QStringLiteral("Turned label"), KeyIDText(TurnedKey)));
+        if (!WindowRegistry::instance().isRegistered(QStringLiteral("frmMap")))
+            WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        pickLabelLine(doors, 3);
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-105"));
+        QCOMPARE(TrimBlanks(doors->txtKeyedTo->text()), QStringLiteral("K25"));
+        click(doors->cmdAttachMap);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+        QCOMPARE(Shared().MapDoorLabel, label);
+        QCOMPARE(Shared().MapDoorKeyID, KeyIDText(TurnedKey));
+        WindowRegistry::instance().unload(QStringLiteral("frmMap"));
+    }
+
+    // Two hardware types that read alike: the line picked from the hardware list is the type stored on the door.
+    void theHardwareLinePickedIsTheTypeStored_data() {
+        QTest::addColumn<int>("line");
+        QTest::newRow("the first line") << 0;
+        QTest::newRow("the second line") << 1;
+    }
+    void theHardwareLinePickedIsTheTypeStored() {
+        QFETCH(int, line);
+        const QStringList types{QStringLiteral("Mortise"), QStringLiteral("Mor\u202Etise")};
+        QVERIFY(db().exec(QStringLiteral("UPDATE Doors SET Text1 = ? WHERE DoorLabel = 'D-101'"), {types[0]}));
+        QVERIFY(db().exec(QStringLiteral("UPDATE Doors SET Text1 = ? WHERE DoorLabel = 'D-102'"), {types[1]}));
+        frmDoors* doors = open();
+        QVERIFY(doors);
+        QCOMPARE(doors->cmbHardware->count(), 2);
+        QCOMPARE(doors->cmbHardware->itemText(1), QStringLiteral("Mortise"));
+        const QString picked =
+            doors->cmbHardware->itemData(line, StoredIdentityRole).toString(); // the type that line stands for
+        QVERIFY(types.contains(picked));
+        pickLabelLine(doors, 2);
+        QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-103"));
+        doors->cmbHardware->showPopup();
+        QAbstractItemView* view = doors->cmbHardware->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(line, 0)).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(doors->cmbHardware->currentText(), QStringLiteral("Mortise"));
+        click(doors->cmdSave);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+        QCOMPARE(stored(QStringLiteral("SELECT Text1 FROM Doors WHERE DoorLabel = 'D-103'")), picked);
     }
 
     // Twins of an older file sharing a DoorID: the one shown here gets a DoorID of its own at another workstation
