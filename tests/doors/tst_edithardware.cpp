@@ -1,9 +1,11 @@
 #include "DoorsFixture.h"
+#include "doors/DoorStore.h"
 #include "doors/DoorWindows.h"
 #include "doors/frmEditHardware.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OpenedInstallation.h"
 #include "fixtures/WindowDriving.h"
+#include "platform/NameForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -117,29 +119,45 @@ private slots:
     }
 
     // A type an older version stored with a direction control is listed without it, beside the type that reads like it;
-    // each line carries its own type: a rename renames the type of the line picked, and only that one.
+    // each line carries its own type: a rename renames the type of the line picked, and only that one. The lines that
+    // read alike come in the order the types are read (HardwareTypes), which tells which line stands for which type.
+    void aTypeStoredWithADirectionControlIsListedWithoutIt_data() {
+        QTest::addColumn<int>("twin"); // which of the two lines that read alike is picked
+        QTest::newRow("the first") << 0;
+        QTest::newRow("the second") << 1;
+    }
     void aTypeStoredWithADirectionControlIsListedWithoutIt() {
+        QFETCH(int, twin);
         QVERIFY(addDoor(db(), m_system, 5, QStringLiteral("F"), {}, Blanks(8), QStringLiteral("\u202ELever")));
+        QStringList alike; // the stored types that read "Lever", in the order they are read
+        for (const HardwareType& type : HardwareTypes(db(), m_system)) {
+            if (WithoutDirectionControls(type.text) == QLatin1String("Lever"))
+                alike << type.text;
+        }
+        QCOMPARE(alike.size(), 2);
         auto* w = qobject_cast<frmEditHardware*>(WindowDriving::showActive(QStringLiteral("frmEditHardware")));
         QVERIFY(w);
         QStringList shown = lines(w->cmbHardware);
         QCOMPARE(shown.count(QStringLiteral("Lever")), 2);
         QCOMPARE(shown.size(), 4);
         QTest::mouseClick(w->opSys, Qt::LeftButton, {}, QPoint(8, w->opSys->height() / 2));
-        // The second of the two lines that read alike.
-        const int second = int(shown.lastIndexOf(QStringLiteral("Lever")));
-        QListWidgetItem* line = w->cmbHardware->item(second);
+        const int line =
+            twin == 0 ? int(shown.indexOf(QStringLiteral("Lever"))) : int(shown.lastIndexOf(QStringLiteral("Lever")));
+        QListWidgetItem* item = w->cmbHardware->item(line);
         QTest::mouseClick(w->cmbHardware->viewport(), Qt::LeftButton, {},
-                          w->cmbHardware->visualItemRect(line).center());
+                          w->cmbHardware->visualItemRect(item).center());
         QCOMPARE(w->lblHardware->text(), QStringLiteral("Lever"));
         QCOMPARE(w->txtChangeTo->text(), QStringLiteral("Lever"));
         w->txtChangeTo->selectAll();
         QTest::keyClicks(w->txtChangeTo, QStringLiteral("Knob"));
         click(w->cmdSave);
-        const QStringList renamed{hardware(m_system, QStringLiteral("A")), hardware(m_system, QStringLiteral("F"))};
-        QVERIFY2(renamed == QStringList({QStringLiteral("Knob"), QStringLiteral("\u202ELever")}) ||
-                     renamed == QStringList({QStringLiteral("Lever"), QStringLiteral("Knob")}),
-                 qPrintable(renamed.join(QLatin1Char('|'))));
+        // Door A carries "Lever", door F the type stored with the control: the picked one is renamed, the other kept.
+        const QString picked = alike[twin];
+        const QStringList expected{picked == QLatin1String("Lever") ? QStringLiteral("Knob") : QStringLiteral("Lever"),
+                                   picked == QLatin1String("Lever") ? QStringLiteral("\u202ELever")
+                                                                    : QStringLiteral("Knob")};
+        QCOMPARE(QStringList({hardware(m_system, QStringLiteral("A")), hardware(m_system, QStringLiteral("F"))}),
+                 expected);
         QCOMPARE(hardware(m_system, QStringLiteral("B")), QStringLiteral("lever"));
         QCOMPARE(hardware(m_system + 1, QStringLiteral("D")), QStringLiteral("Lever"));
     }
