@@ -979,7 +979,9 @@ bool frmDoors::saveAndReloadForHandOver() {
             return showDoorOfRow(savedRow);
         cmbDoorLabel->setEditText(label);
     }
-    // Else the door the label names.
+    // Else the door shown, by its row (another may read alike); a label typed for another door names that door.
+    if (showsDoor() && OneLineName(cmbDoorLabel->currentText()) == OneLineName(m_loadedDoorLabel))
+        return showDoorOfRow(m_loadedDoorRow);
     return LoadDoor();
 }
 

@@ -225,10 +225,20 @@ private slots:
         click(window->cmdDone);
     }
 
-    // The map is handed the door's label and key ID as stored; the doors window shows them without their controls.
+    // The map is handed the door picked, its label and key ID as stored, with or without the right to issue keys
+    // (which saves the door first); the doors window shows them without their controls. A door whose label reads
+    // alike stands beside it.
+    void theMapIsHandedTheDoorAsStored_data() {
+        QTest::addColumn<bool>("issueKeys");
+        QTest::newRow("with the right to issue keys") << true;
+        QTest::newRow("without it") << false;
+    }
     void theMapIsHandedTheDoorAsStored() {
+        QFETCH(bool, issueKeys);
         const QString label = QStringLiteral("D-\u202E105");
         QVERIFY(addDoor(db(), m_system, 5, label, QStringLiteral("Turned label"), KeyIDText(TurnedKey)));
+        QVERIFY(addDoor(db(), m_system, 6, QStringLiteral("D-105"), QStringLiteral("Plain label")));
+        Shared().PermIssueKeys = issueKeys;
         if (!WindowRegistry::instance().isRegistered(QStringLiteral("frmMap")))
             WindowRegistry::instance().registerWindow(QStringLiteral("frmMap"), [] { return new MapStandIn; });
         frmDoors* doors = open();
@@ -240,6 +250,7 @@ private slots:
         QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
         QCOMPARE(Shared().MapDoorLabel, label);
         QCOMPARE(Shared().MapDoorKeyID, KeyIDText(TurnedKey));
+        QCOMPARE(Shared().CurrentDoorID, double(qint64(m_system) * 10000 + 5));
         WindowRegistry::instance().unload(QStringLiteral("frmMap"));
     }
 
