@@ -563,12 +563,9 @@ void CrossKeyedWindow::AddKeyToDoor() {
 
 void CrossKeyedWindow::RemoveKeyFromDoor() {
     // The boxes' keys move as stored, each shown as its box showed it.
-    std::array<BoxKey, CrossKeyBoxes> keys;
     KeyBoxes shown;
-    for (int i = 0; i < CrossKeyBoxes; ++i) {
-        keys[static_cast<size_t>(i)] = {boxKeyID(i), txtKeyID[static_cast<size_t>(i)]->text()};
-        shown[static_cast<size_t>(i)] = keys[static_cast<size_t>(i)].shown;
-    }
+    for (int i = 0; i < CrossKeyBoxes; ++i)
+        shown[static_cast<size_t>(i)] = txtKeyID[static_cast<size_t>(i)]->text();
     KeyBoxes stored = keyBoxes();
     RemoveKeyFromBoxes(stored, Shared().FocusedKeyBox);
     RemoveKeyFromBoxes(shown, Shared().FocusedKeyBox);

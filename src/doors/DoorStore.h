@@ -73,8 +73,9 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 // LabelHeldDoorMessage when `doors` held that door already. A door the window showed (`fields.shown`) is
 // updated while the file still holds its row as shown, checked in the same statement that writes: a door changed,
 // deleted, or deleted and replaced by another meanwhile is not written (`changedMeanwhile` with the
-// changed-at-another-workstation message while its DoorID, or its row for a door without one, still names a door of
-// its label, else `doorGone` with GoneDoorSaveMessage). A door an older file stored without a DoorID (none, or 0) keeps
+// changed-at-another-workstation message while the row the window read, or its DoorID (its row for a door without
+// one), still holds a door of its label: a twin given a DoorID of its own meanwhile is that door, changed; else
+// `doorGone` with GoneDoorSaveMessage). A door an older file stored without a DoorID (none, or 0) keeps
 // none, unless it is saved cross-keyed or `fields.needsDoorID`: then it gets the next DoorID of the system, as a new
 // door does, since the cross-keying and the maps name a door by its DoorID.
 // Every field is taken as one line (OneLineText) before it is written; the label and the hardware type as names,

@@ -222,6 +222,16 @@ private slots:
         click(window->cmdSave);
         QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
         QCOMPARE(TrimTrailingBlanks(keyID1()), keyID);
+        // A second key added to box 2 moves up, as stored, when box 1 is emptied (double-clicked).
+        const bool storeRoom = line == QLatin1String("Store room");
+        clickLineHolding(window->lstKeyIDs, storeRoom ? QStringLiteral("Turned twin") : QStringLiteral("Store room"));
+        click(window->cmdAssignTo);
+        QTest::mouseDClick(window->txtKeyID[0], Qt::LeftButton);
+        QCOMPARE(TrimBlanks(window->txtKeyID[0]->text()), storeRoom ? QStringLiteral("K25") : QStringLiteral("K28"));
+        QCOMPARE(window->txtKeyID[1]->text(), QString());
+        click(window->cmdSave);
+        QVERIFY2(m_install->messages.texts().isEmpty(), qPrintable(m_install->messages.texts().join('|')));
+        QCOMPARE(TrimTrailingBlanks(keyID1()), storeRoom ? TurnedKey : MarkedKey);
         click(window->cmdDone);
     }
 
