@@ -14,7 +14,9 @@
 #include "doors/DoorStore.h"
 #include "platform/HelpAccess.h"
 #include "platform/Messages.h"
+#include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 #include "shell/LogonPicture.h"
@@ -87,9 +89,12 @@ CrossKeyedWindow::CrossKeyedWindow(const QString& caption, bool interchangeableC
     setWindowTitle(caption);
     buildLayout();
     connect(txtDoorID, &QLineEdit::textChanged, this, [this] { loadCrossKeyedRow(); });
-    for (QLineEdit* box : txtKeyID) {
+    for (int i = 0; i < CrossKeyBoxes; ++i) {
+        QLineEdit* box = txtKeyID[static_cast<size_t>(i)];
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this] { clearResults(); });
+        // A box typed into holds the key ID typed.
+        connect(box, &QLineEdit::textEdited, this, [this, i] { m_boxKeys[static_cast<size_t>(i)] = BoxKey(); });
     }
     connect(lstKeyIDs, &QListWidget::itemDoubleClicked, this, &CrossKeyedWindow::AddKeyToDoor);
     connect(cmdAssignTo, &QPushButton::clicked, this, &CrossKeyedWindow::AddKeyToDoor);
@@ -366,8 +371,7 @@ bool CrossKeyedWindow::readKeys(bool always) {
         cmdAssignTo->setEnabled(shared.PermIssueKeys);
         cmdRemoveFrom->setEnabled(shared.PermIssueKeys);
     }
-    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
-    const QString chosen = selected.isEmpty() ? QString() : KeyIDText(selected.first()->text());
+    const QString chosen = chosenKeyID();
     m_keys = std::move(keys);
     m_index = AccessKeyIndex();
     // The change keys by key ID.
@@ -379,12 +383,11 @@ bool CrossKeyedWindow::readKeys(bool always) {
     std::stable_sort(changeKeys.begin(), changeKeys.end(),
                      [](const AccessKey* a, const AccessKey* b) { return a->label < b->label; });
     lstKeyIDs->clear();
-    QList<ListLine> lines;
+    // Each line carries its key ID as stored: two keys may read alike (one stored with a direction control).
     for (const AccessKey* key : changeKeys)
-        lines << KeyListLine(key->label, key->description);
-    AddListLines(lstKeyIDs, lines);
+        lstKeyIDs->addItem(NewListItem(KeyListLine(key->label, key->description), key->label));
     for (int i = 0; !chosen.isEmpty() && i < lstKeyIDs->count(); ++i) {
-        if (KeyIDText(lstKeyIDs->item(i)->text()) == chosen) {
+        if (StoredIdentityOf(lstKeyIDs->item(i)).toString() == chosen) {
             lstKeyIDs->setCurrentRow(i);
             break;
         }
@@ -400,8 +403,30 @@ void CrossKeyedWindow::Form_Unload(bool& cancel) {
 KeyBoxes CrossKeyedWindow::keyBoxes() const {
     KeyBoxes boxes;
     for (int i = 0; i < CrossKeyBoxes; ++i)
-        boxes[static_cast<size_t>(i)] = txtKeyID[static_cast<size_t>(i)]->text();
+        boxes[static_cast<size_t>(i)] = boxKeyID(i);
     return boxes;
+}
+
+bool CrossKeyedWindow::boxShowsItsKey(int box) const {
+    const size_t i = static_cast<size_t>(box);
+    return !m_boxKeys[i].shown.isNull() && txtKeyID[i]->text() == m_boxKeys[i].shown;
+}
+
+QString CrossKeyedWindow::boxKeyID(int box) const {
+    return boxShowsItsKey(box) ? m_boxKeys[static_cast<size_t>(box)].stored
+                               : txtKeyID[static_cast<size_t>(box)]->text();
+}
+
+void CrossKeyedWindow::setBoxKey(int box, const QString& stored, const QString& shown) {
+    const size_t i = static_cast<size_t>(box);
+    m_boxKeys[i] = {stored, shown};
+    if (txtKeyID[i]->text() != shown)
+        txtKeyID[i]->setText(shown);
+}
+
+QString CrossKeyedWindow::chosenKeyID() const {
+    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
+    return selected.isEmpty() ? QString() : StoredIdentityOf(selected.first()).toString();
 }
 
 bool CrossKeyedWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -411,7 +436,8 @@ bool CrossKeyedWindow::eventFilter(QObject* watched, QEvent* event) {
             continue;
         if (event->type() == QEvent::FocusIn) {
             Shared().FocusedKeyBox = i + 1;
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && !boxShowsItsKey(i)) {
+            // A key ID typed (not one the box shows as stored) is taken in capitals, to its width.
             const QString left = KeyBoxTextOnLeave(box->text());
             if (left != box->text())
                 box->setText(left);
@@ -441,8 +467,10 @@ void CrossKeyedWindow::loadCrossKeyedRow() {
     m_shownDoor = DoorRowAsShown(shared.DoorsRS, txtDoorID->text().toDouble());
     if (!keys.found)
         return;
-    for (int i = 0; i < CrossKeyBoxes; ++i)
-        txtKeyID[static_cast<size_t>(i)]->setText(LeftWhole(keys.keyIDs[static_cast<size_t>(i)], KeyIDWidth));
+    for (int i = 0; i < CrossKeyBoxes; ++i) {
+        const QString& stored = keys.keyIDs[static_cast<size_t>(i)];
+        setBoxKey(i, stored, LeftWhole(WithoutDirectionControls(stored), KeyIDWidth));
+    }
 }
 
 void CrossKeyedWindow::showFileAgain() {
@@ -489,10 +517,10 @@ void CrossKeyedWindow::showDoorGone() {
 
 void CrossKeyedWindow::AddKeyToDoor() {
     SharedState& shared = Shared();
-    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
-    const QString keyID = selected.isEmpty() ? QString() : KeyIDText(selected.first()->text());
+    // The key of the line chosen, by its key ID as stored; the box shows it as names show.
+    const QString keyID = chosenKeyID();
     const int target = AddKeyTargetBox(keyBoxes(), keyID);
-    txtKeyID[static_cast<size_t>(target)]->setText(keyID);
+    setBoxKey(target, keyID, keyID.isEmpty() ? QString() : KeyIDText(WithoutDirectionControls(keyID)));
     if (!shared.PermIssueKeys) {
         WaitCursor::restoreNormal();
         return;
@@ -502,7 +530,7 @@ void CrossKeyedWindow::AddKeyToDoor() {
         WaitCursor::restoreNormal();
         return;
     }
-    if (const AccessKey* key = KeyOfKeyID(m_keys, txtKeyID[0]->text())) {
+    if (const AccessKey* key = KeyOfKeyID(m_keys, boxKeyID(0))) {
         QString error;
         const double doorID = txtDoorID->text().toDouble();
         if (doorID != 0 && shared.KeySystemDB) {
@@ -526,21 +554,23 @@ void CrossKeyedWindow::AddKeyToDoor() {
                 }
             }
         }
-    } else if (!TrimBlanks(txtKeyID[0]->text()).isEmpty()) {
+    } else if (!TrimBlanks(boxKeyID(0)).isEmpty()) {
         WaitCursor::restoreNormal();
-        Messages::show(UnknownKeyIDMessage(txtKeyID[0]->text()));
+        Messages::show(UnknownKeyIDMessage(boxKeyID(0)));
     }
     WaitCursor::restoreNormal();
 }
 
 void CrossKeyedWindow::RemoveKeyFromDoor() {
-    KeyBoxes boxes = keyBoxes();
-    RemoveKeyFromBoxes(boxes, Shared().FocusedKeyBox);
-    for (int i = 0; i < CrossKeyBoxes; ++i) {
-        QLineEdit* box = txtKeyID[static_cast<size_t>(i)];
-        if (box->text() != boxes[static_cast<size_t>(i)])
-            box->setText(boxes[static_cast<size_t>(i)]);
-    }
+    // The boxes' keys move as stored, each shown as its box showed it.
+    KeyBoxes shown;
+    for (int i = 0; i < CrossKeyBoxes; ++i)
+        shown[static_cast<size_t>(i)] = txtKeyID[static_cast<size_t>(i)]->text();
+    KeyBoxes stored = keyBoxes();
+    RemoveKeyFromBoxes(stored, Shared().FocusedKeyBox);
+    RemoveKeyFromBoxes(shown, Shared().FocusedKeyBox);
+    for (int i = 0; i < CrossKeyBoxes; ++i)
+        setBoxKey(i, stored[static_cast<size_t>(i)], shown[static_cast<size_t>(i)]);
     WaitCursor::restoreNormal();
 }
 
@@ -594,7 +624,7 @@ void CrossKeyedWindow::CalculatePinning() {
     shared.MasterCuts = ReadPinningChartKey().masterCuts;
     std::array<QString, CrossKeyBoxes> cuts;
     for (int i = 0; i < CrossKeyBoxes; ++i)
-        cuts[static_cast<size_t>(i)] = CutsOfKeyID(m_keys, txtKeyID[static_cast<size_t>(i)]->text());
+        cuts[static_cast<size_t>(i)] = CutsOfKeyID(m_keys, boxKeyID(i));
     m_pinning = PinCylinder(shared.MasterCuts, cuts, shared.NumPins);
     m_pinned = true;
     m_chambers.clear();

@@ -23,7 +23,9 @@ class QStringListModel;
 // it, phantom keys included. The window of interchangeable cores adds the control and driver pins and the pin sizes of
 // each chamber.
 //
-// The key boxes hold 12-character key IDs. Add To keys the door to the key of box 1 when it is a key of the system.
+// The key boxes hold 12-character key IDs. A key picked from the list, or read from the file, is held as stored (two
+// keys may read alike, one stored with a direction control) and shown as names show; a key ID typed into a box is
+// that key ID. Add To keys the door to the key of box 1 when it is a key of the system.
 // A change of any key box empties the results of the last run, which described another cylinder.
 class CrossKeyedWindow : public RegisteredWindow {
     Q_OBJECT
@@ -67,6 +69,7 @@ public:
     std::array<QLabel*, 7> XlblBot{};
 
     bool interchangeableCore() const { return m_interchangeableCore; }
+    // The key IDs of the boxes as stored (a box's typed text when the box shows no stored key ID).
     KeyBoxes keyBoxes() const;
 
 public slots:
@@ -105,6 +108,13 @@ private:
     // Shows the first `count` chamber columns of the core (interchangeable cores only), hides the rest.
     void showChamberColumns(int count);
     void setListLines(QListView* list, const QStringList& lines);
+    // The key ID as stored of the key line chosen in the list; empty when none is.
+    QString chosenKeyID() const;
+    // Box `box` (0..5) holds the key ID `stored`, showing `shown`.
+    void setBoxKey(int box, const QString& stored, const QString& shown);
+    // Whether box `box` still shows the key ID it was given (not typed over), and its key ID.
+    bool boxShowsItsKey(int box) const;
+    QString boxKeyID(int box) const;
 
     bool m_interchangeableCore = false;
     std::vector<AccessKey> m_keys; // the system's keys in serial order, read when the window loads
@@ -119,4 +129,10 @@ private:
     RowAsShown m_shownDoor;     // the door's row as the window shows it
     CrossKeyedKeys m_shownKeys; // the door's cross-keying as it was read
     ReadAgain m_reads;
+    // Each key box's key ID as stored, and what the box was given to show for it.
+    struct BoxKey {
+        QString stored;
+        QString shown;
+    };
+    std::array<BoxKey, CrossKeyBoxes> m_boxKeys{};
 };

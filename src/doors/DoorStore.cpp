@@ -194,13 +194,26 @@ QList<qint64> twinRowsOf(Recordset* doors, const RowAsShown& door) {
 }
 
 // After a write resting on the door's row as shown found it no longer so, in the write's transaction: the message
-// naming the door. `gone` when the door's number (its row, for a door without a DoorID) names no door any more
-// (`byLabel`: no door of the label shown, its number perhaps taken by another door) but its twins as the window read
-// them (`twins`, twinRowsOf): a twin is never taken for the door stored again; otherwise the door was changed. False
-// when the file could not be read.
+// naming the door. The door was changed while the row the window read still holds a door of the label shown (a twin
+// of an older file given a DoorID of its own at another workstation is that door, changed). Otherwise `gone` when the
+// door's number (its row, for a door without a DoorID) names no door any more (`byLabel`: no door of the label shown,
+// its number perhaps taken by another door) but its twins as the window read them (`twins`, twinRowsOf): a twin is
+// never taken for the door stored again; otherwise the door was changed. False when the file could not be read.
 bool refusalOfShownDoor(Database& db, int systemID, const RowAsShown& door, QString& message, bool& gone,
                         bool byLabel = false, const QList<qint64>& twins = {}) {
     const QVariant label = door.value(D::DoorLabel);
+    if (shownRow(door) != 0) {
+        const QVariant row = db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? AND rowid = ? AND %3")
+                                           .arg(D::Table, D::SystemNumber, StoredValue::sameAs(D::DoorLabel, label)),
+                                       {systemID, shownRow(door), label});
+        if (!row.isValid())
+            return false;
+        if (row.toInt() > 0) {
+            gone = false;
+            message = ChangedDoorMessage(shownLabel(door));
+            return true;
+        }
+    }
     const bool byNumber = numbered(door.value(D::DoorID));
     QVariantList values{systemID, byNumber ? door.value(D::DoorID) : QVariant(shownRow(door))};
     if (byLabel)
@@ -388,7 +401,8 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
     if (!systemStillStored(db, systemID, &outcome.error, outcome.doorGone))
         return outcome;
     bool read = true;
-    const QString hardware = storedHardware(db, fields.hardware, read);
+    const QString hardware =
+        fields.hardwareAsStored.isEmpty() ? storedHardware(db, fields.hardware, read) : fields.hardwareAsStored;
     if (!read) {
         outcome.error = writeFailure(db);
         return outcome;
@@ -457,7 +471,10 @@ DoorSaveOutcome saveDoor(Database& db, int systemID, double& doorSequence, const
             outcome.doorRow = row.toLongLong();
         }
     }
-    if (leftDoorID != 0 && !crossKeyingOfItsOwn(db, systemID, leftDoorID, outcome.doorID, fields.crossKeyed)) {
+    // A door that left the DoorID it shared takes a copy of the cross-keying only when it carried it: a door ticked now
+    // starts with none of its own, not its twin's.
+    if (leftDoorID != 0 &&
+        !crossKeyingOfItsOwn(db, systemID, leftDoorID, outcome.doorID, fields.crossKeyed && wasMarked)) {
         outcome.error = writeFailure(db);
         return outcome;
     }
@@ -658,7 +675,7 @@ bool SetDoorKey(Database& db, Recordset& doors, int systemID, const RowAsShown& 
 
 QString UnknownKeyIDMessage(const QString& keyID) {
     return QStringLiteral("The key ID %1 is no longer a key of this system; the door was not keyed to it.")
-        .arg(TrimBlanks(keyID));
+        .arg(TrimBlanks(WithoutDirectionControls(keyID)));
 }
 
 QString ShownDoorRefusal(Database& db, int systemID, const RowAsShown& door) {
@@ -905,13 +922,10 @@ const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& k
         return nullptr;
     const QString wanted = KeyIDText(keyID);
     const AccessKey* found = nullptr;
+    // The key ID as stored: a key an older version stored with a direction control is named by its stored ID (the
+    // windows hold it beside what they show), never by another key that reads alike.
     for (const AccessKey& key : keys) {
         if (KeyIDText(key.label) == wanted)
-            found = &key;
-    }
-    // A key ID an older version stored with a direction control is shown, and picked from a list, without it.
-    for (const AccessKey& key : keys) {
-        if (!found && KeyIDText(WithoutDirectionControls(key.label)) == wanted)
             found = &key;
     }
     return found;

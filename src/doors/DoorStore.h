@@ -21,6 +21,8 @@ struct DoorFields {
     QString description;
     QString location;
     QString hardware;
+    // The hardware type picked from the list, as stored (two types may read alike); empty for a type typed.
+    QString hardwareAsStored;
     QString hardwareDetails;
     bool keyed = false;
     bool crossKeyed = false;
@@ -34,7 +36,8 @@ struct DoorFields {
     RowAsShown shown;
     // The door goes on to a window that names it by its DoorID (the door map, the cross-keying): a shown door stored
     // without one gets one, as a door marked cross-keyed does, and one sharing its DoorID with a twin of an older file
-    // gets one of its own (with a copy of the cross-keying it carried), the twin keeping the shared one.
+    // gets one of its own (with a copy of the cross-keying it carried, none when it carried none), the twin keeping the
+    // shared one.
     bool needsDoorID = false;
 };
 
@@ -70,8 +73,9 @@ bool MoveToDoorRow(Recordset& doors, qint64 row);
 // LabelHeldDoorMessage when `doors` held that door already. A door the window showed (`fields.shown`) is
 // updated while the file still holds its row as shown, checked in the same statement that writes: a door changed,
 // deleted, or deleted and replaced by another meanwhile is not written (`changedMeanwhile` with the
-// changed-at-another-workstation message while its DoorID, or its row for a door without one, still names a door of
-// its label, else `doorGone` with GoneDoorSaveMessage). A door an older file stored without a DoorID (none, or 0) keeps
+// changed-at-another-workstation message while the row the window read, or its DoorID (its row for a door without
+// one), still holds a door of its label: a twin given a DoorID of its own meanwhile is that door, changed; else
+// `doorGone` with GoneDoorSaveMessage). A door an older file stored without a DoorID (none, or 0) keeps
 // none, unless it is saved cross-keyed or `fields.needsDoorID`: then it gets the next DoorID of the system, as a new
 // door does, since the cross-keying and the maps name a door by its DoorID.
 // Every field is taken as one line (OneLineText) before it is written; the label and the hardware type as names,
@@ -175,7 +179,8 @@ struct AccessKey;
 // Every key row of the system in serial order, its cuts decoded.
 std::vector<AccessKey> ReadSystemKeys(Database& db, int systemID);
 
-// The decoded cuts of the key whose key ID is `keyID` (compared as 12-character key IDs; a blank one names no key):
+// The decoded cuts of the key whose key ID is `keyID` as stored (compared as 12-character key IDs; a blank one names no
+// key; one that only reads like a stored key ID names none):
 // the last such row read, empty when none.
 QString CutsOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID);
 const AccessKey* KeyOfKeyID(const std::vector<AccessKey>& keys, const QString& keyID);

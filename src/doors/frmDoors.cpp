@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/NameForm.h"
 #include "platform/OneLineText.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -43,8 +44,7 @@ using D = DoorsTable;
 
 constexpr int DoorsHelpContext = 40;
 constexpr int DoorsHelpTopic = 150;
-constexpr int DoorRowRole = Qt::UserRole; // a door line carries its door's row id as read
-constexpr int DoorDescriptionWidth = 60;  // the most characters typed into a door's description
+constexpr int DoorDescriptionWidth = 60; // the most characters typed into a door's description
 constexpr qint32 MapTargetColor = 0xFFFF00;
 const QString MapWindow = QStringLiteral("frmMap");
 
@@ -107,9 +107,7 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     list->setUpdatesEnabled(false);
     list->clear();
     for (const ListEntry& entry : entries) {
-        QListWidgetItem* item = NewListItem(entry.line);
-        item->setData(DoorRowRole, entry.row);
-        list->addItem(item);
+        list->addItem(NewListItem(entry.line, entry.row));
     }
     list->setUpdatesEnabled(true);
 }
@@ -117,16 +115,16 @@ void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
 // The labels of the listed doors in list order, each item carrying its door's row id as read: a door picked from the
 // box opens as itself, never as another stored with the same label. A label shows as names show (NameForm.h).
 void fillLabelBox(QComboBox* box, Recordset& rs) {
-    std::vector<std::pair<QString, qint64>> labels;
+    std::vector<std::pair<ShownName, qint64>> labels;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString label = rs.text(D::DoorLabel);
         if (IsListedDoorLabel(label))
-            labels.emplace_back(WithoutDirectionControls(label), rs.rowId());
+            labels.emplace_back(ShownName(label), rs.rowId());
     }
     std::stable_sort(labels.begin(), labels.end(),
-                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first.text(), b.first.text()); });
     for (const auto& [label, row] : labels)
-        box->addItem(label, row);
+        AddShownItem(box, label, row);
 }
 
 // Counts a write of the window while it runs.
@@ -140,8 +138,14 @@ bool selectedDoor(const QListWidget* list, qint64* row) {
     const QList<QListWidgetItem*> selected = list->selectedItems();
     if (selected.isEmpty())
         return false;
-    *row = selected.first()->data(DoorRowRole).toLongLong();
+    *row = StoredIdentityOf(selected.first()).toLongLong();
     return true;
+}
+
+// The key ID, as stored, of the key line chosen in the list (each line carries it); empty when none is chosen.
+QString chosenKeyID(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? QString() : StoredIdentityOf(selected.first()).toString();
 }
 
 } // namespace
@@ -156,7 +160,7 @@ frmDoors::frmDoors() {
     // typed: that is no pick, and the door shown, its typed boxes too, stays.
     cmbDoorLabel->view()->installEventFilter(this);
     connect(cmbDoorLabel, &QComboBox::activated, this, [this](int index) {
-        const QVariant row = cmbDoorLabel->itemData(index);
+        const QVariant row = StoredIdentityOf(cmbDoorLabel, index);
         if (m_labelListOpen && row.isValid())
             showDoorOfRow(row.toLongLong());
     });
@@ -414,8 +418,7 @@ bool frmDoors::readKeyRows() {
 void frmDoors::refreshKeyList(bool always) {
     if (!always && m_keyRowsRead == DataChanges::generation(ChangedRow::KeyRecords))
         return;
-    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
-    const QString keyID = selected.isEmpty() ? QString() : TrimBlanks(selected.first()->text().left(KeyLineLabelWidth));
+    const QString keyID = chosenKeyID(lstKeyIDs);
     if (!readKeyRows())
         return;
     const QString search = txtSearchKey->text();
@@ -423,7 +426,7 @@ void frmDoors::refreshKeyList(bool always) {
     if (!keyID.isEmpty()) {
         const QSignalBlocker block(lstKeyIDs);
         for (int i = 0; i < lstKeyIDs->count(); ++i) {
-            if (TrimBlanks(lstKeyIDs->item(i)->text().left(KeyLineLabelWidth)) == keyID) {
+            if (StoredIdentityOf(lstKeyIDs->item(i)).toString() == keyID) {
                 lstKeyIDs->setCurrentRow(i);
                 break;
             }
@@ -475,7 +478,7 @@ void frmDoors::refreshDoors() {
     if (doorChosen) {
         const QSignalBlocker block(lstAllDoors);
         for (int i = 0; i < lstAllDoors->count(); ++i) {
-            if (lstAllDoors->item(i)->data(DoorRowRole).toLongLong() == row) {
+            if (StoredIdentityOf(lstAllDoors->item(i)).toLongLong() == row) {
                 lstAllDoors->setCurrentRow(i);
                 break;
             }
@@ -484,7 +487,12 @@ void frmDoors::refreshDoors() {
     FillKeyedDoorsList();
     refillLabelList();
     const QString hardware = cmbHardware->currentText();
+    const QVariant picked = pickedHardware();
     FillHardwareCombo();
+    if (picked.isValid()) {
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->setCurrentIndex(IndexOfStoredIdentity(cmbHardware, picked));
+    }
     cmbHardware->setEditText(hardware);
     showStoredTexts();
     showDoorLinks();
@@ -565,6 +573,7 @@ frmDoors::TypedBoxes frmDoors::typedBoxes() const {
         typed.texts << box->text();
     for (const auto& [field, box] : markBoxes())
         typed.marks << box->isChecked();
+    typed.hardware = pickedHardware();
     return typed;
 }
 
@@ -574,6 +583,13 @@ void frmDoors::keepTypedBoxes(const TypedBoxes& typed, bool everyBox) {
         const QString& text = typed.texts.at(i++);
         if (everyBox || text != boxText(typed.shown, field))
             box->setText(text);
+    }
+    if (typed.hardware.isValid() && cmbHardware->currentText() == typed.texts.at(2)) {
+        // The type picked stays the one picked.
+        const int index = IndexOfStoredIdentity(cmbHardware, typed.hardware);
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->setCurrentIndex(index);
+        cmbHardware->setEditText(typed.texts.at(2));
     }
     i = 0;
     for (const auto& [field, box] : markBoxes()) {
@@ -590,7 +606,7 @@ void frmDoors::showDoorLinks() {
     if (!moveToLoadedDoor())
         return;
     const Recordset& rs = shared.DoorsRS;
-    txtKeyedTo->setText(rs.text(D::CutsLabel));
+    showKeyedTo(rs.text(D::CutsLabel));
     showMapLink(rs.number(D::LinkMapID));
 }
 
@@ -657,17 +673,20 @@ void frmDoors::FillDoorFormLists() {
 
 void frmDoors::fillKeyList(const QString& typed) {
     const NameSearch search(typed);
-    QList<ListLine> lines;
+    // Each line carries its key ID as stored: two keys may read alike (one stored with a direction control).
+    std::vector<std::pair<ListLine, QString>> lines;
     for (const KeyRow& key : m_keyRows) {
         if (IsKeyableLabel(key.label, key.master) && KeyLabelMatchesSearch(key.label, search))
-            lines << KeyListLine(key.label, key.description);
+            lines.emplace_back(KeyListLine(key.label, key.description), key.label);
     }
-    SortListLines(lines);
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first, b.first); });
     lstKeyIDs->setUpdatesEnabled(false);
     {
         const QSignalBlocker block(lstKeyIDs);
         lstKeyIDs->clear();
-        AddListLines(lstKeyIDs, lines);
+        for (const auto& [line, keyID] : lines)
+            lstKeyIDs->addItem(NewListItem(line, keyID));
     }
     lstKeyIDs->setUpdatesEnabled(true);
 }
@@ -692,7 +711,8 @@ void frmDoors::FillHardwareCombo() {
     SharedState& shared = Shared();
     if (m_reads.failing())
         return; // the list read before stays
-    QStringList types;
+    // Each type of the list carries its text as stored: two types may read alike (one stored with a direction control).
+    std::vector<std::pair<ShownName, QString>> types;
     if (shared.KeySystemDB) {
         Database& db = *shared.KeySystemDB;
         const std::vector<HardwareType> read = HardwareTypes(db, shared.CurrentSystemID);
@@ -704,18 +724,27 @@ void frmDoors::FillHardwareCombo() {
             if (type.doorsOfSystem > 0)
                 m_hardwareCounts[OneLineName(type.text)] += type.doorsOfSystem;
             if (type.text.size() >= 2)
-                types << WithoutDirectionControls(type.text);
+                types.emplace_back(ShownName(type.text), type.text);
         }
     }
-    SortListLines(types);
+    std::stable_sort(types.begin(), types.end(),
+                     [](const auto& a, const auto& b) { return ListOrderLess(a.first.text(), b.first.text()); });
     {
         const QSignalBlocker block(cmbHardware);
         cmbHardware->clear();
-        cmbHardware->addItems(types);
+        for (const auto& [shown, stored] : types)
+            AddShownItem(cmbHardware, shown, stored);
         cmbHardware->setCurrentIndex(-1);
         cmbHardware->setEditText(QString());
     }
     CountHardware();
+}
+
+QVariant frmDoors::pickedHardware() const {
+    const int index = cmbHardware->currentIndex();
+    if (index < 0 || cmbHardware->itemText(index) != cmbHardware->currentText())
+        return {};
+    return StoredIdentityOf(cmbHardware, index);
 }
 
 void frmDoors::CountHardware() {
@@ -789,6 +818,11 @@ void frmDoors::forgetLoadedDoor() {
     m_shownRow = RowAsShown();
 }
 
+void frmDoors::showKeyedTo(const QString& cutsLabel) {
+    m_keyedTo = cutsLabel;
+    txtKeyedTo->setText(WithoutDirectionControls(cutsLabel));
+}
+
 void frmDoors::loadDoorRow() {
     SharedState& shared = Shared();
     const Recordset& rs = shared.DoorsRS;
@@ -800,7 +834,12 @@ void frmDoors::loadDoorRow() {
     txtDoorDescription->setText(rs.text(D::DoorDescription));
     txtDoorLocation->setText(rs.text(D::DoorLocation));
     txtDoorID->setText(DoorIDText(m_loadedDoorID));
-    txtKeyedTo->setText(rs.text(D::CutsLabel));
+    showKeyedTo(rs.text(D::CutsLabel));
+    {
+        // The door's own type, as stored, is no type picked from the list.
+        const QSignalBlocker block(cmbHardware);
+        cmbHardware->setCurrentIndex(-1);
+    }
     cmbHardware->setEditText(WithoutDirectionControls(rs.text(D::Text1)));
     txtHardwareSpecs->setText(rs.text(D::Text2));
     m_shownRow = DoorRowAsShown(rs);
@@ -826,6 +865,7 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
     fields.description = txtDoorDescription->text();
     fields.location = txtDoorLocation->text();
     fields.hardware = cmbHardware->currentText();
+    fields.hardwareAsStored = pickedHardware().toString();
     fields.hardwareDetails = txtHardwareSpecs->text();
     fields.keyed = ckKeyed->isChecked();
     fields.crossKeyed = ckCrossKeyed->isChecked();
@@ -846,7 +886,7 @@ bool frmDoors::SaveDoor(qint64* savedRow, bool needsDoorID) {
         // Deleted meanwhile: the fields stay for a second Save, which adds the door anew; the lists show the file.
         forgetLoadedDoor();
         txtDoorID->clear();
-        txtKeyedTo->clear();
+        showKeyedTo(QString());
         refreshDoors();
     } else if (outcome.storedMeanwhile) {
         // Another door holds the label typed for a new door: the lists show the file, the boxes keep the new door's
@@ -939,7 +979,9 @@ bool frmDoors::saveAndReloadForHandOver() {
             return showDoorOfRow(savedRow);
         cmbDoorLabel->setEditText(label);
     }
-    // Else the door the label names.
+    // Else the door shown, by its row (another may read alike); a label typed for another door names that door.
+    if (showsDoor() && OneLineName(cmbDoorLabel->currentText()) == OneLineName(m_loadedDoorLabel))
+        return showDoorOfRow(m_loadedDoorRow);
     return LoadDoor();
 }
 
@@ -982,8 +1024,9 @@ void frmDoors::cmdAttachMap_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    shared.MapDoorLabel = cmbDoorLabel->currentText();
-    shared.MapDoorKeyID = txtKeyedTo->text();
+    // The map is handed the door's label and key ID as stored (it shows them as names show).
+    shared.MapDoorLabel = m_loadedDoorLabel;
+    shared.MapDoorKeyID = m_keyedTo;
     shared.DoorCoordX = 0;
     shared.DoorCoordY = 0;
     registry.show(MapWindow);
@@ -1013,14 +1056,15 @@ void frmDoors::lstKeyIDs_Click() {
 }
 
 void frmDoors::FillKeyedDoorsList() {
-    const QList<QListWidgetItem*> selected = lstKeyIDs->selectedItems();
-    const QString key = PadCut(selected.isEmpty() ? QString() : selected.first()->text(), KeyLineLabelWidth);
+    const QString chosen = chosenKeyID(lstKeyIDs);
+    const QString key = KeyIDText(chosen);
     Recordset& rs = Shared().DoorsRS;
     std::vector<ListEntry> doors;
     cmdDelete->setEnabled(rs.recordCount() > 0 && Shared().PermIssueKeys);
-    // Without a chosen key ID (a refresh that found it gone) no door is listed: unkeyed doors carry a blank key ID too.
-    for (rs.moveFirst(); !selected.isEmpty() && !rs.eof(); rs.moveNext()) {
-        if (PadCut(WithoutDirectionControls(rs.text(D::CutsLabel)), KeyLineLabelWidth) == key)
+    // The doors keyed to the chosen key's ID as stored, never to another that reads alike. Without a chosen key ID (a
+    // refresh that found it gone) no door is listed: unkeyed doors carry a blank key ID too.
+    for (rs.moveFirst(); !chosen.isEmpty() && !rs.eof(); rs.moveNext()) {
+        if (KeyIDText(rs.text(D::CutsLabel)) == key)
             doors.push_back({DoorListLine(rs.text(D::DoorLabel), rs.text(D::DoorDescription)), rs.rowId()});
     }
     fillSorted(lstKeyedDoors, doors);
@@ -1049,14 +1093,13 @@ void frmDoors::AssignDoorToKey() {
         WaitCursor::restoreNormal();
         return;
     }
-    const QList<QListWidgetItem*> keys = lstKeyIDs->selectedItems();
+    // The key of the line chosen, by its key ID as stored, and the door of the door line chosen, by its row.
+    const QString keyID = chosenKeyID(lstKeyIDs);
     qint64 row = 0;
-    if (!keys.isEmpty() && selectedDoor(lstAllDoors, &row)) {
-        const QString keyID = TrimBlanks(keys.first()->text().left(KeyLineLabelWidth));
+    if (!keyID.isEmpty() && selectedDoor(lstAllDoors, &row)) {
         refreshKeyList(); // key rows changed meanwhile in another window: the key ID must still be one
-        const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(), [&](const KeyRow& row) {
-            return TrimBlanks(WithoutDirectionControls(row.label)) == keyID;
-        });
+        const auto key = std::find_if(m_keyRows.begin(), m_keyRows.end(),
+                                      [&](const KeyRow& stored) { return stored.label == keyID; });
         if (key != m_keyRows.end()) {
             writeDoorKey(row, key->label);
         } else {

@@ -121,6 +121,7 @@ private:
         RowAsShown shown;
         QStringList texts;
         QList<bool> marks;
+        QVariant hardware; // the hardware type picked from the list, as stored (pickedHardware)
     };
     TypedBoxes typedBoxes() const;
     // The boxes the user changed from the row they were filled from show the typing again; with `everyBox` (the
@@ -130,9 +131,13 @@ private:
     void refillLabelList();
     void showDoorLinks();
     void showMapLink(double mapID);
+    // The shown door's key ID: as stored (handed to the map), shown as names show.
+    void showKeyedTo(const QString& cutsLabel);
     void FillDoorFormLists();
     void FillHardwareCombo();
     void CountHardware();
+    // The hardware type as stored of the list's line picked, while the box shows it; invalid for a type typed.
+    QVariant pickedHardware() const;
     void FillKeyedDoorsList();
     void fillKeyList(const QString& typed);
     void fillDoorList(const QString& typed);
@@ -161,6 +166,7 @@ private:
     double m_loadedDoorID = 0;
     qint64 m_loadedDoorRow = 0; // the shown door's row id as read: doors of an older file may share a DoorID
     QString m_loadedDoorLabel;
+    QString m_keyedTo;     // the shown door's key ID as stored
     RowAsShown m_shownRow; // the shown door's row as the window read it: what a save of the door rests on
     // The cross-key box shows the mark of the loaded door: a label typed for another door takes it off.
     bool m_boxShowsLoadedMark = false;
