@@ -940,11 +940,11 @@ private slots:
         QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
     }
 
-    // A map whose picture lay in no program folder that moved or was copied away is missing, even where this
-    // installation's folders hold a picture of its name: on a share whose mount point is there but not its folders (not
-    // mounted just now), in a folder that is there without the file, in a folder of this installation's map folder that
-    // is gone, or in a folder this installation was never in. The question for a missing picture is asked, and no
-    // picture of this installation is shown or edited in its place.
+    // A map whose picture is neither at its stored path nor, by its file name, in the map folder in use is missing,
+    // even where the program folder holds a picture of its name: stored on a share whose mount point is there but not
+    // its folders (not mounted just now), in a folder that is there without the file, in a folder of this
+    // installation's map folder that is gone, or in a folder this installation was never in. The question for a missing
+    // picture is asked, and no picture of the program folder is shown or edited in its place.
     void pictureOutsideAProgramFolderIsSaidMissing_data() {
         QTest::addColumn<QString>("there");  // the folder below the installation's folder that exists
         QTest::addColumn<QString>("stored"); // the stored path below the installation's folder, or absolute
@@ -967,12 +967,12 @@ private slots:
             QVERIFY(QDir().mkpath(root.filePath(there)));
         const QString storedPath = root.filePath(stored);
         QVERIFY(!QFileInfo::exists(storedPath));
-        // A picture of the same name in the map folder and in the program folder, and a paint program that would
-        // be started on a work copy.
-        const QString ownPicture = f.picture(QStringLiteral("cy2map00001.bmp"), 700, 500);
-        QImage image(600, 450, QImage::Format_RGB32);
+        // A picture of the same name in the program folder only, and a paint program that would be started on a
+        // work copy.
+        const QString ownPicture = root.filePath(QStringLiteral("cy2map00001.bmp"));
+        QImage image(700, 500, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QVERIFY(image.save(root.filePath(QStringLiteral("cy2map00001.bmp")), "BMP"));
+        QVERIFY(image.save(ownPicture, "BMP"));
         const QString map = QString::number(f.addMap(QStringLiteral("Away"), storedPath));
         Shared().CurrentMapID = map.toInt();
 
@@ -996,6 +996,34 @@ private slots:
         QVERIFY(!window->cmdCommit->isEnabled());
         QCOMPARE(f.mapField(map.toInt(), "MapPath").toString(), storedPath);
         QCOMPARE(QImage(ownPicture).size(), QSize(700, 500));
+    }
+
+    // The same stored paths with the picture of their file name in the map folder in use (the data's pictures kept
+    // with its map file, as the set-up notes and help say): it is shown without a question, edited there, and the map
+    // and its stored path are kept.
+    void pictureMissingFromItsPathIsFoundInTheMapFolderInUse_data() {
+        pictureOutsideAProgramFolderIsSaidMissing_data();
+    }
+    void pictureMissingFromItsPathIsFoundInTheMapFolderInUse() {
+        QFETCH(QString, there);
+        QFETCH(QString, stored);
+        MapFixture f;
+        QVERIFY(f.ok());
+        const QDir root(f.installation.files.folder());
+        if (!there.isEmpty())
+            QVERIFY(QDir().mkpath(root.filePath(there)));
+        const QString storedPath = root.filePath(stored);
+        QVERIFY(!QFileInfo::exists(storedPath));
+        const QString picture = f.picture(QStringLiteral("cy2map00001.bmp"), 700, 500);
+        const int map = f.addMap(QStringLiteral("Away"), storedPath);
+        Shared().CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(window->txtMapPath->text(), picture);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(f.mapField(map, "MapPath").toString(), storedPath);
     }
 
     // A map whose picture is found neither at its path nor in the map folder: the question says that Yes deletes it

@@ -34,6 +34,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 namespace {
 
@@ -301,6 +302,28 @@ class TestProgramFolders : public QObject {
     void useLocal(const QString& folder, ScriptedMessages& messages) {
         start(folder);
         localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
+        closeProgram();
+    }
+
+    // Started in the folder, the operator chooses Network in Network Settings with the key-system file and the map
+    // folder typed in, Saves and the program is closed.
+    void useNetwork(const QString& folder, const QString& dataFile, const QString& mapFolder,
+                    ScriptedMessages& messages) {
+        start(folder);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings && settings->isVisible());
+        click(settings->optNetwork);
+        for (const auto& [box, text] :
+             {std::pair{settings->txtNetPath, dataFile}, std::pair{settings->txtMapPath, mapFolder}}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, native(text));
+        }
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        click(settings->cmdExit);
         closeProgram();
     }
 
@@ -984,6 +1007,81 @@ private slots:
         click(settings->cmdSave);
         QCOMPARE(messages.texts(), QStringList{Saved});
         QVERIFY(QFileInfo(QDir(outside).filePath(QStringLiteral("MapSystem.mcy"))).isFile());
+    }
+
+    // The set-up notes' and help's steps that put the data and its map pictures in another folder, after which each
+    // map row still names its picture where it was: the map window finds the picture by its file name in the map
+    // folder in use, shows it without a question, and deletes nothing.
+    void sharedOrMovedPicturesAreFoundInTheMapFolderInUse_data() {
+        QTest::addColumn<QString>("steps");
+        // The first workstation's data and pictures copied to the shared folder, Network chosen; its own copy of the
+        // picture is gone.
+        QTest::newRow("sharing the data") << QStringLiteral("share");
+        // The data of a folder used as Network moved to another folder, the old folder gone.
+        QTest::newRow("moving the data") << QStringLiteral("move");
+        // A second workstation, a new installation, joins the share; the first one's folder is not on this machine.
+        QTest::newRow("second workstation joins") << QStringLiteral("join");
+    }
+    void sharedOrMovedPicturesAreFoundInTheMapFolderInUse() {
+        QFETCH(QString, steps);
+        QTemporaryDir root;
+        const auto below = [&](const QString& name) { return QDir(root.path()).filePath(name); };
+        const QString first = below(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(first, &error), qPrintable(error));
+        const QString shared = below(QStringLiteral("Shared"));
+        const auto copyData = [&](const QString& from, const QString& to) {
+            QVERIFY(QDir().mkpath(to));
+            for (const char* name : {"KeySystem.cy2", "MapSystem.mcy", "cy2map00001.bmp"})
+                QVERIFY(QFile::copy(QDir(from).filePath(QString::fromLatin1(name)),
+                                    QDir(to).filePath(QString::fromLatin1(name))));
+        };
+        QString storedPicture = QDir(first).filePath(QStringLiteral("cy2map00001.bmp"));
+        ScriptedMessages messages;
+        QString workstation = first;
+        QString dataFolder = shared;
+        copyData(first, shared);
+        useNetwork(first, QDir(shared).filePath(QStringLiteral("KeySystem.cy2")), shared, messages);
+        if (steps == QLatin1String("share")) {
+            QVERIFY(QFile::remove(storedPicture));
+        } else if (steps == QLatin1String("move")) {
+            // The maps were pointed at the shared folder (Change Map Path), then the data moved on.
+            QVERIFY(QFile::remove(storedPicture));
+            storedPicture = QDir(shared).filePath(QStringLiteral("cy2map00001.bmp"));
+            {
+                auto maps = Database::open(QDir(shared).filePath(QStringLiteral("MapSystem.mcy")));
+                QVERIFY(maps && maps->exec(QStringLiteral("UPDATE Map SET MapPath = ?"), {storedPicture}));
+            }
+            dataFolder = below(QStringLiteral("Moved data"));
+            copyData(shared, dataFolder);
+            QVERIFY(QDir(shared).removeRecursively());
+            useNetwork(first, QDir(dataFolder).filePath(QStringLiteral("KeySystem.cy2")), dataFolder, messages);
+        } else {
+            workstation = below(QStringLiteral("Second"));
+            QVERIFY(SuppliedData::createMissing(workstation, QStringLiteral("lanterns")).error.isEmpty());
+            useNetwork(workstation, QDir(shared).filePath(QStringLiteral("KeySystem.cy2")), shared, messages);
+            QVERIFY(QDir().rename(first, below(QStringLiteral("elsewhere"))));
+        }
+        QVERIFY(!QFileInfo::exists(storedPicture));
+        const QString picture = QDir(dataFolder).filePath(QStringLiteral("cy2map00001.bmp"));
+        const QByteArray pictureBytes = bytesOf(picture);
+
+        messages.clearShown();
+        openSystem(workstation);
+        QCOMPARE(QDir::cleanPath(Shared().MapFolder), dataFolder);
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(map->txtMapPath->text(), native(picture));
+        QCOMPARE(map->ViewPicture().isNull(), false);
+        closeProgram();
+        const Files after = read(dataFolder);
+        QCOMPARE(after.maps, QStringList{QStringLiteral("Hall")});
+        QCOMPARE(after.doorMap, after.hall);
+        QCOMPARE(bytesOf(picture), pictureBytes);
+        auto maps = Database::open(QDir(dataFolder).filePath(QStringLiteral("MapSystem.mcy")));
+        QVERIFY(maps);
+        QCOMPARE(maps->scalar(QStringLiteral("SELECT MapPath FROM Map")).toString(), storedPicture);
     }
 };
 
