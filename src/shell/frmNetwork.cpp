@@ -439,9 +439,11 @@ void frmNetwork::cmdSave_Click() {
     const QString storedDataFile = QFileInfo(dataFile).absoluteFilePath();
     if (!StoreSettings(storedDataFile, mapFolder))
         return;
-    // Settings that called Local the files of another folder came with this one from there: what the rows of the key
-    // systems still name in that folder follows this one.
-    ProgramFolderFiles::RememberFormerProgramFolder(m_shown.dataFile, m_shown.networked);
+    // Settings that called Local the files of another folder came with this one from there: once Local is chosen, what
+    // the rows of the key systems still name in that folder follows this one. Network keeps using that folder's files
+    // as the data of the network, never as this program folder's past.
+    if (optLocal->isChecked())
+        ProgramFolderFiles::RememberFormerProgramFolder(m_shown.dataFile, m_shown.networked);
     txtNetPath->setText(QDir::toNativeSeparators(storedDataFile));
     txtMapPath->setText(QDir::toNativeSeparators(mapFolder));
     txtNetPath->setCursorPosition(0);

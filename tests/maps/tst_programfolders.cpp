@@ -1083,6 +1083,50 @@ private slots:
         QVERIFY(maps);
         QCOMPARE(maps->scalar(QStringLiteral("SELECT MapPath FROM Map")).toString(), storedPicture);
     }
+
+    // A copied program folder whose settings still call the original's files Local: only Local, chosen and saved,
+    // records the original as a program folder this one was in before. Network, chosen to go on using those files (or
+    // another folder's), records nothing: that folder holds the network's data, and what its rows name is never
+    // followed into this one as its own.
+    void onlyLocalRecordsTheFolderTheSettingsCameFrom_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("Local") << QStringLiteral("local") << true;
+        QTest::newRow("Network with the files shown") << QStringLiteral("network") << false;
+        QTest::newRow("Network with a shared folder's files") << QStringLiteral("shared") << false;
+    }
+    void onlyLocalRecordsTheFolderTheSettingsCameFrom() {
+        QFETCH(QString, choice);
+        QFETCH(bool, recorded);
+        InstallationAndCopy made;
+        QVERIFY2(made.made, qPrintable(made.error));
+        QVERIFY(copyFolder(made.original, made.copy));
+        ScriptedMessages messages;
+        if (choice == QLatin1String("local")) {
+            useLocal(made.copy, messages);
+        } else if (choice == QLatin1String("network")) {
+            start(made.copy);
+            auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+            QVERIFY(settings);
+            click(settings->optNetwork);
+            messages.clearShown();
+            click(settings->cmdSave);
+            QCOMPARE(messages.texts(), QStringList{Saved});
+            closeProgram();
+        } else {
+            const QString shared = QDir(made.root.path()).filePath(QStringLiteral("Shared"));
+            QVERIFY(QDir().mkpath(shared));
+            for (const char* name : {"KeySystem.cy2", "MapSystem.mcy"})
+                QVERIFY(QFile::copy(QDir(made.original).filePath(QString::fromLatin1(name)),
+                                    QDir(shared).filePath(QString::fromLatin1(name))));
+            useNetwork(made.copy, QDir(shared).filePath(QStringLiteral("KeySystem.cy2")), shared, messages);
+        }
+        const QStringList former =
+            QSettings(QDir(made.copy).filePath(QStringLiteral("Keyloom II.ini")), QSettings::IniFormat)
+                .value(QStringLiteral("Installation/FormerProgramFolders"))
+                .toStringList();
+        QCOMPARE(former, recorded ? QStringList{made.original} : QStringList());
+    }
 };
 
 QTEST_MAIN(TestProgramFolders)
