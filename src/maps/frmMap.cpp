@@ -631,13 +631,20 @@ void frmMap::showFileAgain() {
     m_saidMissingMap = shownMapID(); // the message said why already
     s.MapRS.requery();
     s.DoorsRS.requery();
+    // The door shown is found again by its row, the one the window read: still the door while that row holds its
+    // DoorID, whatever its label now reads (a twin whose label reads alike is never taken for it).
     MapLists::Door door;
-    const bool stillShown = MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door, m_doorRow) &&
-                            (txtDoorLabel->text().trimmed().isEmpty() ||
-                             WithoutDirectionControls(door.label).trimmed() == txtDoorLabel->text().trimmed());
+    const qint64 doorID = qint64(std::llround(s.CurrentDoorID));
+    const bool stillShown = m_doorRow > 0 ? MapLists::FindDoorRow(s.DoorsRS, m_doorRow, &door) && door.doorID == doorID
+                                          : MapLists::FindDoor(s.DoorsRS, doorID, &door);
     if (stillShown) {
         // The door as the file now holds it is what the window shows, and what its next write rests on.
         m_shownDoor = door.row;
+        m_doorRow = door.rowID;
+        s.MapDoorLabel = door.label;
+        s.MapDoorKeyID = door.keyID;
+        txtDoorLabel->setText(WithoutDirectionControls(door.label));
+        txtKeyID->setText(WithoutDirectionControls(door.keyID));
         showDoorDetails(door);
     }
     if (s.CurrentDoorID > 0 && !stillShown) {

@@ -4,6 +4,7 @@
 #include "doors/DoorStore.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
+#include "maps/frmMapParts.h"
 #include "shell/ProgramFolderFiles.h"
 
 #include <QClipboard>
@@ -1278,6 +1279,73 @@ private slots:
         QCOMPARE(window->lblDescription->text(), QStringLiteral("North"));
         QCOMPARE(s.CurrentDoorID, 30002.0);
         QCOMPARE(doorID(first), 30002.0);
+    }
+
+    // Two doors of an older file whose labels read alike, "D102" and "D" + U+202E + "102" (their lines read the same),
+    // picked in the doors of the map or of the key: the door picked is the one whose target is saved. Renamed at
+    // another workstation while shown, the Save is refused, the window shows the door as the file now holds it (found
+    // by its row, never by the label it showed), and the second Save lands on that door only, read back from the file.
+    void doorTwinReadingAlikeKeepsItsRowOverARefusal_data() {
+        QTest::addColumn<bool>("keyedAlike");
+        QTest::addColumn<bool>("turnedFirst"); // the twin with the control is stored first
+        QTest::newRow("doors of the map") << false << false;
+        QTest::newRow("doors of the key") << true << false;
+        QTest::newRow("doors of the map, turned twin first") << false << true;
+    }
+    void doorTwinReadingAlikeKeepsItsRowOverARefusal() {
+        QFETCH(bool, keyedAlike);
+        QFETCH(bool, turnedFirst);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const QString turned = QStringLiteral("D\u202E102");
+        const QString plain = QStringLiteral("D102");
+        f.addDoor(30002, turnedFirst ? turned : plain, QStringLiteral("AA1"), hall, 100, 100, 0xFFFF00);
+        f.addDoor(30003, turnedFirst ? plain : turned, QStringLiteral("AA1"), hall, 300, 300, 0xFFFF00);
+        const qint64 picked =
+            db.scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = ?"), {turned}).toLongLong();
+        const qint64 twin =
+            db.scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = ?"), {plain}).toLongLong();
+        s.CurrentDoorID = 0;
+        s.CurrentMapID = hall;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        const QPoint toggle(keyedAlike ? 5 : window->cmdToggle->width() - 5, window->cmdToggle->height() / 2);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, toggle);
+        QListWidget* list = keyedAlike ? window->lstKeyedAlike : window->lstAllDoors;
+        QCOMPARE(lines(list), QStringList({plain, plain}));
+        int line = -1;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(frmMapParts::LineRowRole).toLongLong() == picked)
+                line = i;
+        }
+        QVERIFY(line >= 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
+        QCOMPARE(window->txtDoorLabel->text(), plain);
+        const double pickedID = turnedFirst ? 30002 : 30003;
+        QCOMPARE(s.CurrentDoorID, pickedID);
+
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other && other->exec(QStringLiteral("UPDATE Doors SET DoorLabel = 'D-103' WHERE rowid = ?"), {picked}));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The door D102"))});
+        QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("D-103"));
+        QCOMPARE(s.CurrentDoorID, pickedID);
+
+        f.installation.messages.clearShown();
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        const auto place = [&](qint64 row) {
+            return db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {row});
+        };
+        QCOMPARE(place(picked), QVariant(QStringLiteral("220.0,140.0")));
+        QCOMPARE(place(twin), QVariant(turnedFirst ? QStringLiteral("300.0,300.0") : QStringLiteral("100.0,100.0")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DoorLabel FROM Doors WHERE rowid = ?"), {twin}).toString(), plain);
     }
 
     // The second of two twins "D-102" sharing the DoorID 30002 deleted at another workstation after the list was read:
