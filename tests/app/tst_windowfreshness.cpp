@@ -337,6 +337,39 @@ private slots:
         QCOMPARE(Shared().CurrentMapID, 3.0);
         QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-101"));
     }
+
+    // Attach Map with no map file available (the map file chosen under Map Files could not be read, or none is open
+    // after a new logon) says what it needs, opens no map window and writes nothing.
+    void attachMapWithoutAMapFileSaysSo_data() {
+        QTest::addColumn<bool>("unavailable"); // the maps were found unavailable, else no map file is open
+        QTest::newRow("maps unavailable") << true;
+        QTest::newRow("no map file open") << false;
+    }
+    void attachMapWithoutAMapFileSaysSo() {
+        QFETCH(bool, unavailable);
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(showMainPage());
+        QVERIFY(addDoor(system, system.systemID, 1, QStringLiteral("D-101")));
+        frmDoors* doors = showDoors();
+        QVERIFY(doors);
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
+        if (unavailable)
+            Shared().MapsUnavailable = true;
+        else
+            Shared().MapDB.reset();
+        system.messages.clearShown();
+        QVERIFY(doors->cmdAttachMap->isVisible() && doors->cmdAttachMap->isEnabled());
+        QTest::mouseClick(doors->cmdAttachMap, Qt::LeftButton);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("No map file is available for this key system, so the door cannot be "
+                                            "placed on a map. Attach Map needs one: choose the system's map file "
+                                            "under Assignments - Map Files, or the map folder under Edit - Network "
+                                            "Settings.")});
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmMap")) ||
+                !WindowRegistry::instance().window(QStringLiteral("frmMap"))->isVisible());
+        QVERIFY(doors->isVisible());
+    }
 };
 
 QTEST_MAIN(TestWindowFreshness)
