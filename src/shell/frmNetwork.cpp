@@ -239,6 +239,15 @@ void frmNetwork::ClearLocationChoice() {
 void frmNetwork::ShowSettingsNote() {
     QString note = ProgramFolderFiles::MapFolderLeftNote(m_shown.mapFolder, txtMapPath->text(), m_shown.dataFile,
                                                          txtNetPath->text());
+    // A map folder typed or chosen here that another installation keeps its own key systems' maps in is warned of
+    // before the Save, as the stored one is.
+    const auto samePath = [](const QString& a, const QString& b) {
+        return QDir::cleanPath(QDir::fromNativeSeparators(a.trimmed())) ==
+               QDir::cleanPath(QDir::fromNativeSeparators(b.trimmed()));
+    };
+    if (note.isEmpty() && !txtMapPath->text().trimmed().isEmpty() &&
+        (!samePath(txtMapPath->text(), m_shown.mapFolder) || !samePath(txtNetPath->text(), m_shown.dataFile)))
+        note = ProgramFolderFiles::SharedMapFolderNote(txtMapPath->text(), txtNetPath->text(), m_shown.dataFile);
     if (note.isEmpty())
         note = ProgramFolderFiles::SettingsNote(m_shown.dataFile, m_shown.networked, m_shown.mapFolder);
     lblDataInUse->setText(note);
@@ -450,7 +459,11 @@ void frmNetwork::cmdSave_Click() {
     txtMapPath->setCursorPosition(0);
     m_shown = DataLocationStore::Shown(Shared().SystemInfoRS);
     m_filled = shownBoxes();
-    lblDataInUse->setText(ProgramFolderFiles::SavedNote(storedDataFile, mapFolder));
+    QString savedNote = ProgramFolderFiles::SavedNote(storedDataFile, mapFolder);
+    if (const QString sharedNote = ProgramFolderFiles::SharedMapFolderNote(mapFolder, storedDataFile, storedDataFile);
+        !sharedNote.isEmpty())
+        savedNote += QLatin1Char(' ') + sharedNote;
+    lblDataInUse->setText(savedNote);
     lblDataInUse->setVisible(true);
     FitToScreen();
     Messages::show(QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts."),

@@ -2,6 +2,8 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/RealDialogAnswers.h"
+#include "fixtures/WindowDriving.h"
 #include "maps/MapRecords.h"
 #include "maps/MapText.h"
 #include "maps/MapWindows.h"
@@ -325,6 +327,47 @@ class TestProgramFolders : public QObject {
         QCOMPARE(messages.texts(), QStringList{Saved});
         click(settings->cmdExit);
         closeProgram();
+    }
+
+    // An installation in KeyloomII whose map folder, "Site maps" beside it, is kept outside the program folder on
+    // purpose (its map file holds the map Hall of system 3), copied with everything (cp -a) to Copy; the copy then
+    // chose Local and Save, and the original is one of its former program folders.
+    struct OutsideMapsAndCopy {
+        QTemporaryDir root;
+        QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString copy = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        QString maps = QDir(root.path()).filePath(QStringLiteral("Site maps"));
+    };
+    void makeOutsideMapsAndCopy(OutsideMapsAndCopy& made, bool outside = true) {
+        QString error;
+        QVERIFY2(makeInstallation(made.original, &error), qPrintable(error));
+        if (!outside) {
+            // The original keeps its maps in its program folder.
+            made.maps = made.original;
+            QVERIFY(copyFolder(made.original, made.copy));
+            return;
+        }
+        QVERIFY(QDir().mkpath(made.maps));
+        QVERIFY(QFile::copy(QDir(made.original).filePath(QStringLiteral("MapSystem.mcy")),
+                            QDir(made.maps).filePath(QStringLiteral("MapSystem.mcy"))));
+        {
+            auto stored = Database::open(QDir(made.original).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {made.maps}));
+        }
+        QVERIFY(copyFolder(made.original, made.copy));
+    }
+
+    // The note Network Settings gives of a map folder another installation keeps its own key systems' maps in.
+    static QString sharedMapsNote(const QString& maps, const QString& installation) {
+        return QStringLiteral("The map folder %1 is also the map folder of the installation in %2, which keeps its key "
+                              "systems in a key-system file of its own: the maps of both are kept in one map file, "
+                              "told apart only by system number. A map made here shows in that installation's lists, "
+                              "and a key system deleted here would take that installation's maps of its number. To "
+                              "keep the maps apart, choose a map folder of this installation's own (Local uses this "
+                              "program folder's), then Save.")
+            .arg(native(maps), native(installation));
     }
 
 private slots:
@@ -1126,6 +1169,121 @@ private slots:
                 .value(QStringLiteral("Installation/FormerProgramFolders"))
                 .toStringList();
         QCOMPARE(former, recorded ? QStringList{made.original} : QStringList());
+    }
+
+    // A copy of an installation whose maps lie outside its program folder: Local never advises the copy to choose the
+    // original's map folder again; typing that folder anyway is warned before the Save, after it, and at every start,
+    // as the original's program folder is.
+    void aCopyIsNeverAdvisedToShareItsOriginalsMaps() {
+        OutsideMapsAndCopy made;
+        makeOutsideMapsAndCopy(made);
+        if (QTest::currentTestFailed())
+            return;
+        ScriptedMessages messages;
+        start(made.copy);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        click(settings->optLocal);
+        QCOMPARE(settings->txtMapPath->text(), native(made.copy));
+        QString note = settings->lblDataInUse->text();
+        QVERIFY2(!note.contains(QStringLiteral("choose that folder again")), qPrintable(note));
+        QVERIFY2(
+            note.contains(QStringLiteral("they are the maps of the installation in %1").arg(native(made.original))),
+            qPrintable(note));
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+
+        // The original's map folder typed anyway: said before the Save and after it.
+        WindowDriving::clickOn(settings->txtMapPath);
+        QTest::keyClick(settings->txtMapPath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(settings->txtMapPath, native(made.maps));
+        QCOMPARE(settings->lblDataInUse->text(), sharedMapsNote(made.maps, made.original));
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QVERIFY2(settings->lblDataInUse->text().endsWith(sharedMapsNote(made.maps, made.original)),
+                 qPrintable(settings->lblDataInUse->text()));
+        closeProgram();
+
+        // Every start says so to whoever starts the copy.
+        messages.clearShown();
+        start(made.copy);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().startsWith(sharedMapsNote(made.maps, made.original)),
+                 qPrintable(messages.texts().first()));
+    }
+
+    // Deleting key system 3 in the copy, whose settings name the original's map folder: before anything is deleted
+    // the real question says whose map file it is; Yes deletes the maps of number 3 from it, No (clicked, Escape or
+    // Enter) deletes the key system only and leaves the original's map file as it is.
+    void deletingASystemWhoseMapFileAnotherInstallationUses_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("mapsDeleted");
+        QTest::addColumn<bool>("outside"); // the original's maps outside its program folder, else in it
+        QTest::newRow("Yes") << QStringLiteral("yes") << true << true;
+        QTest::newRow("No") << QStringLiteral("no") << false << true;
+        QTest::newRow("Escape") << QStringLiteral("escape") << false << true;
+        QTest::newRow("Enter") << QStringLiteral("enter") << false << true;
+        QTest::newRow("the original's program folder, No") << QStringLiteral("no") << false << false;
+    }
+    void deletingASystemWhoseMapFileAnotherInstallationUses() {
+        QFETCH(QString, answer);
+        QFETCH(bool, mapsDeleted);
+        QFETCH(bool, outside);
+        OutsideMapsAndCopy made;
+        makeOutsideMapsAndCopy(made, outside);
+        if (QTest::currentTestFailed())
+            return;
+        ScriptedMessages messages;
+        useLocal(made.copy, messages);
+        {
+            auto stored = Database::open(QDir(made.copy).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {made.maps}));
+        }
+        const QString sharedMaps = QDir(made.maps).filePath(QStringLiteral("MapSystem.mcy"));
+        QCOMPARE(mapsIn(sharedMaps), 1);
+
+        start(made.copy);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        QListWidget* systems = chooser->lstSystemFiles;
+        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
+        messages.clearShown();
+        RealDialogAnswers user(messages);
+        user.click(QMessageBox::Yes);
+        if (answer == QLatin1String("yes"))
+            user.click(QMessageBox::Yes);
+        else if (answer == QLatin1String("no"))
+            user.click(QMessageBox::No);
+        else
+            user.press(answer == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Return);
+        click(chooser->cmdDelete);
+        QCOMPARE(user.pending(), 0);
+        QCOMPARE(user.unanswered, 0);
+        QCOMPARE(user.seen.size(), 2);
+        const RealDialogAnswers::Seen& question = user.seen.at(1);
+        QCOMPARE(question.text,
+                 QStringLiteral("The maps of the key system \"Main Campus\" are kept in the map file %1, which the "
+                                "installation in %2 also uses for key systems of its own. The map file tells their "
+                                "maps only by system number: its maps of number 3 may be that installation's.\nDelete "
+                                "the maps of number 3 from that map file too?\nNo deletes the key system and leaves "
+                                "that map file as it is.")
+                     .arg(native(sharedMaps), native(made.original)));
+        QCOMPARE(question.defaultButton, QStringLiteral("No"));
+        QCOMPARE(question.escapeButton, QStringLiteral("No"));
+        closeProgram();
+
+        auto copyKeys = Database::open(QDir(made.copy).filePath(QStringLiteral("KeySystem.cy2")));
+        QVERIFY(copyKeys);
+        QCOMPARE(copyKeys->scalar(QStringLiteral("SELECT count(*) FROM KeySystem")).toInt(), 0);
+        QCOMPARE(mapsIn(sharedMaps), mapsDeleted ? 0 : 1);
+        // The original keeps its system and its door placed on the map.
+        const Files original = read(made.original);
+        QCOMPARE(original.doorMap > 0, true);
     }
 };
 
