@@ -393,8 +393,8 @@ QString SettingsNote(const QString& dataFile, bool networked, const QString& map
         return {};
     if (UsesAnotherFolder(dataFile, networked, mapFolder))
         return QStringLiteral("The map folder %1 lies in another program folder: every map change made here is made "
-                              "to that installation's maps. To keep this folder's maps in it, click Local, then Save; "
-                              "to go on using that map folder, click Network, then Save.")
+                              "to that installation's maps, and a key system deleted here would take its maps of the "
+                              "same number. To keep this folder's maps in it, click Local, then Save.")
             .arg(shown(mapFolderOf(mapFolder)));
     if (const QString sharedNote = SharedMapFolderNote(mapFolder, dataFile, dataFile); !sharedNote.isEmpty())
         return sharedNote;

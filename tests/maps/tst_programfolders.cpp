@@ -1285,6 +1285,37 @@ private slots:
         const Files original = read(made.original);
         QCOMPARE(original.doorMap > 0, true);
     }
+
+    // An installation whose map folder is another installation's program folder: the note never advises going on
+    // with it, and a Save that keeps it (Network) says, after the Save, that the two share one map file.
+    void aMapFolderOfAnotherInstallationIsNeverAdvised() {
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        const QString other = QDir(root.path()).filePath(QStringLiteral("Other"));
+        QString error;
+        QVERIFY2(makeInstallation(other, &error), qPrintable(error));
+        QVERIFY2(makeInstallation(folder, &error), qPrintable(error));
+        {
+            auto stored = Database::open(QDir(folder).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {other}));
+        }
+        ScriptedMessages messages;
+        start(folder);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        const QString note = settings->lblDataInUse->text();
+        QVERIFY2(note.startsWith(QStringLiteral("The map folder %1 lies in another program folder").arg(native(other))),
+                 qPrintable(note));
+        QVERIFY2(!note.contains(QStringLiteral("Network")), qPrintable(note));
+        click(settings->optNetwork);
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QVERIFY2(settings->lblDataInUse->text().endsWith(sharedMapsNote(other, other)),
+                 qPrintable(settings->lblDataInUse->text()));
+    }
 };
 
 QTEST_MAIN(TestProgramFolders)
