@@ -572,7 +572,11 @@ void frmMap::LoadCurrentDoor() {
         }
         s.TargetColor = door.color;
     }
+    // The door's key is the one its row holds, byte for byte: the doors keyed alike are those of that key, never of a
+    // key whose ID only reads the same as what was handed over.
     s.MapDoorLabel = door.label;
+    s.MapDoorKeyID = door.keyID;
+    txtKeyID->setText(WithoutDirectionControls(door.keyID));
     s.CurrentMapID = shownMapID();
 }
 

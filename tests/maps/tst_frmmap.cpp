@@ -1348,6 +1348,41 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT DoorLabel FROM Doors WHERE rowid = ?"), {twin}).toString(), plain);
     }
 
+    // The doors of the key are those of the key the door's row holds: an older key ID "K" + U+202E + "25" handed over
+    // as it reads ("K25"), beside a plain key "K25" of other doors, lists the doors of the stored key only; the door
+    // picked there is the one whose target is saved, read back from the file.
+    void doorsOfTheKeyAreThoseOfTheStoredKey() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const QString turned = QStringLiteral("K\u202E25");
+        f.addDoor(30001, QStringLiteral("D-1"), turned, hall, 100, 100, 0xFFFF00);
+        f.addDoor(30002, QStringLiteral("D-2"), QStringLiteral("K25"), hall, 200, 200, 0xFFFF00);
+        f.addDoor(30003, QStringLiteral("D-3"), turned, hall, 300, 300, 0xFFFF00);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("D-1");
+        s.MapDoorKeyID = QStringLiteral("K25").leftJustified(12); // as the key reads
+        s.CurrentMapID = hall;
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtKeyID->text().trimmed(), QStringLiteral("K25"));
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, QPoint(5, window->cmdToggle->height() / 2));
+        QVERIFY(window->lstKeyedAlike->isVisibleTo(window));
+        QCOMPARE(lines(window->lstKeyedAlike), QStringList({QStringLiteral("D-1"), QStringLiteral("D-3")}));
+        clickLine(window->lstKeyedAlike, QStringLiteral("D-3"));
+        QCOMPARE(s.CurrentDoorID, 30003.0);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        const auto place = [&](double id) {
+            return db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE DoorID = ?"), {id});
+        };
+        QCOMPARE(place(30003), QVariant(QStringLiteral("220.0,140.0")));
+        QCOMPARE(place(30002), QVariant(QStringLiteral("200.0,200.0")));
+        QCOMPARE(f.doorField(30003, "CutsLabel").toString(), turned.leftJustified(12));
+    }
+
     // The second of two twins "D-102" sharing the DoorID 30002 deleted at another workstation after the list was read:
     // picking its line says it was deleted, writes nothing (the first twin is never taken for it) and shows the file.
     void doorTwinDeletedElsewhereIsSaidDeleted() {
