@@ -1315,6 +1315,11 @@ private slots:
         QCOMPARE(messages.texts(), QStringList{Saved});
         QVERIFY2(settings->lblDataInUse->text().endsWith(sharedMapsNote(other, other)),
                  qPrintable(settings->lblDataInUse->text()));
+        if (const QString look = qEnvironmentVariable("KEYLOOM_LOOK"); !look.isEmpty()) {
+            settings->grab().save(QDir(look).filePath("frmNetwork-shared-maps.png"));
+            settings->resize(settings->minimumSize());
+            settings->grab().save(QDir(look).filePath("frmNetwork-shared-maps-smallest.png"));
+        }
     }
 };
 
