@@ -976,7 +976,7 @@ void frmDoors::cmdAttachMap_Click() {
         WaitCursor::restoreNormal();
         return;
     }
-    if (shared.MapsUnavailable || !shared.MapDB) {
+    if (shared.MapsUnavailable) {
         // Never a click that does nothing: the map window needs a map file to place the door on.
         WaitCursor::restoreNormal();
         Messages::show(QStringLiteral("No map file is available for this key system, so the door cannot be placed on "

@@ -338,15 +338,10 @@ private slots:
         QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-101"));
     }
 
-    // Attach Map with no map file available (the map file chosen under Map Files could not be read, or none is open
-    // after a new logon) says what it needs, opens no map window and writes nothing.
-    void attachMapWithoutAMapFileSaysSo_data() {
-        QTest::addColumn<bool>("unavailable"); // the maps were found unavailable, else no map file is open
-        QTest::newRow("maps unavailable") << true;
-        QTest::newRow("no map file open") << false;
-    }
+    // Attach Map with no map file available (the maps found unavailable after the doors window opened, as a map file
+    // chosen under Map Files that cannot be read leaves them) says what it needs, opens no map window and writes
+    // nothing.
     void attachMapWithoutAMapFileSaysSo() {
-        QFETCH(bool, unavailable);
         OpenedKeySystem system;
         QVERIFY(system.created());
         QVERIFY(showMainPage());
@@ -354,10 +349,7 @@ private slots:
         frmDoors* doors = showDoors();
         QVERIFY(doors);
         WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
-        if (unavailable)
-            Shared().MapsUnavailable = true;
-        else
-            Shared().MapDB.reset();
+        Shared().MapsUnavailable = true;
         system.messages.clearShown();
         QVERIFY(doors->cmdAttachMap->isVisible() && doors->cmdAttachMap->isEnabled());
         QTest::mouseClick(doors->cmdAttachMap, Qt::LeftButton);
