@@ -635,20 +635,20 @@ void frmMap::showFileAgain() {
     m_saidMissingMap = shownMapID(); // the message said why already
     s.MapRS.requery();
     s.DoorsRS.requery();
-    // The door shown is found again by its row, the one the window read: still the door while that row holds its
-    // DoorID, whatever its label now reads (a twin whose label reads alike is never taken for it).
+    // The door shown is found again by what identifies it as stored: its row, the one the window read, holding its
+    // DoorID and its label byte for byte as read. A door deleted and replaced in its row by another, even one whose
+    // label reads the same (an older label with a direction control, or without it), is no longer the door shown.
     MapLists::Door door;
     const qint64 doorID = qint64(std::llround(s.CurrentDoorID));
-    const bool stillShown = m_doorRow > 0 ? MapLists::FindDoorRow(s.DoorsRS, m_doorRow, &door) && door.doorID == doorID
-                                          : MapLists::FindDoor(s.DoorsRS, doorID, &door);
+    const QString readLabel =
+        m_shownDoor.holds(DoorsTable::DoorLabel) ? m_shownDoor.value(DoorsTable::DoorLabel).toString() : s.MapDoorLabel;
+    const bool stillShown = (m_doorRow > 0 ? MapLists::FindDoorRow(s.DoorsRS, m_doorRow, &door) && door.doorID == doorID
+                                           : MapLists::FindDoor(s.DoorsRS, doorID, &door)) &&
+                            (readLabel.isEmpty() || door.label == readLabel);
     if (stillShown) {
         // The door as the file now holds it is what the window shows, and what its next write rests on.
         m_shownDoor = door.row;
         m_doorRow = door.rowID;
-        s.MapDoorLabel = door.label;
-        s.MapDoorKeyID = door.keyID;
-        txtDoorLabel->setText(WithoutDirectionControls(door.label));
-        txtKeyID->setText(WithoutDirectionControls(door.keyID));
         showDoorDetails(door);
     }
     if (s.CurrentDoorID > 0 && !stillShown) {

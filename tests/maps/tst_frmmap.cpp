@@ -1282,17 +1282,18 @@ private slots:
     }
 
     // Two doors of an older file whose labels read alike, "D102" and "D" + U+202E + "102" (their lines read the same),
-    // picked in the doors of the map or of the key: the door picked is the one whose target is saved. Renamed at
-    // another workstation while shown, the Save is refused, the window shows the door as the file now holds it (found
-    // by its row, never by the label it showed), and the second Save lands on that door only, read back from the file.
-    void doorTwinReadingAlikeKeepsItsRowOverARefusal_data() {
+    // picked in the doors of the map or of the key: the door picked is the one acted on. Deleted at another workstation
+    // and replaced in its row, under its DoorID, by a door "D102" that reads the same, the Save is refused and the
+    // window no longer shows it as its door (found by its row and stored label, never by the label it showed): the next
+    // Save writes nothing on the replacement or on the twin, read back from the file.
+    void doorTwinReadingAlikeIsNeverTakenForThePickedDoor_data() {
         QTest::addColumn<bool>("keyedAlike");
         QTest::addColumn<bool>("turnedFirst"); // the twin with the control is stored first
         QTest::newRow("doors of the map") << false << false;
         QTest::newRow("doors of the key") << true << false;
         QTest::newRow("doors of the map, turned twin first") << false << true;
     }
-    void doorTwinReadingAlikeKeepsItsRowOverARefusal() {
+    void doorTwinReadingAlikeIsNeverTakenForThePickedDoor() {
         QFETCH(bool, keyedAlike);
         QFETCH(bool, turnedFirst);
         MapFixture f;
@@ -1328,24 +1329,25 @@ private slots:
         QCOMPARE(s.CurrentDoorID, pickedID);
 
         auto other = Database::open(f.installation.files.keySystemPath());
-        QVERIFY(other && other->exec(QStringLiteral("UPDATE Doors SET DoorLabel = 'D-103' WHERE rowid = ?"), {picked}));
+        QVERIFY(other && other->exec(QStringLiteral("DELETE FROM Doors WHERE rowid = ?"), {picked}));
+        QVERIFY(other->exec(QStringLiteral("INSERT INTO Doors (rowid, SystemNumber, DoorID, DoorLabel, CutsLabel, "
+                                           "Coordx, CoordY, LinkMapID) VALUES (?, ?, ?, ?, ?, 0, 0, 0)"),
+                            {picked, MapFixture::System, pickedID, plain, QStringLiteral("AA1").leftJustified(12)}));
         QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
         QCOMPARE(f.installation.messages.texts(),
                  QStringList{ChangedMeanwhileMessage(QStringLiteral("The door D102"))});
-        QCOMPARE(window->txtDoorLabel->text(), QStringLiteral("D-103"));
-        QCOMPARE(s.CurrentDoorID, pickedID);
+        QCOMPARE(window->txtDoorLabel->text(), QString());
+        QCOMPARE(s.CurrentDoorID, 0.0);
 
-        f.installation.messages.clearShown();
         QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
         QTest::mouseClick(window->cmdSave, Qt::LeftButton);
-        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
         const auto place = [&](qint64 row) {
             return db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {row});
         };
-        QCOMPARE(place(picked), QVariant(QStringLiteral("220.0,140.0")));
+        QCOMPARE(place(picked), QVariant(QStringLiteral("0.0,0.0")));
         QCOMPARE(place(twin), QVariant(turnedFirst ? QStringLiteral("300.0,300.0") : QStringLiteral("100.0,100.0")));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT DoorLabel FROM Doors WHERE rowid = ?"), {twin}).toString(), plain);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT LinkMapID FROM Doors WHERE rowid = ?"), {picked}).toInt(), 0);
     }
 
     // The doors of the key are those of the key the door's row holds: an older key ID "K" + U+202E + "25" handed over
