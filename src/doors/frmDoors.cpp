@@ -1014,8 +1014,17 @@ void frmDoors::cmdViewXK_Click() {
 void frmDoors::cmdAttachMap_Click() {
     SharedState& shared = Shared();
     WindowRegistry& registry = WindowRegistry::instance();
-    if (shared.MapsUnavailable || !registry.isRegistered(MapWindow)) {
+    if (!registry.isRegistered(MapWindow)) {
         WaitCursor::restoreNormal();
+        return;
+    }
+    if (shared.MapsUnavailable) {
+        // Never a click that does nothing: the map window needs a map file to place the door on.
+        WaitCursor::restoreNormal();
+        Messages::show(QStringLiteral("No map file is available for this key system, so the door cannot be placed on "
+                                      "a map. Attach Map needs one: choose the system's map file under Assignments - "
+                                      "Map Files, or the map folder under Edit - Network Settings."),
+                       {}, Messages::Buttons::Ok, Messages::Icon::Exclamation);
         return;
     }
     shared.TargetColor = MapTargetColor;

@@ -47,29 +47,11 @@ bool writtenOnWindows(const QString& stored) {
 
 } // namespace
 
-QString MovedPicture(const QString& storedPath, const QStringList& folders, const QStringList& formerFolders) {
-    QString stored = storedPath.trimmed();
-    const bool fromWindows = writtenOnWindows(stored);
-    stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString name = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || QFileInfo(stored).isFile())
-        return {};
-    if (!fromWindows) {
-        // A path of this system: inside this installation's folders its file is only looked for under another case
-        // of its name; elsewhere it is followed only out of a program folder that moved or was copied away, never out
-        // of a folder that is just not there now (a share not mounted).
-        for (const QString& folder : folders) {
-            if (folder.trimmed().isEmpty() || !ProgramFolderFiles::isWithin(stored, folder))
-                continue;
-            const QString found = Paths::dataFile(QFileInfo(stored).absolutePath(), name);
-            return QFileInfo(found).isFile() ? found : QString();
-        }
-        if (!ProgramFolderFiles::LayInMovedProgramFolder(stored, folders, formerFolders))
-            return {};
-        if (const QString samePlace = ProgramFolderFiles::InMovedProgramFolder(stored, folders, formerFolders);
-            !samePlace.isEmpty())
-            return samePlace;
-    }
+namespace {
+
+// The picture of the file name in the first of `folders` that holds one (the exact spelling first, then any case),
+// never the stored path itself.
+QString byName(const QString& name, const QString& stored, const QStringList& folders) {
     for (const QString& folder : folders) {
         if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir())
             continue;
@@ -81,12 +63,42 @@ QString MovedPicture(const QString& storedPath, const QStringList& folders, cons
     return {};
 }
 
-QString OwnPicture(const QString& storedPath, const QStringList& ownFolders, const QStringList& formerFolders) {
+} // namespace
+
+QString MovedPicture(const QString& storedPath, const QStringList& mapFolders, const QStringList& ownFolders,
+                     const QStringList& formerFolders) {
+    QString stored = storedPath.trimmed();
+    const bool fromWindows = writtenOnWindows(stored);
+    stored.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = stored.mid(stored.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || QFileInfo(stored).isFile())
+        return {};
+    if (fromWindows)
+        return byName(name, stored, mapFolders + ownFolders);
+    // A path of this system: inside this installation's folders its file is first looked for under another case of its
+    // name; out of a program folder that moved or was copied away, at the same place in this one.
+    for (const QString& folder : ownFolders) {
+        if (folder.trimmed().isEmpty() || !ProgramFolderFiles::isWithin(stored, folder))
+            continue;
+        const QString found = Paths::dataFile(QFileInfo(stored).absolutePath(), name);
+        if (QFileInfo(found).isFile())
+            return found;
+        break;
+    }
+    if (const QString samePlace = ProgramFolderFiles::InMovedProgramFolder(stored, ownFolders, formerFolders);
+        !samePlace.isEmpty())
+        return samePlace;
+    // Wherever the path lay, the data's pictures are kept with its map file: the one of its file name there.
+    return byName(name, stored, mapFolders);
+}
+
+QString OwnPicture(const QString& storedPath, const QStringList& mapFolders, const QStringList& ownFolders,
+                   const QStringList& formerFolders) {
     const QString stored = Paths::join(storedPath.trimmed(), {});
     if (stored.isEmpty())
         return {};
     if (!QFileInfo(stored).isFile())
-        return MovedPicture(storedPath, ownFolders, formerFolders);
+        return MovedPicture(storedPath, mapFolders, ownFolders, formerFolders);
     return ProgramFolderFiles::InAnotherInstallation(stored, ownFolders).own;
 }
 

@@ -14,15 +14,18 @@ namespace MapPictureFiles {
 // it names that file); the program folder when it is empty.
 QString PictureFolder(const QString& mapFolderSetting);
 
-// Where a map's picture is when it is not at its stored path. A path written on Windows by an older installation (a
-// drive letter or backslashes) named that installation's map folder, whose maps came here with its data: its picture is
-// the one of the same file name in the first of `folders` that holds one (the exact spelling first, then any case). A
-// path of this system is followed only where it lay in a program folder that moved or was copied away (one this
-// installation was in before, `formerFolders`, or another installation's): the picture at the same place under one of
-// `folders`, else one of the same file name there. A path inside one of `folders` finds its file under another case
-// only. Empty when the stored path names a file, no folder holds one, or the path lay in no such program folder (a
-// share not mounted just now, a file gone from a folder of its own): such a picture is missing, never swapped.
-QString MovedPicture(const QString& storedPath, const QStringList& folders, const QStringList& formerFolders);
+// Where a map's picture is when it is not at its stored path. `mapFolders`: the map folder in use (the folder of the
+// map file in use, then the folder the map folder setting names), where the data's pictures are kept; `ownFolders`:
+// every folder of this installation's pictures (the map folders and the program folder). A path written on Windows by
+// an older installation (a drive letter or backslashes) named that installation's map folder, whose maps came here
+// with its data: its picture is the one of the same file name in the first of `ownFolders` that holds one (the exact
+// spelling first, then any case). A path of this system inside one of `ownFolders` is first looked for under another
+// case of its name; one inside a program folder that moved or was copied away (one this installation was in before,
+// `formerFolders`, or another installation's) at the same place under one of `ownFolders`. Any missing picture is then
+// the one of its file name in the map folder in use, as data shared or moved with its pictures keeps them there.
+// Empty when the stored path names a file or the picture is in none of these places: it is missing.
+QString MovedPicture(const QString& storedPath, const QStringList& mapFolders, const QStringList& ownFolders,
+                     const QStringList& formerFolders);
 
 // Where this installation has the picture of a map row: pictures follow their map file into a copied or moved program
 // folder. A stored path inside one of `ownFolders` (the map folder, the folder of the map file in use, the program
@@ -30,7 +33,8 @@ QString MovedPicture(const QString& storedPath, const QStringList& folders, cons
 // rows of a copied program folder still name the original's pictures, is the picture at the same place under one of
 // `ownFolders` where there is one; a stored path that names no file is looked for as MovedPicture() does. Empty when
 // the stored path is the one to use.
-QString OwnPicture(const QString& storedPath, const QStringList& ownFolders, const QStringList& formerFolders);
+QString OwnPicture(const QString& storedPath, const QStringList& mapFolders, const QStringList& ownFolders,
+                   const QStringList& formerFolders);
 
 // The blank template of a new-map option: 0 small (500 x 400), 1 medium (1000 x 800), 2 large (1500 x 1200).
 QString TemplateName(int option);

@@ -232,8 +232,8 @@ void frmMap::ShowCurrentMap() {
 
     // Data copied or moved to another folder keeps its maps' old paths: the picture that came with it is the one shown,
     // edited and committed, never the original installation's.
-    const QString own =
-        MapPictureFiles::OwnPicture(row.path, pictureFolders(), ProgramFolderFiles::FormerProgramFolders());
+    const QString own = MapPictureFiles::OwnPicture(row.path, mapFoldersInUse(), pictureFolders(),
+                                                    ProgramFolderFiles::FormerProgramFolders());
     if (!own.isEmpty()) {
         txtMapPath->setText(QDir::toNativeSeparators(own));
         txtMapPath->setCursorPosition(0);
@@ -262,20 +262,31 @@ void frmMap::ShowCurrentMap() {
     RefreshMapLists();
 }
 
-// The folders of this installation's map pictures, where a picture is looked for when its stored path is not one of
-// them: the map folder of the data in use, the folder of the map file in use, the program folder.
-QStringList frmMap::pictureFolders() const {
+namespace {
+
+void addFolder(QStringList& folders, const QString& folder) {
+    if (std::none_of(folders.cbegin(), folders.cend(),
+                     [&](const QString& taken) { return QFileInfo(taken) == QFileInfo(folder); }))
+        folders << folder;
+}
+
+} // namespace
+
+// The map folder in use, where the data's pictures are kept: the folder of the map file in use, then the folder the
+// map folder setting names.
+QStringList frmMap::mapFoldersInUse() const {
     const SharedState& s = Shared();
-    QStringList candidates{MapPictureFiles::PictureFolder(s.MapFolder)};
-    if (!s.MapFilePath.trimmed().isEmpty())
-        candidates << QFileInfo(Paths::join(s.MapFilePath, {})).absolutePath();
-    candidates << Paths::programFolder();
     QStringList folders;
-    for (const QString& folder : candidates) {
-        if (std::none_of(folders.cbegin(), folders.cend(),
-                         [&](const QString& taken) { return QFileInfo(taken) == QFileInfo(folder); }))
-            folders << folder;
-    }
+    if (!s.MapFilePath.trimmed().isEmpty())
+        addFolder(folders, QFileInfo(Paths::join(s.MapFilePath, {})).absolutePath());
+    addFolder(folders, MapPictureFiles::PictureFolder(s.MapFolder));
+    return folders;
+}
+
+// The folders of this installation's map pictures: the map folder in use and the program folder.
+QStringList frmMap::pictureFolders() const {
+    QStringList folders = mapFoldersInUse();
+    addFolder(folders, Paths::programFolder());
     return folders;
 }
 
@@ -285,7 +296,7 @@ QString frmMap::MissingMapQuestion(const QString& storedPath) const {
     return QStringLiteral("Map Not Found: its picture is neither at %1 nor in the map folder %2.\n"
                           "Do you wish to delete this map for every workstation sharing this data?\n"
                           "No keeps the map: Map Files - Change Map Path can point it to where its picture is now.")
-        .arg(QDir::toNativeSeparators(storedPath), QDir::toNativeSeparators(pictureFolders().first()));
+        .arg(QDir::toNativeSeparators(storedPath), QDir::toNativeSeparators(mapFoldersInUse().first()));
 }
 
 void frmMap::reportMissingMap(int mapID) {
@@ -561,7 +572,11 @@ void frmMap::LoadCurrentDoor() {
         }
         s.TargetColor = door.color;
     }
+    // The door's key is the one its row holds, byte for byte: the doors keyed alike are those of that key, never of a
+    // key whose ID only reads the same as what was handed over.
     s.MapDoorLabel = door.label;
+    s.MapDoorKeyID = door.keyID;
+    txtKeyID->setText(WithoutDirectionControls(door.keyID));
     s.CurrentMapID = shownMapID();
 }
 
@@ -620,13 +635,20 @@ void frmMap::showFileAgain() {
     m_saidMissingMap = shownMapID(); // the message said why already
     s.MapRS.requery();
     s.DoorsRS.requery();
+    // The door shown is found again by what identifies it as stored: its row, the one the window read, holding its
+    // DoorID and its label byte for byte as read. A door deleted and replaced in its row by another, even one whose
+    // label reads the same (an older label with a direction control, or without it), is no longer the door shown.
     MapLists::Door door;
-    const bool stillShown = MapLists::FindDoor(s.DoorsRS, qint64(std::llround(s.CurrentDoorID)), &door, m_doorRow) &&
-                            (txtDoorLabel->text().trimmed().isEmpty() ||
-                             WithoutDirectionControls(door.label).trimmed() == txtDoorLabel->text().trimmed());
+    const qint64 doorID = qint64(std::llround(s.CurrentDoorID));
+    const QString readLabel =
+        m_shownDoor.holds(DoorsTable::DoorLabel) ? m_shownDoor.value(DoorsTable::DoorLabel).toString() : s.MapDoorLabel;
+    const bool stillShown = (m_doorRow > 0 ? MapLists::FindDoorRow(s.DoorsRS, m_doorRow, &door) && door.doorID == doorID
+                                           : MapLists::FindDoor(s.DoorsRS, doorID, &door)) &&
+                            (readLabel.isEmpty() || door.label == readLabel);
     if (stillShown) {
         // The door as the file now holds it is what the window shows, and what its next write rests on.
         m_shownDoor = door.row;
+        m_doorRow = door.rowID;
         showDoorDetails(door);
     }
     if (s.CurrentDoorID > 0 && !stillShown) {

@@ -167,6 +167,7 @@ private:
     void selectLine(QListWidget* list, qint64 id, int role = Qt::UserRole);
     void enableEditing();
     void reportUnreadablePicture(const QString& path);
+    QStringList mapFoldersInUse() const;
     QStringList pictureFolders() const;
     QString MissingMapQuestion(const QString& storedPath) const;
     void showFileAgain();

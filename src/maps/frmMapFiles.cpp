@@ -7,9 +7,11 @@
 #include "maps/MapText.h"
 #include "platform/Database.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListLine.h"
 #include "platform/Messages.h"
 #include "platform/NameForm.h"
 #include "platform/Paths.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/MapFileLocation.h"
 #include "shell/ReturnToWindow.h"
@@ -240,7 +242,9 @@ void frmMapFiles::cmdDone_Click() {
 void frmMapFiles::FillMapFolderList() {
     lstPaths->clear();
     frmPath->show();
-    lstPaths->addItems(MapRecords::Folders(Shared().MapRS));
+    // Each line carries the folder as stored, which Convert moves; the line shows it.
+    for (const QString& folder : MapRecords::Folders(Shared().MapRS))
+        lstPaths->addItem(NewListItem(PlainLine(folder), folder));
 }
 
 void frmMapFiles::cmdConvert_Click() {
@@ -254,7 +258,7 @@ void frmMapFiles::cmdConvert_Click() {
                        Messages::Icon::Exclamation);
         return;
     }
-    const QString from = selected->text();
+    const QString from = StoredIdentityOf(selected).toString();
     const QString typed = txtNewPath->text().trimmed();
     if (typed.isEmpty())
         return;

@@ -127,3 +127,15 @@ bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapF
     DataChanges::changed(ChangedRow::Systems, systemID);
     return true;
 }
+
+int MapsOfSystemIn(const QString& mapFile, int systemID) {
+    if (!QFileInfo(mapFile).isFile())
+        return 0;
+    const std::unique_ptr<Database> maps = Database::open(mapFile, nullptr, Database::Access::ReadOnly);
+    if (!maps || !maps->hasTable(MapTable::Table))
+        return -1;
+    const QVariant count = maps->scalar(
+        QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?").arg(MapTable::Table, MapTable::SystemNumber),
+        {systemID});
+    return count.isValid() ? count.toInt() : -1;
+}

@@ -25,3 +25,7 @@ QVector<KeySystemEntry> ListKeySystems(Database& keySystems, QString* error = nu
 // Other systems, the program users, the company information and the lock brands are left as they are. Either all of
 // it is removed or nothing is; false with `error` naming what failed.
 bool DeleteKeySystem(Database& keySystems, int systemID, const QStringList& mapFiles, QString* error = nullptr);
+
+// The number of maps of the key system `systemID` that the map file holds (read only); 0 for a file that is not there,
+// -1 when it cannot be read.
+int MapsOfSystemIn(const QString& mapFile, int systemID);

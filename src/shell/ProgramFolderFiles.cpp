@@ -1,11 +1,14 @@
 #include "shell/ProgramFolderFiles.h"
 
+#include "platform/Database.h"
 #include "platform/Paths.h"
 #include "shell/MapFileLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSqlQuery>
+#include <memory>
 
 namespace ProgramFolderFiles {
 
@@ -222,6 +225,76 @@ QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders,
     return {};
 }
 
+namespace {
+
+// The key-system file and the map file an installation's settings name (their first two rows), each as a path of
+// this system; both empty when its settings cannot be read. Read only: nothing is made or changed there.
+struct InstallationFiles {
+    QString keySystemFile;
+    QString mapFile;
+};
+
+InstallationFiles filesOfInstallation(const QString& folder) {
+    const QString settingsFile = Paths::dataFile(folder, QStringLiteral("Sysinfo.cyx"));
+    if (!QFileInfo(settingsFile).isFile())
+        return {};
+    const std::unique_ptr<Database> settings = Database::open(settingsFile, nullptr, Database::Access::ReadOnly);
+    if (!settings)
+        return {};
+    QSqlQuery rows = settings->select(QStringLiteral("SELECT NetworkPath FROM SystemInfo ORDER BY rowid"));
+    QStringList paths;
+    while (rows.isActive() && rows.next() && paths.size() < 2)
+        paths << rows.value(0).toString().trimmed();
+    if (paths.isEmpty())
+        return {};
+    InstallationFiles files;
+    files.keySystemFile =
+        paths.at(0).isEmpty() ? Paths::dataFile(folder, QStringLiteral("KeySystem.cy2")) : Paths::join(paths.at(0), {});
+    const QString mapFolder = paths.size() > 1 && !paths.at(1).isEmpty() ? paths.at(1) : folder;
+    files.mapFile = MapFileLocation::forFolder(mapFolder);
+    return files;
+}
+
+} // namespace
+
+QString InstallationSharingMapFile(const QString& mapFile, const QString& keySystemFile,
+                                   const QString& settingsDataFile) {
+    if (mapFile.trimmed().isEmpty())
+        return {};
+    QStringList candidates = FormerProgramFolders();
+    if (!settingsDataFile.trimmed().isEmpty() && !isOwnKeySystemFile(settingsDataFile))
+        candidates << folderOfFile(settingsDataFile);
+    for (const FolderAbove& above : FoldersAbove(mapFile))
+        candidates << above.folder;
+    QStringList looked;
+    for (const QString& folder : candidates) {
+        if (folder.trimmed().isEmpty() || samePlace(folder, ownMapFolder()) || looked.contains(placeOf(folder)) ||
+            !isProgramFolder(folder))
+            continue;
+        looked << placeOf(folder);
+        const InstallationFiles theirs = filesOfInstallation(folder);
+        if (theirs.mapFile.isEmpty() || !samePlace(theirs.mapFile, mapFile))
+            continue;
+        if (!keySystemFile.trimmed().isEmpty() && samePlace(theirs.keySystemFile, keySystemFile))
+            continue; // the same key systems: data shared on purpose
+        return placeOf(folder);
+    }
+    return {};
+}
+
+QString SharedMapFolderNote(const QString& mapFolder, const QString& dataFile, const QString& settingsDataFile) {
+    const QString other = InstallationSharingMapFile(MapFileLocation::forFolder(mapFolder), dataFile, settingsDataFile);
+    if (other.isEmpty())
+        return {};
+    return QStringLiteral("The map folder %1 is also the map folder of the installation in %2, which keeps its key "
+                          "systems in a key-system file of its own: the maps of both are kept in one map file, told "
+                          "apart only by system number. A map made here shows in that installation's lists, and a key "
+                          "system deleted here would take that installation's maps of its number. To keep the maps "
+                          "apart, choose a map folder of this installation's own (Local uses this program folder's), "
+                          "then Save.")
+        .arg(shown(mapFolderOf(mapFolder)), shown(other));
+}
+
 bool UsesAnotherFolder(const QString& dataFile, bool networked, const QString& mapFolder) {
     if (networked || dataFile.trimmed().isEmpty())
         return false;
@@ -250,6 +323,16 @@ QString MapFolderLeftNote(const QString& storedMapFolder, const QString& shownMa
         return {};
     if (!shownMapFolder.trimmed().isEmpty() && samePlace(mapFolderOf(shownMapFolder), stored))
         return {};
+    // The map folder of another installation with key systems of its own (the one this folder was copied from, its
+    // maps kept outside it on purpose): its maps stay with it, and this folder is never advised to share them.
+    const QString shownKeyFile = shownDataFile.trimmed().isEmpty() ? ownKeySystemFile() : shownDataFile;
+    if (const QString other =
+            InstallationSharingMapFile(MapFileLocation::forFolder(storedMapFolder), shownKeyFile, storedDataFile);
+        !other.isEmpty())
+        return QStringLiteral("After Save, Keyloom II no longer shows the maps in the map folder %1: they are the maps "
+                              "of the installation in %2, which keeps its own key-system file, and stay there with "
+                              "it. This program folder keeps its own maps.")
+            .arg(shown(stored), shown(other));
     return QStringLiteral("After Save, Keyloom II no longer shows the maps in the map folder %1: they stay there, "
                           "outside this program folder. To go on showing them, choose that folder again as the map "
                           "folder.")
@@ -310,9 +393,11 @@ QString SettingsNote(const QString& dataFile, bool networked, const QString& map
         return {};
     if (UsesAnotherFolder(dataFile, networked, mapFolder))
         return QStringLiteral("The map folder %1 lies in another program folder: every map change made here is made "
-                              "to that installation's maps. To keep this folder's maps in it, click Local, then Save; "
-                              "to go on using that map folder, click Network, then Save.")
+                              "to that installation's maps, and a key system deleted here would take its maps of the "
+                              "same number. To keep this folder's maps in it, click Local, then Save.")
             .arg(shown(mapFolderOf(mapFolder)));
+    if (const QString sharedNote = SharedMapFolderNote(mapFolder, dataFile, dataFile); !sharedNote.isEmpty())
+        return sharedNote;
     return QStringLiteral("The maps are kept in the map folder %1, outside this program folder. Clicking Local would "
                           "use this program folder's own maps instead: the maps there would then no longer be shown "
                           "(they stay where they are).")
@@ -324,8 +409,16 @@ QString SavedNote(const QString& dataFile, const QString& mapFolder) {
 }
 
 QString CopiedSettingsWarning(const QString& dataFile, bool networked, const QString& mapFolder) {
-    if (networked || dataFile.trimmed().isEmpty() || !QFileInfo(Paths::join(dataFile.trimmed(), {})).isFile())
+    if (dataFile.trimmed().isEmpty() || !QFileInfo(Paths::join(dataFile.trimmed(), {})).isFile())
         return {};
+    const QString who = QStringLiteral("\nOnly a program user with the rights to create key systems and to set program "
+                                       "user permissions can change the map folder, under Edit - Network Settings.");
+    const auto sharedWarning = [&] {
+        const QString sharedNote = SharedMapFolderNote(mapFolder, dataFile, dataFile);
+        return sharedNote.isEmpty() ? sharedNote : sharedNote + who;
+    };
+    if (networked)
+        return sharedWarning();
     QString what;
     if (!isOwnKeySystemFile(dataFile))
         what = QStringLiteral("The settings of this program folder were copied from another program folder: Keyloom "
@@ -336,7 +429,7 @@ QString CopiedSettingsWarning(const QString& dataFile, bool networked, const QSt
                               "installation: every map change made here is made to that installation's maps.")
                    .arg(shown(mapFolderOf(mapFolder)));
     if (what.isEmpty())
-        return {};
+        return sharedWarning();
     return what + QStringLiteral("\nOnly a program user with the rights to create key systems and to set program user "
                                  "permissions can point this folder at its own files, under Edit - Network Settings: "
                                  "Local, then Save.");

@@ -69,6 +69,19 @@ QString InMovedProgramFolder(const QString& path, const QStringList& ownFolders,
 // InMovedProgramFolder() asks before it looks for this installation's file: only such a path is ever followed.
 bool LayInMovedProgramFolder(const QString& path, const QStringList& ownFolders, const QStringList& formerFolders);
 
+// Another installation that keeps its key systems in a key-system file other than `keySystemFile` and whose settings
+// (its Sysinfo.cyx) name `mapFile` as the map file of its map folder: two installations that share one map file
+// whose rows tell the key systems only by their numbers. Looked for among the program folders this installation was in
+// before (FormerProgramFolders()), the folder of `settingsDataFile` where it is another program folder's (settings
+// copied with this folder), and the program folders that hold the map file; another installation that names the file
+// without being one of these is not known here. The installation's folder, empty when there is none.
+QString InstallationSharingMapFile(const QString& mapFile, const QString& keySystemFile,
+                                   const QString& settingsDataFile = {});
+
+// What the data-location window and start-up say of a map folder setting whose map file another installation also
+// uses with a key-system file of its own (InstallationSharingMapFile()); empty otherwise.
+QString SharedMapFolderNote(const QString& mapFolder, const QString& dataFile, const QString& settingsDataFile = {});
+
 // The settings call Local the files of another program folder: a key-system file that is not this folder's own (copied
 // with the folder, or missing since the folder was moved), or this folder's own key-system file with the map folder
 // of another installation. Local and Network are then a choice still to be made: the window selects neither.

@@ -239,6 +239,15 @@ void frmNetwork::ClearLocationChoice() {
 void frmNetwork::ShowSettingsNote() {
     QString note = ProgramFolderFiles::MapFolderLeftNote(m_shown.mapFolder, txtMapPath->text(), m_shown.dataFile,
                                                          txtNetPath->text());
+    // A map folder typed or chosen here that another installation keeps its own key systems' maps in is warned of
+    // before the Save, as the stored one is.
+    const auto samePath = [](const QString& a, const QString& b) {
+        return QDir::cleanPath(QDir::fromNativeSeparators(a.trimmed())) ==
+               QDir::cleanPath(QDir::fromNativeSeparators(b.trimmed()));
+    };
+    if (note.isEmpty() && !txtMapPath->text().trimmed().isEmpty() &&
+        (!samePath(txtMapPath->text(), m_shown.mapFolder) || !samePath(txtNetPath->text(), m_shown.dataFile)))
+        note = ProgramFolderFiles::SharedMapFolderNote(txtMapPath->text(), txtNetPath->text(), m_shown.dataFile);
     if (note.isEmpty())
         note = ProgramFolderFiles::SettingsNote(m_shown.dataFile, m_shown.networked, m_shown.mapFolder);
     lblDataInUse->setText(note);
@@ -439,16 +448,22 @@ void frmNetwork::cmdSave_Click() {
     const QString storedDataFile = QFileInfo(dataFile).absoluteFilePath();
     if (!StoreSettings(storedDataFile, mapFolder))
         return;
-    // Settings that called Local the files of another folder came with this one from there: what the rows of the key
-    // systems still name in that folder follows this one.
-    ProgramFolderFiles::RememberFormerProgramFolder(m_shown.dataFile, m_shown.networked);
+    // Settings that called Local the files of another folder came with this one from there: once Local is chosen, what
+    // the rows of the key systems still name in that folder follows this one. Network keeps using that folder's files
+    // as the data of the network, never as this program folder's past.
+    if (optLocal->isChecked())
+        ProgramFolderFiles::RememberFormerProgramFolder(m_shown.dataFile, m_shown.networked);
     txtNetPath->setText(QDir::toNativeSeparators(storedDataFile));
     txtMapPath->setText(QDir::toNativeSeparators(mapFolder));
     txtNetPath->setCursorPosition(0);
     txtMapPath->setCursorPosition(0);
     m_shown = DataLocationStore::Shown(Shared().SystemInfoRS);
     m_filled = shownBoxes();
-    lblDataInUse->setText(ProgramFolderFiles::SavedNote(storedDataFile, mapFolder));
+    QString savedNote = ProgramFolderFiles::SavedNote(storedDataFile, mapFolder);
+    if (const QString sharedNote = ProgramFolderFiles::SharedMapFolderNote(mapFolder, storedDataFile, storedDataFile);
+        !sharedNote.isEmpty())
+        savedNote += QLatin1Char(' ') + sharedNote;
+    lblDataInUse->setText(savedNote);
     lblDataInUse->setVisible(true);
     FitToScreen();
     Messages::show(QStringLiteral("The settings are saved. They take effect the next time Keyloom II starts."),

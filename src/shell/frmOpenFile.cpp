@@ -13,6 +13,7 @@
 #include "shell/DataLocationChecks.h"
 #include "shell/KeySystemCatalog.h"
 #include "shell/MapFileLocation.h"
+#include "shell/ProgramFolderFiles.h"
 #include "shell/ScreenPlacement.h"
 
 #include <QDir>
@@ -312,6 +313,25 @@ void frmOpenFile::cmdDelete_Click() {
         MapFileLocation::forSystem(ownMapFile, shared.MapFolder, shared.KeySystemPath, &otherInstallation);
     if (!ownMapFile.isEmpty() && otherInstallation.isEmpty())
         mapFiles << systemMapFile;
+    // A map file that another installation, with key systems of its own, also keeps its maps in tells their maps from
+    // these only by system number: the operator is told before anything is deleted, and No leaves that file as it is.
+    for (auto file = mapFiles.begin(); file != mapFiles.end();) {
+        const QString other =
+            ProgramFolderFiles::InstallationSharingMapFile(*file, shared.KeySystemPath, shared.KeySystemPath);
+        if (other.isEmpty() || MapsOfSystemIn(*file, systemID) == 0) {
+            ++file;
+            continue;
+        }
+        const Messages::Answer answer = Messages::askBeforeDeleting(
+            QStringLiteral("The maps of the key system \"%1\" are kept in the map file %2, which the installation in "
+                           "%3 also uses for key systems of its own. The map file tells their maps only by system "
+                           "number: its maps of number %4 may be that installation's.\nDelete the maps of number %4 "
+                           "from that map file too?\nNo deletes the key system and leaves that map file as it is.")
+                .arg(name, QDir::toNativeSeparators(*file), QDir::toNativeSeparators(other))
+                .arg(systemID),
+            {}, Messages::Icon::Question);
+        file = answer == Messages::Answer::Yes ? file + 1 : mapFiles.erase(file);
+    }
 
     QString error;
     bool deleted = false;

@@ -337,6 +337,31 @@ private slots:
         QCOMPARE(Shared().CurrentMapID, 3.0);
         QCOMPARE(doors->cmbDoorLabel->currentText(), QStringLiteral("D-101"));
     }
+
+    // Attach Map with no map file available (the maps found unavailable after the doors window opened, as a map file
+    // chosen under Map Files that cannot be read leaves them) says what it needs, opens no map window and writes
+    // nothing.
+    void attachMapWithoutAMapFileSaysSo() {
+        OpenedKeySystem system;
+        QVERIFY(system.created());
+        QVERIFY(showMainPage());
+        QVERIFY(addDoor(system, system.systemID, 1, QStringLiteral("D-101")));
+        frmDoors* doors = showDoors();
+        QVERIFY(doors);
+        WindowDriving::typeInto(doors->cmbDoorLabel, QStringLiteral("D-101"));
+        Shared().MapsUnavailable = true;
+        system.messages.clearShown();
+        QVERIFY(doors->cmdAttachMap->isVisible() && doors->cmdAttachMap->isEnabled());
+        QTest::mouseClick(doors->cmdAttachMap, Qt::LeftButton);
+        QCOMPARE(system.messages.texts(),
+                 QStringList{QStringLiteral("No map file is available for this key system, so the door cannot be "
+                                            "placed on a map. Attach Map needs one: choose the system's map file "
+                                            "under Assignments - Map Files, or the map folder under Edit - Network "
+                                            "Settings.")});
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmMap")) ||
+                !WindowRegistry::instance().window(QStringLiteral("frmMap"))->isVisible());
+        QVERIFY(doors->isVisible());
+    }
 };
 
 QTEST_MAIN(TestWindowFreshness)

@@ -4,6 +4,7 @@
 #include "doors/DoorStore.h"
 #include "maps/MapViewBox.h"
 #include "maps/frmMap.h"
+#include "maps/frmMapParts.h"
 #include "shell/ProgramFolderFiles.h"
 
 #include <QClipboard>
@@ -940,11 +941,11 @@ private slots:
         QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
     }
 
-    // A map whose picture lay in no program folder that moved or was copied away is missing, even where this
-    // installation's folders hold a picture of its name: on a share whose mount point is there but not its folders (not
-    // mounted just now), in a folder that is there without the file, in a folder of this installation's map folder that
-    // is gone, or in a folder this installation was never in. The question for a missing picture is asked, and no
-    // picture of this installation is shown or edited in its place.
+    // A map whose picture is neither at its stored path nor, by its file name, in the map folder in use is missing,
+    // even where the program folder holds a picture of its name: stored on a share whose mount point is there but not
+    // its folders (not mounted just now), in a folder that is there without the file, in a folder of this
+    // installation's map folder that is gone, or in a folder this installation was never in. The question for a missing
+    // picture is asked, and no picture of the program folder is shown or edited in its place.
     void pictureOutsideAProgramFolderIsSaidMissing_data() {
         QTest::addColumn<QString>("there");  // the folder below the installation's folder that exists
         QTest::addColumn<QString>("stored"); // the stored path below the installation's folder, or absolute
@@ -967,12 +968,12 @@ private slots:
             QVERIFY(QDir().mkpath(root.filePath(there)));
         const QString storedPath = root.filePath(stored);
         QVERIFY(!QFileInfo::exists(storedPath));
-        // A picture of the same name in the map folder and in the program folder, and a paint program that would
-        // be started on a work copy.
-        const QString ownPicture = f.picture(QStringLiteral("cy2map00001.bmp"), 700, 500);
-        QImage image(600, 450, QImage::Format_RGB32);
+        // A picture of the same name in the program folder only, and a paint program that would be started on a
+        // work copy.
+        const QString ownPicture = root.filePath(QStringLiteral("cy2map00001.bmp"));
+        QImage image(700, 500, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QVERIFY(image.save(root.filePath(QStringLiteral("cy2map00001.bmp")), "BMP"));
+        QVERIFY(image.save(ownPicture, "BMP"));
         const QString map = QString::number(f.addMap(QStringLiteral("Away"), storedPath));
         Shared().CurrentMapID = map.toInt();
 
@@ -996,6 +997,34 @@ private slots:
         QVERIFY(!window->cmdCommit->isEnabled());
         QCOMPARE(f.mapField(map.toInt(), "MapPath").toString(), storedPath);
         QCOMPARE(QImage(ownPicture).size(), QSize(700, 500));
+    }
+
+    // The same stored paths with the picture of their file name in the map folder in use (the data's pictures kept
+    // with its map file, as the set-up notes and help say): it is shown without a question, edited there, and the map
+    // and its stored path are kept.
+    void pictureMissingFromItsPathIsFoundInTheMapFolderInUse_data() {
+        pictureOutsideAProgramFolderIsSaidMissing_data();
+    }
+    void pictureMissingFromItsPathIsFoundInTheMapFolderInUse() {
+        QFETCH(QString, there);
+        QFETCH(QString, stored);
+        MapFixture f;
+        QVERIFY(f.ok());
+        const QDir root(f.installation.files.folder());
+        if (!there.isEmpty())
+            QVERIFY(QDir().mkpath(root.filePath(there)));
+        const QString storedPath = root.filePath(stored);
+        QVERIFY(!QFileInfo::exists(storedPath));
+        const QString picture = f.picture(QStringLiteral("cy2map00001.bmp"), 700, 500);
+        const int map = f.addMap(QStringLiteral("Away"), storedPath);
+        Shared().CurrentMapID = map;
+        frmMap* window = showMapWindow();
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        QCOMPARE(window->txtMapID->text(), QString::number(map));
+        QCOMPARE(window->txtMapPath->text(), picture);
+        QCOMPARE(window->ViewPicture().size(), QSize(500, 400));
+        QCOMPARE(f.mapCount(), 1);
+        QCOMPARE(f.mapField(map, "MapPath").toString(), storedPath);
     }
 
     // A map whose picture is found neither at its path nor in the map folder: the question says that Yes deletes it
@@ -1250,6 +1279,110 @@ private slots:
         QCOMPARE(window->lblDescription->text(), QStringLiteral("North"));
         QCOMPARE(s.CurrentDoorID, 30002.0);
         QCOMPARE(doorID(first), 30002.0);
+    }
+
+    // Two doors of an older file whose labels read alike, "D102" and "D" + U+202E + "102" (their lines read the same),
+    // picked in the doors of the map or of the key: the door picked is the one acted on. Deleted at another workstation
+    // and replaced in its row, under its DoorID, by a door "D102" that reads the same, the Save is refused and the
+    // window no longer shows it as its door (found by its row and stored label, never by the label it showed): the next
+    // Save writes nothing on the replacement or on the twin, read back from the file.
+    void doorTwinReadingAlikeIsNeverTakenForThePickedDoor_data() {
+        QTest::addColumn<bool>("keyedAlike");
+        QTest::addColumn<bool>("turnedFirst"); // the twin with the control is stored first
+        QTest::newRow("doors of the map") << false << false;
+        QTest::newRow("doors of the key") << true << false;
+        QTest::newRow("doors of the map, turned twin first") << false << true;
+    }
+    void doorTwinReadingAlikeIsNeverTakenForThePickedDoor() {
+        QFETCH(bool, keyedAlike);
+        QFETCH(bool, turnedFirst);
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const QString turned = QStringLiteral("D\u202E102");
+        const QString plain = QStringLiteral("D102");
+        f.addDoor(30002, turnedFirst ? turned : plain, QStringLiteral("AA1"), hall, 100, 100, 0xFFFF00);
+        f.addDoor(30003, turnedFirst ? plain : turned, QStringLiteral("AA1"), hall, 300, 300, 0xFFFF00);
+        const qint64 picked =
+            db.scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = ?"), {turned}).toLongLong();
+        const qint64 twin =
+            db.scalar(QStringLiteral("SELECT rowid FROM Doors WHERE DoorLabel = ?"), {plain}).toLongLong();
+        s.CurrentDoorID = 0;
+        s.CurrentMapID = hall;
+        s.MapDoorKeyID = QStringLiteral("AA1").leftJustified(12);
+        frmMap* window = showMapWindow();
+        const QPoint toggle(keyedAlike ? 5 : window->cmdToggle->width() - 5, window->cmdToggle->height() / 2);
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, toggle);
+        QListWidget* list = keyedAlike ? window->lstKeyedAlike : window->lstAllDoors;
+        QCOMPARE(lines(list), QStringList({plain, plain}));
+        int line = -1;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(frmMapParts::LineRowRole).toLongLong() == picked)
+                line = i;
+        }
+        QVERIFY(line >= 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(line)).center());
+        QCOMPARE(window->txtDoorLabel->text(), plain);
+        const double pickedID = turnedFirst ? 30002 : 30003;
+        QCOMPARE(s.CurrentDoorID, pickedID);
+
+        auto other = Database::open(f.installation.files.keySystemPath());
+        QVERIFY(other && other->exec(QStringLiteral("DELETE FROM Doors WHERE rowid = ?"), {picked}));
+        QVERIFY(other->exec(QStringLiteral("INSERT INTO Doors (rowid, SystemNumber, DoorID, DoorLabel, CutsLabel, "
+                                           "Coordx, CoordY, LinkMapID) VALUES (?, ?, ?, ?, ?, 0, 0, 0)"),
+                            {picked, MapFixture::System, pickedID, plain, QStringLiteral("AA1").leftJustified(12)}));
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(f.installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The door D102"))});
+        QCOMPARE(window->txtDoorLabel->text(), QString());
+        QCOMPARE(s.CurrentDoorID, 0.0);
+
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        const auto place = [&](qint64 row) {
+            return db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE rowid = ?"), {row});
+        };
+        QCOMPARE(place(picked), QVariant(QStringLiteral("0.0,0.0")));
+        QCOMPARE(place(twin), QVariant(turnedFirst ? QStringLiteral("300.0,300.0") : QStringLiteral("100.0,100.0")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT LinkMapID FROM Doors WHERE rowid = ?"), {picked}).toInt(), 0);
+    }
+
+    // The doors of the key are those of the key the door's row holds: an older key ID "K" + U+202E + "25" handed over
+    // as it reads ("K25"), beside a plain key "K25" of other doors, lists the doors of the stored key only; the door
+    // picked there is the one whose target is saved, read back from the file.
+    void doorsOfTheKeyAreThoseOfTheStoredKey() {
+        MapFixture f;
+        QVERIFY(f.ok());
+        SharedState& s = Shared();
+        Database& db = *s.KeySystemDB;
+        const int hall = f.addMap(QStringLiteral("Hall"), f.picture(QStringLiteral("h.bmp"), 500, 400));
+        const QString turned = QStringLiteral("K\u202E25");
+        f.addDoor(30001, QStringLiteral("D-1"), turned, hall, 100, 100, 0xFFFF00);
+        f.addDoor(30002, QStringLiteral("D-2"), QStringLiteral("K25"), hall, 200, 200, 0xFFFF00);
+        f.addDoor(30003, QStringLiteral("D-3"), turned, hall, 300, 300, 0xFFFF00);
+        s.CurrentDoorID = 30001;
+        s.MapDoorLabel = QStringLiteral("D-1");
+        s.MapDoorKeyID = QStringLiteral("K25").leftJustified(12); // as the key reads
+        s.CurrentMapID = hall;
+        frmMap* window = showMapWindow();
+        QCOMPARE(window->txtKeyID->text().trimmed(), QStringLiteral("K25"));
+        QTest::mouseClick(window->cmdToggle, Qt::LeftButton, {}, QPoint(5, window->cmdToggle->height() / 2));
+        QVERIFY(window->lstKeyedAlike->isVisibleTo(window));
+        QCOMPARE(lines(window->lstKeyedAlike), QStringList({QStringLiteral("D-1"), QStringLiteral("D-3")}));
+        clickLine(window->lstKeyedAlike, QStringLiteral("D-3"));
+        QCOMPARE(s.CurrentDoorID, 30003.0);
+        QTest::mouseClick(window->picMap, Qt::LeftButton, {}, QPoint(220, 140));
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QVERIFY2(f.installation.messages.shown().isEmpty(), qPrintable(f.installation.messages.texts().join('|')));
+        const auto place = [&](double id) {
+            return db.scalar(QStringLiteral("SELECT Coordx || ',' || CoordY FROM Doors WHERE DoorID = ?"), {id});
+        };
+        QCOMPARE(place(30003), QVariant(QStringLiteral("220.0,140.0")));
+        QCOMPARE(place(30002), QVariant(QStringLiteral("200.0,200.0")));
+        QCOMPARE(f.doorField(30003, "CutsLabel").toString(), turned.leftJustified(12));
     }
 
     // The second of two twins "D-102" sharing the DoorID 30002 deleted at another workstation after the list was read:

@@ -87,6 +87,76 @@ private slots:
                                 .arg(door.x())
                                 .arg(door.y())));
     }
+
+    // Each field of the printed map in its place, as a reader finds it on the paper: the title and the system at the
+    // first print zone, the door label and the map name two places in, the key ID and the date at one zone after them,
+    // each detail four places into the first zone, counted from the rule at the margin. A detail written right to left
+    // keeps its indent at the left, where a left-to-right one has it.
+    void fieldsInTheirPlaces_data() {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("locationWord"); // a word of the location as it reads on the paper
+        QTest::newRow("left to right") << QStringLiteral("Loc 101") << QStringLiteral("Main hall")
+                                       << QStringLiteral("Loc 101");
+        QTest::newRow("right to left") << QString::fromUtf8("משרד  ראשי 12")
+                                       << QStringLiteral("\u05D0\u05D5\u05DC\u05DD 3") << QStringLiteral("12");
+    }
+    void fieldsInTheirPlaces() {
+        QFETCH(QString, location);
+        QFETCH(QString, description);
+        QFETCH(QString, locationWord);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("map.pdf"));
+        MapPrintPage page = hallPage(QSize(250, 200));
+        page.location = location;
+        page.description = description;
+        page.hardware = QStringLiteral("Lever");
+        page.hardwareDetails = QStringLiteral("Closer");
+        {
+            PagePrinter printer(pdf);
+            QVERIFY(PrintMapPage(printer, page));
+        }
+        const QString text = pdfText(pdf);
+        // The rule starts at the margin: every place is counted from it.
+        const int margin = lineWith(text, QStringLiteral("_____")).indexOf(QLatin1Char('_'));
+        QVERIFY2(margin >= 0, qPrintable(text));
+        const auto place = [&](const QString& anchor, const QString& word) {
+            const QString line = lineWith(text, anchor);
+            const int at = line.indexOf(word);
+            return at < 0 ? -1 : at - margin;
+        };
+        // The heading lines are printed larger: their places are read against each other.
+        const int system = place(QStringLiteral("Location Map"), QStringLiteral("North Campus"));
+        QVERIFY2(system > 0, qPrintable(text));
+        QCOMPARE(place(QStringLiteral("Keyloom II"), QStringLiteral("Keyloom II")), system);
+        QCOMPARE(place(QStringLiteral("AA1"), QStringLiteral("101")), system + 2);
+        QCOMPARE(place(QStringLiteral("03/15/2024"), QStringLiteral("Hall")), system + 2);
+        const int nextZone = place(QStringLiteral("AA1"), QStringLiteral("AA1"));
+        QVERIFY(nextZone > system + 2 + 3);
+        QCOMPARE(place(QStringLiteral("03/15/2024"), QStringLiteral("03/15/2024")), nextZone);
+        QVERIFY(place(QStringLiteral("Location Map"), QStringLiteral("Location Map")) > system + 12);
+        const int zone = PagePrinter::ZoneColumns;
+        // Each detail starts four places in: its leftmost character there, whatever its direction.
+        const auto starts = [&](const QString& anchor) {
+            const QString line = lineWith(text, anchor);
+            int at = 0;
+            while (at < line.size() && line.at(at).isSpace())
+                ++at;
+            return at - margin;
+        };
+        QCOMPARE(starts(locationWord), zone + 4);
+        QCOMPARE(starts(QStringLiteral("Lever")), zone + 4);
+        QCOMPARE(starts(QStringLiteral("Closer")), zone + 4);
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const int locationLine = lines.indexOf(lineWith(text, locationWord));
+        QVERIFY(locationLine > 0 && locationLine + 1 < lines.size());
+        // The description, on the line after the location, starts there too.
+        const QString descriptionLine = lines.at(locationLine + 1);
+        int at = 0;
+        while (at < descriptionLine.size() && descriptionLine.at(at).isSpace())
+            ++at;
+        QCOMPARE(at - margin, zone + 4);
+    }
 };
 
 QTEST_MAIN(TestMapPrint)

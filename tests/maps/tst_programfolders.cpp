@@ -2,6 +2,8 @@
 #include "common/SharedState.h"
 #include "common/TableNames.h"
 #include "fixtures/OpenedInstallation.h"
+#include "fixtures/RealDialogAnswers.h"
+#include "fixtures/WindowDriving.h"
 #include "maps/MapRecords.h"
 #include "maps/MapText.h"
 #include "maps/MapWindows.h"
@@ -34,6 +36,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <utility>
 
 namespace {
 
@@ -302,6 +305,69 @@ class TestProgramFolders : public QObject {
         start(folder);
         localAndSave(registry().show<frmNetwork>(QStringLiteral("frmNetwork")), messages);
         closeProgram();
+    }
+
+    // Started in the folder, the operator chooses Network in Network Settings with the key-system file and the map
+    // folder typed in, Saves and the program is closed.
+    void useNetwork(const QString& folder, const QString& dataFile, const QString& mapFolder,
+                    ScriptedMessages& messages) {
+        start(folder);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings && settings->isVisible());
+        click(settings->optNetwork);
+        for (const auto& [box, text] :
+             {std::pair{settings->txtNetPath, dataFile}, std::pair{settings->txtMapPath, mapFolder}}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, native(text));
+        }
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        click(settings->cmdExit);
+        closeProgram();
+    }
+
+    // An installation in KeyloomII whose map folder, "Site maps" beside it, is kept outside the program folder on
+    // purpose (its map file holds the map Hall of system 3), copied with everything (cp -a) to Copy; the copy then
+    // chose Local and Save, and the original is one of its former program folders.
+    struct OutsideMapsAndCopy {
+        QTemporaryDir root;
+        QString original = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        QString copy = QDir(root.path()).filePath(QStringLiteral("Copy"));
+        QString maps = QDir(root.path()).filePath(QStringLiteral("Site maps"));
+    };
+    void makeOutsideMapsAndCopy(OutsideMapsAndCopy& made, bool outside = true) {
+        QString error;
+        QVERIFY2(makeInstallation(made.original, &error), qPrintable(error));
+        if (!outside) {
+            // The original keeps its maps in its program folder.
+            made.maps = made.original;
+            QVERIFY(copyFolder(made.original, made.copy));
+            return;
+        }
+        QVERIFY(QDir().mkpath(made.maps));
+        QVERIFY(QFile::copy(QDir(made.original).filePath(QStringLiteral("MapSystem.mcy")),
+                            QDir(made.maps).filePath(QStringLiteral("MapSystem.mcy"))));
+        {
+            auto stored = Database::open(QDir(made.original).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {made.maps}));
+        }
+        QVERIFY(copyFolder(made.original, made.copy));
+    }
+
+    // The note Network Settings gives of a map folder another installation keeps its own key systems' maps in.
+    static QString sharedMapsNote(const QString& maps, const QString& installation) {
+        return QStringLiteral("The map folder %1 is also the map folder of the installation in %2, which keeps its key "
+                              "systems in a key-system file of its own: the maps of both are kept in one map file, "
+                              "told apart only by system number. A map made here shows in that installation's lists, "
+                              "and a key system deleted here would take that installation's maps of its number. To "
+                              "keep the maps apart, choose a map folder of this installation's own (Local uses this "
+                              "program folder's), then Save.")
+            .arg(native(maps), native(installation));
     }
 
 private slots:
@@ -984,6 +1050,276 @@ private slots:
         click(settings->cmdSave);
         QCOMPARE(messages.texts(), QStringList{Saved});
         QVERIFY(QFileInfo(QDir(outside).filePath(QStringLiteral("MapSystem.mcy"))).isFile());
+    }
+
+    // The set-up notes' and help's steps that put the data and its map pictures in another folder, after which each
+    // map row still names its picture where it was: the map window finds the picture by its file name in the map
+    // folder in use, shows it without a question, and deletes nothing.
+    void sharedOrMovedPicturesAreFoundInTheMapFolderInUse_data() {
+        QTest::addColumn<QString>("steps");
+        // The first workstation's data and pictures copied to the shared folder, Network chosen; its own copy of the
+        // picture is gone.
+        QTest::newRow("sharing the data") << QStringLiteral("share");
+        // The data of a folder used as Network moved to another folder, the old folder gone.
+        QTest::newRow("moving the data") << QStringLiteral("move");
+        // A second workstation, a new installation, joins the share; the first one's folder is not on this machine.
+        QTest::newRow("second workstation joins") << QStringLiteral("join");
+    }
+    void sharedOrMovedPicturesAreFoundInTheMapFolderInUse() {
+        QFETCH(QString, steps);
+        QTemporaryDir root;
+        const auto below = [&](const QString& name) { return QDir(root.path()).filePath(name); };
+        const QString first = below(QStringLiteral("KeyloomII"));
+        QString error;
+        QVERIFY2(makeInstallation(first, &error), qPrintable(error));
+        const QString shared = below(QStringLiteral("Shared"));
+        const auto copyData = [&](const QString& from, const QString& to) {
+            QVERIFY(QDir().mkpath(to));
+            for (const char* name : {"KeySystem.cy2", "MapSystem.mcy", "cy2map00001.bmp"})
+                QVERIFY(QFile::copy(QDir(from).filePath(QString::fromLatin1(name)),
+                                    QDir(to).filePath(QString::fromLatin1(name))));
+        };
+        QString storedPicture = QDir(first).filePath(QStringLiteral("cy2map00001.bmp"));
+        ScriptedMessages messages;
+        QString workstation = first;
+        QString dataFolder = shared;
+        copyData(first, shared);
+        useNetwork(first, QDir(shared).filePath(QStringLiteral("KeySystem.cy2")), shared, messages);
+        if (steps == QLatin1String("share")) {
+            QVERIFY(QFile::remove(storedPicture));
+        } else if (steps == QLatin1String("move")) {
+            // The maps were pointed at the shared folder (Change Map Path), then the data moved on.
+            QVERIFY(QFile::remove(storedPicture));
+            storedPicture = QDir(shared).filePath(QStringLiteral("cy2map00001.bmp"));
+            {
+                auto maps = Database::open(QDir(shared).filePath(QStringLiteral("MapSystem.mcy")));
+                QVERIFY(maps && maps->exec(QStringLiteral("UPDATE Map SET MapPath = ?"), {storedPicture}));
+            }
+            dataFolder = below(QStringLiteral("Moved data"));
+            copyData(shared, dataFolder);
+            QVERIFY(QDir(shared).removeRecursively());
+            useNetwork(first, QDir(dataFolder).filePath(QStringLiteral("KeySystem.cy2")), dataFolder, messages);
+        } else {
+            workstation = below(QStringLiteral("Second"));
+            QVERIFY(SuppliedData::createMissing(workstation, QStringLiteral("lanterns")).error.isEmpty());
+            useNetwork(workstation, QDir(shared).filePath(QStringLiteral("KeySystem.cy2")), shared, messages);
+            QVERIFY(QDir().rename(first, below(QStringLiteral("elsewhere"))));
+        }
+        QVERIFY(!QFileInfo::exists(storedPicture));
+        const QString picture = QDir(dataFolder).filePath(QStringLiteral("cy2map00001.bmp"));
+        const QByteArray pictureBytes = bytesOf(picture);
+
+        messages.clearShown();
+        openSystem(workstation);
+        QCOMPARE(QDir::cleanPath(Shared().MapFolder), dataFolder);
+        frmMap* map = showDoorOnMap();
+        QVERIFY(map);
+        QVERIFY2(messages.texts().isEmpty(), qPrintable(messages.texts().join('|')));
+        QCOMPARE(map->txtMapPath->text(), native(picture));
+        QCOMPARE(map->ViewPicture().isNull(), false);
+        closeProgram();
+        const Files after = read(dataFolder);
+        QCOMPARE(after.maps, QStringList{QStringLiteral("Hall")});
+        QCOMPARE(after.doorMap, after.hall);
+        QCOMPARE(bytesOf(picture), pictureBytes);
+        auto maps = Database::open(QDir(dataFolder).filePath(QStringLiteral("MapSystem.mcy")));
+        QVERIFY(maps);
+        QCOMPARE(maps->scalar(QStringLiteral("SELECT MapPath FROM Map")).toString(), storedPicture);
+    }
+
+    // A copied program folder whose settings still call the original's files Local: only Local, chosen and saved,
+    // records the original as a program folder this one was in before. Network, chosen to go on using those files (or
+    // another folder's), records nothing: that folder holds the network's data, and what its rows name is never
+    // followed into this one as its own.
+    void onlyLocalRecordsTheFolderTheSettingsCameFrom_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("Local") << QStringLiteral("local") << true;
+        QTest::newRow("Network with the files shown") << QStringLiteral("network") << false;
+        QTest::newRow("Network with a shared folder's files") << QStringLiteral("shared") << false;
+    }
+    void onlyLocalRecordsTheFolderTheSettingsCameFrom() {
+        QFETCH(QString, choice);
+        QFETCH(bool, recorded);
+        InstallationAndCopy made;
+        QVERIFY2(made.made, qPrintable(made.error));
+        QVERIFY(copyFolder(made.original, made.copy));
+        ScriptedMessages messages;
+        if (choice == QLatin1String("local")) {
+            useLocal(made.copy, messages);
+        } else if (choice == QLatin1String("network")) {
+            start(made.copy);
+            auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+            QVERIFY(settings);
+            click(settings->optNetwork);
+            messages.clearShown();
+            click(settings->cmdSave);
+            QCOMPARE(messages.texts(), QStringList{Saved});
+            closeProgram();
+        } else {
+            const QString shared = QDir(made.root.path()).filePath(QStringLiteral("Shared"));
+            QVERIFY(QDir().mkpath(shared));
+            for (const char* name : {"KeySystem.cy2", "MapSystem.mcy"})
+                QVERIFY(QFile::copy(QDir(made.original).filePath(QString::fromLatin1(name)),
+                                    QDir(shared).filePath(QString::fromLatin1(name))));
+            useNetwork(made.copy, QDir(shared).filePath(QStringLiteral("KeySystem.cy2")), shared, messages);
+        }
+        const QStringList former =
+            QSettings(QDir(made.copy).filePath(QStringLiteral("Keyloom II.ini")), QSettings::IniFormat)
+                .value(QStringLiteral("Installation/FormerProgramFolders"))
+                .toStringList();
+        QCOMPARE(former, recorded ? QStringList{made.original} : QStringList());
+    }
+
+    // A copy of an installation whose maps lie outside its program folder: Local never advises the copy to choose the
+    // original's map folder again; typing that folder anyway is warned before the Save, after it, and at every start,
+    // as the original's program folder is.
+    void aCopyIsNeverAdvisedToShareItsOriginalsMaps() {
+        OutsideMapsAndCopy made;
+        makeOutsideMapsAndCopy(made);
+        if (QTest::currentTestFailed())
+            return;
+        ScriptedMessages messages;
+        start(made.copy);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        click(settings->optLocal);
+        QCOMPARE(settings->txtMapPath->text(), native(made.copy));
+        QString note = settings->lblDataInUse->text();
+        QVERIFY2(!note.contains(QStringLiteral("choose that folder again")), qPrintable(note));
+        QVERIFY2(
+            note.contains(QStringLiteral("they are the maps of the installation in %1").arg(native(made.original))),
+            qPrintable(note));
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+
+        // The original's map folder typed anyway: said before the Save and after it.
+        WindowDriving::clickOn(settings->txtMapPath);
+        QTest::keyClick(settings->txtMapPath, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(settings->txtMapPath, native(made.maps));
+        QCOMPARE(settings->lblDataInUse->text(), sharedMapsNote(made.maps, made.original));
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QVERIFY2(settings->lblDataInUse->text().endsWith(sharedMapsNote(made.maps, made.original)),
+                 qPrintable(settings->lblDataInUse->text()));
+        closeProgram();
+
+        // Every start says so to whoever starts the copy.
+        messages.clearShown();
+        start(made.copy);
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().startsWith(sharedMapsNote(made.maps, made.original)),
+                 qPrintable(messages.texts().first()));
+    }
+
+    // Deleting key system 3 in the copy, whose settings name the original's map folder: before anything is deleted
+    // the real question says whose map file it is; Yes deletes the maps of number 3 from it, No (clicked, Escape or
+    // Enter) deletes the key system only and leaves the original's map file as it is.
+    void deletingASystemWhoseMapFileAnotherInstallationUses_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("mapsDeleted");
+        QTest::addColumn<bool>("outside"); // the original's maps outside its program folder, else in it
+        QTest::newRow("Yes") << QStringLiteral("yes") << true << true;
+        QTest::newRow("No") << QStringLiteral("no") << false << true;
+        QTest::newRow("Escape") << QStringLiteral("escape") << false << true;
+        QTest::newRow("Enter") << QStringLiteral("enter") << false << true;
+        QTest::newRow("the original's program folder, No") << QStringLiteral("no") << false << false;
+    }
+    void deletingASystemWhoseMapFileAnotherInstallationUses() {
+        QFETCH(QString, answer);
+        QFETCH(bool, mapsDeleted);
+        QFETCH(bool, outside);
+        OutsideMapsAndCopy made;
+        makeOutsideMapsAndCopy(made, outside);
+        if (QTest::currentTestFailed())
+            return;
+        ScriptedMessages messages;
+        useLocal(made.copy, messages);
+        {
+            auto stored = Database::open(QDir(made.copy).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {made.maps}));
+        }
+        const QString sharedMaps = QDir(made.maps).filePath(QStringLiteral("MapSystem.mcy"));
+        QCOMPARE(mapsIn(sharedMaps), 1);
+
+        start(made.copy);
+        OpenedInstallation::grantAllRights();
+        auto* chooser = registry().show<frmOpenFile>(QStringLiteral("frmOpenFile"));
+        QVERIFY(chooser);
+        QListWidget* systems = chooser->lstSystemFiles;
+        QTest::mouseClick(systems->viewport(), Qt::LeftButton, {}, systems->visualItemRect(systems->item(0)).center());
+        messages.clearShown();
+        RealDialogAnswers user(messages);
+        user.click(QMessageBox::Yes);
+        if (answer == QLatin1String("yes"))
+            user.click(QMessageBox::Yes);
+        else if (answer == QLatin1String("no"))
+            user.click(QMessageBox::No);
+        else
+            user.press(answer == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Return);
+        click(chooser->cmdDelete);
+        QCOMPARE(user.pending(), 0);
+        QCOMPARE(user.unanswered, 0);
+        QCOMPARE(user.seen.size(), 2);
+        const RealDialogAnswers::Seen& question = user.seen.at(1);
+        QCOMPARE(question.text,
+                 QStringLiteral("The maps of the key system \"Main Campus\" are kept in the map file %1, which the "
+                                "installation in %2 also uses for key systems of its own. The map file tells their "
+                                "maps only by system number: its maps of number 3 may be that installation's.\nDelete "
+                                "the maps of number 3 from that map file too?\nNo deletes the key system and leaves "
+                                "that map file as it is.")
+                     .arg(native(sharedMaps), native(made.original)));
+        QCOMPARE(question.defaultButton, QStringLiteral("No"));
+        QCOMPARE(question.escapeButton, QStringLiteral("No"));
+        closeProgram();
+
+        auto copyKeys = Database::open(QDir(made.copy).filePath(QStringLiteral("KeySystem.cy2")));
+        QVERIFY(copyKeys);
+        QCOMPARE(copyKeys->scalar(QStringLiteral("SELECT count(*) FROM KeySystem")).toInt(), 0);
+        QCOMPARE(mapsIn(sharedMaps), mapsDeleted ? 0 : 1);
+        // The original keeps its system and its door placed on the map.
+        const Files original = read(made.original);
+        QCOMPARE(original.doorMap > 0, true);
+    }
+
+    // An installation whose map folder is another installation's program folder: the note never advises going on
+    // with it, and a Save that keeps it (Network) says, after the Save, that the two share one map file.
+    void aMapFolderOfAnotherInstallationIsNeverAdvised() {
+        QTemporaryDir root;
+        const QString folder = QDir(root.path()).filePath(QStringLiteral("KeyloomII"));
+        const QString other = QDir(root.path()).filePath(QStringLiteral("Other"));
+        QString error;
+        QVERIFY2(makeInstallation(other, &error), qPrintable(error));
+        QVERIFY2(makeInstallation(folder, &error), qPrintable(error));
+        {
+            auto stored = Database::open(QDir(folder).filePath(QStringLiteral("Sysinfo.cyx")));
+            QVERIFY(stored && stored->exec(QStringLiteral("UPDATE SystemInfo SET NetworkPath = ? WHERE rowid = "
+                                                          "(SELECT max(rowid) FROM SystemInfo)"),
+                                           {other}));
+        }
+        ScriptedMessages messages;
+        start(folder);
+        auto* settings = registry().show<frmNetwork>(QStringLiteral("frmNetwork"));
+        QVERIFY(settings);
+        const QString note = settings->lblDataInUse->text();
+        QVERIFY2(note.startsWith(QStringLiteral("The map folder %1 lies in another program folder").arg(native(other))),
+                 qPrintable(note));
+        QVERIFY2(!note.contains(QStringLiteral("Network")), qPrintable(note));
+        click(settings->optNetwork);
+        messages.clearShown();
+        click(settings->cmdSave);
+        QCOMPARE(messages.texts(), QStringList{Saved});
+        QVERIFY2(settings->lblDataInUse->text().endsWith(sharedMapsNote(other, other)),
+                 qPrintable(settings->lblDataInUse->text()));
+        if (const QString look = qEnvironmentVariable("KEYLOOM_LOOK"); !look.isEmpty()) {
+            settings->grab().save(QDir(look).filePath("frmNetwork-shared-maps.png"));
+            settings->resize(settings->minimumSize());
+            settings->grab().save(QDir(look).filePath("frmNetwork-shared-maps-smallest.png"));
+        }
     }
 };
 

@@ -651,6 +651,79 @@ private slots:
         QTRY_VERIFY(!registry().isLoaded(CompanyWindow));
     }
 
+    // Every field of the window changed here while a second program process saves another address (or, where the
+    // address is typed here, another slogan): the refused Save keeps what was typed or chosen, and the second Save
+    // stores it over the file's row, read back from the file.
+    void everyTypedFieldStaysOverAChangeAtAnotherWorkstation_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("name") << QStringLiteral("txtCompanyName");
+        QTest::newRow("address") << QStringLiteral("txtCompanyAddress");
+        QTest::newRow("slogan") << QStringLiteral("txtCompanySlogan");
+        QTest::newRow("memo") << QStringLiteral("txtCompanyMemo");
+        QTest::newRow("key policy") << QStringLiteral("txtKeyPolicy");
+        QTest::newRow("logo path") << QStringLiteral("txtPicPath");
+    }
+    void everyTypedFieldStaysOverAChangeAtAnotherWorkstation() {
+        QFETCH(QString, box);
+        OpenedInstallation installation;
+        QVERIFY2(installation.ok(), qPrintable(installation.error()));
+        QTemporaryDir dir;
+        const QString oldLogo = picture(dir, "old.bmp");
+        const CompanyDetails stored{QStringLiteral("Harbour Locks"),     QStringLiteral("1 Quay Road"),
+                                    QStringLiteral("Keys cut"),          QStringLiteral("Memo"),
+                                    QStringLiteral("Keys on signature"), oldLogo};
+        QVERIFY(openFromMainPage(stored));
+        const QString typed = QStringLiteral("Typed here");
+        const QString newLogo = picture(dir, "new.bmp");
+        if (box == QLatin1String("txtKeyPolicy")) {
+            auto* policy = field<QPlainTextEdit>("txtKeyPolicy");
+            WindowDriving::clickOn(policy);
+            QTest::keyClick(policy, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(policy, typed);
+        } else if (box == QLatin1String("txtPicPath")) {
+            installation.messages.text(newLogo);
+            click("cmdBrowse2");
+            installation.messages.clearShown();
+        } else {
+            auto* line = field<QLineEdit>(qPrintable(box));
+            WindowDriving::clickOn(line);
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(line, typed);
+        }
+        const bool addressTyped = box == QLatin1String("txtCompanyAddress");
+        QCOMPARE(OtherWorkstationWrites({QStringLiteral("save-company"), QStringLiteral("0"),
+                                         addressTyped ? QStringLiteral("slogan") : QStringLiteral("address"),
+                                         QStringLiteral("Theirs")}),
+                 0);
+
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts(),
+                 QStringList{ChangedMeanwhileMessage(QStringLiteral("The company information"))});
+        const QString kept = box == QLatin1String("txtKeyPolicy") ? field<QPlainTextEdit>("txtKeyPolicy")->toPlainText()
+                                                                  : field<QLineEdit>(qPrintable(box))->text();
+        QCOMPARE(kept, box == QLatin1String("txtPicPath") ? newLogo : typed);
+        QCOMPARE(field<QLineEdit>(addressTyped ? "txtCompanySlogan" : "txtCompanyAddress")->text(),
+                 QStringLiteral("Theirs"));
+
+        click("cmdSave");
+        QCOMPARE(installation.messages.texts().size(), 1);
+        const CompanyRow row = storedRow();
+        QCOMPARE(row.rows, 1);
+        const auto expected = [&](const char* name, const QString& before) {
+            if (box == QLatin1String(name))
+                return box == QLatin1String("txtPicPath") ? newLogo : typed;
+            if ((addressTyped && qstrcmp(name, "txtCompanySlogan") == 0) ||
+                (!addressTyped && qstrcmp(name, "txtCompanyAddress") == 0))
+                return QStringLiteral("Theirs");
+            return before;
+        };
+        QCOMPARE(row.companyFields,
+                 QStringList({expected("txtCompanyName", stored.name), expected("txtCompanyAddress", stored.address),
+                              expected("txtCompanySlogan", stored.slogan), expected("txtCompanyMemo", stored.memo)}));
+        QCOMPARE(row.policy.join(QString()), expected("txtKeyPolicy", stored.keyPolicy));
+        QCOMPARE(row.logo, expected("txtPicPath", oldLogo));
+    }
+
     void failedSaveKeepsTheWindowAndTheTitle() {
         OpenedInstallation installation;
         QVERIFY2(installation.ok(), qPrintable(installation.error()));

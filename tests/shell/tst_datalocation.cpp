@@ -448,6 +448,110 @@ private slots:
         QCOMPARE(stored[1].networkPath, mapFolder);
     }
 
+    // Every box and option of the window, changed here while a second program process stores another map folder or
+    // personnel table: the refused Save keeps what was typed or chosen, and the second Save stores it, read back from
+    // the settings file.
+    void everyTypedBoxStaysOverAChangeAtAnotherWorkstation_data() {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("key-system file under Network") << QStringLiteral("data file");
+        QTest::newRow("map folder") << QStringLiteral("map folder");
+        QTest::newRow("personnel file under Network") << QStringLiteral("personnel file");
+        QTest::newRow("personnel table") << QStringLiteral("personnel table");
+        QTest::newRow("personnel file None") << QStringLiteral("personnel none");
+    }
+    void everyTypedBoxStaysOverAChangeAtAnotherWorkstation() {
+        QFETCH(QString, box);
+        OpenedInstallation installation;
+        QVERIFY(installation.ok());
+        QTemporaryDir folder;
+        const QString staff = makePersonnelFile(folder.path(), QStringLiteral("Staff"));
+        {
+            // A second table in the personnel file, for the table typed anew.
+            auto personnel = Database::open(staff);
+            QVERIFY(personnel && personnel->exec(QStringLiteral("CREATE TABLE Crew (Lastname TEXT)")));
+        }
+        if (box == QLatin1String("personnel table") || box == QLatin1String("personnel none")) {
+            QVERIFY(Shared().SettingsDB->exec(QStringLiteral("UPDATE SystemInfo SET PersonelFile = ?, PersonelTable = "
+                                                             "'Staff', personel = -1 WHERE rowid = (SELECT min(rowid) "
+                                                             "FROM SystemInfo)"),
+                                              {staff}));
+            QVERIFY(Shared().SystemInfoRS.requery());
+        }
+        SuppliedFiles shared; // the key-system file of a shared folder
+        QTemporaryDir myMaps;
+        QTemporaryDir theirMaps;
+        frmNetwork* window = showSettings();
+        QVERIFY(window);
+        const auto type = [](QLineEdit* field, const QString& text) {
+            WindowDriving::clickOn(field);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, text);
+        };
+        const bool personnelRow = box.startsWith(QLatin1String("personnel"));
+        if (box == QLatin1String("data file")) {
+            QTest::mouseClick(window->optNetwork, Qt::LeftButton);
+            type(window->txtNetPath, shared.keySystemPath());
+        } else if (box == QLatin1String("map folder")) {
+            type(window->txtMapPath, myMaps.path());
+        } else if (box == QLatin1String("personnel file")) {
+            QTest::mouseClick(window->optNetworkPer, Qt::LeftButton);
+            type(window->txtPersonelFile, staff);
+            type(window->txtTable, QStringLiteral("Staff"));
+        } else if (box == QLatin1String("personnel table")) {
+            type(window->txtTable, QStringLiteral("Crew"));
+        } else {
+            QTest::mouseClick(window->optLocalPer, Qt::LeftButton);
+        }
+        // The other workstation changes a field this row leaves alone.
+        QCOMPARE(OtherWorkstationWrites(personnelRow
+                                            ? QStringList{"save-data-location", "0", "map-folder", theirMaps.path()}
+                                            : QStringList{"save-data-location", "0", "personnel-table", "Employees"}),
+                 0);
+
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(installation.messages.texts(), QStringList{ChangedMeanwhileMessage("The data location setting")});
+        const auto shows = [&] {
+            if (box == QLatin1String("data file"))
+                return window->optNetwork->isChecked() &&
+                       QDir::fromNativeSeparators(window->txtNetPath->text()) == shared.keySystemPath();
+            if (box == QLatin1String("map folder"))
+                return window->txtMapPath->text() == myMaps.path();
+            if (box == QLatin1String("personnel file"))
+                return window->optNetworkPer->isChecked() &&
+                       QDir::fromNativeSeparators(window->txtPersonelFile->text()) == staff &&
+                       window->txtTable->text() == QLatin1String("Staff");
+            if (box == QLatin1String("personnel table"))
+                return window->optNetworkPer->isChecked() && window->txtTable->text() == QLatin1String("Crew");
+            return window->optLocalPer->isChecked();
+        };
+        QVERIFY2(shows(), qPrintable(box));
+
+        QTest::mouseClick(window->cmdSave, Qt::LeftButton);
+        QCOMPARE(installation.messages.texts().size(), 2);
+        QCOMPARE(installation.messages.last().text,
+                 QString("The settings are saved. They take effect the next time Keyloom II starts."));
+        const QList<SettingsRow> stored = storedSettings(installation.files.settingsPath());
+        QCOMPARE(stored.size(), 2);
+        // What this window typed, and what the other workstation stored where this one typed nothing.
+        QCOMPARE(stored[0].networkPath,
+                 box == QLatin1String("data file") ? shared.keySystemPath() : installation.files.keySystemPath());
+        QCOMPARE(stored[0].networked, box == QLatin1String("data file"));
+        QCOMPARE(stored[1].networkPath, box == QLatin1String("map folder") ? myMaps.path()
+                                        : personnelRow                     ? theirMaps.path()
+                                                                           : installation.files.folder());
+        if (box == QLatin1String("personnel none")) {
+            QVERIFY(!stored[0].personel);
+        } else if (personnelRow) {
+            QVERIFY(stored[0].personel);
+            QCOMPARE(stored[0].personelFile, staff);
+            QCOMPARE(stored[0].personelTable,
+                     box == QLatin1String("personnel table") ? QStringLiteral("Crew") : QStringLiteral("Staff"));
+        } else {
+            QVERIFY(!stored[0].personel);
+            QCOMPARE(stored[0].personelTable, QStringLiteral("Employees"));
+        }
+    }
+
     // The program read its settings when it started; another program started from this folder then stored another
     // map folder. The window, opened after that, shows the file, and a save from it is no save over a change.
     void theWindowShowsTheSettingsAsTheFileHoldsThemWhenItOpens() {
