@@ -59,9 +59,10 @@ constexpr int LineRowRole = Qt::UserRole;
 void ShowLines(QListWidget* list, const QList<ListLine>& lines, const QVariantList& rows = {}) {
     list->setUpdatesEnabled(false);
     list->clear();
-    AddListLines(list, lines);
-    for (qsizetype i = 0; i < rows.size() && i < lines.size(); ++i)
-        list->item(int(i))->setData(LineRowRole, rows[i]);
+    if (rows.isEmpty())
+        AddListLines(list, lines);
+    else
+        AddListLines(list, lines, LineRowRole, rows);
     list->setUpdatesEnabled(true);
 }
 

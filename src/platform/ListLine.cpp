@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
+#include <algorithm>
 
 static_assert(LineTextRole > Qt::UserRole, "a role of the program's own");
 
@@ -48,8 +49,31 @@ QListWidgetItem* NewListItem(const ListLine& line, const QVariant& identity) {
 }
 
 void AddListLines(QListWidget* list, const QList<ListLine>& lines) {
-    for (const ListLine& line : lines)
-        list->addItem(NewListItem(line));
+    // The lines go in at once, as a list of texts does: a line added by itself costs the view a notice of its own, and
+    // so does a text given to a line already in the list. Only where a good part of the lines carry another text than
+    // they show (a file full of right-to-left descriptions) is each line added by itself, carrying its text.
+    const auto carriesText = [](const ListLine& line) { return line.text != line.shown; };
+    if (std::count_if(lines.begin(), lines.end(), carriesText) * 3 > lines.size()) {
+        for (const ListLine& line : lines)
+            list->addItem(NewListItem(line));
+        return;
+    }
+    const int first = list->count();
+    list->addItems(ShownLines(lines));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (carriesText(lines[i]))
+            list->item(first + int(i))->setData(LineTextRole, lines[i].text);
+    }
+}
+
+void AddListLines(QListWidget* list, const QList<ListLine>& lines, int role, const QVariantList& values) {
+    // Each line's value is set before the line is in the list: set after, it costs the view a notice per line.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QListWidgetItem* item = NewListItem(lines[i]);
+        if (i < values.size())
+            item->setData(role, values[i]);
+        list->addItem(item);
+    }
 }
 
 QString LineTextOf(const QModelIndex& line) {

@@ -39,6 +39,8 @@ QListWidgetItem* NewListItem(const ListLine& line);
 QListWidgetItem* NewListItem(const ListLine& line, const QVariant& identity);
 // Adds the lines at the end of the list (NewListItem).
 void AddListLines(QListWidget* list, const QList<ListLine>& lines);
+// Adds the lines at the end of the list, each carrying in `role` the value of `values` at its place (the row it shows).
+void AddListLines(QListWidget* list, const QList<ListLine>& lines, int role, const QVariantList& values);
 // The text of a list's line as the user reads it: the text its item carries, else what it shows.
 QString LineTextOf(const QModelIndex& line);
 

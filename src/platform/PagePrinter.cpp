@@ -291,6 +291,7 @@ void PagePrinter::drawUnderline(double x, double baseline, double width, double 
     if (position <= descent)
         offset = std::min(offset, descent - 0.5);
     const double y = baseline + offset;
+    drawWaitingText();
     m_painter->drawLine(QLineF(std::floor(x), y, std::floor(x + width), y));
 }
 
@@ -373,6 +374,7 @@ bool PagePrinter::startPendingPage() {
         return true;
     m_pagePending = false;
     m_painterStale = true;
+    drawWaitingText();
     if (!m_device->newPage()) {
         m_failed = true;
         return false;
@@ -395,7 +397,10 @@ bool PagePrinter::drawText(const QString& text, const QList<qsizetype>& fieldEnd
                 return false;
             const QFontMetricsF& metrics = this->metrics();
             // The painter keeps font and pen between texts; they are set again only when they changed. The pen
-            // has the width of the font's underline, so an underline needs no pen of its own.
+            // has the width of the font's underline, so an underline needs no pen of its own. A text waiting to be
+            // drawn is drawn in the font and pen it was printed in.
+            if (m_painterStale || fit.scale < 1)
+                drawWaitingText();
             if (m_painterStale) {
                 m_painter->setFont(paintedFont());
                 m_painter->setPen(textPen());
@@ -440,7 +445,13 @@ bool PagePrinter::drawText(const QString& text, const QList<qsizetype>& fieldEnd
 
 void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scale, const QList<qsizetype>& fieldEnds) {
     const double place = measure().fixedAdvance * scale;
-    if (place <= 0 || IsPlainNarrow(text)) {
+    const bool plain = IsPlainNarrow(text);
+    if (plain && place > 0 && scale == 1 && !m_font.underline()) {
+        waitToDraw(at, text, place);
+        return;
+    }
+    drawWaitingText();
+    if (place <= 0 || plain) {
         m_painter->drawText(at, text);
         return;
     }
@@ -457,6 +468,29 @@ void PagePrinter::drawPlaced(const QPointF& at, const QString& text, double scal
         start = end;
     }
     drawReadingOrder(QPointF(x, at.y()), text.mid(start), place, scale);
+}
+
+void PagePrinter::waitToDraw(const QPointF& at, const QString& text, double place) {
+    if (m_waiting && at.y() == m_waiting->at.y()) {
+        // The places between the waiting text and this one, as blanks: a whole number of them, or none.
+        const double between = (at.x() - m_waiting->end) / place;
+        const double blanks = std::round(between);
+        if (blanks >= 0 && std::abs(between - blanks) * place < ColumnTolerance) {
+            m_waiting->text += QString(qsizetype(blanks), QLatin1Char(' '));
+            m_waiting->text += text;
+            m_waiting->end = at.x() + place * double(text.size());
+            return;
+        }
+    }
+    drawWaitingText();
+    m_waiting = WaitingText{at, text, at.x() + place * double(text.size())};
+}
+
+void PagePrinter::drawWaitingText() {
+    if (!m_waiting)
+        return;
+    m_painter->drawText(m_waiting->at, m_waiting->text);
+    m_waiting.reset();
 }
 
 double PagePrinter::drawReadingOrder(const QPointF& at, const QString& field, double place, double scale) {
@@ -751,6 +785,7 @@ bool PagePrinter::PaintPicture(const QImage& image, double x, double y, double w
         width = image.width() / dpmX * 39.37007874 * TwipsPerInch;
     if (height < 0)
         height = image.height() / dpmY * 39.37007874 * TwipsPerInch;
+    drawWaitingText();
     m_painter->drawImage(QRectF(toDevice(x), toDevice(y), toDevice(width), toDevice(height)), image);
     return true;
 }
@@ -763,6 +798,7 @@ bool PagePrinter::Line(double x1, double y1, double x2, double y2) {
     }
     if (!startPendingPage())
         return false;
+    drawWaitingText();
     QPen pen(m_color);
     pen.setWidthF(toDevice(RuleTwips));
     m_painter->setPen(pen);
@@ -789,6 +825,7 @@ bool PagePrinter::NewPage() {
 bool PagePrinter::EndDoc() {
     bool ended = !m_failed;
     if (documentOpen()) {
+        drawWaitingText();
         ended = m_painter->end() && ended;
         if (ended) {
             ++m_documents;
@@ -808,6 +845,7 @@ bool PagePrinter::EndDoc() {
 }
 
 void PagePrinter::KillDoc() {
+    m_waiting.reset();
     if (documentOpen()) {
         m_device->abort();
         if (m_painter->isActive())

@@ -196,6 +196,13 @@ private:
     // Each field of the text (ending at `fieldEnds`) is read in its own order, in its own places: the one place fields
     // are drawn.
     void drawPlaced(const QPointF& at, const QString& text, double scale, const QList<qsizetype>& fieldEnds = {});
+    // A plain text drawn at its own size in a fixed-pitch font, without underline, waits to be drawn: the plain texts
+    // that follow it on its line in the same font and pen, a whole number of places after it, are drawn with it as one
+    // text, the places between them as blanks (each text drawn costs the device a layout of its own: a line of a few
+    // fields costs one). Whatever else is drawn, a change of font or pen, a new sheet and the end of the document draw
+    // the waiting text first; a cancelled document drops it.
+    void waitToDraw(const QPointF& at, const QString& text, double place);
+    void drawWaitingText();
     // Draws a field holding a right-to-left part from `at`, in reading order (VisualRuns(): its direction from its
     // first strong letter), each character in its places of `place` device units, its blanks at either end where they
     // stand; gives where its places end.
@@ -266,6 +273,12 @@ private:
     QStringList m_files;
     std::function<void()> m_sheetHeading;
     bool m_heading = false; // the sheet heading is being printed
+    struct WaitingText {
+        QPointF at; // where it starts, on the baseline (device units)
+        QString text;
+        double end = 0; // where its places end
+    };
+    std::optional<WaitingText> m_waiting;
     struct Measure {
         double x = 0;
         double y = 0;

@@ -156,13 +156,25 @@ bool HasRightToLeft(QStringView text) {
 }
 
 QString IsolatedFields(const QString& head, const QStringList& fields) {
+    // Nothing below Hebrew reads right to left or is a direction control: a field of such characters is looked at
+    // once, a character at a time.
     const auto control = [](QChar c) { return IsDirectionControl(c.unicode()); };
     const auto mayMove = [&](const QString& text) {
+        if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x590; }))
+            return false;
         return HasRightToLeft(text) || std::any_of(text.begin(), text.end(), control);
     };
-    if (!mayMove(head) && std::none_of(fields.begin(), fields.end(), mayMove))
-        return head + fields.join(QString());
-    QString line = head;
+    QString line;
+    qsizetype length = head.size() + 2 * fields.size();
+    for (const QString& field : fields)
+        length += field.size();
+    line.reserve(length);
+    line += head;
+    if (!mayMove(head) && std::none_of(fields.begin(), fields.end(), mayMove)) {
+        for (const QString& field : fields)
+            line += field;
+        return line;
+    }
     for (const QString& field : fields) {
         if (field.trimmed().isEmpty())
             line += field;

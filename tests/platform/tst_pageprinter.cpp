@@ -543,6 +543,54 @@ private slots:
         QCOMPARE(bluePixels(PagePrinter::DocumentPath(chosen, 3)), 0);
     }
 
+    // Texts side by side on one line, zone after zone, each keep the colour and weight they were printed in, and a
+    // text printed before a new page stays on its sheet: a blue one between black ones is the only blue of its line.
+    void textsOfOneLineKeepTheirColourAndSheet() {
+        {
+            PagePrinter printer(m_pdf);
+            printer.setFontSize(20);
+            printer.printThen(QStringLiteral("AB"));
+            printer.nextZone();
+            printer.setForeColor(Qt::blue);
+            printer.printThen(QStringLiteral("CD"));
+            printer.setForeColor(Qt::black);
+            printer.nextZone();
+            printer.setFontBold(true);
+            QVERIFY(printer.print(QStringLiteral("EF")));
+            printer.setFontBold(false);
+            QVERIFY(printer.print(QStringLiteral("SHEET ONE")));
+            QVERIFY(printer.NewPage());
+            QVERIFY(printer.print(QStringLiteral("SHEET TWO")));
+            QVERIFY(printer.EndDoc());
+        }
+        const QImage sheet = firstSheet(m_pdf, 80);
+        QVERIFY(!sheet.isNull());
+        // The blue ink lies between the first and the last text only.
+        int left = sheet.width();
+        int right = -1;
+        for (int y = 0; y < sheet.height(); ++y) {
+            for (int x = 0; x < sheet.width(); ++x) {
+                const QColor c = sheet.pixelColor(x, y);
+                if (c.blue() > c.red() + 60 && c.blue() > c.green() + 60) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        QVERIFY(right >= left);
+        const QString text = pdfText(m_pdf);
+        const QString line = lineWith(text, QStringLiteral("AB"));
+        QVERIFY2(line.contains(QLatin1String("CD")) && line.contains(QLatin1String("EF")), qPrintable(text));
+        // At 80 dots to the inch, 20-point Courier New takes 80 / 6 dots a character, after a margin of 20 dots; a zone
+        // is 14 characters: the blue pair stands in the 15th and 16th places.
+        const double place = 80.0 / 6;
+        QVERIFY2(left > 20 + 13 * place && right < 20 + 17 * place,
+                 qPrintable(QStringLiteral("blue from %1 to %2").arg(left).arg(right)));
+        const qsizetype sheetBreak = text.indexOf(QLatin1Char('\f'));
+        QVERIFY2(sheetBreak > text.indexOf(QLatin1String("SHEET ONE")), qPrintable(text));
+        QVERIFY2(sheetBreak < text.indexOf(QLatin1String("SHEET TWO")), qPrintable(text));
+    }
+
     // A print that fails to start leaves the printer as it was: the next print, to a PDF file chosen in the dialog,
     // goes through.
     void failedPrintLeavesTheNextOneWorking() {
