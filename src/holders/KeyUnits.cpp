@@ -595,14 +595,15 @@ QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID) {
     return SortedByUnit(holdings, [](const Holding& h) { return h.unitID; });
 }
 
-QStringList keysIssuedTo(Database& db, int system, const QVariant& userIDNumber) {
-    QStringList lines;
+QList<IssuedKey> keysIssuedTo(Database& db, int system, const QVariant& userIDNumber) {
+    QList<IssuedKey> lines;
     QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID, KeyUsersID FROM UsertoUnit WHERE SystemNumber = ? "
                                            "AND %1 ORDER BY KeyID, UnitID, rowid")
                                 .arg(StoredValue::sameAs(QStringLiteral("UserID"), userIDNumber)),
                             {system, userIDNumber});
     while (q.next())
-        lines << IssuedKeyLine(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong());
+        lines << IssuedKey{IssuedKeyLine(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong()),
+                           KeyIDText(q.value(0).toString())};
     return lines;
 }
 

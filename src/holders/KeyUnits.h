@@ -116,7 +116,12 @@ QStringList removeBrokenAssignments(Database& db, int system, const QList<RowAsS
 // are left out.
 QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID);
 
-// The issued-key lines of the units the user holds, by key ID then unit (the user ID as in assign()).
-QStringList keysIssuedTo(Database& db, int system, const QVariant& userIDNumber);
+// A unit the user holds: its issued-key line, and the key ID as stored (KeyIDText), which finds the key.
+struct IssuedKey {
+    QString line;
+    QString keyID;
+};
+// The units the user holds, by key ID then unit (the user ID as in assign()).
+QList<IssuedKey> keysIssuedTo(Database& db, int system, const QVariant& userIDNumber);
 
 } // namespace KeyUnits

@@ -137,6 +137,9 @@ private:
     // (typed fields kept), then the message. A shown user no longer stored is said deleted, and (`offerToAddAgain`)
     // that Save User adds it again from the fields kept.
     void changedMeanwhile(const QString& message, bool offerToAddAgain = true);
+    // What a message says of adding again the shown user deleted meanwhile, whose fields the window keeps: Save User,
+    // or, where another key user holds its user ID, a free user ID first.
+    QString addAgainAdvice() const;
     // The key user of the picked line of the key user list, as read: each line carries its own user's row, whatever
     // its user ID reads like. None without a picked line.
     std::optional<KeyUserRecord> pickedUser() const;
@@ -158,6 +161,11 @@ private:
     // user as now stored, typed fields kept, so that the next try can succeed; a user no longer stored as the same
     // person's row is then no longer the one shown, and its fields stay, to be saved anew.
     void reloadShownUser(bool fileShown);
+    // The stored name of the department picked from the department box and left as picked (the one its item
+    // carries); invalid when the box holds a text that is not an item's as picked.
+    QVariant pickedDepartment() const;
+    // The department box shows `shown`, picked as the item that carries `stored` when the box has one.
+    void showDepartment(const QVariant& stored, const QString& shown);
     // Fills the user fields from a user as read, which a save then rests on.
     void showUser(const KeyUserRecord& user);
 

@@ -20,6 +20,9 @@ const QString Window = QStringLiteral("frmKeyUsers");
 const QString AA1Line = QStringLiteral("AA1         -  OFFICE");
 // What the window says of the key user it showed, deleted at the other workstation, whose fields it keeps.
 const QString AddAgain = QStringLiteral(" Click Save User to add it again as a new key user.");
+// ... where another key user holds its user ID now.
+const QString NeedsAFreeID = QStringLiteral(" User ID %1 now belongs to %2: to add it again as a new key user, type a "
+                                            "user ID no key user holds and click Save User.");
 QString deletedUser(const QString& id) {
     return DeletedMeanwhileMessage(QStringLiteral("The key user %1").arg(id));
 }
@@ -309,8 +312,8 @@ private slots:
     }
 
     // The key holder shown was deleted at the other workstation and another person saved under the same user ID:
-    // Assign does not give the unit to that person, says the key user shown was deleted, and the user list shows the
-    // file.
+    // Assign does not give the unit to that person, says the key user shown was deleted and that adding it again needs
+    // a free user ID (Save User would be refused under 80), and the user list shows the file.
     void aHolderReplacedMeanwhileIsNotGivenTheUnit() {
         openOnAA1();
         QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
@@ -321,7 +324,8 @@ private slots:
         const QString before = HolderFixture::snapshot();
 
         WindowDriving::clickOn(button("cmdAssign"));
-        QCOMPARE(messages().texts(), QStringList({deletedUser(QStringLiteral("80")) + AddAgain}));
+        QCOMPARE(messages().texts(),
+                 QStringList({deletedUser(QStringLiteral("80")) + NeedsAFreeID.arg("80", "Bob Brown")}));
         QCOMPARE(HolderFixture::snapshot(), before);
         QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES", "80 Brown Bob - SALES"}));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
