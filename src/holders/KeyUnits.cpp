@@ -181,14 +181,19 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
         held.insert(row.value(0));
     // The unit rows as stored, so that an issue or an assignment compares with what was listed byte for byte.
     readUnitRows(db, system, keyID, lists.rows);
-    QStringList entries;
-    for (const RowAsShown& row : std::as_const(lists.rows)) {
+    QList<std::pair<QString, qsizetype>> entries;
+    for (qsizetype i = 0; i < lists.rows.size(); ++i) {
+        const RowAsShown& row = lists.rows.at(i);
         const QString unit = row.text(QStringLiteral("UnitID"));
         lists.inIssueOrder << unit;
         if (heldRead && !unit.isEmpty() && !held.contains(row.value(QStringLiteral("UnitID"))))
-            entries << unit;
+            entries.append({unit, i});
     }
-    lists.unassigned = SortedUnitEntries(entries);
+    for (const auto& [unit, row] :
+         SortedByUnit(entries, [](const std::pair<QString, qsizetype>& e) { return e.first; })) {
+        lists.unassigned << unit;
+        lists.unassignedRows << row;
+    }
     return lists;
 }
 

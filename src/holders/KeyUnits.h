@@ -27,6 +27,8 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID);
 struct UnitLists {
     QStringList inIssueOrder;
     QStringList unassigned;
+    // Each unassigned entry's row among `rows`: the row a line of the unassigned units stands for.
+    QList<qsizetype> unassignedRows;
     // Every unit row of the key as read (row number, unit number, unit ID and key ID), in issue order: what an
     // assignment of a listed unit rests on.
     QList<RowAsShown> rows;

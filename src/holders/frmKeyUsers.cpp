@@ -880,7 +880,17 @@ void frmKeyUsers::FillUnassignedUnitList() {
     const QString highest = LastIssuedUnitOf(units.inIssueOrder);
     if (!highest.isEmpty())
         lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
-    lstUnitID->addItems(units.unassigned);
+    // Each line carries its unit's row among the rows read: a unit is picked as the row it stands for.
+    for (qsizetype i = 0; i < units.unassigned.size(); ++i)
+        lstUnitID->addItem(NewListItem(PlainLine(units.unassigned.at(i)), qlonglong(units.unassignedRows.at(i))));
+}
+
+RowAsShown frmKeyUsers::pickedUnitRow() const {
+    if (!hasSelection(lstUnitID) || m_shownUnitsKey != currentKeyID())
+        return {};
+    bool isRow = false;
+    const qsizetype row = StoredIdentityOf(lstUnitID->currentItem()).toLongLong(&isRow);
+    return isRow && row >= 0 && row < m_shownUnitRows.size() ? m_shownUnitRows.at(row) : RowAsShown();
 }
 
 void frmKeyUsers::FillKeyUnitHoldersList() {
@@ -1082,13 +1092,10 @@ void frmKeyUsers::AssignUnitToUser() {
     {
         WaitCursor wait;
         m_ownWrite = true;
-        // The unit as the list showed it (none when the list shows another key's units).
-        KeyUnits::UnitLists listed;
-        if (m_shownUnitsKey == currentKeyID())
-            listed.rows = m_shownUnitRows;
+        // The unit as the list showed it: the row its line stands for (none when the list shows another key's units).
         // The key user the panel shows, as the window read it (else the user of the typed ID as listed): the unit goes
         // to that person only, under the user ID as stored.
-        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
+        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), pickedUnitRow(),
                                    holderUser->asRead.value(QStringLiteral("UserIDNumber")), QDate::currentDate(), &why,
                                    holderUser->asRead);
         m_ownWrite = false;
@@ -1127,11 +1134,9 @@ void frmKeyUsers::cmdDeleteUnit_Click() {
                                     QStringLiteral("?")) == Messages::Answer::No)
         return;
     QString why;
-    // The unit as the list showed it, found by its stored bytes (none when the list shows another key's units).
-    KeyUnits::UnitLists listed;
-    if (m_shownUnitsKey == currentKeyID())
-        listed.rows = m_shownUnitRows;
-    const RowAsShown unit = KeyUnits::listedUnit(listed, entry);
+    // The unit as the list showed it: the row its line stands for, its stored bytes (none when the list shows another
+    // key's units).
+    const RowAsShown unit = pickedUnitRow();
     const bool removed = unit.isEmpty() ? KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry, &why)
                                         : KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), unit, &why);
     if (!removed)

@@ -131,6 +131,9 @@ private:
     // is next activated.
     void readLists();
     void showUnitListsAgain();
+    // The unit row the picked line of the unassigned units stands for, as the list read it; empty without a picked
+    // line, or when the list shows another key's units.
+    RowAsShown pickedUnitRow() const;
     // The lists read again after the read the file refused, when the user comes back to the window.
     void readAgain();
     // A write refused because its rows changed at another workstation: the lists and the panel as the file holds them

@@ -294,6 +294,55 @@ private slots:
                  QStringList(
                      {otherTwin, hex(QStringLiteral("U2")) + '|' + lastnames[picked] + QStringLiteral("|555-0199")}));
     }
+
+    // Two units of a key an older version stored with bytes that are not valid UTF-8, which both show as 6 and a
+    // replacement character: the line picked is assigned, or deleted, as its own unit row, the other left as stored.
+    void unitsThatShowAlikeActAsTheLinePicked_data() {
+        QTest::addColumn<bool>("deleting");
+        QTest::addColumn<int>("line");
+        for (bool deleting : {false, true}) {
+            for (int line : {0, 1})
+                QTest::addRow("%s, line %d", deleting ? "deleted" : "assigned", line) << deleting << line;
+        }
+    }
+    void unitsThatShowAlikeActAsTheLinePicked() {
+        QFETCH(bool, deleting);
+        QFETCH(int, line);
+        const QList<QByteArray> units{QByteArray("6\x80"), QByteArray("6\xFF")};
+        for (qsizetype i = 0; i < units.size(); ++i)
+            QVERIFY(db().exec(QStringLiteral("INSERT INTO KeyUnit (SystemNumber, UnitIDNumber, UnitID, KeyID) VALUES "
+                                             "(3, ?, CAST(? AS TEXT), ?)"),
+                              {300006 + i, units[i], KeyIDText(QStringLiteral("AA1"))}));
+        f->addUser(QStringLiteral("77"), QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("SALES"));
+        QVERIFY(open());
+        QVERIFY(clickLine(list("lstKeyIDs"), AA1Line));
+        const QString shown = QStringLiteral("6\uFFFD");
+        QCOMPARE(lines(list("lstUnitID")), QStringList({shown, shown}));
+        QListWidget* unitList = list("lstUnitID");
+        if (!deleting)
+            QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("77 ")));
+        QTest::mouseClick(unitList->viewport(), Qt::LeftButton, {},
+                          unitList->visualItemRect(unitList->item(line)).center());
+        if (deleting) {
+            messages().answer(Messages::Answer::Yes);
+            click(button("cmdDeleteUnit"));
+        } else {
+            click(button("cmdAssign"));
+        }
+        QCOMPARE(messages().texts().size(), deleting ? 1 : 0);
+        const QString unitsOf = QStringLiteral("SELECT hex(UnitID) FROM %1 ORDER BY rowid");
+        const QString picked = QString::fromLatin1(units[line].toHex().toUpper());
+        const QString other = QString::fromLatin1(units[1 - line].toHex().toUpper());
+        if (deleting) {
+            QCOMPARE(HolderFixture::column(unitsOf.arg("KeyUnit")), QStringList({other}));
+        } else {
+            QCOMPARE(HolderFixture::column(unitsOf.arg("UsertoUnit")), QStringList({picked}));
+            QCOMPARE(HolderFixture::column(unitsOf.arg("KeyUnit")),
+                     QStringList({QString::fromLatin1(units[0].toHex().toUpper()),
+                                  QString::fromLatin1(units[1].toHex().toUpper())}));
+        }
+        QCOMPARE(lines(list("lstUnitID")), QStringList({shown}));
+    }
 };
 
 QTEST_MAIN(TestKeyUserTwins)
