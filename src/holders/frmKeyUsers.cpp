@@ -294,6 +294,11 @@ frmKeyUsers::frmKeyUsers() {
     cmbDepartment->installEventFilter(this);
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmKeyUsers::cmdSearch_Click);
+    // A department the user picks from the box's list (not a text the box matched to an item as it was typed).
+    connect(cmbDepartment, &QComboBox::activated, this, [this] {
+        if (!m_leavingDepartment)
+            m_departmentPicked = true;
+    });
     connect(txtUserSearch, &QLineEdit::textChanged, this, &frmKeyUsers::FillKeyUserList);
     connect(txtKeySearch, &QLineEdit::textChanged, this, &frmKeyUsers::txtKeySearch_Change);
     connect(txtUserNumber, &QLineEdit::textChanged, this, [this] { txtUserNumber_Change(); });
@@ -408,10 +413,16 @@ void frmKeyUsers::Form_Unload(bool& cancel) {
 bool frmKeyUsers::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtFirstName && event->type() == QEvent::FocusIn)
         txtFirstName_GotFocus();
-    // A department typed reads as it is stored; one left as picked from the list is stored as the list holds it.
     if (watched == cmbDepartment && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !pickedDepartment().isValid())
-        cmbDepartment->setEditText(LeftWhole(cmbDepartment->currentText(), DepartmentWidth).toUpper());
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A department typed reads as it is stored; one left as picked from the list is stored as the list holds it.
+        if (!pickedDepartment().isValid())
+            cmbDepartment->setEditText(LeftWhole(cmbDepartment->currentText(), DepartmentWidth).toUpper());
+        // Leaving the box, the box takes a text typed that reads as one of its items for that item, and says it was
+        // activated: that is no pick of the user's.
+        m_leavingDepartment = true;
+        QTimer::singleShot(0, this, [this] { m_leavingDepartment = false; });
+    }
     return RegisteredWindow::eventFilter(watched, event);
 }
 
@@ -529,12 +540,13 @@ void frmKeyUsers::FillDepartmentCombo() {
 
 QVariant frmKeyUsers::pickedDepartment() const {
     const int index = cmbDepartment->currentIndex();
-    if (index < 0 || cmbDepartment->currentText() != cmbDepartment->itemText(index))
+    if (!m_departmentPicked || index < 0 || cmbDepartment->currentText() != cmbDepartment->itemText(index))
         return {};
     return StoredIdentityOf(cmbDepartment, index);
 }
 
 void frmKeyUsers::showDepartment(const QVariant& stored, const QString& shown) {
+    m_departmentPicked = false;
     cmbDepartment->setCurrentIndex(IndexOfStoredIdentity(cmbDepartment, stored));
     cmbDepartment->setEditText(shown);
 }

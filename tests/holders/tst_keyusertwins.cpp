@@ -83,24 +83,31 @@ private slots:
     // them by what it shows, never by a control; the item picked, or the shown user's department left as shown, is
     // stored as the file holds it (the picked twin, never the other); a department typed is stored as typed.
     void departmentBoxStoresTheNamePicked_data() {
-        QTest::addColumn<bool>("plainFirst");  // the plain twin is stored before the other
-        QTest::addColumn<QString>("userDept"); // user 78's department as stored
-        QTest::addColumn<QString>("pick");     // the stored name of the item picked; empty: none
-        QTest::addColumn<QString>("typed");    // typed into the box instead; empty: none
-        QTest::addColumn<QString>("stored");   // user 78's department read back
+        QTest::addColumn<bool>("plainFirst");    // the plain twin is stored before the other
+        QTest::addColumn<QString>("userDept");   // user 78's department as stored
+        QTest::addColumn<QString>("pick");       // the stored name of the item picked; empty: none
+        QTest::addColumn<QString>("typed");      // typed into the box instead; empty: none
+        QTest::addColumn<QString>("stored");     // user 78's department read back
+        QTest::addColumn<bool>("throughTheBox"); // the focus passes through the box on the way to the phone
         const QString plain = QStringLiteral("DEPT X");
         const QString turned = QStringLiteral("\u202BDEPT X");
-        QTest::newRow("plain twin picked, stored first") << true << "BETA" << plain << "" << plain;
-        QTest::newRow("turned twin picked, stored second") << true << "BETA" << turned << "" << turned;
-        QTest::newRow("plain twin picked, stored second") << false << "BETA" << plain << "" << plain;
-        QTest::newRow("turned twin picked, stored first") << false << "BETA" << turned << "" << turned;
+        QTest::newRow("plain twin picked, stored first") << true << "BETA" << plain << "" << plain << false;
+        QTest::newRow("turned twin picked, stored second") << true << "BETA" << turned << "" << turned << false;
+        QTest::newRow("plain twin picked, stored second") << false << "BETA" << plain << "" << plain << false;
+        QTest::newRow("turned twin picked, stored first") << false << "BETA" << turned << "" << turned << false;
         QTest::newRow("turned twin left as shown") << true << turned << ""
-                                                   << "" << turned;
+                                                   << "" << turned << false;
         QTest::newRow("plain twin left as shown") << false << plain << ""
-                                                  << "" << plain;
+                                                  << "" << plain << false;
         QTest::newRow("a new department typed") << true << turned << ""
                                                 << "plant"
-                                                << "PLANT";
+                                                << "PLANT" << false;
+        QTest::newRow("turned twin picked, passed through")
+            << true << "BETA" << QStringLiteral("\u202BDEPT X") << "" << QStringLiteral("\u202BDEPT X") << true;
+        // A form no item of the box holds exactly: passing through the box matches it to an item as it reads, which the
+        // user did not pick.
+        QTest::newRow("a third form left as shown, passed through") << true << QStringLiteral("\u202ADEPT X") << ""
+                                                                    << "" << QStringLiteral("\u202ADEPT X") << true;
     }
     void departmentBoxStoresTheNamePicked() {
         QFETCH(bool, plainFirst);
@@ -108,6 +115,7 @@ private slots:
         QFETCH(QString, pick);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
+        QFETCH(bool, throughTheBox);
         QStringList departments{QStringLiteral("BETA"), QStringLiteral("\u202EALPHA")};
         departments.insert(1, plainFirst ? QStringLiteral("DEPT X") : QStringLiteral("\u202BDEPT X"));
         departments.insert(2, plainFirst ? QStringLiteral("\u202BDEPT X") : QStringLiteral("DEPT X"));
@@ -136,7 +144,8 @@ private slots:
             department()->lineEdit()->selectAll();
             QTest::keyClicks(department()->lineEdit(), typed);
         }
-        // Through the fields to the phone, as the operator goes.
+        if (throughTheBox)
+            WindowDriving::clickOn(department()->lineEdit());
         WindowDriving::typeInto(box("txtWorkPhone"), QStringLiteral("555-0178"));
         click(button("cmdAddUser"));
         QCOMPARE(messages().texts(), QStringList());
