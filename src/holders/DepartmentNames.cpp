@@ -7,10 +7,12 @@
 #include "platform/Database.h"
 #include "platform/NameFormSql.h"
 #include "platform/OneLineText.h"
+#include "platform/ShownName.h"
 #include "platform/StoredValue.h"
 #include "platform/WholeCharacters.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace DepartmentNames {
 
@@ -96,14 +98,8 @@ bool listedRowRemoved(Database& db, int system, const RowAsShown& listed, QStrin
 
 QStringList listOf(Database& db, int system) {
     QStringList names;
-    QSqlQuery q = db.select(QStringLiteral("SELECT Department FROM Department WHERE SystemNumber = ?"), {system});
-    while (q.next()) {
-        const QVariant value = q.value(0);
-        if (value.isNull() || value.toString().startsWith(QLatin1String("  ")))
-            continue;
-        names << value.toString();
-    }
-    SortListLines(names);
+    for (const Listed& entry : listedOf(db, system))
+        names << entry.name;
     return names;
 }
 
@@ -125,6 +121,11 @@ QList<Listed> listedOf(Database& db, int system, bool* read) {
         }
     }
     const QStringList fields{QStringLiteral("rowid"), QStringLiteral("Department")};
+    struct Sorted {
+        ShownName shown;
+        Listed entry;
+    };
+    QList<Sorted> sorted;
     for (const QVector<QVariant>& row : std::as_const(rows.values)) {
         if (row[1].isNull())
             continue;
@@ -132,22 +133,17 @@ QList<Listed> listedOf(Database& db, int system, bool* read) {
         const QString name = asRead.text(QStringLiteral("Department"));
         if (name.startsWith(QLatin1String("  ")))
             continue;
-        listed << Listed{name, asRead};
+        sorted.append({ShownName(name), Listed{name, asRead}});
     }
-    QStringList names;
-    for (const Listed& entry : std::as_const(listed))
-        names << entry.name;
-    SortListLines(names);
-    QList<Listed> sorted;
-    for (const QString& name : std::as_const(names)) {
-        for (qsizetype i = 0; i < listed.size(); ++i) {
-            if (listed[i].name == name) {
-                sorted << listed.takeAt(i);
-                break;
-            }
-        }
-    }
-    return sorted;
+    // In the order of what the list shows, never of a direction control an older version stored in a name; names
+    // that show alike keep the order they are stored in.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        return a.shown < b.shown || (!(b.shown < a.shown) && ListOrderLess(a.shown.text(), b.shown.text()));
+    });
+    listed.reserve(sorted.size());
+    for (const Sorted& one : std::as_const(sorted))
+        listed << one.entry;
+    return listed;
 }
 
 RowAsShown listedRow(Database& db, int system, const QString& name) {

@@ -14,7 +14,8 @@ class Database;
 // touches SALESMEN.
 namespace DepartmentNames {
 
-// The listed names (those that do not begin with two blanks), sorted as the list shows them.
+// The listed names as stored (those that do not begin with two blanks), in the order the list shows them: by their
+// shown form (ShownName), never by a direction control an older version stored in one.
 QStringList listOf(Database& db, int system);
 
 // A department as the list shows it: its name, and its row (row number and name) exactly as read, which a rename

@@ -257,7 +257,7 @@ QString HolderLine(const QString& unit, const QString& userIDNumber, const QStri
 QString IssuedKeyLine(const QString& keyID, const QString& unit, qint64 issueDate) {
     const QString date = DateNumberText(issueDate);
     const QString dateField = date.isEmpty() ? Blanks(14) : QStringLiteral(" - ") + date + QLatin1Char(' ');
-    return KeyIDText(keyID) + QStringLiteral("  ") + unit + QStringLiteral("  ") + dateField;
+    return KeyIDText(WithoutDirectionControls(keyID)) + QStringLiteral("  ") + unit + QStringLiteral("  ") + dateField;
 }
 
 QString KeyIDOfIssuedKeyLine(const QString& line) {

@@ -31,6 +31,10 @@ struct KeyUserRecord {
     QString extention;
     QString homePhone;
     QString department;
+    // The department as stored, to be stored as it is: a listed department picked (the stored name its item
+    // carries), or the shown user's left as shown (its value as read). Invalid for a department typed, which is stored
+    // as a name (KeyUserRecords::save).
+    QVariant departmentAsStored;
     bool employee = false;
     // The user's row as it was read (empty for a user being typed), its row number among its fields: what a save or
     // delete of the user rests on.
@@ -108,7 +112,8 @@ QString LastIssuedUnitOf(const QStringList& unitsInIssueOrder);
 
 // A holder line: unit, " - ", user ID, blank, last name, blank, first name.
 QString HolderLine(const QString& unit, const QString& userIDNumber, const QString& lastname, const QString& firstname);
-// An issued-key line: key ID (12), two blanks, unit, two blanks, " - mm/dd/yyyy " or 14 blanks without a date.
+// An issued-key line: key ID (12; without direction controls: WithoutDirectionControls), two blanks, unit, two blanks,
+// " - mm/dd/yyyy " or 14 blanks without a date. The line shows the key ID; the key it stands for is carried beside it.
 QString IssuedKeyLine(const QString& keyID, const QString& unit, qint64 issueDate);
 // The key ID of an issued-key line (its first 12 characters), empty when the line holds no double blank.
 QString KeyIDOfIssuedKeyLine(const QString& line);

@@ -181,14 +181,19 @@ UnitLists unitListsOf(Database& db, int system, const QString& keyID) {
         held.insert(row.value(0));
     // The unit rows as stored, so that an issue or an assignment compares with what was listed byte for byte.
     readUnitRows(db, system, keyID, lists.rows);
-    QStringList entries;
-    for (const RowAsShown& row : std::as_const(lists.rows)) {
+    QList<std::pair<QString, qsizetype>> entries;
+    for (qsizetype i = 0; i < lists.rows.size(); ++i) {
+        const RowAsShown& row = lists.rows.at(i);
         const QString unit = row.text(QStringLiteral("UnitID"));
         lists.inIssueOrder << unit;
         if (heldRead && !unit.isEmpty() && !held.contains(row.value(QStringLiteral("UnitID"))))
-            entries << unit;
+            entries.append({unit, i});
     }
-    lists.unassigned = SortedUnitEntries(entries);
+    for (const auto& [unit, row] :
+         SortedByUnit(entries, [](const std::pair<QString, qsizetype>& e) { return e.first; })) {
+        lists.unassigned << unit;
+        lists.unassignedRows << row;
+    }
     return lists;
 }
 
@@ -595,14 +600,15 @@ QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID) {
     return SortedByUnit(holdings, [](const Holding& h) { return h.unitID; });
 }
 
-QStringList keysIssuedTo(Database& db, int system, const QVariant& userIDNumber) {
-    QStringList lines;
+QList<IssuedKey> keysIssuedTo(Database& db, int system, const QVariant& userIDNumber) {
+    QList<IssuedKey> lines;
     QSqlQuery q = db.select(QStringLiteral("SELECT KeyID, UnitID, KeyUsersID FROM UsertoUnit WHERE SystemNumber = ? "
                                            "AND %1 ORDER BY KeyID, UnitID, rowid")
                                 .arg(StoredValue::sameAs(QStringLiteral("UserID"), userIDNumber)),
                             {system, userIDNumber});
     while (q.next())
-        lines << IssuedKeyLine(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong());
+        lines << IssuedKey{IssuedKeyLine(q.value(0).toString(), q.value(1).toString(), q.value(2).toLongLong()),
+                           KeyIDText(q.value(0).toString())};
     return lines;
 }
 

@@ -27,6 +27,8 @@ QStringList unitsOfKey(Database& db, int system, const QString& keyID);
 struct UnitLists {
     QStringList inIssueOrder;
     QStringList unassigned;
+    // Each unassigned entry's row among `rows`: the row a line of the unassigned units stands for.
+    QList<qsizetype> unassignedRows;
     // Every unit row of the key as read (row number, unit number, unit ID and key ID), in issue order: what an
     // assignment of a listed unit rests on.
     QList<RowAsShown> rows;
@@ -116,7 +118,12 @@ QStringList removeBrokenAssignments(Database& db, int system, const QList<RowAsS
 // are left out.
 QList<Holding> holdersOfKey(Database& db, int system, const QString& keyID);
 
-// The issued-key lines of the units the user holds, by key ID then unit (the user ID as in assign()).
-QStringList keysIssuedTo(Database& db, int system, const QVariant& userIDNumber);
+// A unit the user holds: its issued-key line, and the key ID as stored (KeyIDText), which finds the key.
+struct IssuedKey {
+    QString line;
+    QString keyID;
+};
+// The units the user holds, by key ID then unit (the user ID as in assign()).
+QList<IssuedKey> keysIssuedTo(Database& db, int system, const QVariant& userIDNumber);
 
 } // namespace KeyUnits

@@ -142,6 +142,16 @@ KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber,
     return has ? readUser(q) : KeyUserRecord();
 }
 
+KeyUserRecord holderOfID(Database& db, int system, const QString& typed, bool* found) {
+    *found = false;
+    KeyUserRecord user;
+    user.userIDNumber = WithoutBlanks(typed);
+    QString error;
+    if (user.userIDNumber.isEmpty() || !storedSpellings(db, system, user, &error))
+        return {};
+    return userWithID(db, system, user.userIDNumber, found);
+}
+
 bool stillStored(WriteChecks& checks, const RowAsShown& asRead, const QString& userID) {
     QStringList fields;
     QVariantList values;
@@ -212,6 +222,10 @@ SaveOutcome write(Database& db, int system, KeyUserRecord user, const KeyUserRec
     }
     if (idKept)
         user.userIDNumber = keptID;
+    // A department picked from the list, or left as shown, is stored as the file holds it (a name that shows like
+    // another's is never stored as the other's).
+    if (user.departmentAsStored.isValid())
+        user.department = StoredValue::shownText(user.departmentAsStored);
     // A user ID is one user's: a new user, or a shown user given the ID of another, never takes over that user.
     bool found = false;
     const KeyUserRecord holder = idKept ? KeyUserRecord() : userWithID(db, system, user.userIDNumber, &found);

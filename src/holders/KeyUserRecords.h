@@ -22,6 +22,10 @@ QList<KeyUserRecord> usersOf(Database& db, int system);
 // false without one.
 KeyUserRecord userWithID(Database& db, int system, const QVariant& userIDNumber, bool* found);
 
+// The key user who holds the user ID a new user typed with `typed` would be given (as add() spells it: the user ID as
+// the file holds it, in any stored form of it); found is false without one, or when the file cannot be read.
+KeyUserRecord holderOfID(Database& db, int system, const QString& typed, bool* found);
+
 // Inside a write's transaction: the key user whose row the window read (`asRead`, as usersOf() or userWithID() read
 // it) is still stored as that person's row: its row number, system, internal number and user ID as read. Otherwise
 // the user was deleted meanwhile (WriteChecks::deletedMeanwhile(), the message naming the user by `userID`), even
@@ -46,7 +50,9 @@ struct SaveOutcome {
 // shown user given the ID of another, never takes over the user who holds that ID (idTaken, nothing written). The saved
 // user's department (any but blanks) joins the department list, in the write's transaction, when no department of the
 // system is the same name (upper case, without blanks at its ends, compared over 34 characters). The department is
-// stored as a name (OneLineName), upper case, cut to 34 at whole characters; the user ID is stored without blanks
+// stored as a name (OneLineName), upper case, cut to 34 at whole characters, unless it comes as stored
+// (KeyUserRecord::departmentAsStored: a listed department picked, or the shown user's left as shown), which is stored
+// as it is; the user ID is stored without blanks
 // (WithoutBlanks); every other field as one line (OneLineText), the first and last names and the title without
 // direction controls (WithoutDirectionControls); a name or title left as `shown` showed it keeps what the file holds.
 SaveOutcome add(Database& db, int system, const KeyUserRecord& user);

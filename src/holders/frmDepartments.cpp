@@ -7,8 +7,10 @@
 #include "mainpage/MainPageAccess.h"
 #include "platform/BoxLimit.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListLine.h"
 #include "platform/Messages.h"
 #include "platform/NameForm.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "shell/ReturnToWindow.h"
 #include "shell/ScreenPlacement.h"
@@ -149,14 +151,31 @@ QString frmDepartments::oldName() const {
     return item && item->isSelected() ? item->text() : QString();
 }
 
+QVariant frmDepartments::pickedIdentity() const {
+    const QListWidgetItem* item = lstDepartment->currentItem();
+    return item && item->isSelected() ? StoredIdentityOf(item) : QVariant();
+}
+
 RowAsShown frmDepartments::listedRow() const {
-    // The list holds the departments in the order read, one line each: two rows whose bytes show as the same text
-    // are two lines, each its own row.
-    const int line = lstDepartment->currentRow();
-    const QString name = oldName();
-    if (line >= 0 && line < m_listed.size() && WithoutDirectionControls(m_listed[line].name) == name)
-        return m_listed[line].asRead;
+    // Each line carries the row it was read from: two rows whose names show alike are two lines, each its own row.
+    const QVariant picked = pickedIdentity();
+    for (const DepartmentNames::Listed& entry : m_listed) {
+        if (picked.isValid() && entry.asRead.value(QStringLiteral("rowid")) == picked)
+            return entry.asRead;
+    }
     return {};
+}
+
+void frmDepartments::pickLineOf(const std::function<bool(const DepartmentNames::Listed&)>& wanted) {
+    for (int line = 0; line < lstDepartment->count(); ++line) {
+        const QVariant identity = StoredIdentityOf(lstDepartment->item(line));
+        for (const DepartmentNames::Listed& entry : std::as_const(m_listed)) {
+            if (entry.asRead.value(QStringLiteral("rowid")) == identity && wanted(entry)) {
+                lstDepartment->setCurrentRow(line);
+                return;
+            }
+        }
+    }
 }
 
 void frmDepartments::FillDepartmentList() {
@@ -171,16 +190,20 @@ void frmDepartments::FillDepartmentList() {
         WaitCursor::restoreNormal();
         return;
     }
-    const QString kept = oldName();
+    const RowAsShown kept = listedRow();
     m_listed = listed;
-    QStringList names;
-    for (const DepartmentNames::Listed& entry : listed)
-        names << WithoutDirectionControls(entry.name); // a name as names are shown (NameForm.h)
     lstDepartment->clear();
-    lstDepartment->addItems(names);
-    const QList<QListWidgetItem*> again = lstDepartment->findItems(kept, Qt::MatchExactly);
-    if (!kept.isEmpty() && !again.isEmpty())
-        lstDepartment->setCurrentItem(again.first());
+    // Each line shows a name as names are shown (ShownName) and carries its row's number, which finds the row.
+    for (const DepartmentNames::Listed& entry : listed)
+        lstDepartment->addItem(
+            NewListItem(PlainLine(ShownName(entry.name).text()), entry.asRead.value(QStringLiteral("rowid"))));
+    // The line picked before stays picked while its row is read again as it was.
+    if (!kept.isEmpty()) {
+        const QVariant keptName = kept.value(QStringLiteral("Department"));
+        pickLineOf([&](const DepartmentNames::Listed& entry) {
+            return entry.asRead.value(QStringLiteral("Department")) == keptName;
+        });
+    }
     WaitCursor::restoreNormal();
 }
 
@@ -222,10 +245,9 @@ void frmDepartments::cmdSave_Click() {
     }
     lstDepartment->clearSelection();
     FillDepartmentList();
-    const QList<QListWidgetItem*> renamedItem =
-        lstDepartment->findItems(DepartmentNames::StoredName(typed), Qt::MatchExactly);
-    if (!renamedItem.isEmpty())
-        lstDepartment->setCurrentItem(renamedItem.first());
+    // The line of the row that now holds the new name, as stored.
+    const QString stored = DepartmentNames::StoredName(typed);
+    pickLineOf([&](const DepartmentNames::Listed& entry) { return entry.name == stored; });
     showRenameMode(false);
     WaitCursor::restoreNormal();
 }

@@ -4,6 +4,8 @@
 #include "holders/DepartmentNames.h"
 #include "platform/WindowRegistry.h"
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -46,8 +48,13 @@ private:
     // A rename or delete that wrote nothing: the file's failure, or what another workstation changed meanwhile.
     void refused(const QString& changed, const QString& whatFailed);
     QString oldName() const;
-    // The chosen department's row as the list read it: what a rename or delete rests on.
+    // The stored identity the picked line carries (its row's number); invalid without a picked line.
+    QVariant pickedIdentity() const;
+    // The chosen department's row as the list read it, found by the identity its line carries: what a rename or
+    // delete rests on.
     RowAsShown listedRow() const;
+    // Picks the line of the first row read that `wanted` takes.
+    void pickLineOf(const std::function<bool(const DepartmentNames::Listed&)>& wanted);
     ReadAgain m_reads;
     QList<DepartmentNames::Listed> m_listed;
 };

@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/NameForm.h"
 #include "platform/PagePrinter.h"
+#include "platform/ShownName.h"
 #include "platform/WaitCursor.h"
 #include "platform/WholeCharacters.h"
 #include "shell/ReturnToWindow.h"
@@ -91,6 +92,12 @@ QString selectedText(const QListWidget* list) {
 bool hasSelection(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected();
+}
+
+// A key user as messages name one: first and last name, or "another user" without either.
+QString holderName(const KeyUserRecord& user) {
+    const QString name = (user.firstname + QLatin1Char(' ') + user.lastname).simplified();
+    return name.isEmpty() ? QStringLiteral("another user") : name;
 }
 
 Database* keySystemDB() {
@@ -287,6 +294,11 @@ frmKeyUsers::frmKeyUsers() {
     cmbDepartment->installEventFilter(this);
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmKeyUsers::cmdSearch_Click);
+    // A department the user picks from the box's list (not a text the box matched to an item as it was typed).
+    connect(cmbDepartment, &QComboBox::activated, this, [this] {
+        if (!m_leavingDepartment)
+            m_departmentPicked = true;
+    });
     connect(txtUserSearch, &QLineEdit::textChanged, this, &frmKeyUsers::FillKeyUserList);
     connect(txtKeySearch, &QLineEdit::textChanged, this, &frmKeyUsers::txtKeySearch_Change);
     connect(txtUserNumber, &QLineEdit::textChanged, this, [this] { txtUserNumber_Change(); });
@@ -402,8 +414,15 @@ bool frmKeyUsers::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtFirstName && event->type() == QEvent::FocusIn)
         txtFirstName_GotFocus();
     if (watched == cmbDepartment && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        cmbDepartment->setEditText(LeftWhole(cmbDepartment->currentText(), DepartmentWidth).toUpper());
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        // A department typed reads as it is stored; one left as picked from the list is stored as the list holds it.
+        if (!pickedDepartment().isValid())
+            cmbDepartment->setEditText(LeftWhole(cmbDepartment->currentText(), DepartmentWidth).toUpper());
+        // Leaving the box, the box takes a text typed that reads as one of its items for that item, and says it was
+        // activated: that is no pick of the user's.
+        m_leavingDepartment = true;
+        QTimer::singleShot(0, this, [this] { m_leavingDepartment = false; });
+    }
     return RegisteredWindow::eventFilter(watched, event);
 }
 
@@ -504,15 +523,33 @@ void frmKeyUsers::txtKeySearch_Change() {
 
 void frmKeyUsers::FillDepartmentCombo() {
     const QString typed = cmbDepartment->currentText();
+    // A department left as picked stays picked: the item that carries the same stored name.
+    const QVariant picked = pickedDepartment();
     const QSignalBlocker block(cmbDepartment);
     cmbDepartment->clear();
     if (Database* db = keySystemDB()) {
-        for (const QString& name : DepartmentNames::listOf(*db, systemNumber())) {
-            if (!name.isEmpty() && !name.startsWith(QLatin1Char(' ')))
-                cmbDepartment->addItem(WithoutDirectionControls(name));
+        // Each item shows the name as names are shown, sorted so (DepartmentNames::listedOf), and carries the name as
+        // stored, which a save stores.
+        for (const DepartmentNames::Listed& entry : DepartmentNames::listedOf(*db, systemNumber())) {
+            if (!entry.name.isEmpty() && !entry.name.startsWith(QLatin1Char(' ')))
+                AddShownItem(cmbDepartment, ShownName(entry.name), entry.asRead.value(QStringLiteral("Department")));
         }
     }
+    cmbDepartment->setCurrentIndex(IndexOfStoredIdentity(cmbDepartment, picked));
     cmbDepartment->setEditText(typed);
+}
+
+QVariant frmKeyUsers::pickedDepartment() const {
+    const int index = cmbDepartment->currentIndex();
+    if (!m_departmentPicked || index < 0 || cmbDepartment->currentText() != cmbDepartment->itemText(index))
+        return {};
+    return StoredIdentityOf(cmbDepartment, index);
+}
+
+void frmKeyUsers::showDepartment(const QVariant& stored, const QString& shown) {
+    m_departmentPicked = false;
+    cmbDepartment->setCurrentIndex(IndexOfStoredIdentity(cmbDepartment, stored));
+    cmbDepartment->setEditText(shown);
 }
 
 void frmKeyUsers::cmdSearch_Click() {
@@ -537,11 +574,11 @@ void frmKeyUsers::SelectKeyID() {
 }
 
 void frmKeyUsers::lstUserList_Click() {
-    const QString key = KeyIDOfIssuedKeyLine(selectedText(lstUserList));
+    const QString key = hasSelection(lstUserList) ? StoredIdentityOf(lstUserList->currentItem()).toString() : QString();
     if (key.isEmpty())
         return;
-    // The whole key ID, so a key ID of all 12 characters finds its key too.
-    txtKeySearch->setText(TrimTrailingBlanks(key));
+    // The whole key ID as it shows, so a key ID of all 12 characters finds its key too.
+    txtKeySearch->setText(TrimTrailingBlanks(WithoutDirectionControls(key)));
     for (int row = 0; row < lstKeyIDs->count(); ++row) {
         if (storedKeyIDOf(lstKeyIDs->item(row)) == key) {
             lstKeyIDs->setCurrentRow(row);
@@ -566,7 +603,7 @@ void frmKeyUsers::showUser(const KeyUserRecord& user) {
     txtUserID->setText(QString::number(user.userID));
     txtLastName->setText(user.lastname);
     txtFirstName->setText(user.firstname);
-    cmbDepartment->setEditText(user.department);
+    showDepartment(user.asRead.value(QStringLiteral("Department")), user.department);
     txtTitle->setText(user.title);
     txtStatus->setText(user.status);
     txtWorkPhone->setText(user.workPhone);
@@ -598,7 +635,7 @@ void frmKeyUsers::txtUserNumber_Change() {
 void frmKeyUsers::cmdNewUser_Click() {
     for (QLineEdit* box : {txtUserNumber, txtUserID, txtFirstName, txtLastName, txtStatus, txtTitle})
         box->clear();
-    cmbDepartment->setEditText(QString());
+    showDepartment(QVariant(), QString());
     m_userShown = false;
     cmdPrintKeySignature->setVisible(true);
     lstUserList->hide();
@@ -616,7 +653,7 @@ void frmKeyUsers::fillFromPersonnel(bool withPhones) {
     const KeyUserRecord& f = found.fields;
     txtLastName->setText(f.lastname);
     txtFirstName->setText(f.firstname);
-    cmbDepartment->setEditText(f.department);
+    showDepartment(QVariant(), f.department);
     txtTitle->setText(f.title);
     txtStatus->setText(f.status);
     if (withPhones) {
@@ -662,6 +699,11 @@ void frmKeyUsers::SaveKeyUser() {
     user.firstname = txtFirstName->text();
     user.lastname = txtLastName->text();
     user.department = cmbDepartment->currentText();
+    // The department picked from the list is the one its item carries, stored as the file holds it; the shown user's
+    // left as shown keeps what the file holds. One typed is stored as typed.
+    user.departmentAsStored = pickedDepartment();
+    if (!user.departmentAsStored.isValid() && m_userShown && user.department == m_shownUser.department)
+        user.departmentAsStored = m_shownUser.asRead.value(QStringLiteral("Department"));
     user.title = txtTitle->text();
     user.status = txtStatus->text();
     user.workPhone = txtWorkPhone->text();
@@ -681,10 +723,9 @@ void frmKeyUsers::SaveKeyUser() {
     }
     if (outcome.idTaken) {
         const KeyUserRecord& holder = outcome.holder;
-        const QString name = (holder.firstname + QLatin1Char(' ') + holder.lastname).simplified();
         Messages::show(QStringLiteral("User ID %1 already belongs to %2. Nothing was saved: choose that user from the "
                                       "list to change the record, or give this user another ID.")
-                           .arg(holder.userIDNumber, name.isEmpty() ? QStringLiteral("another user") : name),
+                           .arg(WithoutDirectionControls(holder.userIDNumber), holderName(holder)),
                        QStringLiteral("User ID - Team Member Number"));
         WaitCursor::restoreNormal();
         txtUserNumber->setFocus(Qt::OtherFocusReason);
@@ -714,7 +755,7 @@ void frmKeyUsers::clearUserFields() {
     for (QLineEdit* box : {txtLastName, txtFirstName, txtUserNumber, txtUserID, txtTitle, txtStatus, txtWorkPhone,
                            txtWorkExtention, txtHomePhone})
         box->clear();
-    cmbDepartment->setEditText(QString());
+    showDepartment(QVariant(), QString());
     m_userShown = false;
 }
 
@@ -786,7 +827,7 @@ void frmKeyUsers::reloadShownUser(bool fileShown) {
     reload(txtWorkExtention->text(), m_shownUser.extention, user.extention, box(txtWorkExtention));
     reload(txtHomePhone->text(), m_shownUser.homePhone, user.homePhone, box(txtHomePhone));
     reload(cmbDepartment->currentText(), m_shownUser.department, user.department,
-           [this](const QString& text) { cmbDepartment->setEditText(text); });
+           [&](const QString& text) { showDepartment(user.asRead.value(QStringLiteral("Department")), text); });
     if (user.employee != m_shownUser.employee) {
         if (ckEmployee->isChecked() == m_shownUser.employee)
             ckEmployee->setChecked(user.employee);
@@ -852,7 +893,17 @@ void frmKeyUsers::FillUnassignedUnitList() {
     const QString highest = LastIssuedUnitOf(units.inIssueOrder);
     if (!highest.isEmpty())
         lblLastUnit->setText(QStringLiteral("Last Issued ") + highest);
-    lstUnitID->addItems(units.unassigned);
+    // Each line carries its unit's row among the rows read: a unit is picked as the row it stands for.
+    for (qsizetype i = 0; i < units.unassigned.size(); ++i)
+        lstUnitID->addItem(NewListItem(PlainLine(units.unassigned.at(i)), qlonglong(units.unassignedRows.at(i))));
+}
+
+RowAsShown frmKeyUsers::pickedUnitRow() const {
+    if (!hasSelection(lstUnitID) || m_shownUnitsKey != currentKeyID())
+        return {};
+    bool isRow = false;
+    const qsizetype row = StoredIdentityOf(lstUnitID->currentItem()).toLongLong(&isRow);
+    return isRow && row >= 0 && row < m_shownUnitRows.size() ? m_shownUnitRows.at(row) : RowAsShown();
 }
 
 void frmKeyUsers::FillKeyUnitHoldersList() {
@@ -909,9 +960,24 @@ void frmKeyUsers::changedMeanwhile(const QString& message, bool offerToAddAgain)
         if (text != DeletedMeanwhileMessage(user))
             text += QStringLiteral("\n%1 was deleted at another workstation.").arg(user);
         if (offerToAddAgain)
-            text += QStringLiteral(" Click Save User to add it again as a new key user.");
+            text += addAgainAdvice();
     }
     Messages::show(text);
+}
+
+QString frmKeyUsers::addAgainAdvice() const {
+    // Save User adds the fields kept as a new key user only under a user ID no key user holds: where another holds it
+    // (a user ID that reads alike, or one stored meanwhile), Save User would be refused, and a free ID is needed.
+    bool held = false;
+    const KeyUserRecord holder =
+        keySystemDB() ? KeyUserRecords::holderOfID(*keySystemDB(), systemNumber(), txtUserNumber->text(), &held)
+                      : KeyUserRecord();
+    if (!held)
+        return QStringLiteral(" Click Save User to add it again as a new key user.");
+    return QStringLiteral(
+               " User ID %1 now belongs to %2: to add it again as a new key user, type a user ID no key user "
+               "holds and click Save User.")
+        .arg(WithoutDirectionControls(holder.userIDNumber), holderName(holder));
 }
 
 std::optional<KeyUserRecord> frmKeyUsers::pickedUser() const {
@@ -1039,13 +1105,10 @@ void frmKeyUsers::AssignUnitToUser() {
     {
         WaitCursor wait;
         m_ownWrite = true;
-        // The unit as the list showed it (none when the list shows another key's units).
-        KeyUnits::UnitLists listed;
-        if (m_shownUnitsKey == currentKeyID())
-            listed.rows = m_shownUnitRows;
+        // The unit as the list showed it: the row its line stands for (none when the list shows another key's units).
         // The key user the panel shows, as the window read it (else the user of the typed ID as listed): the unit goes
         // to that person only, under the user ID as stored.
-        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), KeyUnits::listedUnit(listed, entry),
+        outcome = KeyUnits::assign(*db, systemNumber(), currentKeyID(), pickedUnitRow(),
                                    holderUser->asRead.value(QStringLiteral("UserIDNumber")), QDate::currentDate(), &why,
                                    holderUser->asRead);
         m_ownWrite = false;
@@ -1084,11 +1147,9 @@ void frmKeyUsers::cmdDeleteUnit_Click() {
                                     QStringLiteral("?")) == Messages::Answer::No)
         return;
     QString why;
-    // The unit as the list showed it, found by its stored bytes (none when the list shows another key's units).
-    KeyUnits::UnitLists listed;
-    if (m_shownUnitsKey == currentKeyID())
-        listed.rows = m_shownUnitRows;
-    const RowAsShown unit = KeyUnits::listedUnit(listed, entry);
+    // The unit as the list showed it: the row its line stands for, its stored bytes (none when the list shows another
+    // key's units).
+    const RowAsShown unit = pickedUnitRow();
     const bool removed = unit.isEmpty() ? KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), entry, &why)
                                         : KeyUnits::removeUnit(*db, systemNumber(), currentKeyID(), unit, &why);
     if (!removed)
@@ -1111,10 +1172,13 @@ void frmKeyUsers::ShowKeysIssuedToUser() {
     Database* db = keySystemDB();
     if (!db || txtUserNumber->text().isEmpty() || m_reads.failing())
         return;
-    const QStringList lines = KeyUnits::keysIssuedTo(*db, systemNumber(), userIDInBox());
-    if (m_reads.ok(db->lastFault() == DataFault::None,
-                   db->failureMessage(QStringLiteral("The keys issued to this key user could not be read")), this))
-        lstUserList->addItems(lines);
+    const QList<KeyUnits::IssuedKey> issued = KeyUnits::keysIssuedTo(*db, systemNumber(), userIDInBox());
+    if (!m_reads.ok(db->lastFault() == DataFault::None,
+                    db->failureMessage(QStringLiteral("The keys issued to this key user could not be read")), this))
+        return;
+    // Each line carries its key ID as stored: a click on it picks its own key.
+    for (const KeyUnits::IssuedKey& key : issued)
+        lstUserList->addItem(NewListItem(PlainLine(key.line), key.keyID));
 }
 
 // --- returns and losses -------------------------------------------------------------------------------------------

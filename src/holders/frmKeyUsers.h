@@ -131,12 +131,18 @@ private:
     // is next activated.
     void readLists();
     void showUnitListsAgain();
+    // The unit row the picked line of the unassigned units stands for, as the list read it; empty without a picked
+    // line, or when the list shows another key's units.
+    RowAsShown pickedUnitRow() const;
     // The lists read again after the read the file refused, when the user comes back to the window.
     void readAgain();
     // A write refused because its rows changed at another workstation: the lists and the panel as the file holds them
     // (typed fields kept), then the message. A shown user no longer stored is said deleted, and (`offerToAddAgain`)
-    // that Save User adds it again from the fields kept.
+    // how it is added again from the fields kept (addAgainAdvice).
     void changedMeanwhile(const QString& message, bool offerToAddAgain = true);
+    // What a message says of adding again the shown user deleted meanwhile, whose fields the window keeps: Save User,
+    // or, where another key user holds its user ID, a free user ID first.
+    QString addAgainAdvice() const;
     // The key user of the picked line of the key user list, as read: each line carries its own user's row, whatever
     // its user ID reads like. None without a picked line.
     std::optional<KeyUserRecord> pickedUser() const;
@@ -158,6 +164,11 @@ private:
     // user as now stored, typed fields kept, so that the next try can succeed; a user no longer stored as the same
     // person's row is then no longer the one shown, and its fields stay, to be saved anew.
     void reloadShownUser(bool fileShown);
+    // The stored name of the department the user picked from the department box's list and left as picked (the one
+    // its item carries); invalid when the box holds a text typed or shown, even one that reads as an item.
+    QVariant pickedDepartment() const;
+    // The department box shows `shown`, picked as the item that carries `stored` when the box has one.
+    void showDepartment(const QVariant& stored, const QString& shown);
     // Fills the user fields from a user as read, which a save then rests on.
     void showUser(const KeyUserRecord& user);
 
@@ -175,6 +186,8 @@ private:
     KeyUserRecord m_shownUser;
     QString m_shownUserIDText; // the user ID as its box showed it
     bool m_userShown = false;
-    bool m_ownWrite = false; // this window's own save or delete of a user: it refills its lists itself
+    bool m_departmentPicked = false;  // the department box's item was picked by the user (pickedDepartment)
+    bool m_leavingDepartment = false; // the focus is leaving the department box
+    bool m_ownWrite = false;          // this window's own save or delete of a user: it refills its lists itself
     ReadAgain m_reads;
 };

@@ -49,6 +49,8 @@ class TestDepartmentsWindow : public QObject {
         QVERIFY(!found.isEmpty());
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(found.first()).center());
     }
+    // The list read again, as when another window changed departments of the system and says so.
+    static void fillAgainAsAnotherWindowAsks() { DataChanges::changed(ChangedRow::Departments, 3); }
     void rename(const QString& name, const QString& to) {
         choose(name);
         QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
@@ -218,6 +220,59 @@ private slots:
                      QStringLiteral("SELECT Department FROM Patterns WHERE SystemNumber = 3 AND Position < 10 ORDER BY "
                                     "rowid")),
                  QStringList({DepartmentText(QStringLiteral("SALES")), "SALESMEN"}));
+    }
+
+    // Names an older version stored with a direction control before them list by what they show, among the others,
+    // never after every name for the control's sake.
+    void olderNamesSortByWhatTheyShow() {
+        for (const char* name : {"\u202E"
+                                 "ALPHA",
+                                 "\u200F"
+                                 "ZULU",
+                                 "\u202B"
+                                 "PLANT"})
+            QVERIFY(f->db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, ?)"),
+                                 {QString::fromUtf8(name)}));
+        fillAgainAsAnotherWindowAsks();
+        QCOMPARE(listed(), QStringList({"ALPHA", "OFFICE", "PLANT", "SALES", "SALESMEN", "ZULU"}));
+    }
+
+    // Two rows of one department that read alike (DEPT X, and DEPT X after a right-to-left embedding an older version
+    // stored): the second line picked stays picked, as its own row, when the list is read again for another window's
+    // change. The other workstation then deletes the first row: the rename rests on the row picked, which is still
+    // stored as listed, and renames the department on its keys and key users.
+    void aPickedTwinStaysPickedOverAFillAgain() {
+        const QString plain = QStringLiteral("DEPT X");
+        const QString turned = QStringLiteral("\u202BDEPT X");
+        for (const QString& name : {plain, turned})
+            QVERIFY(f->db().exec(QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, ?)"),
+                                 {name}));
+        f->addKey(QStringLiteral("K8"), QString(), 8, 3, turned);
+        f->addUser(QStringLiteral("8"), QStringLiteral("E"), QStringLiteral("F"), plain);
+        fillAgainAsAnotherWindowAsks();
+        QCOMPARE(listed(), QStringList({"DEPT X", "DEPT X", "OFFICE", "SALES", "SALESMEN"}));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(list()->item(1)).center());
+        QCOMPARE(list()->currentRow(), 1);
+
+        fillAgainAsAnotherWindowAsks();
+        QCOMPARE(list()->currentRow(), 1);
+        QVERIFY(list()->currentItem()->isSelected());
+        {
+            const std::unique_ptr<Database> other = Database::open(f->db().path());
+            QVERIFY(other);
+            QVERIFY(other->exec(QStringLiteral("DELETE FROM Department WHERE Department = ?"), {plain}));
+        }
+        QTest::mouseClick(button("cmdRename"), Qt::LeftButton);
+        QCOMPARE(renameBox()->text(), QStringLiteral("DEPT X"));
+        QTest::keyClicks(renameBox(), QStringLiteral("Dept Y"));
+        QTest::mouseClick(button("cmdSave"), Qt::LeftButton);
+        QCOMPARE(messages().texts(), QStringList());
+        QCOMPARE(listed(), QStringList({"DEPT Y", "OFFICE", "SALES", "SALESMEN"}));
+        QCOMPARE(list()->currentItem()->text(), QStringLiteral("DEPT Y"));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM Patterns WHERE Position = 8")),
+                 QStringList({"DEPT Y"}));
+        QCOMPARE(HolderFixture::column(QStringLiteral("SELECT Department FROM KeyUsers WHERE UserIDNumber = '8'")),
+                 QStringList({"DEPT Y"}));
     }
 
     void refusalsChangeNothing() {

@@ -901,9 +901,13 @@ private slots:
         QCOMPARE(HolderFixture::column(unitsOf.arg("UsertoUnit"), {KeyIDText(controlled)}), QStringList({"3"}));
         QCOMPARE(HolderFixture::column(unitsOf.arg("KeyUnit"), {KeyIDText(QStringLiteral("777"))}), QStringList({"4"}));
 
-        // The user's issued key picks the line of its own key.
+        // The user's issued key shows without the control and picks the line of its own key.
         click(button("cmdShowKeys"));
-        QVERIFY(clickLine(list("lstUserList"), KeyIDText(controlled)));
+        QCOMPARE(list("lstUserList")->count(), 1);
+        QVERIFY2(list("lstUserList")->item(0)->text().startsWith(KeyIDText(QStringLiteral("777")) + "  3  "),
+                 qPrintable(list("lstUserList")->item(0)->text()));
+        QVERIFY(clickLine(list("lstUserList"), KeyIDText(QStringLiteral("777"))));
+        QCOMPARE(box("txtKeySearch")->text(), QStringLiteral("777"));
         QCOMPARE(list("lstKeyIDs")->currentItem()->text(), plainRoom);
         QCOMPARE(lines(list("lstKeyUsers")), QStringList({"3 - 77 Smith John"}));
     }

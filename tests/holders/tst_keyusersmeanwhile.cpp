@@ -1,5 +1,6 @@
 #include "HolderFixture.h"
 #include "common/WriteChecks.h"
+#include "fixtures/ListPicks.h"
 #include "fixtures/MainPageStandIn.h"
 #include "fixtures/OtherWorkstation.h"
 #include "fixtures/WindowDriving.h"
@@ -7,6 +8,7 @@
 #include "holders/KeyUnits.h"
 #include "platform/FieldNavigation.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,9 @@ const QString Window = QStringLiteral("frmKeyUsers");
 const QString AA1Line = QStringLiteral("AA1         -  OFFICE");
 // What the window says of the key user it showed, deleted at the other workstation, whose fields it keeps.
 const QString AddAgain = QStringLiteral(" Click Save User to add it again as a new key user.");
+// ... where another key user holds its user ID now.
+const QString NeedsAFreeID = QStringLiteral(" User ID %1 now belongs to %2: to add it again as a new key user, type a "
+                                            "user ID no key user holds and click Save User.");
 QString deletedUser(const QString& id) {
     return DeletedMeanwhileMessage(QStringLiteral("The key user %1").arg(id));
 }
@@ -309,8 +314,8 @@ private slots:
     }
 
     // The key holder shown was deleted at the other workstation and another person saved under the same user ID:
-    // Assign does not give the unit to that person, says the key user shown was deleted, and the user list shows the
-    // file.
+    // Assign does not give the unit to that person, says the key user shown was deleted and that adding it again needs
+    // a free user ID (Save User would be refused under 80), and the user list shows the file.
     void aHolderReplacedMeanwhileIsNotGivenTheUnit() {
         openOnAA1();
         QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("80 ")));
@@ -321,7 +326,8 @@ private slots:
         const QString before = HolderFixture::snapshot();
 
         WindowDriving::clickOn(button("cmdAssign"));
-        QCOMPARE(messages().texts(), QStringList({deletedUser(QStringLiteral("80")) + AddAgain}));
+        QCOMPARE(messages().texts(),
+                 QStringList({deletedUser(QStringLiteral("80")) + NeedsAFreeID.arg("80", "Bob Brown")}));
         QCOMPARE(HolderFixture::snapshot(), before);
         QCOMPARE(lines(list("lstKeyHolders")), QStringList({"77 Smith John - SALES", "80 Brown Bob - SALES"}));
         QCOMPARE(lines(list("lstUnitID")), QStringList({"3", "7"}));
@@ -546,6 +552,157 @@ private slots:
         WindowDriving::clickOn(button("cmdAddUser"));
         QCOMPARE(messages().texts().size(), 1);
         QCOMPARE(HolderFixture::column(stored), QStringList({typed + QStringLiteral("|Clerk")}));
+    }
+
+    // Every box and the tick of the shown key user, typed (or picked, or ticked) and then refused because the other
+    // workstation changed the user meanwhile: every field but the user ID (the typed one too, where it is a text). The
+    // typing stays over what the file now holds, every control left alone shows the file, and the second Save writes
+    // the typing over the user as now stored, the other workstation's fields kept, read back from the file.
+    void everyBoxKeepsItsTypingOverARefusal_data() {
+        QTest::addColumn<QString>("control"); // the box, the tick or the department box
+        QTest::addColumn<QString>("how");     // "type", "pick" (from the department box's list) or "tick"
+        QTest::addColumn<QString>("column");  // its stored field
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the field read back after the second Save
+        QTest::newRow("user ID") << "txtUserNumber"
+                                 << "type"
+                                 << "UserIDNumber"
+                                 << "79"
+                                 << "79";
+        QTest::newRow("first name") << "txtFirstName"
+                                    << "type"
+                                    << "Firstname"
+                                    << "Janet"
+                                    << "Janet";
+        QTest::newRow("last name") << "txtLastName"
+                                   << "type"
+                                   << "Lastname"
+                                   << "Doe-Smith"
+                                   << "Doe-Smith";
+        QTest::newRow("title") << "txtTitle"
+                               << "type"
+                               << "Title"
+                               << "Manager"
+                               << "Manager";
+        QTest::newRow("status") << "txtStatus"
+                                << "type"
+                                << "Status"
+                                << "Active"
+                                << "Active";
+        QTest::newRow("department typed") << "cmbDepartment"
+                                          << "type"
+                                          << "Department"
+                                          << "YARD"
+                                          << "YARD";
+        QTest::newRow("department picked") << "cmbDepartment"
+                                           << "pick"
+                                           << "Department"
+                                           << "PLANT"
+                                           << "PLANT";
+        QTest::newRow("work phone") << "txtWorkPhone"
+                                    << "type"
+                                    << "WorkPhone"
+                                    << "555-0178"
+                                    << "555-0178";
+        QTest::newRow("extention") << "txtWorkExtention"
+                                   << "type"
+                                   << "Extention"
+                                   << "12"
+                                   << "12";
+        QTest::newRow("other phone") << "txtHomePhone"
+                                     << "type"
+                                     << "HomePhone"
+                                     << "555-0100"
+                                     << "555-0100";
+        QTest::newRow("employee") << "ckEmployee"
+                                  << "tick"
+                                  << "Employee"
+                                  << "1"
+                                  << "-1";
+    }
+    void everyBoxKeepsItsTypingOverARefusal() {
+        QFETCH(QString, control);
+        QFETCH(QString, how);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        for (const char* name : {"SALES", "PLANT", "STORES"})
+            QVERIFY(HolderFixture::db().exec(
+                QStringLiteral("INSERT INTO Department (SystemNumber, Department) VALUES (3, ?)"),
+                {QLatin1String(name)}));
+        f->addUser(QStringLiteral("78"), QStringLiteral("Doe"), QStringLiteral("Jane"), QStringLiteral("SALES"));
+        QVERIFY(WindowDriving::showActive(Window));
+        QVERIFY(clickLine(list("lstKeyHolders"), QStringLiteral("78 ")));
+        auto* department = window()->findChild<QComboBox*>(QStringLiteral("cmbDepartment"));
+        auto* employee = window()->findChild<QCheckBox*>(QStringLiteral("ckEmployee"));
+        QVERIFY(!employee->isChecked());
+        if (how == QLatin1String("pick"))
+            QVERIFY(ListPicks::pickFromList(department, typed));
+        else if (how == QLatin1String("tick"))
+            QTest::mouseClick(employee, Qt::LeftButton, {}, QPoint(employee->height() / 2, employee->height() / 2));
+        else if (control == QLatin1String("cmbDepartment"))
+            type(department->lineEdit(), typed);
+        else
+            type(box(qPrintable(control)), typed);
+        // What each control shows, by its stored field.
+        const auto shown = [&](const QString& field) {
+            if (field == QLatin1String("Employee"))
+                return QString::number(employee->isChecked());
+            if (field == QLatin1String("Department"))
+                return department->currentText();
+            static const QHash<QString, const char*> boxes{
+                {"UserIDNumber", "txtUserNumber"}, {"Firstname", "txtFirstName"},
+                {"Lastname", "txtLastName"},       {"Title", "txtTitle"},
+                {"Status", "txtStatus"},           {"WorkPhone", "txtWorkPhone"},
+                {"Extention", "txtWorkExtention"}, {"HomePhone", "txtHomePhone"}};
+            return box(boxes.value(field))->text();
+        };
+        QCOMPARE(shown(column), typed);
+
+        // The other workstation's values of every field but the user ID, and what the tick shows of its Employee.
+        const QList<std::pair<QString, QString>> theirs{
+            {"Firstname", "Jan"},  {"Lastname", "Doe-Grant"}, {"Title", "Director"},
+            {"Status", "Retired"}, {"Department", "STORES"},  {"WorkPhone", "555-0999"},
+            {"Extention", "34"},   {"HomePhone", "555-0111"}, {"Employee", "-1"}};
+        QStringList sets;
+        QVariantList values;
+        for (const auto& [field, value] : theirs) {
+            // The tick ticked is left alone there: ticked there too, the two would agree.
+            if (field == column && how == QLatin1String("tick"))
+                continue;
+            sets << QStringLiteral("\"%1\" = ?").arg(field);
+            values << value;
+        }
+        elsewhere(QStringLiteral("UPDATE KeyUsers SET %1 WHERE SystemNumber = 3").arg(sets.join(", ")), values);
+        QStringList fields{"UserIDNumber"};
+        for (const auto& one : theirs)
+            fields << one.first;
+        QStringList columns;
+        for (const QString& field : std::as_const(fields))
+            columns << QStringLiteral("ifnull(\"%1\", '')").arg(field);
+        const QString readBack =
+            QStringLiteral("SELECT %1 FROM KeyUsers WHERE SystemNumber = 3").arg(columns.join(" || '|' || "));
+        const QStringList before = HolderFixture::column(readBack);
+
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QCOMPARE(messages().texts(), QStringList({ChangedMeanwhileMessage(QStringLiteral("The key user 78"))}));
+        QCOMPARE(HolderFixture::column(readBack), before);
+        QCOMPARE(shown(column), typed);
+        QStringList expected;
+        for (const QString& field : std::as_const(fields)) {
+            QString value = field == QLatin1String("UserIDNumber") ? QStringLiteral("78") : QString();
+            for (const auto& [name, their] : theirs) {
+                if (name == field)
+                    value = their;
+            }
+            if (field != column)
+                QCOMPARE(shown(field), field == QLatin1String("Employee") ? QStringLiteral("1") : value);
+            expected << (field == column ? stored : value);
+        }
+
+        WindowDriving::clickOn(button("cmdAddUser"));
+        QCOMPARE(messages().texts().size(), 1);
+        QCOMPARE(HolderFixture::column(readBack), QStringList({expected.join('|')}));
     }
 };
 
