@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <algorithm>
 
 static_assert(LineTextRole > Qt::UserRole, "a role of the program's own");
@@ -48,32 +49,42 @@ QListWidgetItem* NewListItem(const ListLine& line, const QVariant& identity) {
     return item;
 }
 
-void AddListLines(QListWidget* list, const QList<ListLine>& lines) {
-    // The lines go in at once, as a list of texts does: a line added by itself costs the view a notice of its own, and
-    // so does a text given to a line already in the list. Only where a good part of the lines carry another text than
-    // they show (a file full of right-to-left descriptions) is each line added by itself, carrying its text.
-    const auto carriesText = [](const ListLine& line) { return line.text != line.shown; };
-    if (std::count_if(lines.begin(), lines.end(), carriesText) * 3 > lines.size()) {
-        for (const ListLine& line : lines)
-            list->addItem(NewListItem(line));
-        return;
-    }
-    const int first = list->count();
-    list->addItems(ShownLines(lines));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (carriesText(lines[i]))
-            list->item(first + int(i))->setData(LineTextRole, lines[i].text);
+namespace {
+
+// Gives the items from `first` on the values of `role` (and, where a line carries another text than it shows, that
+// text) without a notice to the view for each: the values are not drawn, and a notice per line costs a long list more
+// than the lines themselves.
+void carryQuietly(QListWidget* list, int first, const QList<ListLine>* lines, int role, const QVariantList* values) {
+    const QSignalBlocker quiet(list->model());
+    const int count = list->count() - first;
+    for (int i = 0; i < count; ++i) {
+        QListWidgetItem* item = list->item(first + i);
+        if (lines && lines->at(i).text != lines->at(i).shown)
+            item->setData(LineTextRole, lines->at(i).text);
+        if (values && i < values->size())
+            item->setData(role, values->at(i));
     }
 }
 
+} // namespace
+
+void AddListLines(QListWidget* list, const QList<ListLine>& lines) {
+    // The lines go in at once, as a list of texts does: a line added by itself costs the view a notice of its own.
+    const int first = list->count();
+    list->addItems(ShownLines(lines));
+    carryQuietly(list, first, &lines, 0, nullptr);
+}
+
 void AddListLines(QListWidget* list, const QList<ListLine>& lines, int role, const QVariantList& values) {
-    // Each line's value is set before the line is in the list: set after, it costs the view a notice per line.
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QListWidgetItem* item = NewListItem(lines[i]);
-        if (i < values.size())
-            item->setData(role, values[i]);
-        list->addItem(item);
-    }
+    const int first = list->count();
+    list->addItems(ShownLines(lines));
+    carryQuietly(list, first, &lines, role, &values);
+}
+
+void AddListItems(QListWidget* list, const QStringList& shown, int role, const QVariantList& values) {
+    const int first = list->count();
+    list->addItems(shown);
+    carryQuietly(list, first, nullptr, role, &values);
 }
 
 QString LineTextOf(const QModelIndex& line) {

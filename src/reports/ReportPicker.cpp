@@ -4,6 +4,7 @@
 #include "common/SharedState.h"
 #include "design/WindowImagePrint.h"
 #include "platform/HelpAccess.h"
+#include "platform/ListLine.h"
 #include "platform/Messages.h"
 #include "platform/PagePrinter.h"
 #include "platform/ScreenTwips.h"
@@ -101,6 +102,19 @@ QListWidgetItem* pickerItem(const PickerLine& line) {
     auto* item = new QListWidgetItem(line.text);
     item->setData(StoredIdentityRole, line.identity);
     return item;
+}
+
+// Adds the lines at the end of the list, each item carrying its stored identity.
+void addPickerLines(QListWidget* list, const QList<PickerLine>& lines) {
+    QStringList shown;
+    QVariantList identities;
+    shown.reserve(lines.size());
+    identities.reserve(lines.size());
+    for (const PickerLine& line : lines) {
+        shown << line.text;
+        identities << line.identity;
+    }
+    AddListItems(list, shown, StoredIdentityRole, identities);
 }
 
 // The entry of the list's selected line: the one at its row that carries the line's stored identity; none without a
@@ -333,8 +347,7 @@ void ReportPicker::FillAvailableList() {
     m_shown = SearchedLines(m_kind, m_available, txtSearch->text());
     leftList->setUpdatesEnabled(false);
     leftList->clear();
-    for (const PickerLine& line : m_shown)
-        leftList->addItem(pickerItem(line));
+    addPickerLines(leftList, m_shown);
     for (int i = 0; !chosen.isEmpty() && i < m_shown.size(); ++i) {
         if (m_shown[i].identity == chosen) {
             leftList->setCurrentRow(i);
@@ -383,8 +396,7 @@ void ReportPicker::cmdAddAll_Click() {
 void ReportPicker::showPrintList() {
     printList->setUpdatesEnabled(false);
     printList->clear();
-    for (const PickerLine& entry : m_printList)
-        printList->addItem(pickerItem(entry));
+    addPickerLines(printList, m_printList);
     printList->setUpdatesEnabled(true);
 }
 
