@@ -380,12 +380,21 @@ bool CrossKeyedWindow::readKeys(bool always) {
         if (IsKeyableLabel(key.label, key.master))
             changeKeys.push_back(&key);
     }
-    std::stable_sort(changeKeys.begin(), changeKeys.end(),
-                     [](const AccessKey* a, const AccessKey* b) { return a->label < b->label; });
+    // They sort as their key IDs read, never by a direction control an older version stored in one.
+    std::vector<std::pair<QString, const AccessKey*>> sorted;
+    sorted.reserve(changeKeys.size());
+    for (const AccessKey* key : changeKeys)
+        sorted.emplace_back(ShownName(key->label).text(), key);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     lstKeyIDs->clear();
     // Each line carries its key ID as stored: two keys may read alike (one stored with a direction control).
-    for (const AccessKey* key : changeKeys)
-        lstKeyIDs->addItem(NewListItem(KeyListLine(key->label, key->description), key->label));
+    QList<ListLine> lines;
+    QVariantList keyIDs;
+    for (const auto& [shown, key] : sorted) {
+        lines << KeyListLine(key->label, key->description);
+        keyIDs << key->label;
+    }
+    AddListLines(lstKeyIDs, lines, StoredIdentityRole, keyIDs);
     for (int i = 0; !chosen.isEmpty() && i < lstKeyIDs->count(); ++i) {
         if (StoredIdentityOf(lstKeyIDs->item(i)).toString() == chosen) {
             lstKeyIDs->setCurrentRow(i);

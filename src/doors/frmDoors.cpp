@@ -104,11 +104,17 @@ struct ListEntry {
 void fillSorted(QListWidget* list, std::vector<ListEntry>& entries) {
     std::stable_sort(entries.begin(), entries.end(),
                      [](const ListEntry& a, const ListEntry& b) { return ListOrderLess(a.line, b.line); });
+    QList<ListLine> lines;
+    QVariantList rows;
+    lines.reserve(qsizetype(entries.size()));
+    rows.reserve(qsizetype(entries.size()));
+    for (const ListEntry& entry : entries) {
+        lines << entry.line;
+        rows << entry.row;
+    }
     list->setUpdatesEnabled(false);
     list->clear();
-    for (const ListEntry& entry : entries) {
-        list->addItem(NewListItem(entry.line, entry.row));
-    }
+    AddListLines(list, lines, StoredIdentityRole, rows);
     list->setUpdatesEnabled(true);
 }
 
@@ -685,8 +691,13 @@ void frmDoors::fillKeyList(const QString& typed) {
     {
         const QSignalBlocker block(lstKeyIDs);
         lstKeyIDs->clear();
-        for (const auto& [line, keyID] : lines)
-            lstKeyIDs->addItem(NewListItem(line, keyID));
+        QList<ListLine> shown;
+        QVariantList keyIDs;
+        for (const auto& [line, keyID] : lines) {
+            shown << line;
+            keyIDs << keyID;
+        }
+        AddListLines(lstKeyIDs, shown, StoredIdentityRole, keyIDs);
     }
     lstKeyIDs->setUpdatesEnabled(true);
 }

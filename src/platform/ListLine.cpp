@@ -54,13 +54,13 @@ namespace {
 // Gives the items from `first` on the values of `role` (and, where a line carries another text than it shows, that
 // text) without a notice to the view for each: the values are not drawn, and a notice per line costs a long list more
 // than the lines themselves.
-void carryQuietly(QListWidget* list, int first, const QList<ListLine>* lines, int role, const QVariantList* values) {
+void carryQuietly(QListWidget* list, int first, const QList<ListLine>& lines, int role, const QVariantList* values) {
     const QSignalBlocker quiet(list->model());
     const int count = list->count() - first;
     for (int i = 0; i < count; ++i) {
         QListWidgetItem* item = list->item(first + i);
-        if (lines && lines->at(i).text != lines->at(i).shown)
-            item->setData(LineTextRole, lines->at(i).text);
+        if (lines.at(i).text != lines.at(i).shown)
+            item->setData(LineTextRole, lines.at(i).text);
         if (values && i < values->size())
             item->setData(role, values->at(i));
     }
@@ -72,19 +72,13 @@ void AddListLines(QListWidget* list, const QList<ListLine>& lines) {
     // The lines go in at once, as a list of texts does: a line added by itself costs the view a notice of its own.
     const int first = list->count();
     list->addItems(ShownLines(lines));
-    carryQuietly(list, first, &lines, 0, nullptr);
+    carryQuietly(list, first, lines, 0, nullptr);
 }
 
 void AddListLines(QListWidget* list, const QList<ListLine>& lines, int role, const QVariantList& values) {
     const int first = list->count();
     list->addItems(ShownLines(lines));
-    carryQuietly(list, first, &lines, role, &values);
-}
-
-void AddListItems(QListWidget* list, const QStringList& shown, int role, const QVariantList& values) {
-    const int first = list->count();
-    list->addItems(shown);
-    carryQuietly(list, first, nullptr, role, &values);
+    carryQuietly(list, first, lines, role, &values);
 }
 
 QString LineTextOf(const QModelIndex& line) {

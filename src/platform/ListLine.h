@@ -41,9 +41,6 @@ QListWidgetItem* NewListItem(const ListLine& line, const QVariant& identity);
 void AddListLines(QListWidget* list, const QList<ListLine>& lines);
 // Adds the lines at the end of the list, each carrying in `role` the value of `values` at its place (the row it shows).
 void AddListLines(QListWidget* list, const QList<ListLine>& lines, int role, const QVariantList& values);
-// Adds items showing `shown` at the end of the list, each carrying in `role` the value of `values` at its place (the
-// stored identity of what it shows).
-void AddListItems(QListWidget* list, const QStringList& shown, int role, const QVariantList& values);
 // The text of a list's line as the user reads it: the text its item carries, else what it shows.
 QString LineTextOf(const QModelIndex& line);
 

@@ -97,35 +97,25 @@ bool isDoorList(PickerKind kind) {
     return kind == PickerKind::DoorsByKey || kind == PickerKind::UnkeyedDoors;
 }
 
-// A line of a picker's list: what it shows, and the stored identity of what it stands for.
-QListWidgetItem* pickerItem(const PickerLine& line) {
-    auto* item = new QListWidgetItem(line.text);
-    item->setData(StoredIdentityRole, line.identity);
-    return item;
-}
-
-// Adds the lines at the end of the list, each item carrying its stored identity.
+// Adds the lines at the end of the list at once. The window keeps each line's entry (with its stored identity) at the
+// line's row, in the list it fills the lines from: a line is one text of a long list, and what it stands for is read
+// from that entry.
 void addPickerLines(QListWidget* list, const QList<PickerLine>& lines) {
     QStringList shown;
-    QVariantList identities;
     shown.reserve(lines.size());
-    identities.reserve(lines.size());
-    for (const PickerLine& line : lines) {
+    for (const PickerLine& line : lines)
         shown << line.text;
-        identities << line.identity;
-    }
-    AddListItems(list, shown, StoredIdentityRole, identities);
+    list->addItems(shown);
 }
 
-// The entry of the list's selected line: the one at its row that carries the line's stored identity; none without a
-// selected line.
+// The entry of the list's selected line: the entry kept at its row, which carries the stored identity of what the
+// line shows; none without a selected line.
 const PickerLine* pickedLine(const QListWidget* list, const QList<PickerLine>& entries) {
     const QListWidgetItem* item = list->currentItem();
     const int row = list->currentRow();
-    if (!item || !item->isSelected() || row < 0 || row >= entries.size())
+    if (!item || !item->isSelected() || row < 0 || row >= entries.size() || item->text() != entries[row].text)
         return nullptr;
-    const QVariant identity = StoredIdentityOf(item);
-    return identity.isValid() && entries[row].identity == identity.toString() ? &entries[row] : nullptr;
+    return &entries[row];
 }
 
 } // namespace
@@ -340,8 +330,8 @@ void ReportPicker::FillAvailableList() {
     // The rows are read again only when another window changed them since; a keystroke only narrows the list.
     QString chosen;
     if (m_sourceRead != sourceGeneration()) {
-        if (leftList->currentItem() && leftList->currentItem()->isSelected())
-            chosen = StoredIdentityOf(leftList->currentItem()).toString();
+        if (const PickerLine* line = pickedLine(leftList, m_shown))
+            chosen = line->identity;
         readSource();
     }
     m_shown = SearchedLines(m_kind, m_available, txtSearch->text());
@@ -378,7 +368,7 @@ void ReportPicker::AddSelectedToPrintList() {
 void ReportPicker::addEntry(const PickerLine& entry) {
     const int at = SortedPosition(m_printList, entry.text);
     m_printList.insert(at, entry);
-    printList->insertItem(at, pickerItem(entry));
+    printList->insertItem(at, entry.text);
 }
 
 void ReportPicker::cmdAddAll_Click() {
@@ -424,11 +414,12 @@ void ReportPicker::enablePrinting(bool on) {
 void ReportPicker::ShowHardwareCount() {
     if (!lblNumber)
         return;
-    const QVariant type = StoredIdentityOf(leftList->currentItem());
-    if (!type.isValid())
+    const int row = leftList->currentRow();
+    if (row < 0 || row >= m_shown.size())
         return;
+    const QString type = m_shown[row].identity;
     // The doors of the hardware type as stored: a type that reads like it is another type.
-    const HardwareCount count = CountOfHardware(m_source.doors, type.toString());
+    const HardwareCount count = CountOfHardware(m_source.doors, type);
     lblNumber->setText(count.number);
     lblType->setText(count.type);
     Label3->setText(QStringLiteral("in this system."));
