@@ -15,8 +15,3 @@ void SortListLines(QStringList& lines) {
 bool ListOrderLess(const ListLine& a, const ListLine& b) {
     return ListOrderLess(a.text, b.text);
 }
-
-void SortListLines(QList<ListLine>& lines) {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const ListLine& a, const ListLine& b) { return ListOrderLess(a, b); });
-}

@@ -13,4 +13,3 @@ void SortListLines(QStringList& lines);
 // Lines built from fields sort by their fields' text (ListLine::text) under the same rule, never by the marks that
 // isolate a field on the screen.
 bool ListOrderLess(const ListLine& a, const ListLine& b);
-void SortListLines(QList<ListLine>& lines);
